@@ -1,1 +1,406 @@
 #include "SandboxServer.h"
+
+#include "QuorvelBuildConfig.h"
+#include "SandboxState.h"
+#include "SandboxTls.h"
+#include "routes/Routes.h"
+
+#include <httplib.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QtDebug>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr qsizetype kMaxRecordedRequests = 10000;
+
+QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString settingOr(const QString &given, const char *envName, const char *buildValue)
+{
+    if (!given.isEmpty())
+        return given;
+    if (qEnvironmentVariableIsSet(envName))
+        return qEnvironmentVariable(envName);
+    return QString::fromUtf8(buildValue);
+}
+
+// Paths are compared with one leading "/" and repeated "/" merged, the way the
+// platform's front end treats "//upload/appAvatar.html".
+QString normalizedPath(const QString &path)
+{
+    QString out;
+    out.reserve(path.size() + 1);
+    for (const QChar c : path) {
+        if (c == QLatin1Char('/') && out.endsWith(QLatin1Char('/')))
+            continue;
+        if (out.isEmpty() && c != QLatin1Char('/'))
+            out += QLatin1Char('/');
+        out += c;
+    }
+    return out.isEmpty() ? QStringLiteral("/") : out;
+}
+
+// application/x-www-form-urlencoded, which query strings follow too: pairs
+// split at "&", key and value at the first "=", "+" is a space, then
+// percent-decoding of the UTF-8 bytes.
+void parseUrlEncoded(const QByteArray &text, QMap<QString, QString> &params)
+{
+    for (const QByteArray &pair : text.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray key = eq < 0 ? pair : pair.first(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.sliced(eq + 1);
+        key.replace('+', ' ');
+        value.replace('+', ' ');
+        params.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+}
+
+// The blocking JSON POST sends its parameters as one JSON object.
+void parseJsonObject(const QByteArray &body, QMap<QString, QString> &params)
+{
+    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue v = it.value();
+        QString text;
+        if (v.isString())
+            text = v.toString();
+        else if (v.isDouble())
+            text = QString::number(v.toDouble(), 'g', 17);
+        else if (v.isBool())
+            text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (v.isArray() || v.isObject())
+            text = QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
+        params.insert(it.key(), text);
+    }
+}
+
+bool needsSignature(const QString &path)
+{
+    return path.startsWith(QLatin1String("/app/")) || path.startsWith(QLatin1String("/upload/"));
+}
+
+void writeReply(httplib::Response &res, const SandboxReply &reply)
+{
+    res.status = reply.status;
+    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+} // namespace
+
+struct SandboxServer::Private {
+    Options options;
+    QString appKey;
+    QString appSecret;
+    SandboxState state;
+    SandboxTls tls;
+    std::unique_ptr<httplib::SSLServer> http;
+    std::thread thread;
+    std::atomic<quint16> port{0};
+    std::atomic<bool> running{false};
+    QString caPath;
+    std::unique_ptr<QTemporaryFile> caTemp;
+    QString error;
+
+    mutable std::mutex mutex; // routes, overrides, requests
+    QMap<QString, Handler> routes;
+    QMap<QString, SandboxReply> overrides;
+    QList<SandboxRequest> requests;
+
+    SandboxRequest parse(const httplib::Request &req) const;
+    void serve(const httplib::Request &req, httplib::Response &res);
+    bool writeCa();
+};
+
+SandboxRequest SandboxServer::Private::parse(const httplib::Request &req) const
+{
+    SandboxRequest r;
+    r.method = fromUtf8(req.method);
+    r.path = normalizedPath(fromUtf8(req.path));
+    r.contentType = fromUtf8(req.get_header_value("Content-Type"));
+
+    const auto q = req.target.find('?');
+    if (q != std::string::npos)
+        parseUrlEncoded(QByteArray::fromStdString(req.target.substr(q + 1)), r.params);
+
+    const QString type = r.contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    if (req.is_multipart_form_data()) {
+        for (const auto &[name, part] : req.files) {
+            const QString key = fromUtf8(name);
+            if (part.filename.empty()) {
+                r.params.insert(key, fromUtf8(part.content));
+            } else {
+                r.files.insert(key, QByteArray(part.content.data(), qsizetype(part.content.size())));
+                r.fileNames.insert(key, fromUtf8(part.filename));
+            }
+        }
+    } else {
+        r.body = QByteArray(req.body.data(), qsizetype(req.body.size()));
+        if (type == QLatin1String("application/x-www-form-urlencoded"))
+            parseUrlEncoded(r.body, r.params);
+        else if (type == QLatin1String("application/json"))
+            parseJsonObject(r.body, r.params);
+    }
+
+    const QString ts = r.params.value(QStringLiteral("ts"));
+    r.signatureValid = !ts.isEmpty() && r.params.value(QStringLiteral("appkey")) == appKey
+        && r.params.value(QStringLiteral("signa")) == SandboxServer::signature(appKey, appSecret, ts);
+
+    const QString token = r.params.value(QStringLiteral("oauthToken"));
+    const QString userId = r.params.value(QStringLiteral("userId"));
+    if (!token.isEmpty() && !userId.isEmpty() && state.userForToken(token) == userId)
+        r.userId = userId;
+    return r;
+}
+
+void SandboxServer::Private::serve(const httplib::Request &req, httplib::Response &res)
+{
+    const SandboxRequest request = parse(req);
+
+    std::optional<SandboxReply> override;
+    Handler handler;
+    {
+        std::lock_guard guard(mutex);
+        requests.append(request);
+        if (requests.size() > kMaxRecordedRequests)
+            requests.removeFirst();
+        if (const auto it = overrides.constFind(request.path); it != overrides.cend())
+            override = *it;
+        handler = routes.value(request.path);
+    }
+
+    SandboxReply reply;
+    if (override) {
+        reply = *override;
+    } else if (!handler) {
+        reply = fail(404, QStringLiteral("请求的接口不存在"));
+        reply.status = 404;
+    } else if (needsSignature(request.path) && !request.signatureValid) {
+        reply = fail(401, QStringLiteral("签名错误"));
+    } else {
+        auto stateGuard = state.lock();
+        try {
+            reply = handler(request, state);
+        } catch (const std::exception &e) {
+            qWarning("sandbox: handler of %s failed: %s", qPrintable(request.path), e.what());
+            reply = fail(500, QStringLiteral("服务器内部错误"));
+            reply.status = 500;
+        } catch (...) {
+            qWarning("sandbox: handler of %s failed", qPrintable(request.path));
+            reply = fail(500, QStringLiteral("服务器内部错误"));
+            reply.status = 500;
+        }
+    }
+
+    if (options.logRequests)
+        qInfo("%s %s -> %d", qPrintable(request.method), qPrintable(request.path), reply.status);
+    writeReply(res, reply);
+}
+
+bool SandboxServer::Private::writeCa()
+{
+    const QByteArray pem = tls.caCertificatePem();
+    if (!options.caOutPath.isEmpty()) {
+        QSaveFile file(options.caOutPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
+            error = QStringLiteral("cannot write %1: %2").arg(options.caOutPath, file.errorString());
+            return false;
+        }
+        caPath = options.caOutPath;
+        return true;
+    }
+    caTemp = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quorvel-sandbox-ca-XXXXXX.pem"));
+    if (!caTemp->open() || caTemp->write(pem) != pem.size() || !caTemp->flush()) {
+        error = QStringLiteral("cannot write the CA file: %1").arg(caTemp->errorString());
+        return false;
+    }
+    caPath = caTemp->fileName();
+    caTemp->close();
+    return true;
+}
+
+SandboxServer::SandboxServer(Options options)
+    : d(std::make_unique<Private>())
+{
+    d->options = options;
+    d->appKey = settingOr(options.appKey, "QUORVEL_APP_KEY", QUORVEL_BUILD_APP_KEY);
+    d->appSecret = settingOr(options.appSecret, "QUORVEL_APP_SECRET", QUORVEL_BUILD_APP_SECRET);
+    registerSandboxRoutes(*this);
+}
+
+SandboxServer::~SandboxServer()
+{
+    stop();
+}
+
+bool SandboxServer::start()
+{
+    if (d->http)
+        return d->running;
+    if (!d->tls.generate()) {
+        d->error = d->tls.errorString();
+        return false;
+    }
+    d->http = std::make_unique<httplib::SSLServer>(d->tls.serverCertificate(), d->tls.serverKey());
+    if (!d->http->is_valid()) {
+        d->error = QStringLiteral("TLS context refused the generated certificate");
+        return false;
+    }
+    // One request per connection: a kept-alive idle connection would hold
+    // stop() until its keep-alive time-out runs out.
+    d->http->set_keep_alive_max_count(1);
+    d->http->set_read_timeout(5);
+    d->http->set_write_timeout(5);
+
+    auto serve = [p = d.get()](const httplib::Request &req, httplib::Response &res) { p->serve(req, res); };
+    d->http->Get(".*", serve);
+    d->http->Post(".*", serve);
+    d->http->Put(".*", serve);
+    d->http->Delete(".*", serve);
+    d->http->Patch(".*", serve);
+    d->http->set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        if (res.body.empty())
+            writeReply(res, SandboxReply{res.status, envelope(res.status, QStringLiteral("请求无效"))});
+    });
+
+    int bound = -1;
+    if (d->options.port == 0)
+        bound = d->http->bind_to_any_port("127.0.0.1");
+    else if (d->http->bind_to_port("127.0.0.1", d->options.port))
+        bound = d->options.port;
+    if (bound <= 0) {
+        d->error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
+        return false;
+    }
+    d->port = quint16(bound);
+
+    httplib::SSLServer *http = d->http.get();
+    d->thread = std::thread([http] { http->listen_after_bind(); });
+    // stop() only reaches a server that has entered its accept loop.
+    for (int i = 0; i < 5000 && !http->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    d->running = http->is_running();
+    if (!d->running) {
+        d->error = QStringLiteral("server thread did not start");
+        stop();
+        return false;
+    }
+    if (!d->writeCa()) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void SandboxServer::stop()
+{
+    if (d->http)
+        d->http->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+    d->running = false;
+}
+
+bool SandboxServer::isRunning() const { return d->running; }
+QString SandboxServer::errorString() const { return d->error; }
+quint16 SandboxServer::port() const { return d->port; }
+QString SandboxServer::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(d->port); }
+QString SandboxServer::caPemPath() const { return d->caPath; }
+QString SandboxServer::appKey() const { return d->appKey; }
+QString SandboxServer::appSecret() const { return d->appSecret; }
+
+QList<SandboxRequest> SandboxServer::requests() const
+{
+    std::lock_guard guard(d->mutex);
+    return d->requests;
+}
+
+void SandboxServer::clearRequests()
+{
+    std::lock_guard guard(d->mutex);
+    d->requests.clear();
+}
+
+QList<SandboxRequest> SandboxServer::requestsTo(const QString &path) const
+{
+    const QString wanted = normalizedPath(path);
+    std::lock_guard guard(d->mutex);
+    QList<SandboxRequest> out;
+    for (const SandboxRequest &r : d->requests) {
+        if (r.path == wanted)
+            out.append(r);
+    }
+    return out;
+}
+
+void SandboxServer::addRoute(const QString &path, Handler handler)
+{
+    std::lock_guard guard(d->mutex);
+    d->routes.insert(normalizedPath(path), std::move(handler));
+}
+
+SandboxState &SandboxServer::state() { return d->state; }
+
+QByteArray SandboxServer::envelope(qint64 resCode, const QString &resMsg, const QJsonValue &resData)
+{
+    QJsonObject object{{QStringLiteral("resCode"), resCode}, {QStringLiteral("resMsg"), resMsg}};
+    if (!resData.isNull() && !resData.isUndefined())
+        object.insert(QStringLiteral("resData"), resData);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+SandboxReply SandboxServer::ok(const QJsonValue &resData, const QString &resMsg)
+{
+    return SandboxReply{200, envelope(1, resMsg, resData)};
+}
+
+SandboxReply SandboxServer::fail(qint64 resCode, const QString &resMsg, const QJsonValue &resData)
+{
+    return SandboxReply{200, envelope(resCode, resMsg, resData)};
+}
+
+std::optional<SandboxReply> SandboxServer::requireLogin(const SandboxRequest &request)
+{
+    if (!request.userId.isEmpty())
+        return std::nullopt;
+    return fail(259, QStringLiteral("登录已失效,请重新登录"));
+}
+
+QString SandboxServer::signature(const QString &appKey, const QString &appSecret, const QString &ts)
+{
+    const auto md5hex = [](const QString &text) {
+        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+    };
+    return md5hex(md5hex(appSecret + ts) + appKey).toUpper();
+}
+
+void SandboxServer::setOverride(const QString &path, SandboxReply reply)
+{
+    std::lock_guard guard(d->mutex);
+    d->overrides.insert(normalizedPath(path), std::move(reply));
+}
+
+void SandboxServer::clearOverride(const QString &path)
+{
+    std::lock_guard guard(d->mutex);
+    d->overrides.remove(normalizedPath(path));
+}
+
+void SandboxServer::clearOverrides()
+{
+    std::lock_guard guard(d->mutex);
+    d->overrides.clear();
+}

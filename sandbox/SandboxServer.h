@@ -1,2 +1,102 @@
 #pragma once
-// Placeholder; the sandbox server is built here.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SandboxState;
+
+// One received request, as recorded.
+struct SandboxRequest {
+    QString method;                  // "GET" / "POST"
+    QString path;                    // "/app/extra/servers.html" (no query; repeated "/" merged)
+    QMap<QString, QString> params;   // query + form fields (multipart text parts too); a repeated key keeps its last value
+    QMap<QString, QByteArray> files; // multipart file parts by part name
+    QMap<QString, QString> fileNames; // multipart file parts: part name -> file name
+    QByteArray body;                 // raw body; empty for multipart (see params and files)
+    QString contentType;
+    bool signatureValid = false;     // "signa" matched key/secret/"ts" and "appkey" matched the key
+    QString userId;                  // set when a valid "oauthToken"+"userId" pair came with it
+};
+
+struct SandboxReply {
+    int status = 200;
+    QByteArray body;
+    QString contentType = QStringLiteral("application/json");
+};
+
+struct SandboxServerOptions {
+    quint16 port = 0;     // 0: any free port
+    QString appKey;       // empty: QUORVEL_APP_KEY, else the build value
+    QString appSecret;    // empty: QUORVEL_APP_SECRET, else the build value
+    QString caOutPath;    // where to write the CA's PEM; empty: a temporary file
+    bool logRequests = false; // one line per request (method, path, status) to the log
+};
+
+// The fake platform server: HTTPS on 127.0.0.1 with a certificate made for
+// this run, the JSON API's envelope, signature and token checks, and routes
+// per area (sandbox/routes/). Requests are served on the server's own threads,
+// one handler at a time.
+class SandboxServer
+{
+public:
+    using Options = SandboxServerOptions;
+
+    explicit SandboxServer(Options options = {});
+    ~SandboxServer();
+    SandboxServer(const SandboxServer &) = delete;
+    SandboxServer &operator=(const SandboxServer &) = delete;
+
+    // Generates the CA and server certificate, listens on loopback, then writes
+    // the CA file (so a file that exists means a server that accepts). False
+    // with errorString() when any step fails.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    QString errorString() const;
+
+    quint16 port() const;
+    QString baseUrl() const;   // "https://127.0.0.1:<port>/"
+    QString caPemPath() const; // PEM of the generated CA
+    QString appKey() const;
+    QString appSecret() const;
+
+    QList<SandboxRequest> requests() const;
+    void clearRequests();
+    QList<SandboxRequest> requestsTo(const QString &path) const;
+
+    using Handler = std::function<SandboxReply(const SandboxRequest &, SandboxState &)>;
+    // Any method. The path may come with or without its leading "/". Paths
+    // under /app/ and /upload/ get the signature check before the handler runs.
+    void addRoute(const QString &path, Handler handler);
+    SandboxState &state();
+
+    // {"resCode", "resMsg", "resData"}; "resData" is left out when null/undefined.
+    static QByteArray envelope(qint64 resCode, const QString &resMsg, const QJsonValue &resData = {});
+    // Shorthands for handlers: an HTTP 200 envelope.
+    static SandboxReply ok(const QJsonValue &resData = {}, const QString &resMsg = QStringLiteral("成功"));
+    static SandboxReply fail(qint64 resCode, const QString &resMsg, const QJsonValue &resData = {});
+    // For routes that need a logged-in user: the "登录已失效" answer (resCode
+    // 259) when the request carried no valid token, nothing otherwise:
+    //   if (auto denied = SandboxServer::requireLogin(request)) return *denied;
+    static std::optional<SandboxReply> requireLogin(const SandboxRequest &request);
+    // The request signature the client computes (upper-case hex).
+    static QString signature(const QString &appKey, const QString &appSecret, const QString &ts);
+
+    // Test knobs: every later answer to the path is `reply` (the request is
+    // still recorded; no signature or token check) until cleared.
+    void setOverride(const QString &path, SandboxReply reply);
+    void clearOverride(const QString &path);
+    void clearOverrides();
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d;
+};

@@ -1,7 +1,69 @@
+// quorvel-sandbox: the fake platform server as a program, for running the app
+// against it by hand (scripts/run). Serves until SIGINT or SIGTERM.
+#include "SandboxServer.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
 
 int main(int argc, char *argv[])
 {
+    // Block the stop signals before any server thread exists, so every thread
+    // inherits the mask and only sigwait() below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorvel-sandbox"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Fake Quorvel platform server on 127.0.0.1 (HTTPS)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("8443"));
+    const QCommandLineOption caOption(QStringLiteral("ca-out"), QStringLiteral("Where to write the generated CA (PEM)."),
+                                      QStringLiteral("PATH"));
+    const QCommandLineOption keyOption(QStringLiteral("key"),
+                                       QStringLiteral("Application key (empty: QUORVEL_APP_KEY, else the build value)."),
+                                       QStringLiteral("K"));
+    const QCommandLineOption secretOption(
+        QStringLiteral("secret"), QStringLiteral("Application secret (empty: QUORVEL_APP_SECRET, else the build value)."),
+        QStringLiteral("S"));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
+    parser.addOptions({portOption, caOption, keyOption, secretOption, quietOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "quorvel-sandbox: bad port '%s'\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    SandboxServer::Options options;
+    options.port = quint16(port);
+    options.caOutPath = parser.value(caOption);
+    options.appKey = parser.value(keyOption);
+    options.appSecret = parser.value(secretOption);
+    options.logRequests = !parser.isSet(quietOption);
+
+    SandboxServer server(options);
+    if (!server.start()) {
+        std::fprintf(stderr, "quorvel-sandbox: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    std::printf("Sandbox listening on %s\nCA certificate: %s\n", qPrintable(server.baseUrl()),
+                qPrintable(server.caPemPath()));
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
     return 0;
 }

@@ -1,0 +1,133 @@
+#include "SandboxState.h"
+
+#include "SandboxBuildConfig.h"
+
+#include <QRandomGenerator>
+#include <QtGlobal>
+
+namespace {
+
+// The demo investor's login password is deployment data, not code: it comes
+// from QUORVEL_SANDBOX_PASSWORD, else from the build's cache value.
+QString demoPassword()
+{
+    if (qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PASSWORD"))
+        return qEnvironmentVariable("QUORVEL_SANDBOX_PASSWORD");
+    return QStringLiteral(QUORVEL_BUILD_SANDBOX_PASSWORD);
+}
+
+} // namespace
+
+SandboxState::SandboxState()
+{
+    demoUserId = QStringLiteral("10086");
+    users.insert(demoUserId, SandboxUser{demoUserId, QStringLiteral("quorvel_demo"),
+                                         QStringLiteral("13800138000"), demoPassword()});
+
+    repayTypes = QJsonObject{
+        {QStringLiteral("1"), QStringLiteral("等额本息")},
+        {QStringLiteral("2"), QStringLiteral("按月付息到期还本")},
+        {QStringLiteral("3"), QStringLiteral("到期还本付息")},
+        {QStringLiteral("4"), QStringLiteral("等额本金")},
+        {QStringLiteral("5"), QStringLiteral("按天计息到期还本")},
+        {QStringLiteral("10"), QStringLiteral("按季付息到期还本")},
+    };
+}
+
+std::optional<SandboxUser> SandboxState::findUser(const QString &login) const
+{
+    auto guard = lock();
+    if (login.isEmpty())
+        return std::nullopt;
+    for (const SandboxUser &user : users) {
+        if (user.userId == login || user.username == login || user.phone == login)
+            return user;
+    }
+    return std::nullopt;
+}
+
+SandboxTokens SandboxState::issueTokens(const QString &userId)
+{
+    auto guard = lock();
+    SandboxTokens tokens;
+    tokens.userId = userId;
+    tokens.oauthToken = randomHex(16);
+    tokens.refreshToken = randomHex(16);
+    m_tokensByOauth.insert(tokens.oauthToken, tokens);
+    return tokens;
+}
+
+QString SandboxState::userForToken(const QString &oauthToken) const
+{
+    auto guard = lock();
+    const auto it = m_tokensByOauth.constFind(oauthToken);
+    return it == m_tokensByOauth.cend() ? QString() : it->userId;
+}
+
+std::optional<SandboxTokens> SandboxState::refreshTokens(const QString &refreshToken)
+{
+    auto guard = lock();
+    if (refreshToken.isEmpty())
+        return std::nullopt;
+    for (auto it = m_tokensByOauth.begin(); it != m_tokensByOauth.end(); ++it) {
+        if (it->refreshToken == refreshToken) {
+            const QString userId = it->userId;
+            m_tokensByOauth.erase(it);
+            return issueTokens(userId);
+        }
+    }
+    return std::nullopt;
+}
+
+void SandboxState::revokeTokens(const QString &userId)
+{
+    auto guard = lock();
+    for (auto it = m_tokensByOauth.begin(); it != m_tokensByOauth.end();) {
+        if (userId.isEmpty() || it->userId == userId)
+            it = m_tokensByOauth.erase(it);
+        else
+            ++it;
+    }
+}
+
+QString SandboxState::issueSessionId(const QString &purpose)
+{
+    auto guard = lock();
+    const QString id = randomHex(16);
+    m_sessionIds.insert(id, purpose);
+    return id;
+}
+
+bool SandboxState::consumeSessionId(const QString &sessionId, const QString &purpose)
+{
+    auto guard = lock();
+    const auto it = m_sessionIds.find(sessionId);
+    if (sessionId.isEmpty() || it == m_sessionIds.end() || it.value() != purpose)
+        return false;
+    m_sessionIds.erase(it);
+    return true;
+}
+
+QJsonObject SandboxState::page(const QJsonArray &items, int pageNumber, int pageSize)
+{
+    pageSize = qMax(1, pageSize);
+    pageNumber = qMax(1, pageNumber);
+    const qsizetype count = items.size();
+    const qint64 pageCount = (count + pageSize - 1) / pageSize;
+    QJsonArray list;
+    const qint64 first = qint64(pageNumber - 1) * pageSize;
+    for (qint64 i = first; i < count && i < first + pageSize; ++i)
+        list.append(items.at(i));
+    return QJsonObject{
+        {QStringLiteral("pageNumber"), pageNumber},
+        {QStringLiteral("pageCount"), pageCount},
+        {QStringLiteral("list"), list},
+    };
+}
+
+QString SandboxState::randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(raw.begin(), raw.end());
+    return QString::fromLatin1(raw.toHex());
+}

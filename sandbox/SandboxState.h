@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+// One investor known to the sandbox.
+struct SandboxUser {
+    QString userId;
+    QString username;
+    QString phone;
+    QString password; // login password as the user types it (the client sends it Base64-encoded)
+};
+
+// A login's token pair, as the login and token-refresh answers carry it.
+struct SandboxTokens {
+    QString userId;
+    QString oauthToken;
+    QString refreshToken;
+    qint64 expiresIn = 7200; // seconds
+};
+
+// The sandbox's in-memory data: seeded once at construction, changed by the
+// route handlers. Handlers run with the lock held (the server takes it around
+// every handler), so they may use the members directly; any other thread (a
+// test) takes lock() first or uses the helper functions, which lock themselves.
+// Never hold the lock while waiting for an answer from the server.
+class SandboxState
+{
+public:
+    SandboxState();
+
+    std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(m_mutex); }
+
+    // --- Seeded data -------------------------------------------------------
+    QMap<QString, SandboxUser> users;   // by userId
+    QString demoUserId;                 // the seeded investor ("10086")
+    QJsonObject repayTypes;             // repayment type number (text) -> display text
+
+    // --- Users and tokens --------------------------------------------------
+    // The user whose user name, phone or user id is `login`.
+    std::optional<SandboxUser> findUser(const QString &login) const;
+    // A fresh token pair for the user; earlier pairs of the user stay valid.
+    SandboxTokens issueTokens(const QString &userId);
+    // The user id the OAuth token belongs to, or empty when unknown.
+    QString userForToken(const QString &oauthToken) const;
+    // Exchanges a refresh token for a new pair; the old pair stops working.
+    std::optional<SandboxTokens> refreshTokens(const QString &refreshToken);
+    // Makes every token of the user (or of everyone, with an empty id) unknown.
+    void revokeTokens(const QString &userId = {});
+
+    // --- One-time session ids ----------------------------------------------
+    // A preparing call answers a fresh "sessionId"; the following action sends
+    // it back as "session_id" and it is good for that one use only. `purpose`
+    // (say "invest") keeps an id from one flow out of another.
+    QString issueSessionId(const QString &purpose = {});
+    // True once for an id issued with the same purpose; false ever after.
+    bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
+
+    // --- Paging ------------------------------------------------------------
+    // One page of a list as list answers carry it: {"pageNumber", "pageCount",
+    // "list"}. Pages count from 1; a page past the end has an empty list (the
+    // client has no stop at the last page), page numbers below 1 count as 1.
+    static QJsonObject page(const QJsonArray &items, int pageNumber, int pageSize = 10);
+
+    static QString randomHex(int bytes = 16);
+
+private:
+    mutable std::recursive_mutex m_mutex;
+    QMap<QString, SandboxTokens> m_tokensByOauth;
+    QMap<QString, QString> m_sessionIds; // id -> purpose
+};

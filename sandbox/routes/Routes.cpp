@@ -1,0 +1,8 @@
+#include "Routes.h"
+
+void registerSandboxRoutes(SandboxServer &server)
+{
+    registerExtraRoutes(server);
+    registerWebPageRoutes(server);
+    registerCoreRoutes(server);
+}

@@ -1,0 +1,419 @@
+#include "SandboxServer.h"
+#include "SandboxState.h"
+#include "platform/Network.h"
+#include "support/SandboxFixture.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QUrlQuery>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Answer {
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+    QString contentType;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+Answer waitFor(QNetworkReply *reply)
+{
+    Answer answer;
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!finished.wait(5000))
+            qWarning("no answer within 5 s");
+    }
+    answer.error = reply->error();
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = reply->readAll();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    reply->deleteLater();
+    return answer;
+}
+
+QString md5hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The common parameters a client adds, signed as the client signs them.
+QVariantMap signedParams(QVariantMap params, const QString &key, const QString &secret, const QString &ts = QStringLiteral("1700000000"))
+{
+    params.insert(QStringLiteral("appkey"), key);
+    params.insert(QStringLiteral("ts"), ts);
+    params.insert(QStringLiteral("signa"), md5hex(md5hex(secret + ts) + key).toUpper());
+    return params;
+}
+
+QByteArray formBody(const QVariantMap &params)
+{
+    QList<QByteArray> pairs;
+    for (auto it = params.begin(); it != params.end(); ++it)
+        pairs << QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value().toString());
+    return pairs.join('&');
+}
+
+} // namespace
+
+class TestSandbox : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestAppHome> m_home;
+    std::unique_ptr<SandboxFixture> m_sandbox;
+
+    SandboxServer &server() { return m_sandbox->server(); }
+
+    QNetworkRequest request(const QString &pathAndQuery)
+    {
+        QNetworkRequest req(QUrl(server().baseUrl() + pathAndQuery));
+        req.setSslConfiguration(Network::sslConfiguration());
+        return req;
+    }
+
+    Answer post(const QString &path, const QByteArray &body)
+    {
+        QNetworkRequest req = request(path);
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        return waitFor(Network::manager()->post(req, body));
+    }
+
+    Answer postSigned(const QString &path, const QVariantMap &params = {})
+    {
+        return post(path, formBody(signedParams(params, server().appKey(), server().appSecret())));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        m_sandbox = std::make_unique<SandboxFixture>();
+        QVERIFY(m_sandbox->isRunning());
+        QCOMPARE(qEnvironmentVariable("QUORVEL_CA_FILE"), server().caPemPath());
+        QCOMPARE(qEnvironmentVariable("QUORVEL_API_SERVER"), server().baseUrl());
+    }
+
+    void cleanup()
+    {
+        m_sandbox.reset();
+        m_home.reset();
+    }
+
+    void tlsTrustsTheGeneratedCaOnly_data()
+    {
+        QTest::addColumn<bool>("trustCa");
+        QTest::newRow("with the sandbox CA") << true;
+        QTest::newRow("system CAs only") << false;
+    }
+
+    void tlsTrustsTheGeneratedCaOnly()
+    {
+        QFETCH(bool, trustCa);
+        QNetworkRequest req = request(QStringLiteral("sandbox/return.html"));
+        if (!trustCa) {
+            QSslConfiguration config = req.sslConfiguration();
+            config.setCaCertificates(QSslConfiguration::systemCaCertificates());
+            req.setSslConfiguration(config);
+        }
+        QNetworkAccessManager nam;
+        const Answer answer = waitFor(nam.get(req));
+        if (!trustCa) {
+            QCOMPARE(answer.error, QNetworkReply::SslHandshakeFailedError);
+            return;
+        }
+        QCOMPARE(answer.error, QNetworkReply::NoError);
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.contentType.startsWith(QLatin1String("text/html")));
+        const QString page = QString::fromUtf8(answer.body);
+        QVERIFY(page.contains(QStringLiteral(R"(<a id="done" href="mobile:finish">完成</a>)")));
+        QVERIFY(page.contains(QStringLiteral("window.location.href = 'mobile:finish'")));
+    }
+
+    void serverListNamesTheSandbox()
+    {
+        const Answer answer = postSigned(QStringLiteral("app/extra/servers.html"));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.contentType, QStringLiteral("application/json"));
+        const QJsonObject json = answer.json();
+        QCOMPARE(json.value("resCode").toInteger(), 1);
+        QVERIFY(json.value("resMsg").isString());
+        const QJsonObject data = json.value("resData").toObject();
+        QCOMPARE(data.value("appServer").toString(), server().baseUrl());
+        QCOMPARE(data.value("imageServer").toString() + QLatin1Char('/'), server().baseUrl());
+    }
+
+    void signatureIsChecked_data()
+    {
+        QTest::addColumn<bool>("wrongKey");
+        QTest::addColumn<bool>("wrongSecret");
+        QTest::addColumn<bool>("dropSigna");
+        QTest::addColumn<bool>("sendOtherTs");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("right") << false << false << false << false << true;
+        QTest::newRow("wrong secret") << false << true << false << false << false;
+        QTest::newRow("missing signa") << false << false << true << false << false;
+        QTest::newRow("wrong appkey") << true << false << false << false << false;
+        QTest::newRow("ts other than the signed one") << false << false << false << true << false;
+    }
+
+    void signatureIsChecked()
+    {
+        QFETCH(bool, wrongKey);
+        QFETCH(bool, wrongSecret);
+        QFETCH(bool, dropSigna);
+        QFETCH(bool, sendOtherTs);
+        QFETCH(bool, valid);
+
+        const QString key = wrongKey ? QStringLiteral("00000000000000000000000000000000") : server().appKey();
+        const QString secret = wrongSecret ? QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF") : server().appSecret();
+        QVERIFY(key != server().appSecret() && secret != server().appKey());
+        QVariantMap params = signedParams({}, key, secret);
+        if (dropSigna)
+            params.remove(QStringLiteral("signa"));
+        if (sendOtherTs)
+            params.insert(QStringLiteral("ts"), QStringLiteral("100"));
+        const Answer answer = post(QStringLiteral("app/extra/servers.html"), formBody(params));
+        QCOMPARE(answer.status, 200);
+        const QJsonObject json = answer.json();
+        QCOMPARE(json.value("resCode").toInteger(), valid ? 1 : 401);
+        if (!valid) {
+            QCOMPARE(json.value("resMsg").toString(), QStringLiteral("签名错误"));
+            QVERIFY(!json.contains("resData"));
+        }
+        const auto recorded = server().requestsTo(QStringLiteral("/app/extra/servers.html"));
+        QCOMPARE(recorded.size(), 1);
+        QCOMPARE(recorded.first().signatureValid, valid);
+    }
+
+    void tokenIsChecked_data()
+    {
+        QTest::addColumn<QString>("token"); // "valid", "revoked", a literal token or empty
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("valid pair") << "valid" << "10086" << true;
+        QTest::newRow("no token") << "" << "10086" << false;
+        QTest::newRow("unknown token") << "0123456789abcdef0123456789abcdef" << "10086" << false;
+        QTest::newRow("token of another user id") << "valid" << "10010" << false;
+        QTest::newRow("revoked token") << "revoked" << "10086" << false;
+    }
+
+    void tokenIsChecked()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, userId);
+        QFETCH(bool, accepted);
+
+        server().addRoute(QStringLiteral("/app/test/whoami.html"), [](const SandboxRequest &req, SandboxState &) {
+            if (auto denied = SandboxServer::requireLogin(req))
+                return *denied;
+            return SandboxServer::ok(QJsonObject{{QStringLiteral("userId"), req.userId}});
+        });
+        SandboxState &state = server().state();
+        QCOMPARE(state.findUser(QStringLiteral("13800138000"))->userId, QStringLiteral("10086"));
+        const SandboxTokens tokens = state.issueTokens(state.demoUserId);
+        if (token == QLatin1String("valid") || token == QLatin1String("revoked"))
+            token = tokens.oauthToken;
+        if (QTest::currentDataTag() == QByteArray("revoked token"))
+            state.revokeTokens(state.demoUserId);
+
+        QVariantMap params{{QStringLiteral("userId"), userId}};
+        if (!token.isEmpty())
+            params.insert(QStringLiteral("oauthToken"), token);
+        const QJsonObject json = postSigned(QStringLiteral("app/test/whoami.html"), params).json();
+        if (accepted) {
+            QCOMPARE(json.value("resCode").toInteger(), 1);
+            QCOMPARE(json.value("resData").toObject().value("userId").toString(), userId);
+        } else {
+            QCOMPARE(json.value("resCode").toInteger(), 259);
+            QCOMPARE(json.value("resMsg").toString(), QStringLiteral("登录已失效,请重新登录"));
+        }
+        QCOMPARE(server().requests().last().userId, accepted ? userId : QString());
+    }
+
+    void requestsAreRecorded()
+    {
+        // Form body: UTF-8, percent-escapes and "+" as a space; the query of a
+        // POST counts too; a doubled "/" reaches the same route.
+        const QVariantMap signedOnly = signedParams({}, server().appKey(), server().appSecret());
+        const QByteArray body = formBody(signedOnly) + "&realname=" + QUrl::toPercentEncoding(QStringLiteral("张三"))
+            + "&note=a+b%2Bc&empty=";
+        Answer answer = post(QStringLiteral("/app/extra/servers.html?from=query"), body);
+        QCOMPARE(answer.json().value("resCode").toInteger(), 1);
+        answer = waitFor(Network::manager()->get(request(QStringLiteral("sandbox/return.html?nid=%E9%80%9A%E7%9F%A5&x=1+2"))));
+        QCOMPARE(answer.status, 200);
+
+        const QList<SandboxRequest> all = server().requests();
+        QCOMPARE(all.size(), 2);
+        const SandboxRequest &first = all.at(0);
+        QCOMPARE(first.method, QStringLiteral("POST"));
+        QCOMPARE(first.path, QStringLiteral("/app/extra/servers.html"));
+        QCOMPARE(first.contentType, QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(first.body, body);
+        QCOMPARE(first.params.value("realname"), QStringLiteral("张三"));
+        QCOMPARE(first.params.value("note"), QStringLiteral("a b+c"));
+        QVERIFY(first.params.contains("empty"));
+        QCOMPARE(first.params.value("from"), QStringLiteral("query"));
+        QCOMPARE(first.params.value("appkey"), server().appKey());
+        QVERIFY(first.signatureValid);
+
+        const SandboxRequest &second = all.at(1);
+        QCOMPARE(second.method, QStringLiteral("GET"));
+        QCOMPARE(second.path, QStringLiteral("/sandbox/return.html"));
+        QCOMPARE(second.params, (QMap<QString, QString>{{"nid", QStringLiteral("通知")}, {"x", "1 2"}}));
+        QVERIFY(!second.signatureValid);
+
+        QCOMPARE(server().requestsTo(QStringLiteral("sandbox/return.html")).size(), 1);
+        server().clearRequests();
+        QVERIFY(server().requests().isEmpty());
+    }
+
+    void doubledSlashReachesTheRoute()
+    {
+        // An image server given with a final "/" makes the client send "//upload/...".
+        server().addRoute(QStringLiteral("/upload/check.html"), [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::ok();
+        });
+        const Answer answer = post(QStringLiteral("/upload/check.html"),
+                                   formBody(signedParams({}, server().appKey(), server().appSecret())));
+        QCOMPARE(answer.json().value("resCode").toInteger(), 1);
+        QCOMPARE(server().requests().last().path, QStringLiteral("/upload/check.html"));
+    }
+
+    void repayTypesComeInTwoSteps()
+    {
+        const QJsonObject first = postSigned(QStringLiteral("app/extra/repayTypes.html")).json();
+        QCOMPARE(first.value("resCode").toInteger(), 1);
+        const QString second = first.value("resData").toObject().value("json").toString();
+        QVERIFY(second.startsWith(QLatin1String("/app/")));
+
+        const QJsonObject list = postSigned(second.mid(1)).json();
+        QCOMPARE(list.value("resCode").toInteger(), 1);
+        const QJsonObject types = list.value("resData").toObject().value("repayTypes").toObject();
+        QCOMPARE(types.keys(), (QStringList{"1", "10", "2", "3", "4", "5"}));
+        QCOMPARE(types.value("1").toString(), QStringLiteral("等额本息"));
+        QCOMPARE(types.value("10").toString(), QStringLiteral("按季付息到期还本"));
+    }
+
+    void unknownPathIs404WithEnvelope_data()
+    {
+        QTest::addColumn<bool>("signedRequest");
+        QTest::newRow("signed") << true;
+        QTest::newRow("unsigned") << false;
+    }
+
+    void unknownPathIs404WithEnvelope()
+    {
+        QFETCH(bool, signedRequest);
+        const Answer answer = signedRequest ? postSigned(QStringLiteral("app/nowhere/missing.html"))
+                                            : post(QStringLiteral("app/nowhere/missing.html"), QByteArray());
+        QCOMPARE(answer.status, 404);
+        QCOMPARE(answer.error, QNetworkReply::ContentNotFoundError);
+        QCOMPARE(answer.json().value("resCode").toInteger(), 404);
+        QVERIFY(!answer.json().value("resMsg").toString().isEmpty());
+    }
+
+    void overridesReplaceAnswersUntilCleared()
+    {
+        server().setOverride(QStringLiteral("app/extra/servers.html"), SandboxReply{500, "{}", "application/json"});
+        QCOMPARE(postSigned(QStringLiteral("app/extra/servers.html")).status, 500);
+        server().clearOverrides();
+        QCOMPARE(postSigned(QStringLiteral("app/extra/servers.html")).json().value("resCode").toInteger(), 1);
+        QCOMPARE(server().requests().size(), 2);
+    }
+
+    void multipartPartsAreParsed()
+    {
+        server().addRoute(QStringLiteral("/upload/test.html"), [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::ok();
+        });
+        auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QVariantMap fields = signedParams({{QStringLiteral("nid"), QStringLiteral("avatar")},
+                                           {QStringLiteral("realname"), QStringLiteral("张三")}},
+                                          server().appKey(), server().appSecret());
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                           QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+            part.setBody(it.value().toString().toUtf8());
+            multi->append(part);
+        }
+        const QByteArray image("\x89PNG\r\n\x1a\n\0\r\n--not-a-boundary\r\n", 28);
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/*"));
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"upload\"; filename=\"selfPhoto.jpg\""));
+        file.setBody(image);
+        multi->append(file);
+
+        QNetworkReply *reply = Network::manager()->post(request(QStringLiteral("upload/test.html")), multi);
+        multi->setParent(reply);
+        const Answer answer = waitFor(reply);
+        QCOMPARE(answer.json().value("resCode").toInteger(), 1);
+
+        const SandboxRequest recorded = server().requests().last();
+        QVERIFY(recorded.contentType.startsWith(QLatin1String("multipart/form-data")));
+        QVERIFY(recorded.signatureValid);
+        QCOMPARE(recorded.params.value("nid"), QStringLiteral("avatar"));
+        QCOMPARE(recorded.params.value("realname"), QStringLiteral("张三"));
+        QVERIFY(!recorded.params.contains("upload"));
+        QCOMPARE(recorded.files.keys(), QStringList{"upload"});
+        QCOMPARE(recorded.files.value("upload"), image);
+        QCOMPARE(recorded.fileNames.value("upload"), QStringLiteral("selfPhoto.jpg"));
+    }
+
+    void sessionIdsAreGoodOnce()
+    {
+        SandboxState &state = server().state();
+        const QString invest = state.issueSessionId(QStringLiteral("invest"));
+        QVERIFY(!state.consumeSessionId(invest, QStringLiteral("recharge")));
+        QVERIFY(state.consumeSessionId(invest, QStringLiteral("invest")));
+        QVERIFY(!state.consumeSessionId(invest, QStringLiteral("invest")));
+        QVERIFY(!state.consumeSessionId(QString()));
+    }
+
+    void pagesSliceTheList_data()
+    {
+        QTest::addColumn<int>("pageNumber");
+        QTest::addColumn<int>("expectedPage");
+        QTest::addColumn<QList<int>>("items");
+        QTest::newRow("first") << 1 << 1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("last, partly filled") << 3 << 3 << QList<int>{20, 21, 22, 23, 24};
+        QTest::newRow("past the end") << 4 << 4 << QList<int>{};
+        QTest::newRow("below 1") << 0 << 1 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    }
+
+    void pagesSliceTheList()
+    {
+        QFETCH(int, pageNumber);
+        QFETCH(int, expectedPage);
+        QFETCH(QList<int>, items);
+        QJsonArray all;
+        for (int i = 0; i < 25; ++i)
+            all.append(i);
+        const QJsonObject page = SandboxState::page(all, pageNumber, 10);
+        QCOMPARE(page.value("pageNumber").toInt(), expectedPage);
+        QCOMPARE(page.value("pageCount").toInt(), 3);
+        QList<int> got;
+        for (const QJsonValue &v : page.value("list").toArray())
+            got << v.toInt();
+        QCOMPARE(got, items);
+        QCOMPARE(SandboxState::page({}, 1).value("pageCount").toInt(), 0);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestSandbox)
+#include "tst_sandbox.moc"

@@ -1,0 +1,36 @@
+#include "SandboxFixture.h"
+
+#include <QtDebug>
+#include <QtGlobal>
+
+SandboxFixture::SandboxFixture(SandboxServer::Options options)
+    : m_server(std::make_unique<SandboxServer>(std::move(options)))
+{
+    if (!m_server->start()) {
+        qWarning("SandboxFixture: the sandbox did not start: %s", qPrintable(m_server->errorString()));
+        return;
+    }
+    setVariable("QUORVEL_API_SERVER", m_server->baseUrl());
+    setVariable("QUORVEL_TEST_SERVER", m_server->baseUrl());
+    setVariable("QUORVEL_CA_FILE", m_server->caPemPath());
+    setVariable("QUORVEL_APP_KEY", m_server->appKey());
+    setVariable("QUORVEL_APP_SECRET", m_server->appSecret());
+}
+
+SandboxFixture::~SandboxFixture()
+{
+    m_server->stop();
+    // Restore in reverse order so a variable set twice ends as it began.
+    for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
+        if (it->wasSet)
+            qputenv(it->name.constData(), it->value);
+        else
+            qunsetenv(it->name.constData());
+    }
+}
+
+void SandboxFixture::setVariable(const char *name, const QString &value)
+{
+    m_saved.append({QByteArray(name), qgetenv(name), qEnvironmentVariableIsSet(name)});
+    qputenv(name, value.toUtf8());
+}
