@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The app's one set of money, percent, date and repayment-type texts.
+namespace FormatNumber {
+
+// Money: "%.2f", then thousands separators (1234567.891 -> "1,234,567.89").
+QString stringFormatNumberWithFloat(double value);
+// Percent: "%.2f%%", then separators in the integer part (1234.5 -> "1,234.50%").
+QString stringFormatPercentNumberWithFloat(float value);
+// The object's description with separators in its integer part, every decimal kept.
+QString stringFormatNumberWithDecimal(const QVariant &value);
+// The grouping step: startIndex is the position of the last digit of the
+// integer part. Changes text in place and returns a copy of it. A leading
+// "-" or "+" is never followed by a separator.
+QString formatNumberWithString(QString &text, qsizetype startIndex);
+// "%f", then trailing zeros and a trailing "." cut (12.5 -> "12.5", 100 -> "100").
+QString stringDisposeWithFloat(float value);
+// The money text, then trailing zeros and a trailing "." cut (1000 -> "1,000").
+QString stringDisposeAndFormatWithFloat(float value);
+// 10000 or more: the money text of value / 10000 followed by "万"; else the money text.
+QString stringWithUnit(double value);
+// Seconds since 1970-01-01 UTC, in the device's time zone and locale, with a
+// date format such as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss".
+QString stringWithTimeInterval(qint64 seconds, const QString &format);
+// The same for the server's millisecond times (cut to whole seconds).
+QString stringWithTimeIntervalMilliseconds(qint64 milliseconds, const QString &format);
+// The text without its HTML line breaks ("<br/>", "<br />", "</br>", "</ br>").
+QString filterHtmlString(const QString &text);
+// The display text of a repayment type; texts stored in Documents/repayTypes.plist
+// take precedence over the built-in ones, and unknown types give "加载异常".
+QString repayText(qint64 type);
+// An empty text for nil (invalid) or null, else the value itself.
+QVariant filterNullString(const QVariant &value);
+
+} // namespace FormatNumber

@@ -1,0 +1,262 @@
+#include "core/NSDictionary_ValueAccess.h"
+#include "core/NSString_FormatNumber.h"
+#include "core/NSString_NvUtility.h"
+#include "core/NSString_businessStatus.h"
+#include "platform/AppHome.h"
+#include "platform/PropertyList.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <ctime>
+#include <memory>
+
+using namespace FormatNumber;
+
+class TestFormatting : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestAppHome> m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // Dates are shown in the device's zone; pin it so the expectations hold anywhere.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
+    void init() { m_home = std::make_unique<TestAppHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void numberTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("money grouped") << "money" << 1234567.891 << "1,234,567.89";
+        QTest::newRow("money two decimals") << "money" << 123.4 << "123.40";
+        QTest::newRow("money zero") << "money" << 0.0 << "0.00";
+        QTest::newRow("money rounds up a group") << "money" << 999.999 << "1,000.00";
+        QTest::newRow("money negative three digits") << "money" << -123.45 << "-123.45";
+        QTest::newRow("money negative six digits") << "money" << -123456.0 << "-123,456.00";
+        QTest::newRow("money negative four digits") << "money" << -1234.5 << "-1,234.50";
+        QTest::newRow("percent") << "percent" << 12.5 << "12.50%";
+        QTest::newRow("percent small") << "percent" << 5.0 << "5.00%";
+        QTest::newRow("percent hundred") << "percent" << 100.0 << "100.00%";
+        QTest::newRow("percent thousand") << "percent" << 1000.0 << "1,000.00%";
+        QTest::newRow("percent grouped") << "percent" << 1234.5 << "1,234.50%";
+        QTest::newRow("percent negative") << "percent" << -100.0 << "-100.00%";
+        QTest::newRow("dispose fraction") << "dispose" << 12.5 << "12.5";
+        QTest::newRow("dispose whole") << "dispose" << 3.0 << "3";
+        QTest::newRow("dispose keeps zeros before point") << "dispose" << 100.0 << "100";
+        QTest::newRow("dispose small") << "dispose" << 0.125 << "0.125";
+        QTest::newRow("dispose zero") << "dispose" << 0.0 << "0";
+        QTest::newRow("dispose money") << "disposeMoney" << 1234.5 << "1,234.5";
+        QTest::newRow("dispose money thousand") << "disposeMoney" << 1000.0 << "1,000";
+        QTest::newRow("dispose money float precision") << "disposeMoney" << 1234567.89 << "1,234,567.88";
+        QTest::newRow("dispose money negative") << "disposeMoney" << -100.0 << "-100";
+        QTest::newRow("unit above") << "unit" << 25000.0 << "2.50万";
+        QTest::newRow("unit exactly") << "unit" << 10000.0 << "1.00万";
+        QTest::newRow("unit below") << "unit" << 9999.5 << "9,999.50";
+    }
+    void numberTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QString actual;
+        if (kind == "money")
+            actual = stringFormatNumberWithFloat(value);
+        else if (kind == "percent")
+            actual = stringFormatPercentNumberWithFloat(float(value));
+        else if (kind == "dispose")
+            actual = stringDisposeWithFloat(float(value));
+        else if (kind == "disposeMoney")
+            actual = stringDisposeAndFormatWithFloat(float(value));
+        else
+            actual = stringWithUnit(value);
+        QCOMPARE(actual, expected);
+    }
+
+    void decimalTexts_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integer") << QVariant(12345) << "12,345";
+        QTest::newRow("every decimal kept") << QVariant(1234.5678) << "1,234.5678";
+        QTest::newRow("text") << QVariant(QStringLiteral("1234567")) << "1,234,567";
+        QTest::newRow("negative") << QVariant(-123456) << "-123,456";
+        QTest::newRow("short") << QVariant(7) << "7";
+        QTest::newRow("empty description") << QVariant(QString()) << "";
+    }
+    void decimalTexts()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(stringFormatNumberWithDecimal(value), expected);
+    }
+
+    void groupingChangesTheGivenText()
+    {
+        QString text = QStringLiteral("1234567.00");
+        QCOMPARE(formatNumberWithString(text, 6), QStringLiteral("1,234,567.00"));
+        QCOMPARE(text, QStringLiteral("1,234,567.00"));
+        QString untouched = QStringLiteral("5.00");
+        QCOMPARE(formatNumberWithString(untouched, 0), QStringLiteral("5.00"));
+    }
+
+    void datesInTheDeviceZone_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<bool>("milliseconds");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("epoch") << qint64(0) << false << "yyyy-MM-dd HH:mm:ss" << "1970-01-01 08:00:00";
+        QTest::newRow("date only") << qint64(1500000000) << false << "yyyy-MM-dd" << "2017-07-14";
+        QTest::newRow("server milliseconds") << qint64(1500000000999) << true << "yyyy-MM-dd HH:mm:ss"
+                                             << "2017-07-14 10:40:00";
+    }
+    void datesInTheDeviceZone()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(bool, milliseconds);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(milliseconds ? stringWithTimeIntervalMilliseconds(seconds, format) : stringWithTimeInterval(seconds, format),
+                 expected);
+    }
+
+    void htmlClean_ups()
+    {
+        QCOMPARE(filterHtmlString(QStringLiteral("a<br/>b<br />c</br>d</ br>e<br>")), QStringLiteral("abcde<br>"));
+        QCOMPARE(NvUtility::stringByFilterHTMLTag(QStringLiteral("a<b>c</b>")), QStringLiteral("ac"));
+        QCOMPARE(NvUtility::stringByFilterHTMLTag(QStringLiteral("x < y")), QStringLiteral("x < y"));
+        QCOMPARE(NvUtility::stringByTruncateWithLength(QStringLiteral("abcdefgh"), 6), QStringLiteral("abc..."));
+        QCOMPARE(NvUtility::stringByTruncateWithLength(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
+    }
+
+    void repayTexts_data()
+    {
+        QTest::addColumn<QVariantMap>("stored"); // empty: no file
+        QTest::addColumn<bool>("binary");
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("expected");
+        const QVariantMap none;
+        QVariantMap stored{{QStringLiteral("repayTypes"),
+                            QVariantMap{{"1", QStringLiteral("等额本息")},
+                                        {"3", QStringLiteral("x")},
+                                        {"6", QStringLiteral("其他方式")},
+                                        {"10", 5}}}};
+        QTest::newRow("no file, type 1") << none << false << qint64(1) << "按月分期还款";
+        QTest::newRow("no file, type 2") << none << false << qint64(2) << "一次性还款";
+        QTest::newRow("no file, type 4") << none << false << qint64(4) << "提前付息到期还本";
+        QTest::newRow("no file, type 5") << none << false << qint64(5) << "每月提前还息到期还本";
+        QTest::newRow("no file, type 10") << none << false << qint64(10) << "按季付息到期还本";
+        QTest::newRow("no file, unknown") << none << false << qint64(0) << "加载异常";
+        QTest::newRow("stored text wins") << stored << false << qint64(1) << "等额本息";
+        QTest::newRow("stored binary plist") << stored << true << qint64(1) << "等额本息";
+        QTest::newRow("stored one character") << stored << false << qint64(3) << "每月还息到期还本";
+        QTest::newRow("stored unknown type") << stored << false << qint64(6) << "加载异常";
+        QTest::newRow("stored non-text") << stored << false << qint64(10) << "按季付息到期还本";
+        QTest::newRow("not stored") << stored << false << qint64(2) << "一次性还款";
+    }
+    void repayTexts()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(bool, binary);
+        QFETCH(qint64, type);
+        QFETCH(QString, expected);
+        if (!stored.isEmpty()) {
+            QVERIFY(PropertyList::writeFile(AppHome::documentPath(QStringLiteral("repayTypes.plist")), stored,
+                                            binary ? PropertyList::Format::Binary : PropertyList::Format::Xml));
+        }
+        QCOMPARE(repayText(type), expected);
+    }
+
+    void nullFilter()
+    {
+        QCOMPARE(filterNullString(QVariant::fromValue(nullptr)), QVariant(QString("")));
+        QCOMPARE(filterNullString(QVariant()), QVariant(QString("")));
+        QCOMPARE(filterNullString(QVariant(42)), QVariant(42));
+    }
+
+    void productStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("expected"); // null: no text
+        QTest::newRow("-3") << -3 << QString();
+        QTest::newRow("-2") << -2 << "撤回处理中";
+        QTest::newRow("0") << 0 << "满标待审";
+        QTest::newRow("1") << 1 << "满标待审";
+        QTest::newRow("9") << 9 << "登记成功";
+        QTest::newRow("10") << 10 << QString();
+        QTest::newRow("11") << 11 << "募集中";
+        QTest::newRow("12") << 12 << QString();
+    }
+    void productStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, expected);
+        const QString text = businessStatus::fullStatusWithProductStatus(status);
+        QCOMPARE(text.isNull(), expected.isNull());
+        QCOMPARE(text, expected);
+    }
+
+    void typedReads_data()
+    {
+        QTest::addColumn<QVariant>("value"); // invalid: key absent
+        QTest::addColumn<bool>("boolean");
+        QTest::addColumn<qint64>("integer");
+        QTest::addColumn<float>("floating");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("absent") << QVariant() << false << qint64(0) << 0.0f << "";
+        QTest::newRow("number") << QVariant(7) << true << qint64(7) << 7.0f << "7";
+        QTest::newRow("fraction") << QVariant(3.75) << true << qint64(3) << 3.75f << "3.75";
+        QTest::newRow("flag") << QVariant(true) << true << qint64(1) << 1.0f << "1";
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << false << qint64(0) << 0.0f << "<null>";
+        QTest::newRow("leading number") << QVariant(" 12.5abc") << true << qint64(12) << 12.5f << " 12.5abc";
+        QTest::newRow("yes text") << QVariant("Yes") << true << qint64(0) << 0.0f << "Yes";
+        QTest::newRow("zero text") << QVariant("0") << false << qint64(0) << 0.0f << "0";
+        QTest::newRow("no text") << QVariant("no") << false << qint64(0) << 0.0f << "no";
+        QTest::newRow("list") << QVariant(QVariantList{1, 2}) << false << qint64(0) << 0.0f << "[1,2]";
+    }
+    void typedReads()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, boolean);
+        QFETCH(qint64, integer);
+        QFETCH(float, floating);
+        QFETCH(QString, text);
+        const QString key = QStringLiteral("key");
+        QVariantMap dict{{QStringLiteral("other"), 1}};
+        if (value.isValid())
+            dict.insert(key, value);
+        QCOMPARE(ValueAccess::booleanValueForKey(dict, key), boolean);
+        QCOMPARE(ValueAccess::boolValueForKey(dict, key), boolean);
+        QCOMPARE(ValueAccess::integerValueForKey(dict, key), integer);
+        QCOMPARE(ValueAccess::longValueForKey(dict, key), integer);
+        QCOMPARE(ValueAccess::floatValueForKey(dict, key), floating);
+        QCOMPARE(ValueAccess::stringValueForKey(dict, key), text);
+        QCOMPARE(ValueAccess::arrayForKey(dict, key), value);
+
+        // The same reads from a JSON answer.
+        const QJsonObject json = QJsonObject::fromVariantMap(dict);
+        QCOMPARE(ValueAccess::integerValueForKey(json, key), integer);
+        QCOMPARE(ValueAccess::boolValueForKey(json, key), boolean);
+        QCOMPARE(ValueAccess::stringValueForKey(json, key), text);
+    }
+
+    void jsonNumbersReadAsTheirText()
+    {
+        const QJsonObject json = QJsonDocument::fromJson(R"({"id": 9007199254740993, "rate": 12.5})").object();
+        QCOMPARE(ValueAccess::stringValueForKey(json, "id"), QStringLiteral("9007199254740993"));
+        QCOMPARE(ValueAccess::stringValueForKey(json, "rate"), QStringLiteral("12.5"));
+        QVERIFY(!ValueAccess::dictionaryForKey(json, "missing").isValid());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestFormatting)
+#include "tst_formatting.moc"
