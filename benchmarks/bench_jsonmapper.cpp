@@ -1,0 +1,76 @@
+// Maps a ~1 MB product-list answer onto its model and prints the time next to
+// the bare QJsonDocument parse of the same bytes.
+//   bench_jsonmapper [rounds]
+
+#include "api/models/Models.h"
+#include "core/NvAppServiceResult.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray listAnswer(int items)
+{
+    QJsonArray list;
+    for (int i = 0; i < items; ++i) {
+        list.append(QJsonObject{
+            {"id", qint64(3000000000000LL + i)},
+            {"uuid", QStringLiteral("QV2017%1").arg(i, 7, 10, QLatin1Char('0'))},
+            {"name", QStringLiteral("车贷宝-%1期").arg(i)},
+            {"apr", 12.5},
+            {"amount", 500000},
+            {"timeType", i % 2 ? "1" : "0"},
+            {"timeLimit", 6 + i % 30},
+            {"progress", (i % 101) * 1.0},
+            {"status", QString::number(i % 5)},
+            {"minAmount", 100},
+            {"remainAmount", "1234.50"},
+            {"directional", 0},
+            {"recommended", i % 2},
+            {"type", 2},
+            {"addTime", 1488326400 + i},
+            {"newbieOnly", i % 7 == 0},
+            {"logonRequired", 0},
+            {"borrowerName", "张**"},
+        });
+    }
+    const QJsonObject envelope{{"resCode", 1}, {"resMsg", ""},
+                               {"resData", QJsonObject{{"pageNumber", 1}, {"pageCount", 1}, {"list", list}}}};
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    const QByteArray bytes = listAnswer(3400);
+
+    double parseMs = 0, mapMs = 0;
+    size_t mapped = 0;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds; ++r) {
+        timer.start();
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        parseMs += timer.nsecsElapsed() / 1e6;
+
+        timer.start();
+        const auto envelope = NvJson::fromJson<NvAppServiceResult>(document.object());
+        const auto page = envelope && envelope->resData ? NvJson::fromJson<ProductListModel>(*envelope->resData)
+                                                        : std::nullopt;
+        mapMs += timer.nsecsElapsed() / 1e6;
+        if (!page)
+            return 1;
+        mapped = page->list.size();
+    }
+    std::printf("answer: %.2f MB, %zu items, %d rounds\n", bytes.size() / 1048576.0, mapped, rounds);
+    std::printf("QJsonDocument parse: %8.2f ms per answer\n", parseMs / rounds);
+    std::printf("mapping onto models: %8.2f ms per answer\n", mapMs / rounds);
+    std::printf("parse + mapping:     %8.2f ms per answer\n", (parseMs + mapMs) / rounds);
+    return 0;
+}

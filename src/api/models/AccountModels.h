@@ -1,0 +1,80 @@
+#pragma once
+
+// Login and account answers.
+
+#include <QString>
+
+#include <boost/describe/class.hpp>
+
+// Login, registration and token refresh.
+struct DoLoginModel {
+    QString expiresIn;
+    QString oauthToken;
+    QString refreshToken;
+    QString userId;
+    QString bindingId;
+    QString username;
+    QString tokenType;
+};
+BOOST_DESCRIBE_STRUCT(DoLoginModel, (), (expiresIn, oauthToken, refreshToken, userId, bindingId, username, tokenType))
+
+// Account summary; amounts in yuan.
+struct AccountModel {
+    QString hideMobilePhone;
+    double useMoney = 0;
+    double totalMoney = 0;
+    double noUseMoney = 0;
+    double toCollectMoney = 0;
+    qint64 bankCardCount = 0;
+    double todayEarnAmount = 0;
+    double earnAmount = 0;
+    double investingAmount = 0;
+    double investedAmount = 0;
+    qint64 realNameStatus = 0;
+    qint64 hasSetPayPwd = 0;
+    qint64 payPwdLocked = 0;
+    QString avatarUrl;
+    qint64 unreadMessageCount = 0;
+    double toBondCollectMoney = 0;
+    double toCollectEarnMoney = 0;
+    double toBondToCollectEarnMoney = 0;
+    double bondInvestingAmount = 0;
+    double bondEarnAmount = 0;
+    double bondInvestedAmount = 0;
+};
+BOOST_DESCRIBE_STRUCT(AccountModel, (), (hideMobilePhone, useMoney, totalMoney, noUseMoney, toCollectMoney, bankCardCount, todayEarnAmount, earnAmount, investingAmount, investedAmount, realNameStatus, hasSetPayPwd, payPwdLocked, avatarUrl, unreadMessageCount, toBondCollectMoney, toCollectEarnMoney, toBondToCollectEarnMoney, bondInvestingAmount, bondEarnAmount, bondInvestedAmount))
+
+// The user's security state.
+struct SecurityInfoModel {
+    QString username;
+    QString email;
+    QString phone;
+    qint64 bankNum = 0;
+    QString hideUserName;
+    QString hideEmail;
+    QString hidePhone;
+    qint64 realnameStatus = 0;
+    qint64 tppStatus = 0;
+    QString cardID;
+    QString hideRealname;
+    QString realname;
+    qint64 emailStatus = 0;
+    qint64 phoneStatus = 0;
+    qint64 authorizated = 0;
+    qint64 hasSetPayPwd = 0;
+    qint64 payPwdLocked = 0;
+    QString avatarUrl;
+};
+BOOST_DESCRIBE_STRUCT(SecurityInfoModel, (), (username, email, phone, bankNum, hideUserName, hideEmail, hidePhone, realnameStatus, tppStatus, cardID, hideRealname, realname, emailStatus, phoneStatus, authorizated, hasSetPayPwd, payPwdLocked, avatarUrl))
+
+// Account overview; amounts are double rather than single precision so that
+// yuan and fen survive.
+struct AccountOverviewModel {
+    double noUseMoney = 0;
+    double waitInterest = 0;
+    double investMoney = 0;
+    double useMoney = 0;
+    double transferMoney = 0;
+    double total = 0;
+};
+BOOST_DESCRIBE_STRUCT(AccountOverviewModel, (), (noUseMoney, waitInterest, investMoney, useMoney, transferMoney, total))

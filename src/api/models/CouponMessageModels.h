@@ -1,0 +1,156 @@
+#pragma once
+
+// Coupons (red packets, experience coupons, rate-up coupons), messages and
+// notices, and automatic investing.
+//
+// Coupon states: 0 usable (expired once expireTime has passed), 1 used,
+// 2 invalid, 3 frozen, -1 expired.
+
+#include <QJsonArray>
+#include <QString>
+
+#include <boost/describe/class.hpp>
+
+#include <optional>
+#include <vector>
+
+// A red packet.
+struct CouponsModel {
+    QString id;
+    QString name;
+    double amount = 0;
+    double limitmoney = 0;
+    bool timetype = false;
+    bool ifcontenttime = false;
+    qint64 addTime = 0;
+    qint64 usedTime = 0;
+    qint64 expireTime = 0;
+    qint64 status = 0;
+    QString type;
+    QString canExcharge;
+    QString condition;
+};
+BOOST_DESCRIBE_STRUCT(CouponsModel, (), (id, name, amount, limitmoney, timetype, ifcontenttime, addTime, usedTime, expireTime, status, type, canExcharge, condition))
+
+struct CouponsListModel {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    std::vector<CouponsModel> list;
+};
+BOOST_DESCRIBE_STRUCT(CouponsListModel, (), (pageNumber, pageCount, list))
+
+// A rate-up coupon; upApr in percent points.
+struct UpRateModel {
+    QString id;
+    QString name;
+    double upApr = 0;
+    double limitmoney = 0;
+    bool timetype = false;
+    bool ifcontenttime = false;
+    qint64 addTime = 0;
+    qint64 usedTime = 0;
+    qint64 expireTime = 0;
+    qint64 status = 0;
+    QString condition;
+};
+BOOST_DESCRIBE_STRUCT(UpRateModel, (), (id, name, upApr, limitmoney, timetype, ifcontenttime, addTime, usedTime, expireTime, status, condition))
+
+struct UpRateListModel {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    std::vector<UpRateModel> list;
+};
+BOOST_DESCRIBE_STRUCT(UpRateListModel, (), (pageNumber, pageCount, list))
+
+// An experience coupon; its state arrives as decimal text.
+struct ExperienceMoneyModel {
+    QString id;
+    double amount = 0;
+    QString name;
+    qint64 addTime = 0;
+    qint64 usedTime = 0;
+    qint64 expireTime = 0;
+    QString status;
+};
+BOOST_DESCRIBE_STRUCT(ExperienceMoneyModel, (), (id, amount, name, addTime, usedTime, expireTime, status))
+
+struct ExperienceMoneyListModel {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    std::vector<ExperienceMoneyModel> list;
+};
+BOOST_DESCRIBE_STRUCT(ExperienceMoneyListModel, (), (pageNumber, pageCount, list))
+
+struct MessageModel {
+    qint64 addTime = 0;
+    QString content;
+    QString id;
+    qint64 status = 0;
+    QString title;
+};
+BOOST_DESCRIBE_STRUCT(MessageModel, (), (addTime, content, id, status, title))
+
+struct MessageListModel {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    std::vector<MessageModel> list;
+};
+BOOST_DESCRIBE_STRUCT(MessageListModel, (), (pageNumber, pageCount, list))
+
+// createTime is in seconds, unlike the milliseconds elsewhere.
+struct NoticeModel {
+    QString noticeName;
+    qint64 createTime = 0;
+};
+BOOST_DESCRIBE_STRUCT(NoticeModel, (), (noticeName, createTime))
+
+struct NoticeListModel {
+    qint64 currentPage = 0;
+    qint64 pageCount = 0;
+    std::vector<NoticeModel> noticeList;
+};
+BOOST_DESCRIBE_STRUCT(NoticeListModel, (), (currentPage, pageCount, noticeList))
+
+// The automatic-investing parameters. tenderStyle: 1 whole balance, 2 fixed
+// amount (money), 3 a range (min..max). style: repayment types joined by ",".
+struct AutoTenderDetail {
+    qint64 id = 0;
+    qint64 enable = 0;
+    double money = 0;
+    double min = 0;
+    double max = 0;
+    double aprDown = 0;
+    qint64 timelimitUp = 0;
+    qint64 timelimitDown = 0;
+    QString style;
+    qint64 tenderStyle = 0;
+    qint64 updateTime = 0;
+    qint64 addTime = 0;
+    std::optional<QString> minUseMoney;
+    std::optional<QString> userMoney;
+};
+BOOST_DESCRIBE_STRUCT(AutoTenderDetail, (), (id, enable, money, min, max, aprDown, timelimitUp, timelimitDown, style, tenderStyle, updateTime, addTime, minUseMoney, userMoney))
+
+// One automatic bid; status 1 succeeded.
+struct AutoTenderLogItemModel {
+    QString id;
+    QString uuid;
+    QString borrowName;
+    double tenderMoney = 0;
+    qint64 status = 0;
+    QString remark;
+    qint64 addtime = 0;
+};
+BOOST_DESCRIBE_STRUCT(AutoTenderLogItemModel, (), (id, uuid, borrowName, tenderMoney, status, remark, addtime))
+
+// The bids stay dictionaries; the bid log wraps each into an AutoTenderLogItemModel.
+struct AutoTenderLogListModel {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    QJsonArray list;
+};
+BOOST_DESCRIBE_STRUCT(AutoTenderLogListModel, (), (pageNumber, pageCount, list))
+
+struct DoInvestModel {
+};
+BOOST_DESCRIBE_STRUCT(DoInvestModel, (), ())

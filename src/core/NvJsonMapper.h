@@ -1,0 +1,243 @@
+#pragma once
+
+// JSON-to-model mapper.
+//
+// A model is a plain struct with public members, described in one line with
+//   BOOST_DESCRIBE_STRUCT(Model, (), (member1, member2, ...))
+// Each member's name is its JSON key, spelled exactly as the server sends it.
+// What a member accepts follows from its type:
+//   QString                  text; a number becomes its decimal text (64-bit
+//                            integers keep every digit), true/false become "1"/"0"
+//   std::optional<X>         missing or null gives nullopt; otherwise as X
+//   qint64, qint32, double   a number, a numeric text ("12"), or true/false;
+//                            fractions are cut towards zero for the integers
+//   bool                     true/false, a number (non-zero is true), or a text
+//                            that starts with Y, y, T, t or a digit 1-9
+//   QDateTime                seconds since 1970 UTC, as a number or numeric text
+//   std::vector<Model>       an array of objects, each mapped onto Model; an
+//                            element that is an array contributes its elements,
+//                            any other element is skipped; one failing element
+//                            fails the whole model
+//   QJsonArray, QJsonObject  taken unchanged
+//   a described struct       a nested object
+// Every member that is not std::optional is required: missing, null or not
+// convertible means no model (KeyOrTypeError). Keys the model does not declare
+// are ignored.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <boost/describe/members.hpp>
+#include <boost/describe/modifiers.hpp>
+#include <boost/mp11/algorithm.hpp>
+
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace NvJson {
+
+// The codes of a failed mapping. They never collide with transport errors:
+// the error object turns any of 1..5 into "数据转换错误".
+enum MapError : int {
+    NoError = 0,
+    KeyOrTypeError = 1, // required key missing or null, or a value of the wrong kind
+    BadResponse = 2,    // left to the network layer (an answer that is no JSON document)
+    InvalidJsonText = 3,
+    ModelRejected = 4,  // reserved: no model rejects data it could map
+    NoInput = 5,
+};
+
+namespace detail {
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+inline constexpr bool IsModel = boost::describe::has_describe_members<T>::value;
+
+// Scalar readers. They are given a value that is neither undefined nor null
+// and return false when it cannot be converted.
+bool read(const QJsonValue &value, QString &out);
+bool read(const QJsonValue &value, qint64 &out);
+bool read(const QJsonValue &value, qint32 &out);
+bool read(const QJsonValue &value, double &out);
+bool read(const QJsonValue &value, bool &out);
+bool read(const QJsonValue &value, QDateTime &out);
+bool read(const QJsonValue &value, QJsonArray &out);
+bool read(const QJsonValue &value, QJsonObject &out);
+
+QJsonValue write(const QString &value);
+QJsonValue write(qint64 value);
+QJsonValue write(qint32 value);
+QJsonValue write(double value);
+QJsonValue write(bool value);
+QJsonValue write(const QDateTime &value);
+QJsonValue write(const QJsonArray &value);
+QJsonValue write(const QJsonObject &value);
+
+template <class T> int readObject(const QJsonObject &object, T &out);
+template <class T> QJsonObject writeObject(const T &model);
+
+template <class T>
+int appendElements(const QJsonArray &array, std::vector<T> &out)
+{
+    for (const QJsonValue element : array) {
+        if (element.isObject()) {
+            T item{};
+            if (const int error = readObject(element.toObject(), item))
+                return error;
+            out.push_back(std::move(item));
+        } else if (element.isArray()) {
+            if (const int error = appendElements(element.toArray(), out))
+                return error;
+        }
+    }
+    return NoError;
+}
+
+// `value` is neither undefined nor null.
+template <class T>
+int readValue(const QJsonValue &value, T &out)
+{
+    static_assert(!std::is_same_v<T, float>, "money and rates are double, never float");
+    if constexpr (IsVector<T>::value) {
+        static_assert(IsModel<typename T::value_type>, "typed lists hold described models");
+        if (!value.isArray())
+            return KeyOrTypeError;
+        out.clear();
+        return appendElements(value.toArray(), out);
+    } else if constexpr (IsModel<T>) {
+        if (!value.isObject())
+            return KeyOrTypeError;
+        return readObject(value.toObject(), out);
+    } else {
+        return read(value, out) ? NoError : KeyOrTypeError;
+    }
+}
+
+template <class T>
+int readMember(const QJsonValue &value, T &out)
+{
+    const bool absent = value.isUndefined() || value.isNull();
+    if constexpr (IsOptional<T>::value) {
+        if (absent) {
+            out.reset();
+            return NoError;
+        }
+        typename T::value_type inner{};
+        if (const int error = readValue(value, inner))
+            return error;
+        out = std::move(inner);
+        return NoError;
+    } else {
+        if (absent)
+            return KeyOrTypeError;
+        return readValue(value, out);
+    }
+}
+
+template <class T>
+int readObject(const QJsonObject &object, T &out)
+{
+    static_assert(IsModel<T>, "describe the model with BOOST_DESCRIBE_STRUCT");
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    int error = NoError;
+    boost::mp11::mp_for_each<Members>([&](auto member) {
+        if (error == NoError)
+            error = readMember(object.value(QLatin1String(member.name)), out.*member.pointer);
+    });
+    return error;
+}
+
+template <class T>
+QJsonValue writeValue(const T &value)
+{
+    if constexpr (IsVector<T>::value) {
+        QJsonArray array;
+        for (const auto &item : value)
+            array.append(writeObject(item));
+        return array;
+    } else if constexpr (IsModel<T>) {
+        return writeObject(value);
+    } else {
+        return write(value);
+    }
+}
+
+template <class T>
+QJsonObject writeObject(const T &model)
+{
+    static_assert(IsModel<T>, "describe the model with BOOST_DESCRIBE_STRUCT");
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    QJsonObject object;
+    boost::mp11::mp_for_each<Members>([&](auto member) {
+        const auto &field = model.*member.pointer;
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (IsOptional<Field>::value) {
+            if (field)
+                object.insert(QLatin1String(member.name), writeValue(*field));
+        } else {
+            object.insert(QLatin1String(member.name), writeValue(field));
+        }
+    });
+    return object;
+}
+
+inline void setError(int *error, int code)
+{
+    if (error)
+        *error = code;
+}
+
+// Trims the text and parses it; sets the code and returns nothing on failure.
+std::optional<QJsonObject> parseObjectText(const QByteArray &text, int *error);
+
+} // namespace detail
+
+// Maps a JSON object onto a model. Undefined or null input gives NoInput, any
+// other non-object KeyOrTypeError.
+template <class T>
+std::optional<T> fromJson(const QJsonValue &value, int *error = nullptr)
+{
+    if (value.isUndefined() || value.isNull()) {
+        detail::setError(error, NoInput);
+        return std::nullopt;
+    }
+    if (!value.isObject()) {
+        detail::setError(error, KeyOrTypeError);
+        return std::nullopt;
+    }
+    T model{};
+    const int code = detail::readObject(value.toObject(), model);
+    detail::setError(error, code);
+    if (code != NoError)
+        return std::nullopt;
+    return model;
+}
+
+// Maps the JSON text of an object. Empty or blank text gives NoInput, text
+// that is not JSON InvalidJsonText, JSON that is not an object KeyOrTypeError.
+template <class T>
+std::optional<T> fromJsonText(const QByteArray &text, int *error = nullptr)
+{
+    const std::optional<QJsonObject> object = detail::parseObjectText(text, error);
+    if (!object)
+        return std::nullopt;
+    return fromJson<T>(QJsonValue(*object), error);
+}
+
+// The JSON object of a model: the inverse of fromJson (nullopt members are left out).
+template <class T>
+QJsonObject toJson(const T &model)
+{
+    return detail::writeObject(model);
+}
+
+} // namespace NvJson

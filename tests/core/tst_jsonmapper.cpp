@@ -1,0 +1,515 @@
+#include "core/NvJsonMapper.h"
+#include "support/TestMain.h"
+
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <boost/describe/class.hpp>
+
+namespace {
+
+// One member per kind the mapper knows, each alone in its model, so that a
+// table row can say "this JSON value in this kind of member gives this".
+struct TextM { QString v; };
+struct OptTextM { std::optional<QString> v; };
+struct Int64M { qint64 v = 0; };
+struct Int32M { qint32 v = 0; };
+struct DoubleM { double v = 0; };
+struct BoolM { bool v = false; };
+struct DateM { QDateTime v; };
+struct ArrayM { QJsonArray v; };
+struct ObjectM { QJsonObject v; };
+struct OptObjectM { std::optional<QJsonObject> v; };
+BOOST_DESCRIBE_STRUCT(TextM, (), (v))
+BOOST_DESCRIBE_STRUCT(OptTextM, (), (v))
+BOOST_DESCRIBE_STRUCT(Int64M, (), (v))
+BOOST_DESCRIBE_STRUCT(Int32M, (), (v))
+BOOST_DESCRIBE_STRUCT(DoubleM, (), (v))
+BOOST_DESCRIBE_STRUCT(BoolM, (), (v))
+BOOST_DESCRIBE_STRUCT(DateM, (), (v))
+BOOST_DESCRIBE_STRUCT(ArrayM, (), (v))
+BOOST_DESCRIBE_STRUCT(ObjectM, (), (v))
+BOOST_DESCRIBE_STRUCT(OptObjectM, (), (v))
+
+struct Item {
+    QString id;
+    qint64 n = 0;
+};
+BOOST_DESCRIBE_STRUCT(Item, (), (id, n))
+
+struct Page {
+    qint64 pageNumber = 0;
+    qint64 pageCount = 0;
+    std::vector<Item> list;
+};
+BOOST_DESCRIBE_STRUCT(Page, (), (pageNumber, pageCount, list))
+
+// The envelope's shape: two required keys and an optional dictionary.
+struct Envelope {
+    qint64 resCode = 0;
+    QString resMsg;
+    std::optional<QJsonObject> resData;
+};
+BOOST_DESCRIBE_STRUCT(Envelope, (), (resCode, resMsg, resData))
+
+// Names as a server spells them: mixed styles, misspellings.
+struct Irregular {
+    QString bid_no;
+    double most_accoun = 0;
+    qint64 addtime = 0;
+    qint64 addTime = 0;
+    std::optional<QString> protrcolUrl;
+};
+BOOST_DESCRIBE_STRUCT(Irregular, (), (bid_no, most_accoun, addtime, addTime, protrcolUrl))
+
+// Everything at once, for the fuzzer.
+struct Everything {
+    QString text;
+    std::optional<QString> optText;
+    qint64 i64 = 0;
+    qint32 i32 = 0;
+    double d = 0;
+    bool b = false;
+    QDateTime when;
+    QJsonArray raw;
+    std::optional<QJsonObject> dict;
+    std::vector<Item> items;
+    Item nested;
+};
+BOOST_DESCRIBE_STRUCT(Everything, (), (text, optText, i64, i32, d, b, when, raw, dict, items, nested))
+
+QString show(const QString &s) { return s; }
+QString show(qint64 n) { return QString::number(n); }
+QString show(qint32 n) { return QString::number(n); }
+QString show(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+QString show(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString show(const QDateTime &t) { return t.toUTC().toString(Qt::ISODateWithMs); }
+QString show(const QJsonArray &a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
+QString show(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+template <class T> QString show(const std::optional<T> &o) { return o ? show(*o) : QStringLiteral("<none>"); }
+
+// Maps `{"v": <value>}` (or `{}` when value is empty) onto M; "<no model>" on failure.
+template <class M>
+QString mapOne(const QByteArray &value, int *error)
+{
+    const QByteArray text = value.isEmpty() ? QByteArray("{}") : "{\"v\": " + value + "}";
+    const std::optional<M> model = NvJson::fromJsonText<M>(text, error);
+    return model ? show(model->v) : QStringLiteral("<no model>");
+}
+
+QString mapByKind(const QString &kind, const QByteArray &value, int *error)
+{
+    if (kind == u"text") return mapOne<TextM>(value, error);
+    if (kind == u"optText") return mapOne<OptTextM>(value, error);
+    if (kind == u"int64") return mapOne<Int64M>(value, error);
+    if (kind == u"int32") return mapOne<Int32M>(value, error);
+    if (kind == u"double") return mapOne<DoubleM>(value, error);
+    if (kind == u"bool") return mapOne<BoolM>(value, error);
+    if (kind == u"date") return mapOne<DateM>(value, error);
+    if (kind == u"array") return mapOne<ArrayM>(value, error);
+    if (kind == u"object") return mapOne<ObjectM>(value, error);
+    if (kind == u"optObject") return mapOne<OptObjectM>(value, error);
+    qFatal("unknown kind");
+}
+
+// Random JSON for the fuzzer: keys mostly from Everything and Item so that
+// the conversions are reached, values of every kind, bounded depth.
+QJsonValue randomValue(QRandomGenerator &rng, int depth)
+{
+    static const char *const keys[] = {"text", "optText", "i64", "i32", "d", "b", "when", "raw", "dict",
+                                       "items", "nested", "id", "n", "x", ""};
+    const int kind = rng.bounded(depth > 3 ? 6 : 8);
+    switch (kind) {
+    case 0: return QJsonValue::Null;
+    case 1: return rng.bounded(2) == 1;
+    case 2: return double(qint64(rng.generate64())) / double(1 + rng.bounded(1000));
+    case 3: return qint64(rng.generate64());
+    case 4: {
+        static const char *const texts[] = {"", "12", " 7 ", "-3.9", "1e400", "nan", "Yes", "0x10", "abc", "9223372036854775808", "中文"};
+        return QString::fromUtf8(texts[rng.bounded(int(std::size(texts)))]);
+    }
+    case 5: return double(rng.bounded(1u << 31));
+    case 6: {
+        QJsonArray a;
+        for (int i = rng.bounded(4); i > 0; --i)
+            a.append(randomValue(rng, depth + 1));
+        return a;
+    }
+    default: {
+        QJsonObject o;
+        for (int i = rng.bounded(12); i > 0; --i)
+            o.insert(QLatin1String(keys[rng.bounded(int(std::size(keys)))]), randomValue(rng, depth + 1));
+        return o;
+    }
+    }
+}
+
+} // namespace
+
+class TestJsonMapper : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("value"); // empty: key missing
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected");
+
+        const int ok = NvJson::NoError;
+        const int bad = NvJson::KeyOrTypeError;
+        const QString none = QStringLiteral("<no model>");
+        auto row = [](const char *name, const char *kind, const QByteArray &value, int error, const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(kind) << value << error << expected;
+        };
+
+        row("text: string", "text", "\"abc\"", ok, "abc");
+        row("text: chinese", "text", "\"投标成功\"", ok, "投标成功");
+        row("text: integer", "text", "42", ok, "42");
+        row("text: negative", "text", "-7", ok, "-7");
+        row("text: fraction", "text", "12.5", ok, "12.5");
+        row("text: 0.1 shortest", "text", "0.1", ok, "0.1");
+        row("text: integral double", "text", "3.0", ok, "3");
+        row("text: 64-bit id", "text", "9007199254740993", ok, "9007199254740993");
+        row("text: largest id", "text", "9223372036854775807", ok, "9223372036854775807");
+        row("text: true", "text", "true", ok, "1");
+        row("text: empty string", "text", "\"\"", ok, "");
+        row("text: null", "text", "null", bad, none);
+        row("text: missing", "text", "", bad, none);
+        row("text: object", "text", "{}", bad, none);
+        row("text: array", "text", "[\"a\"]", bad, none);
+
+        row("optText: missing", "optText", "", ok, "<none>");
+        row("optText: null", "optText", "null", ok, "<none>");
+        row("optText: string", "optText", "\"x\"", ok, "x");
+        row("optText: number", "optText", "5", ok, "5");
+        row("optText: empty string is a value", "optText", "\"\"", ok, "");
+        row("optText: object", "optText", "{}", bad, none);
+
+        row("int64: number", "int64", "12", ok, "12");
+        row("int64: numeric text", "int64", "\"12\"", ok, "12");
+        row("int64: padded text", "int64", "\" 12 \"", ok, "12");
+        row("int64: negative text", "int64", "\"-5\"", ok, "-5");
+        row("int64: fraction truncates", "int64", "12.9", ok, "12");
+        row("int64: negative fraction truncates", "int64", "-12.9", ok, "-12");
+        row("int64: fraction text truncates", "int64", "\"3.7\"", ok, "3");
+        row("int64: milliseconds", "int64", "1483228800000", ok, "1483228800000");
+        row("int64: beyond 2^53 exact", "int64", "9007199254740993", ok, "9007199254740993");
+        row("int64: beyond 2^53 as text", "int64", "\"9007199254740993\"", ok, "9007199254740993");
+        row("int64: bool", "int64", "true", ok, "1");
+        row("int64: out of range", "int64", "1e19", bad, none);
+        row("int64: word", "int64", "\"abc\"", bad, none);
+        row("int64: empty text", "int64", "\"\"", bad, none);
+        row("int64: nan text", "int64", "\"nan\"", bad, none);
+        row("int64: null", "int64", "null", bad, none);
+        row("int64: missing", "int64", "", bad, none);
+        row("int64: object", "int64", "{\"a\":1}", bad, none);
+        row("int64: array", "int64", "[1]", bad, none);
+
+        row("int32: number", "int32", "1", ok, "1");
+        row("int32: text", "int32", "\"-2147483648\"", ok, "-2147483648");
+        row("int32: too large", "int32", "2147483648", bad, none);
+
+        row("double: number", "double", "1234.56", ok, "1234.56");
+        row("double: integer", "double", "100", ok, "100");
+        row("double: text", "double", "\"0.05\"", ok, "0.05");
+        row("double: exponent text", "double", "\"1e3\"", ok, "1000");
+        row("double: inf text", "double", "\"inf\"", bad, none);
+        row("double: grouped text", "double", "\"1,000\"", bad, none);
+        row("double: null", "double", "null", bad, none);
+        row("double: array", "double", "[]", bad, none);
+
+        row("bool: true", "bool", "true", ok, "true");
+        row("bool: false", "bool", "false", ok, "false");
+        row("bool: 1", "bool", "1", ok, "true");
+        row("bool: 0", "bool", "0", ok, "false");
+        row("bool: 0.5", "bool", "0.5", ok, "true");
+        row("bool: Yes", "bool", "\"Yes\"", ok, "true");
+        row("bool: y", "bool", "\"y\"", ok, "true");
+        row("bool: True", "bool", "\"True\"", ok, "true");
+        row("bool: t", "bool", "\"t\"", ok, "true");
+        row("bool: 7", "bool", "\"7\"", ok, "true");
+        row("bool: leading zeros", "bool", "\"007\"", ok, "true");
+        row("bool: 0 text", "bool", "\"0\"", ok, "false");
+        row("bool: no", "bool", "\"no\"", ok, "false");
+        row("bool: false text", "bool", "\"false\"", ok, "false");
+        row("bool: empty text", "bool", "\"\"", ok, "false");
+        row("bool: null", "bool", "null", bad, none);
+        row("bool: missing", "bool", "", bad, none);
+        row("bool: object", "bool", "{}", bad, none);
+
+        row("date: seconds", "date", "86400", ok, "1970-01-02T00:00:00.000Z");
+        row("date: fraction", "date", "1.5", ok, "1970-01-01T00:00:01.500Z");
+        row("date: numeric text", "date", "\"86400\"", ok, "1970-01-02T00:00:00.000Z");
+        row("date: negative", "date", "-86400", ok, "1969-12-31T00:00:00.000Z");
+        row("date: word", "date", "\"today\"", bad, none);
+        row("date: absurd", "date", "1e300", bad, none);
+        row("date: bool", "date", "true", bad, none);
+        row("date: null", "date", "null", bad, none);
+
+        row("array: kept unchanged", "array", "[{\"a\":1},2,\"x\",[3]]", ok, "[{\"a\":1},2,\"x\",[3]]");
+        row("array: empty", "array", "[]", ok, "[]");
+        row("array: object", "array", "{}", bad, none);
+        row("array: null", "array", "null", bad, none);
+
+        row("object: kept", "object", "{\"k\":[1,{\"z\":null}]}", ok, "{\"k\":[1,{\"z\":null}]}");
+        row("object: array", "object", "[]", bad, none);
+        row("optObject: missing", "optObject", "", ok, "<none>");
+        row("optObject: null", "optObject", "null", ok, "<none>");
+        row("optObject: empty", "optObject", "{}", ok, "{}");
+        row("optObject: array", "optObject", "[{}]", bad, none);
+        row("optObject: text", "optObject", "\"{}\"", bad, none);
+    }
+
+    void conversions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, value);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        int code = -1;
+        QCOMPARE(mapByKind(kind, value, &code), expected);
+        QCOMPARE(code, error);
+    }
+
+    void typedLists_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("ids");
+
+        QTest::newRow("in order") << QByteArray(R"({"pageNumber":2,"pageCount":5,"list":[{"id":"a","n":1},{"id":2,"n":"2"}]})")
+                                  << 0 << QStringList{"a", "2"};
+        QTest::newRow("empty list") << QByteArray(R"({"pageNumber":1,"pageCount":0,"list":[]})") << 0 << QStringList{};
+        QTest::newRow("scalars and nulls skipped")
+            << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":[1,{"id":"a","n":1},null,"x",true]})") << 0 << QStringList{"a"};
+        QTest::newRow("array in array flattened")
+            << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":[{"id":"a","n":1},[{"id":"b","n":2},[{"id":"c","n":3}],7],{"id":"d","n":4}]})")
+            << 0 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("one element without a key fails all")
+            << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":[{"id":"a","n":1},{"id":"b"}]})") << 1 << QStringList{};
+        QTest::newRow("failing element inside nested array")
+            << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":[[{"id":"b","n":{}}]]})") << 1 << QStringList{};
+        QTest::newRow("list missing") << QByteArray(R"({"pageNumber":1,"pageCount":1})") << 1 << QStringList{};
+        QTest::newRow("list null") << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":null})") << 1 << QStringList{};
+        QTest::newRow("list is an object") << QByteArray(R"({"pageNumber":1,"pageCount":1,"list":{"id":"a","n":1}})") << 1 << QStringList{};
+        QTest::newRow("page numbers as text") << QByteArray(R"({"pageNumber":"3","pageCount":"4","list":[]})") << 0 << QStringList{};
+    }
+
+    void typedLists()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, error);
+        QFETCH(QStringList, ids);
+        int code = -1;
+        const std::optional<Page> page = NvJson::fromJsonText<Page>(json, &code);
+        QCOMPARE(code, error);
+        QCOMPARE(page.has_value(), error == 0);
+        if (!page)
+            return;
+        QStringList got;
+        for (const Item &item : page->list)
+            got << item.id;
+        QCOMPARE(got, ids);
+    }
+
+    void pageNumbersAsSent()
+    {
+        const auto page = NvJson::fromJsonText<Page>(R"({"pageNumber":"3","pageCount":5,"list":[{"id":"x","n":"9"}],"extra":{}})");
+        QVERIFY(page);
+        QCOMPARE(page->pageNumber, 3);
+        QCOMPARE(page->pageCount, 5);
+        QCOMPARE(page->list.size(), size_t(1));
+        QCOMPARE(page->list[0].n, 9);
+    }
+
+    void inputs_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("error");
+
+        QTest::newRow("envelope") << QByteArray(R"({"resCode":1,"resMsg":"ok","resData":{"a":1}})") << 0;
+        QTest::newRow("without resData") << QByteArray(R"({"resCode":1,"resMsg":"ok"})") << 0;
+        QTest::newRow("null resData") << QByteArray(R"({"resCode":"259","resMsg":"token","resData":null})") << 0;
+        QTest::newRow("resData array") << QByteArray(R"({"resCode":1,"resMsg":"ok","resData":[]})") << 1;
+        QTest::newRow("resData text") << QByteArray(R"({"resCode":1,"resMsg":"ok","resData":"x"})") << 1;
+        QTest::newRow("resCode missing") << QByteArray(R"({"resMsg":"ok"})") << 1;
+        QTest::newRow("resMsg null") << QByteArray(R"({"resCode":1,"resMsg":null})") << 1;
+        QTest::newRow("resCode not numeric") << QByteArray(R"({"resCode":"ok","resMsg":""})") << 1;
+        QTest::newRow("top-level array") << QByteArray(R"([{"resCode":1,"resMsg":"ok"}])") << 1;
+        QTest::newRow("empty") << QByteArray() << 5;
+        QTest::newRow("blank") << QByteArray(" \r\n\t ") << 5;
+        QTest::newRow("not json") << QByteArray("<html>502</html>") << 3;
+        QTest::newRow("truncated") << QByteArray(R"({"resCode":1,"resMsg":"o)") << 3;
+        QTest::newRow("trailing garbage") << QByteArray(R"({"resCode":1,"resMsg":"ok"} x)") << 3;
+    }
+
+    void inputs()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, error);
+        int code = -1;
+        const std::optional<Envelope> envelope = NvJson::fromJsonText<Envelope>(text, &code);
+        QCOMPARE(code, error);
+        QCOMPARE(envelope.has_value(), error == 0);
+    }
+
+    void valuesThatAreNoObject()
+    {
+        int code = -1;
+        QVERIFY(!NvJson::fromJson<Envelope>(QJsonValue(), &code));
+        QCOMPARE(code, int(NvJson::NoInput));
+        QVERIFY(!NvJson::fromJson<Envelope>(QJsonValue(QJsonValue::Undefined), &code));
+        QCOMPARE(code, int(NvJson::NoInput));
+        QVERIFY(!NvJson::fromJson<Envelope>(QJsonArray{1}, &code));
+        QCOMPARE(code, int(NvJson::KeyOrTypeError));
+        QVERIFY(!NvJson::fromJson<Envelope>(QJsonValue(42), &code));
+        QCOMPARE(code, int(NvJson::KeyOrTypeError));
+        QVERIFY(NvJson::fromJson<Envelope>(QJsonObject{{"resCode", 1}, {"resMsg", "成功"}}, &code));
+        QCOMPARE(code, int(NvJson::NoError));
+        QVERIFY(NvJson::fromJson<Envelope>(QJsonObject{{"resCode", 1}, {"resMsg", "x"}})); // no error pointer
+    }
+
+    void envelopeKeepsPayload()
+    {
+        const auto envelope = NvJson::fromJsonText<Envelope>(R"({"resCode":545,"resMsg":"冻结","resData":{"sessionId":"s1"}})");
+        QVERIFY(envelope);
+        QCOMPARE(envelope->resCode, 545);
+        QCOMPARE(envelope->resMsg, QStringLiteral("冻结"));
+        QVERIFY(envelope->resData);
+        QCOMPARE(envelope->resData->value("sessionId").toString(), QStringLiteral("s1"));
+    }
+
+    void keysAreExactNames()
+    {
+        const auto m = NvJson::fromJsonText<Irregular>(
+            R"({"bid_no":"B-1","most_accoun":"5000","addtime":1,"addTime":2,"protrcolUrl":"https://x/p"})");
+        QVERIFY(m);
+        QCOMPARE(m->bid_no, QStringLiteral("B-1"));
+        QCOMPARE(m->most_accoun, 5000.0);
+        QCOMPARE(m->addtime, 1);
+        QCOMPARE(m->addTime, 2);
+        QCOMPARE(m->protrcolUrl, QStringLiteral("https://x/p"));
+
+        // The corrected spelling or another case is a different key.
+        int code = -1;
+        QVERIFY(!NvJson::fromJsonText<Irregular>(R"({"bid_no":"B","most_account":1,"addtime":1,"addTime":2})", &code));
+        QCOMPARE(code, int(NvJson::KeyOrTypeError));
+        QVERIFY(!NvJson::fromJsonText<Irregular>(R"({"BID_NO":"B","most_accoun":1,"addtime":1,"addTime":2})"));
+        const auto noProtocol = NvJson::fromJsonText<Irregular>(R"({"bid_no":"B","most_accoun":1,"addtime":1,"addTime":2,"protocolUrl":"u"})");
+        QVERIFY(noProtocol);
+        QVERIFY(!noProtocol->protrcolUrl);
+    }
+
+    void roundTrip()
+    {
+        Everything e;
+        e.text = QStringLiteral("文本");
+        e.optText = QStringLiteral("x");
+        e.i64 = Q_INT64_C(9223372036854775807);
+        e.i32 = -5;
+        e.d = 1234.56;
+        e.b = true;
+        e.when = QDateTime::fromMSecsSinceEpoch(1500, Qt::UTC);
+        e.raw = QJsonArray{1, "a"};
+        e.dict = QJsonObject{{"k", true}};
+        e.items = {{"a", 1}, {"b", 2}};
+        e.nested = {"n", 3};
+        const QJsonObject json = NvJson::toJson(e);
+        QVERIFY(!json.contains("nothing"));
+        const QByteArray text = QJsonDocument(json).toJson();
+        const auto back = NvJson::fromJsonText<Everything>(text);
+        QVERIFY(back);
+        QCOMPARE(back->text, e.text);
+        QCOMPARE(back->optText, e.optText);
+        QCOMPARE(back->i64, e.i64);
+        QCOMPARE(back->i32, e.i32);
+        QCOMPARE(back->d, e.d);
+        QCOMPARE(back->b, e.b);
+        QCOMPARE(back->when, e.when);
+        QCOMPARE(back->raw, e.raw);
+        QCOMPARE(back->dict, e.dict);
+        QCOMPARE(back->items.size(), size_t(2));
+        QCOMPARE(back->items[1].id, QStringLiteral("b"));
+        QCOMPARE(back->nested.n, 3);
+
+        // An absent optional is left out rather than written as null.
+        e.optText.reset();
+        QVERIFY(!NvJson::toJson(e).contains("optText"));
+    }
+
+    void nestedModelMustBeAnObject()
+    {
+        QJsonObject json = NvJson::toJson(Everything{});
+        json.insert("nested", QJsonArray{});
+        json.insert("when", 0);
+        int code = -1;
+        QVERIFY(!NvJson::fromJson<Everything>(json, &code));
+        QCOMPARE(code, int(NvJson::KeyOrTypeError));
+        json.insert("nested", QJsonObject{{"id", 1}, {"n", 2}});
+        const auto e = NvJson::fromJson<Everything>(json, &code);
+        QVERIFY(e);
+        QCOMPARE(e->nested.id, QStringLiteral("1"));
+    }
+
+    // Random, truncated and damaged JSON must never crash the mapper, and its
+    // verdict must be consistent: a model exactly when the code says NoError.
+    void fuzz()
+    {
+        QRandomGenerator rng(20240611);
+        int mapped = 0;
+        Everything valid;
+        valid.when = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+        const QJsonObject base = NvJson::toJson(valid);
+        const QStringList baseKeys = base.keys();
+        for (int round = 0; round < 3000; ++round) {
+            // Half the rounds damage one member of a valid object, so that every
+            // conversion sees odd values; the other half are random objects.
+            QJsonValue value = randomValue(rng, 0);
+            if (round % 2) {
+                QJsonObject mutated = base;
+                mutated.insert(baseKeys.at(rng.bounded(int(baseKeys.size()))), value);
+                value = mutated;
+            }
+            int code = -1;
+            const auto direct = NvJson::fromJson<Everything>(value, &code);
+            QVERIFY(code >= NvJson::NoError && code <= NvJson::NoInput);
+            QCOMPARE(direct.has_value(), code == NvJson::NoError);
+            mapped += direct.has_value();
+
+            QByteArray text = value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+                                               : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+            const int cut = rng.bounded(text.size() + 1);
+            QByteArray damaged = text.left(cut);
+            if (!damaged.isEmpty() && rng.bounded(2))
+                damaged[rng.bounded(damaged.size())] = char(rng.bounded(256));
+            for (const QByteArray &input : {text, text.left(cut), damaged}) {
+                const auto fromText = NvJson::fromJsonText<Everything>(input, &code);
+                QVERIFY(code >= NvJson::NoError && code <= NvJson::NoInput);
+                QCOMPARE(fromText.has_value(), code == NvJson::NoError);
+                const auto page = NvJson::fromJsonText<Page>(input, &code);
+                QCOMPARE(page.has_value(), code == NvJson::NoError);
+            }
+        }
+        QVERIFY(mapped > 100); // the mutations do not all fail
+        QVERIFY(NvJson::fromJson<Everything>(base));
+    }
+
+    void deepNestingDoesNotOverflow()
+    {
+        // The parser caps nesting; whatever it accepts maps without recursion trouble.
+        QByteArray deep = R"({"pageNumber":1,"pageCount":1,"list":)";
+        deep += QByteArray(900, '[') + QByteArray(R"({"id":"z","n":1})") + QByteArray(900, ']') + "}";
+        int code = -1;
+        const auto page = NvJson::fromJsonText<Page>(deep, &code);
+        if (page) {
+            QCOMPARE(page->list.size(), size_t(1));
+        } else {
+            QCOMPARE(code, int(NvJson::InvalidJsonText));
+        }
+    }
+};
+
+QUORVEL_TEST_MAIN(TestJsonMapper)
+#include "tst_jsonmapper.moc"
