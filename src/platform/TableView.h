@@ -1,0 +1,260 @@
+#pragma once
+
+#include "IndexPath.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QHash>
+#include <QMargins>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class ActivityIndicator;
+class QLabel;
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+// The phone's table: sections of rows from a data source, heights and
+// reactions from a delegate, cells by reuse identifier. Only the rows in
+// sight (plus a small margin) have cell widgets; cells that scroll away go
+// to a reuse pool and come back through dequeueReusableCell().
+//
+// Dragging with the mouse scrolls like a finger. Pulling the list down past
+// its top and letting go starts the refresh (the header spinner shows and the
+// refresh handler runs); beginRefreshing() starts it from code: the handler
+// then runs on the next event-loop turn once the table is on screen, unless
+// endRefreshing() came first. Reaching the bottom (or pulling up past it)
+// runs the load-more handler once until endLoadingMore().
+//
+// The empty-state view lies over the rows area (below the table header);
+// the list still scrolls and refreshes under it.
+class TableView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class SeparatorStyle { None, SingleLine };
+
+    static constexpr int kRefreshHeight = 60;
+    static constexpr int kLoadMoreHeight = 44;
+
+    explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+
+    void setDataSource(TableViewDataSource *dataSource);
+    TableViewDataSource *dataSource() const { return m_dataSource; }
+    void setDelegate(TableViewDelegate *delegate);
+    TableViewDelegate *delegate() const { return m_delegate; }
+
+    // Defaults used where the delegate answers a negative height.
+    void setRowHeight(int height);
+    int rowHeight() const { return m_rowHeight; }
+    void setSectionHeaderHeight(int height);
+    int sectionHeaderHeight() const;
+    void setSectionFooterHeight(int height);
+    int sectionFooterHeight() const;
+
+    using CellFactory = std::function<TableViewCell *()>;
+    // With a factory, dequeueReusableCell() never answers nullptr for that identifier.
+    void registerCellFactory(const QString &identifier, CellFactory factory);
+    // A pooled cell (after prepareForReuse()), a new one from the registered
+    // factory, or nullptr.
+    TableViewCell *dequeueReusableCell(const QString &identifier);
+
+    void reloadData();
+    void reloadRows(const QList<IndexPath> &indexPaths);
+    int numberOfSections() const;
+    int numberOfRows(int section) const;
+
+    void scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated = false);
+    // 0 = the content's top at the top of the view; negative while the
+    // refresh header shows.
+    int contentOffset() const;
+    void setContentOffset(int offset, bool animated = false);
+    int contentHeight() const;
+
+    // Visible rows only.
+    TableViewCell *cellForRowAt(const IndexPath &indexPath) const;
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    IndexPath indexPathForRowAt(const QPoint &viewportPos) const;
+    QList<TableViewCell *> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    // In content coordinates.
+    QRect rectForRow(const IndexPath &indexPath) const;
+
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+    bool allowsSelection() const { return m_allowsSelection; }
+    void selectRow(const IndexPath &indexPath, bool animated = false, ScrollPosition position = ScrollPosition::None);
+    void deselectRow(const IndexPath &indexPath, bool animated = false);
+    IndexPath indexPathForSelectedRow() const { return m_selected; }
+    // The user's tap on a row (highlight, select, didSelectRow).
+    void tapRow(const IndexPath &indexPath);
+
+    // Owned; their height is their height when set (or their size hint).
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableHeaderView() const { return m_tableHeader; }
+    void setTableFooterView(QWidget *view);
+    QWidget *tableFooterView() const { return m_tableFooter; }
+
+    void setSeparatorStyle(SeparatorStyle style);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorColor(const QColor &color);
+    void setSeparatorInset(const QMargins &insets);
+    QMargins separatorInset() const { return m_separatorInset; }
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const { return m_background; }
+
+    // Pull-down refresh.
+    void setRefreshHandler(std::function<void()> handler);
+    bool hasRefreshControl() const { return bool(m_refreshHandler); }
+    void beginRefreshing();
+    void endRefreshing();
+    bool isRefreshing() const { return m_refreshing; }
+
+    // Pull-up load-more.
+    void setLoadMoreHandler(std::function<void()> handler);
+    void setLoadMoreEnabled(bool enabled);
+    bool isLoadMoreEnabled() const { return m_loadMoreEnabled; }
+    void beginLoadingMore();
+    void endLoadingMore();
+    bool isLoadingMore() const { return m_loadingMore; }
+
+    // Empty state; the view is owned.
+    void setEmptyView(QWidget *view);
+    QWidget *emptyView() const { return m_emptyView; }
+    void setEmptyViewVisible(bool visible);
+    bool isEmptyViewVisible() const { return m_emptyVisible; }
+
+    // Cell widgets alive now: on screen and in the reuse pools.
+    int liveCellCount() const;
+
+Q_SIGNALS:
+    void contentOffsetChanged(int offset);
+
+protected:
+    bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TableViewCell;
+    friend class TableViewDataSource;
+    friend class TableViewDelegate;
+
+    struct SectionGeometry {
+        int headerY = 0;
+        int headerHeight = 0;
+        int firstRow = 0; // flat index of the section's first row
+        int rowCount = 0;
+        int footerY = 0;
+        int footerHeight = 0;
+    };
+
+    void forgetDataSource(TableViewDataSource *dataSource);
+    void forgetDelegate(TableViewDelegate *delegate);
+
+    void invalidateGeometry();
+    void ensureGeometry() const;
+    void computeGeometry();
+    int headerHeightFor(int section);
+    int footerHeightFor(int section);
+    int flatIndex(const IndexPath &indexPath) const;
+    IndexPath pathForFlat(int flat) const;
+
+    int topInset() const { return m_refreshing ? kRefreshHeight : 0; }
+    int bottomInset() const { return m_loadingMore ? kLoadMoreHeight : 0; }
+    int scrollValue() const;
+    int maxScrollValue() const;
+    int shift() const; // content y -> viewport y
+    void setScrollValue(int value);
+    void updateScrollRange();
+    void layoutVisible();
+    void placeCell(TableViewCell *cell, const IndexPath &indexPath, int y, int height);
+    TableViewCell *makeCell(const IndexPath &indexPath);
+    void recycle(TableViewCell *cell);
+    void dropSectionViews();
+    QWidget *makeSectionView(int section, bool header);
+    void layoutDecorations();
+    void scrolled();
+
+    void touchBegan(TableViewCell *cell, const QPoint &globalPos);
+    void touchMoved(const QPoint &globalPos);
+    void touchEnded(const QPoint &globalPos);
+
+    void startRefreshing(bool byUser);
+    void fireRefresh();
+    void maybeLoadMore();
+    void updateRefreshHeader();
+
+    Style m_style;
+    TableViewDataSource *m_dataSource = nullptr;
+    TableViewDelegate *m_delegate = nullptr;
+    int m_rowHeight = 44;
+    int m_sectionHeaderHeight = -1;
+    int m_sectionFooterHeight = -1;
+
+    // Geometry in content coordinates (0 = top of the table header).
+    bool m_geometryDirty = true;
+    std::vector<SectionGeometry> m_sections;
+    std::vector<int> m_rowY;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_rowSection;
+    int m_tableHeaderHeight = 0;
+    int m_tableFooterY = 0;
+    int m_tableFooterHeight = 0;
+    int m_contentHeight = 0;
+
+    QHash<IndexPath, TableViewCell *> m_visible;
+    QHash<QString, QList<TableViewCell *>> m_pool;
+    QHash<QString, CellFactory> m_factories;
+    QHash<int, QPointer<QWidget>> m_headerViews;
+    QHash<int, QPointer<QWidget>> m_footerViews;
+    QPointer<QWidget> m_tableHeader;
+    QPointer<QWidget> m_tableFooter;
+    QPointer<QWidget> m_emptyView;
+    bool m_emptyVisible = false;
+
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    QColor m_separatorColor = QColor(0xc8, 0xc7, 0xcc);
+    QMargins m_separatorInset = QMargins(15, 0, 0, 0);
+    QColor m_background;
+
+    bool m_allowsSelection = true;
+    IndexPath m_selected;
+
+    bool m_layingOut = false;
+    int m_overscroll = 0; // > 0 pulled down past the top, < 0 pulled up past the end
+
+    // Touch tracking.
+    QPointer<TableViewCell> m_touchCell;
+    QPoint m_touchStart;
+    int m_touchStartValue = 0;
+    bool m_touching = false;
+    bool m_dragging = false;
+    int m_wheelPull = 0;
+
+    std::function<void()> m_refreshHandler;
+    bool m_refreshing = false;
+    bool m_refreshFired = false;
+    bool m_refreshWaitsForShow = false;
+    QWidget *m_refreshHeader = nullptr;
+    QLabel *m_refreshLabel = nullptr;
+    ActivityIndicator *m_refreshSpinner = nullptr;
+
+    std::function<void()> m_loadMoreHandler;
+    bool m_loadMoreEnabled = true;
+    bool m_loadingMore = false;
+    QWidget *m_loadMoreFooter = nullptr;
+    ActivityIndicator *m_loadMoreSpinner = nullptr;
+
+    QWidget *m_scrollIndicator = nullptr;
+    class QTimer *m_indicatorTimer = nullptr; // hides the indicator once scrolling stops
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+class Button;
+class TextFieldDelegate;
+
+// The phone's text field on a QLineEdit. Every edit the user makes (typing,
+// deleting, pasting, cutting, undo/redo, input-method commits) is first put
+// to the delegate as a UTF-16 range of the current text and a replacement;
+// while the delegate is asked, text() is still the old text, and a refused
+// edit leaves the text untouched. Programmatic setText()/insert() do not ask.
+// editingChanged() follows every accepted user edit and the clear button.
+// Begin/end editing follow the keyboard focus, asked of the delegate first.
+class TextField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    enum class ClearButtonMode { Never, WhileEditing, UnlessEditing, Always };
+    enum class KeyboardType { Default, Ascii, NumberPad, DecimalPad, PhonePad, Email, Url };
+    enum class BorderStyle { None, Line, RoundedRect };
+
+    explicit TextField(QWidget *parent = nullptr);
+    ~TextField() override;
+
+    void setDelegate(TextFieldDelegate *delegate);
+    TextFieldDelegate *delegate() const { return m_delegate; }
+
+    bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
+    void setSecureTextEntry(bool secure);
+
+    QString placeholder() const { return placeholderText(); }
+    void setPlaceholder(const QString &text) { setPlaceholderText(text); }
+    void setPlaceholderColor(const QColor &color);
+    void setTextColor(const QColor &color);
+    QColor textColor() const;
+    void setBorderStyle(BorderStyle style);
+
+    ClearButtonMode clearButtonMode() const { return m_clearMode; }
+    void setClearButtonMode(ClearButtonMode mode);
+    Button *clearButton() const { return m_clearButton; }
+
+    // A hint only (input methods read it); filtering is the delegate's job.
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type);
+
+    // Views inside the field's edges; owned by the field.
+    void setLeftView(QWidget *view);
+    QWidget *leftView() const { return m_leftView; }
+    void setRightView(QWidget *view);
+    QWidget *rightView() const { return m_rightView; }
+
+    bool isEditing() const { return m_editing; }
+    bool becomeFirstResponder();
+    // Asks shouldEndEditing; answers whether editing ended.
+    bool resignFirstResponder();
+
+    // Applies an edit the way a user edit is applied (the delegate decides).
+    // Answers whether the text changed.
+    bool userEdit(int location, int length, const QString &replacement);
+
+Q_SIGNALS:
+    void editingChanged();
+    void editingDidBegin();
+    void editingDidEnd();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class TextFieldDelegate;
+    void pasteAsUser(const QString &clip);
+    void cutAsUser();
+    void deleteSelectionAsUser();
+    void undoRedoAsUser(bool redo);
+    void deleteBackward(bool word);
+    void deleteForward(bool word);
+    void tapClearButton();
+    void beginEditing();
+    void endEditing();
+    void updateClearButton();
+    void layoutSideViews();
+
+    TextFieldDelegate *m_delegate = nullptr;
+    ClearButtonMode m_clearMode = ClearButtonMode::Never;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    Button *m_clearButton = nullptr;
+    QPointer<QWidget> m_leftView;
+    QPointer<QWidget> m_rightView;
+    bool m_editing = false;
+    bool m_refusingFocus = false;
+    bool m_endApproved = false;
+};

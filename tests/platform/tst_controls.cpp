@@ -1,0 +1,564 @@
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/MainQueue.h"
+#include "platform/PageControl.h"
+#include "platform/Painting.h"
+#include "platform/PickerWheel.h"
+#include "platform/PlatformHooks.h"
+#include "platform/SegmentedControl.h"
+#include "platform/Switch.h"
+#include "platform/TextField.h"
+#include "platform/TextFieldDelegate.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include <QClipboard>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+#include <memory>
+
+namespace {
+
+struct Change {
+    int location;
+    int length;
+    QString replacement;
+    QString textWhenAsked;
+};
+
+class RecordingDelegate : public TextFieldDelegate
+{
+public:
+    QList<Change> changes;
+    QStringList calls;
+    bool allowChanges = true;
+    bool allowBegin = true;
+    bool allowEnd = true;
+    bool allowClear = true;
+
+    bool shouldBeginEditing(TextField *) override
+    {
+        calls << "shouldBegin";
+        return allowBegin;
+    }
+    void didBeginEditing(TextField *) override { calls << "didBegin"; }
+    bool shouldEndEditing(TextField *) override
+    {
+        calls << "shouldEnd";
+        return allowEnd;
+    }
+    void didEndEditing(TextField *) override { calls << "didEnd"; }
+    bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override
+    {
+        changes.append({location, length, replacement, field->text()});
+        return allowChanges;
+    }
+    bool shouldClear(TextField *) override
+    {
+        calls << "shouldClear";
+        return allowClear;
+    }
+    bool shouldReturn(TextField *) override
+    {
+        calls << "shouldReturn";
+        return true;
+    }
+};
+
+const QString kEmoji = QStringLiteral("\U0001F600"); // two UTF-16 units
+
+void performEdit(TextField *field, const QString &action)
+{
+    if (action.startsWith("type:")) {
+        QTest::keyClicks(field, action.mid(5));
+    } else if (action == "emoji") {
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, kEmoji, Qt::NoModifier);
+    } else if (action == "backspace") {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (action == "delete") {
+        QTest::keyClick(field, Qt::Key_Delete);
+    } else if (action.startsWith("paste:")) {
+        QGuiApplication::clipboard()->setText(action.mid(6));
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (action == "cut") {
+        QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    } else {
+        QFAIL(qPrintable("unknown action " + action));
+    }
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestAppHome> m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Clock::setManual(true);
+    }
+    void cleanup()
+    {
+        Clock::setManual(false);
+        PlatformHooks::reset();
+        m_home.reset();
+    }
+
+    void animationIsInstantWhenAsked()
+    {
+        QCOMPARE(Animation::duration(0.3), 0);
+        QWidget w;
+        auto *animation = new QPropertyAnimation(&w, "pos", &w);
+        animation->setEndValue(QPoint(40, 50));
+        animation->setDuration(Animation::duration(0.3));
+        animation->start();
+        QCOMPARE(w.pos(), QPoint(40, 50)); // done inside start()
+        bool done = false;
+        Animation::run(&w, 0.3, {}, [&] { done = true; });
+        QVERIFY(done);
+        Animation::setInstant(false);
+        QCOMPARE(Animation::duration(0.3), 300);
+    }
+
+    // --- Button ------------------------------------------------------------
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QColor>("titleColor");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("normal") << true << false << false << "获取验证码" << QColor(Qt::white) << QColor(Qt::blue);
+        QTest::newRow("disabled") << false << false << false << "60s" << QColor(Qt::gray) << QColor(Qt::lightGray);
+        QTest::newRow("selected") << true << true << false << "已选" << QColor(Qt::white) << QColor(Qt::red);
+        // Highlighted has only a background of its own: the title falls back to normal.
+        QTest::newRow("highlighted") << true << false << true << "获取验证码" << QColor(Qt::white) << QColor(Qt::darkBlue);
+        // Disabled wins over selected.
+        QTest::newRow("disabled+selected") << false << true << false << "60s" << QColor(Qt::gray) << QColor(Qt::lightGray);
+    }
+
+    void buttonStates()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, selected);
+        QFETCH(bool, down);
+        QFETCH(QString, title);
+        QFETCH(QColor, titleColor);
+        QFETCH(QColor, background);
+        Button button;
+        button.setTitle(QStringLiteral("获取验证码"));
+        button.setTitle(QStringLiteral("60s"), Button::Disabled);
+        button.setTitle(QStringLiteral("已选"), Button::Selected);
+        button.setTitleColor(Qt::white);
+        button.setTitleColor(Qt::gray, Button::Disabled);
+        button.setBackgroundColor(Qt::blue);
+        button.setBackgroundColor(Qt::darkBlue, Button::Highlighted);
+        button.setBackgroundColor(Qt::lightGray, Button::Disabled);
+        button.setBackgroundColor(Qt::red, Button::Selected);
+        button.setDimsWhenHighlighted(false);
+        button.setEnabled(enabled);
+        button.setSelected(selected);
+        button.setDown(down);
+        QCOMPARE(button.currentTitle(), title);
+        if (!down)
+            QCOMPARE(button.text(), title); // the widget's text follows the shown title
+        QCOMPARE(button.currentTitleColor(), titleColor);
+        QCOMPARE(button.currentBackgroundColor(), background);
+        QVERIFY(!button.grab().isNull()); // paints in every state
+    }
+
+    void buttonTapsOnlyWhenEnabled()
+    {
+        Button button(QStringLiteral("登录"));
+        button.resize(100, 40);
+        QSignalSpy taps(&button, &Button::touchUpInside);
+        QStringList actions;
+        PlatformHooks::setControlActionHook([&](QObject *control, const QString &action) {
+            if (control == &button)
+                actions << action;
+        });
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps.count(), 1);
+        button.setEnabled(false);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        button.sendTouchUpInside();
+        QCOMPARE(taps.count(), 1);
+        QCOMPARE(actions, QStringList{"touchUpInside"});
+        // A press that leaves the button before release is no tap.
+        button.setEnabled(true);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(300, 10));
+        QCOMPARE(taps.count(), 1);
+    }
+
+    void buttonDropsRepeatedTapsWithinItsInterval()
+    {
+        Button button(QStringLiteral("提交"));
+        button.resize(100, 40);
+        button.setAcceptEventInterval(2.0);
+        QCOMPARE(button.acceptEventInterval(), 2.0);
+        QSignalSpy taps(&button, &Button::touchUpInside);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        Clock::advance(1.0);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps.count(), 1);
+        Clock::advance(1.5);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(taps.count(), 2);
+    }
+
+    // --- TextField ---------------------------------------------------------
+
+    void textFieldAsksWithUtf16Ranges_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<int>("selStart"); // cursor when selLen is 0
+        QTest::addColumn<int>("selLen");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("type at the end") << "138" << 3 << 0 << "type:0" << 3 << 0 << "0" << "1380";
+        QTest::newRow("type in the middle") << "138" << 1 << 0 << "type:5" << 1 << 0 << "5" << "1538";
+        QTest::newRow("type over a selection") << "abcd" << 1 << 2 << "type:x" << 1 << 2 << "x" << "axd";
+        QTest::newRow("backspace") << "abc" << 3 << 0 << "backspace" << 2 << 1 << "" << "ab";
+        QTest::newRow("backspace at the start") << "abc" << 0 << 0 << "backspace" << -1 << -1 << "" << "abc";
+        QTest::newRow("delete forward") << "abc" << 0 << 0 << "delete" << 0 << 1 << "" << "bc";
+        QTest::newRow("backspace a selection") << "abcd" << 0 << 3 << "backspace" << 0 << 3 << "" << "d";
+        QTest::newRow("paste at the cursor") << "ab" << 1 << 0 << "paste:中文" << 1 << 0 << "中文" << "a中文b";
+        QTest::newRow("paste over a selection") << "abcd" << 1 << 2 << "paste:12" << 1 << 2 << "12" << "a12d";
+        QTest::newRow("paste turns line breaks into spaces") << "" << 0 << 0 << "paste:a\nb" << 0 << 0 << "a b" << "a b";
+        QTest::newRow("cut") << "abcd" << 2 << 2 << "cut" << 2 << 2 << "" << "ab";
+        QTest::newRow("emoji") << "a" << 1 << 0 << "emoji" << 1 << 0 << kEmoji << "a" + kEmoji;
+        QTest::newRow("backspace an emoji") << "a" + kEmoji << 3 << 0 << "backspace" << 1 << 2 << "" << "a";
+        QTest::newRow("delete an emoji") << kEmoji + "b" << 0 << 0 << "delete" << 0 << 2 << "" << "b";
+    }
+
+    void textFieldAsksWithUtf16Ranges()
+    {
+        QFETCH(QString, initial);
+        QFETCH(int, selStart);
+        QFETCH(int, selLen);
+        QFETCH(QString, action);
+        QFETCH(int, location);
+        QFETCH(int, length);
+        QFETCH(QString, replacement);
+        QFETCH(QString, result);
+        TextField field;
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        field.setText(initial); // programmatic: not asked
+        if (selLen > 0)
+            field.setSelection(selStart, selLen);
+        else
+            field.setCursorPosition(selStart);
+        QSignalSpy changed(&field, &TextField::editingChanged);
+        performEdit(&field, action);
+        if (location < 0) {
+            QVERIFY(delegate.changes.isEmpty());
+        } else {
+            QCOMPARE(delegate.changes.size(), 1);
+            QCOMPARE(delegate.changes.first().location, location);
+            QCOMPARE(delegate.changes.first().length, length);
+            QCOMPARE(delegate.changes.first().replacement, replacement);
+            QCOMPARE(delegate.changes.first().textWhenAsked, initial); // asked before the change
+        }
+        QCOMPARE(field.text(), result);
+        QCOMPARE(changed.count(), result == initial ? 0 : 1);
+    }
+
+    void textFieldRefusedEditsLeaveTheTextAlone()
+    {
+        TextField field;
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        field.setText(QStringLiteral("1380013"));
+        delegate.allowChanges = false;
+        QSignalSpy changed(&field, &TextField::editingChanged);
+        QSignalSpy textChanged(&field, &QLineEdit::textChanged);
+        for (const QString &action : {QStringLiteral("type:8"), QStringLiteral("backspace"), QStringLiteral("paste:99"),
+                                      QStringLiteral("emoji")})
+            performEdit(&field, action);
+        field.selectAll();
+        performEdit(&field, QStringLiteral("cut"));
+        QCOMPARE(delegate.changes.size(), 5);
+        QCOMPARE(field.text(), QStringLiteral("1380013"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(textChanged.count(), 0);
+
+        // A length limit in the delegate's style: the change as a whole is refused.
+        class MaxLength : public TextFieldDelegate
+        {
+        public:
+            bool shouldChangeCharactersInRange(TextField *f, int location, int length, const QString &replacement) override
+            {
+                QString proposed = f->text();
+                proposed.replace(location, length, replacement);
+                return proposed.size() <= 16;
+            }
+        } limit;
+        field.setDelegate(&limit);
+        field.setText(QString(15, QLatin1Char('a')));
+        field.setCursorPosition(15);
+        QTest::keyClicks(&field, QStringLiteral("bc"));
+        QCOMPARE(field.text(), QString(15, QLatin1Char('a')) + "b");
+        performEdit(&field, QStringLiteral("paste:xyz"));
+        QCOMPARE(field.text().size(), 16);
+    }
+
+    void textFieldUndoGoesThroughTheDelegate()
+    {
+        TextField field;
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        QTest::keyClicks(&field, QStringLiteral("ab"));
+        delegate.changes.clear();
+        delegate.allowChanges = false;
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(delegate.changes.size(), 1);
+        QCOMPARE(field.text(), QStringLiteral("ab"));
+        delegate.allowChanges = true;
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(field.text().size() < 2);
+    }
+
+    void textFieldInputMethodCommitsAreAsked()
+    {
+        TextField field;
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        field.setText(QStringLiteral("ab"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("中"));
+        QApplication::sendEvent(&field, &commit);
+        QCOMPARE(delegate.changes.size(), 1);
+        QCOMPARE(delegate.changes.first().location, 2);
+        QCOMPARE(delegate.changes.first().replacement, QStringLiteral("中"));
+        QCOMPARE(field.text(), QStringLiteral("ab中"));
+        delegate.allowChanges = false;
+        QInputMethodEvent refused;
+        refused.setCommitString(QStringLiteral("文"));
+        QApplication::sendEvent(&field, &refused);
+        QCOMPARE(field.text(), QStringLiteral("ab中"));
+    }
+
+    void textFieldReturnAndClear()
+    {
+        TextField field;
+        field.resize(200, 40);
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        field.setClearButtonMode(TextField::ClearButtonMode::Always);
+        QVERIFY(field.clearButton()->isHidden()); // nothing to clear
+        field.setText(QStringLiteral("abc"));
+        QVERIFY(!field.clearButton()->isHidden());
+        QSignalSpy changed(&field, &TextField::editingChanged);
+
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(delegate.calls, QStringList{"shouldReturn"});
+
+        delegate.allowClear = false;
+        QTest::mouseClick(field.clearButton(), Qt::LeftButton);
+        QCOMPARE(field.text(), QStringLiteral("abc"));
+        delegate.allowClear = true;
+        QTest::mouseClick(field.clearButton(), Qt::LeftButton);
+        QCOMPARE(field.text(), QString());
+        QCOMPARE(delegate.calls.count("shouldClear"), 2);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(delegate.changes.isEmpty()); // clearing is not a range change
+        QVERIFY(field.clearButton()->isHidden());
+
+        field.setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+        field.setText(QStringLiteral("x"));
+        QVERIFY(field.clearButton()->isHidden()); // not editing
+    }
+
+    void textFieldBeginAndEndEditing()
+    {
+        QWidget window;
+        auto *field = new TextField(&window);
+        auto *other = new TextField(&window);
+        other->move(0, 50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus(); // the window may have handed the first field the focus
+        QVERIFY(!field->isEditing());
+        RecordingDelegate delegate;
+        field->setDelegate(&delegate);
+
+        delegate.allowBegin = false;
+        QVERIFY(!field->becomeFirstResponder());
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(delegate.calls, QStringList{"shouldBegin"});
+
+        delegate.calls.clear();
+        delegate.allowBegin = true;
+        QVERIFY(field->becomeFirstResponder());
+        QVERIFY(field->isEditing());
+        QCOMPARE(delegate.calls, (QStringList{"shouldBegin", "didBegin"}));
+
+        delegate.calls.clear();
+        delegate.allowEnd = false;
+        QVERIFY(!field->resignFirstResponder());
+        QVERIFY(field->isEditing());
+        delegate.allowEnd = true;
+        other->setFocus();
+        QVERIFY(!field->isEditing());
+        QCOMPARE(delegate.calls, (QStringList{"shouldEnd", "shouldEnd", "didEnd"}));
+    }
+
+    void textFieldOutlivesItsDelegate()
+    {
+        TextField field;
+        {
+            RecordingDelegate delegate;
+            field.setDelegate(&delegate);
+        }
+        QVERIFY(!field.delegate());
+        QTest::keyClicks(&field, QStringLiteral("ok"));
+        QCOMPARE(field.text(), QStringLiteral("ok"));
+    }
+
+    void textFieldOptions()
+    {
+        TextField field;
+        field.setSecureTextEntry(true);
+        QCOMPARE(field.echoMode(), QLineEdit::Password);
+        field.setKeyboardType(TextField::KeyboardType::NumberPad);
+        QVERIFY(field.inputMethodHints() & Qt::ImhDigitsOnly);
+        QTest::keyClicks(&field, QStringLiteral("a1")); // filtering is the delegate's business
+        QCOMPARE(field.text(), QStringLiteral("a1"));
+        field.setPlaceholder(QStringLiteral("登录密码"));
+        field.setPlaceholderColor(QColor("#b9d4f6"));
+        QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor("#b9d4f6"));
+        auto *left = new QWidget;
+        left->resize(30, 20);
+        field.resize(200, 40);
+        field.setLeftView(left);
+        QCOMPARE(left->parentWidget(), &field);
+        QCOMPARE(field.textMargins().left(), 30);
+    }
+
+    // --- other controls ----------------------------------------------------
+
+    void switchSendsValueChangedOnTapsOnly()
+    {
+        Switch toggle;
+        QSignalSpy changed(&toggle, &Switch::valueChanged);
+        toggle.setOn(true, true);
+        QVERIFY(toggle.isOn());
+        QCOMPARE(changed.count(), 0);
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        QVERIFY(!toggle.isOn());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toBool(), false);
+        toggle.setEnabled(false);
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void segmentedControlSelects()
+    {
+        SegmentedControl segments({QStringLiteral("红包"), QStringLiteral("体验券"), QStringLiteral("加息券")});
+        segments.resize(300, 29);
+        QCOMPARE(segments.selectedIndex(), 0);
+        QSignalSpy changed(&segments, &SegmentedControl::valueChanged);
+        QTest::mouseClick(&segments, Qt::LeftButton, {}, segments.segmentRect(2).center());
+        QCOMPARE(segments.selectedIndex(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toInt(), 2);
+        QTest::mouseClick(&segments, Qt::LeftButton, {}, segments.segmentRect(2).center());
+        QCOMPARE(changed.count(), 1); // already selected
+        segments.setSelectedIndex(1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void pickerWheelSelectsRows()
+    {
+        PickerWheel picker;
+        picker.resize(320, 216);
+        picker.setComponents({{"工商银行", "建设银行", "农业银行", "中国银行"}, {"北京", "上海"}});
+        QCOMPARE(picker.numberOfComponents(), 2);
+        QCOMPARE(picker.selectedRow(0), 0);
+        QSignalSpy selected(&picker, &PickerWheel::didSelectRow);
+        picker.selectRow(2, 0);
+        QCOMPARE(picker.selectedRow(0), 2);
+        QCOMPARE(selected.count(), 0);
+        // A tap one row below the band turns the wheel by one.
+        const QPoint below(picker.width() / 4, picker.height() / 2 + picker.rowHeight());
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, below);
+        QCOMPARE(picker.selectedRow(0), 3);
+        QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().at(0).toInt(), 3);
+        QCOMPARE(selected.first().at(1).toInt(), 0);
+        // The wheel stops at the ends.
+        QTest::mouseClick(&picker, Qt::LeftButton, {}, below);
+        QCOMPARE(picker.selectedRow(0), 3);
+        QCOMPARE(selected.count(), 1);
+        picker.setRows(0, {"招商银行"});
+        QCOMPARE(picker.selectedRow(0), 0);
+        QCOMPARE(picker.titleForRow(0, 0), QStringLiteral("招商银行"));
+        QCOMPARE(picker.selectedRow(5), -1);
+    }
+
+    void pageControlSteps()
+    {
+        PageControl dots;
+        dots.resize(100, 20);
+        dots.setNumberOfPages(3);
+        QSignalSpy changed(&dots, &PageControl::valueChanged);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(90, 10));
+        QCOMPARE(dots.currentPage(), 1);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(dots.currentPage(), 0);
+        QTest::mouseClick(&dots, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(changed.count(), 2);
+        dots.setCurrentPage(7);
+        QCOMPARE(dots.currentPage(), 2);
+    }
+
+    // --- painting ----------------------------------------------------------
+
+    void paintingHelpers()
+    {
+        // A gradient layer's (0,1) -> (0,0): the first colour at the bottom.
+        const QLinearGradient g = Painting::linearGradient(QRectF(0, 0, 100, 200), {Qt::red, Qt::blue}, {0, 1}, {0, 0});
+        QCOMPARE(g.start(), QPointF(0, 200));
+        QCOMPARE(g.finalStop(), QPointF(0, 0));
+        QCOMPARE(g.stops().first(), QGradientStop(0.0, QColor(Qt::red)));
+        QCOMPARE(g.stops().last(), QGradientStop(1.0, QColor(Qt::blue)));
+
+        // The circle starts at 12 o'clock and runs clockwise.
+        const QPainterPath circle = Painting::circlePath(QRectF(2, 2, 36, 36));
+        QVERIFY((circle.pointAtPercent(0) - QPointF(20, 2)).manhattanLength() < 0.5);
+        QVERIFY((circle.pointAtPercent(0.25) - QPointF(38, 20)).manhattanLength() < 0.5);
+        const QPainterPath half = Painting::trimmedPath(circle, 0, 0.5);
+        QVERIFY(std::abs(half.length() - circle.length() / 2) < 1.0);
+        QVERIFY((half.pointAtPercent(1) - QPointF(20, 38)).manhattanLength() < 0.5);
+        QVERIFY(Painting::trimmedPath(circle, 0, 0).isEmpty());
+
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        Painting::drawRing(painter, QRectF(2, 2, 36, 36), 4, Qt::red, 0.5);
+        painter.end();
+        QCOMPARE(QColor(image.pixel(38, 20)).red(), 255); // right side drawn
+        QCOMPARE(qAlpha(image.pixel(2, 20)), 0);          // left side not yet
+
+        const QPainterPath arrow = Painting::arrowPath(QPointF(10, 0), 6, 6, 0);
+        QVERIFY(arrow.contains(QPointF(7, 0)));
+        QVERIFY(!arrow.contains(QPointF(11, 0)));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestControls)
+#include "tst_controls.moc"

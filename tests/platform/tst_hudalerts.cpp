@@ -1,0 +1,210 @@
+#include "platform/AlertController.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Hud.h"
+#include "platform/HudView.h"
+#include "platform/MainQueue.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QPointer>
+
+#include <memory>
+
+class TestHudAlerts : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestAppHome> m_home;
+
+    static void flushDeletions()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Clock::setManual(true);
+        Hud::reset();
+        Window::reset();
+        Window::instance()->setRootViewController(new ViewController);
+        Window::instance()->show();
+    }
+    void cleanup()
+    {
+        Window::reset();
+        Hud::reset();
+        flushDeletions();
+        Clock::setManual(false);
+        m_home.reset();
+    }
+
+    void hudShowsAndHidesWithTheClock_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << int(Hud::Kind::Success) << "保存成功";
+        QTest::newRow("error") << int(Hud::Kind::Error) << "网络错误";
+        QTest::newRow("info") << int(Hud::Kind::Info) << "您需要重新登录";
+        QTest::newRow("text") << int(Hud::Kind::Text) << "请输入账号";
+    }
+
+    void hudShowsAndHidesWithTheClock()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        HudView *hud = Window::instance()->hudView();
+        QVERIFY(!hud->isVisible());
+        switch (Hud::Kind(kind)) {
+        case Hud::Kind::Success:
+            Hud::showSuccess(text);
+            break;
+        case Hud::Kind::Error:
+            Hud::showError(text);
+            break;
+        case Hud::Kind::Info:
+            Hud::showInfo(text);
+            break;
+        default:
+            Hud::showText(text);
+            break;
+        }
+        QVERIFY(hud->isVisible());
+        QCOMPARE(int(hud->state().kind), kind);
+        QCOMPARE(hud->state().text, text);
+        const QRect card = hud->cardRect();
+        QVERIFY(card.width() >= (kind == int(Hud::Kind::Text) ? 40 : 100));
+        QVERIFY(std::abs(card.center().x() - Window::instance()->rect().center().x()) <= 1);
+        QVERIFY(std::abs(card.center().y() - Window::instance()->rect().center().y()) <= 1);
+        QVERIFY(hud->testAttribute(Qt::WA_TransparentForMouseEvents)); // touches go through
+        Clock::advance(Hud::displayDuration(text) - 0.1);
+        QVERIFY(hud->isVisible());
+        Clock::advance(0.2);
+        QVERIFY(!hud->isVisible());
+        QVERIFY(hud->cardRect().isNull());
+    }
+
+    void spinnerStaysUntilHidden()
+    {
+        HudView *hud = Window::instance()->hudView();
+        Hud::showSpinner(QStringLiteral("请稍后"));
+        Clock::advance(60);
+        QVERIFY(hud->isVisible());
+        QCOMPARE(hud->state(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        // Over a presented screen too.
+        auto *presented = new ViewController;
+        Window::instance()->rootViewController()->present(presented, false);
+        QWidget *top = Window::instance()->childAt(Window::instance()->rect().center());
+        QVERIFY(top == presented->view() || presented->view()->isAncestorOf(top));
+        QVERIFY(hud->isVisible());
+        Hud::hide();
+        QVERIFY(!hud->isVisible());
+
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(dir);
+        Hud::showSuccess(QStringLiteral("保存成功"));
+        QVERIFY(Window::instance()->grab().save(dir + QStringLiteral("/platform_hud.png")));
+    }
+
+    void presenterCanBeInstalledAgain()
+    {
+        Hud::reset(); // drops the window's presenter
+        Hud::showError(QStringLiteral("x"));
+        QVERIFY(!Window::instance()->hudView()->isVisible());
+        Window::instance()->installHudPresenter(); // picks up the current state
+        QVERIFY(Window::instance()->hudView()->isVisible());
+    }
+
+    void alertActionsAreTriggeredByTitle()
+    {
+        QStringList calls;
+        auto *alert = new AlertController(QStringLiteral("温馨提示"), QStringLiteral("您要拨打客服热线400-820-8820吗"));
+        alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel, [&] { calls << "cancel"; });
+        alert->addAction(QStringLiteral("拨打"), AlertController::ActionStyle::Default, [&] {
+            calls << "call";
+            // The alert is gone by the time the handler runs.
+            QVERIFY(AlertController::visibleAlerts().isEmpty());
+        });
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
+        alert->present();
+        QCOMPARE(AlertController::visibleAlerts(), QList<AlertController *>{alert});
+        QCOMPARE(AlertController::topAlert()->message(), QStringLiteral("您要拨打客服热线400-820-8820吗"));
+        QVERIFY(Window::instance()->overlayLayer()->isVisible());
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->geometry(), Window::instance()->rect());
+
+        // Two actions sit side by side, cancel on the left.
+        const auto buttons = alert->findChildren<Button *>(QStringLiteral("alertAction"));
+        QCOMPARE(buttons.size(), 2);
+        Button *cancel = buttons.at(0)->currentTitle() == "取消" ? buttons.at(0) : buttons.at(1);
+        Button *call = cancel == buttons.at(0) ? buttons.at(1) : buttons.at(0);
+        QVERIFY(cancel->mapTo(alert, QPoint()).x() < call->mapTo(alert, QPoint()).x());
+        QCOMPARE(cancel->mapTo(alert, QPoint()).y(), call->mapTo(alert, QPoint()).y());
+        QVERIFY(alert->grab().save(QCoreApplication::applicationDirPath() + "/../screenshots/platform_alert.png"));
+
+        QVERIFY(!alert->triggerAction(QStringLiteral("不存在")));
+        QPointer<AlertController> guard(alert);
+        QVERIFY(alert->triggerAction(QStringLiteral("拨打")));
+        QCOMPARE(calls, QStringList{"call"});
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
+        flushDeletions();
+        QVERIFY(guard.isNull());
+        QVERIFY(!Window::instance()->overlayLayer()->isVisible());
+    }
+
+    void alertButtonsWorkByTap()
+    {
+        int ok = 0;
+        auto *alert = new AlertController(QStringLiteral("提示"), QStringLiteral("只有一个按钮"));
+        alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default, [&] { ++ok; });
+        alert->present();
+        auto *button = alert->findChild<Button *>(QStringLiteral("alertAction"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(ok, 1);
+        // The backdrop of an alert takes no taps.
+        auto *second = new AlertController(QStringLiteral("提示"), QString());
+        second->addAction(QStringLiteral("确定"));
+        second->present();
+        QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(AlertController::visibleAlerts().size(), 1);
+        second->dismiss();
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
+    }
+
+    void actionSheetBackdropCancels()
+    {
+        QStringList calls;
+        auto *sheet = new AlertController(QStringLiteral("请选择头像来源"), QString(), AlertController::Style::ActionSheet);
+        sheet->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel, [&] { calls << "取消"; });
+        sheet->addAction(QStringLiteral("照相机"), AlertController::ActionStyle::Default, [&] { calls << "照相机"; });
+        sheet->addAction(QStringLiteral("本地相簿"), AlertController::ActionStyle::Default, [&] { calls << "本地相簿"; });
+        sheet->present();
+        QCOMPARE(sheet->actionTitles(), (QStringList{"取消", "照相机", "本地相簿"}));
+        // The cancel button sits lowest, on its own card.
+        int cancelY = 0;
+        int otherY = 0;
+        for (Button *b : sheet->findChildren<Button *>(QStringLiteral("alertAction"))) {
+            const int y = b->mapTo(sheet, QPoint()).y();
+            if (b->currentTitle() == "取消")
+                cancelY = y;
+            else
+                otherY = std::max(otherY, y);
+        }
+        QVERIFY(cancelY > otherY);
+        QVERIFY(sheet->grab().save(QCoreApplication::applicationDirPath() + "/../screenshots/platform_sheet.png"));
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(100, 20));
+        QCOMPARE(calls, QStringList{"取消"});
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestHudAlerts)
+#include "tst_hudalerts.moc"
