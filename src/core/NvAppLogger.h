@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+// The client's own diagnostic log, "NvApp.log" in Documents: started afresh at
+// every launch (the previous one kept as "NvApp.bak") with a header naming the
+// app and the device, then one line per entry:
+//   <Trace>[yyyy-MM-dd HH:mm:ss] message\r\n
+// Every entry is flushed before the write returns. Callers mask secrets before
+// they log (see NvLogMask).
+class NvAppLogger
+{
+public:
+    // The one logger; the first call opens the log.
+    static NvAppLogger &sharedInstance();
+    // Closes and forgets the shared logger, so the next sharedInstance() starts
+    // a new log as a new launch would (tests).
+    static void resetSharedInstance();
+
+    static QString logFilePathName();
+    static QString backupFilePathName();
+    // Replaces "NvApp.bak" with a copy of "NvApp.log"; failures are ignored.
+    static void backupPreviousLogFile();
+
+    void open();
+    void close();
+    bool isOpen() const;
+
+    void traceWithFormat(const QString &message);
+    void warningWithFormat(const QString &message);
+    void errorWithFormat(const QString &message);
+
+    void writeToFile(const QString &text);
+    void printLogHeader();
+    void logVersionInfo();
+    void logDeviceInfo();
+
+    bool allowPrintToTerminal() const { return m_allowPrintToTerminal; }
+    void setAllowPrintToTerminal(bool allow) { m_allowPrintToTerminal = allow; }
+    // 0: no limit. Past the limit the file is written again from its start.
+    quint64 maximumFileSize() const { return m_maximumFileSize; }
+    void setMaximumFileSize(quint64 bytes) { m_maximumFileSize = bytes; }
+    quint64 fileSize() const { return m_fileSize; }
+
+    ~NvAppLogger();
+
+private:
+    NvAppLogger();
+    void writeEntry(const char *tag, const QString &message);
+
+    std::unique_ptr<QFile> m_file;
+    quint64 m_fileSize = 0;
+    bool m_allowPrintToTerminal = false;
+    quint64 m_maximumFileSize = 0;
+    bool m_rewinding = false;
+};

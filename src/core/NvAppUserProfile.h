@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The logged-in user. Logged on means a non-empty OAuth token. The tokens, the
+// user id, the binding id and the custom attributes persist in
+// Documents/user.plist, written atomically and readable by the owner only.
+// A null QString means "no value" (the key is then left as it was in the file);
+// an empty one is a value.
+class NvAppUserProfile
+{
+public:
+    static NvAppUserProfile &sharedInstance();
+    // Forgets the shared profile; the next sharedInstance() loads the file
+    // again, as a new launch would (tests).
+    static void resetSharedInstance();
+
+    static QString localFilePathName();
+
+    bool load();
+    bool save();
+    // Logout: everything but the refresh token and the user name is cleared,
+    // the custom attributes included, and the file is written.
+    void cleanUp();
+    void updateTokenExpiredTime(double seconds);
+
+    bool isLogon() const { return !m_oauthToken.isEmpty(); }
+
+    QString bindingId() const { return m_bindingId; }
+    void setBindingId(const QString &v) { m_bindingId = v; }
+    QString userId() const { return m_userId; }
+    void setUserId(const QString &v) { m_userId = v; }
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &v) { m_userName = v; }
+    QString oauthToken() const { return m_oauthToken; }
+    void setOauthToken(const QString &v) { m_oauthToken = v; }
+    QString refresh_token() const { return m_refreshToken; }
+    void setRefresh_token(const QString &v) { m_refreshToken = v; }
+    std::optional<QDateTime> tokenExpiredTime() const { return m_tokenExpiredTime; }
+    void setTokenExpiredTime(const std::optional<QDateTime> &v) { m_tokenExpiredTime = v; }
+    QString phoneNumber() const { return m_phoneNumber; }
+    void setPhoneNumber(const QString &v) { m_phoneNumber = v; }
+    QString emailAddress() const { return m_emailAddress; }
+    void setEmailAddress(const QString &v) { m_emailAddress = v; }
+
+    // The dictionary written as user.plist; other parts keep their own keys
+    // here (the lock's "timegoBack").
+    QVariantMap &customAttributes() { return m_customAttributes; }
+    const QVariantMap &customAttributes() const { return m_customAttributes; }
+    void setCustomAttributes(const QVariantMap &v) { m_customAttributes = v; }
+
+private:
+    NvAppUserProfile() = default;
+
+    QString m_bindingId;
+    QString m_userId;
+    QString m_userName;
+    QString m_oauthToken;
+    QString m_refreshToken;
+    std::optional<QDateTime> m_tokenExpiredTime;
+    QString m_phoneNumber;
+    QString m_emailAddress;
+    QVariantMap m_customAttributes;
+};
