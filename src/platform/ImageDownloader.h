@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkReply;
+
+// Downloads images for image views and buttons, with a memory cache (QCache,
+// by decoded size) in front of a disk cache under Library/Caches/images (one
+// file per URL, named by the SHA-1 of the URL). Only http and https URLs are
+// loaded, through Network::manager(). Concurrent requests for one URL share a
+// single download.
+//
+// Callbacks run on the main thread: a cache hit answers inside load(), a
+// download when it ends. A failed or refused load answers a null image (later,
+// never inside load()). No callback runs once its context is destroyed.
+class ImageDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    using Callback = std::function<void(const QImage &image, const QUrl &url)>;
+
+    ~ImageDownloader() override;
+
+    static ImageDownloader &shared();
+    // Forgets the memory cache and every pending callback (a fresh start for tests).
+    static void resetShared();
+
+    void load(const QUrl &url, QObject *context, Callback callback);
+
+    // A cached image (memory, then disk) without any download; null when absent.
+    QImage cachedImage(const QUrl &url);
+    void clearMemoryCache();
+    void clearDiskCache();
+    QString diskCachePath(const QUrl &url) const;
+
+    static bool isLoadable(const QUrl &url); // http or https with a host
+
+    // Downloads started since creation (tests check that hits make none).
+    int downloadCount() const { return m_downloads; }
+    // Seconds a download may stall before it fails.
+    void setTimeout(int seconds) { m_timeoutMs = seconds * 1000; }
+
+private:
+    explicit ImageDownloader(QObject *parent = nullptr);
+    struct Waiter {
+        bool guarded = false;
+        QPointer<QObject> context;
+        Callback callback;
+    };
+    void finished(QNetworkReply *reply, const QString &key);
+    static void answer(const QList<Waiter> &waiters, const QImage &image, const QUrl &url);
+
+    QCache<QString, QImage> m_memory;
+    QHash<QString, QList<Waiter>> m_pending;
+    QHash<QString, QPointer<QNetworkReply>> m_replies;
+    int m_downloads = 0;
+    int m_timeoutMs = 30000;
+};

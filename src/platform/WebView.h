@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+// The in-app web view. create() gives the real one, which lives in the
+// quorvel_webengine plug-in (Qt WebEngine) loaded from Settings::pluginDir()
+// on first use, or the test double installed with setFactoryForTests()
+// (see RecordingWebView). When the plug-in cannot be loaded, create() gives a
+// view that fails every load (engineError() says why).
+//
+// Signals: loadStarted() when a main-frame load begins; on success
+// loadFinished(true); on failure loadFinished(false) and then
+// loadFailed(errorCode, cancelled) with the platform's URL error codes.
+// An HTTP error status still counts as a finished load: the page shows what
+// the server sent.
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class NavigationType { LinkClicked, Typed, FormSubmitted, BackForward, Reload, Redirect, Other };
+    Q_ENUM(NavigationType)
+    // The platform's URL error codes.
+    enum ErrorCode {
+        UnknownError = -1,
+        Cancelled = -999,
+        BadUrl = -1000,
+        TimedOut = -1001,
+        UnsupportedUrl = -1002,
+        CannotFindHost = -1003,
+        CannotConnectToHost = -1004,
+        NetworkConnectionLost = -1005,
+        NotConnectedToInternet = -1009,
+        ServerCertificateUntrusted = -1202,
+    };
+    Q_ENUM(ErrorCode)
+
+    // The scheme of the server pages' return links ("mobile:..."). Such a
+    // navigation is reported to navigationPolicy and then always cancelled.
+    static QString returnScheme() { return QStringLiteral("mobile"); }
+
+    using NavigationPolicy = std::function<bool(const QUrl &url, bool isMainFrame)>;
+    using Factory = std::function<WebView *(QWidget *parent)>;
+
+    static WebView *create(QWidget *parent = nullptr);
+    // Tests: every create() uses the factory; an empty factory restores the real view.
+    static void setFactoryForTests(Factory factory);
+    // Why the real engine is not available; empty when it loaded (or was not needed yet).
+    static QString engineError();
+
+    QWidget *widget() { return this; }
+
+    virtual void load(const QUrl &url) = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void stop() = 0;
+    virtual void reload() = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void goBack() = 0;
+
+    // Asked before every navigation (also loads started with load()); return
+    // false to cancel. Unset: everything but return links is allowed.
+    NavigationPolicy navigationPolicy;
+    // Inside navigationPolicy: how the navigation being decided came about.
+    NavigationType navigationType() const { return m_pendingType; }
+
+Q_SIGNALS:
+    void loadStarted();
+    void loadFinished(bool ok);
+    void loadFailed(int errorCode, bool cancelled);
+    void titleChanged(const QString &title);
+    void urlChanged(const QUrl &url);
+
+protected:
+    explicit WebView(QWidget *parent = nullptr);
+    // Asks the policy; return links are refused whatever it answers.
+    bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
+    // loadFinished(false) followed by loadFailed().
+    void reportFailure(int errorCode, bool cancelled);
+
+private:
+    NavigationType m_pendingType = NavigationType::Other;
+};

@@ -1,0 +1,79 @@
+#include "WebEnginePlugin.h"
+
+#include "WebEnginePageView.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace {
+
+const QByteArray kReturnScheme = QByteArrayLiteral("mobile");
+
+// Registers the return-link scheme. Qt WebEngine takes schemes only until its
+// engine starts, which is when the first profile or page is made; the app
+// creates neither before this plug-in is loaded, so registering here, at load
+// time, is early enough (QApplication may already exist: what matters is the
+// engine, not the application object).
+bool registerReturnScheme()
+{
+    if (QWebEngineUrlScheme::schemeByName(kReturnScheme).name() == kReturnScheme)
+        return true;
+    QWebEngineUrlScheme scheme(kReturnScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    return QWebEngineUrlScheme::schemeByName(kReturnScheme).name() == kReturnScheme;
+}
+
+// Return links never load anything: the page hands them to the app, which
+// cancels them. The handler only makes the engine treat the scheme as one it
+// may navigate to (without it, links to the scheme are blocked unseen).
+class ReturnSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+} // namespace
+
+WebEnginePlugin::WebEnginePlugin()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_error = QStringLiteral("the web view needs a QApplication");
+        return;
+    }
+#if QT_CONFIG(opengl)
+    // The engine composes through a context shared with the GUI's, which the
+    // QApplication creates only when asked before it is constructed; starting
+    // the engine without it crashes.
+    if (!QOpenGLContext::globalShareContext()) {
+        m_error = QStringLiteral("Qt::AA_ShareOpenGLContexts was not set before the QApplication was created "
+                                 "(call Application::prepareProcess() first)");
+        return;
+    }
+#endif
+    if (!registerReturnScheme())
+        m_error = QStringLiteral("the \"mobile\" scheme could not be registered (the web engine started too early)");
+}
+
+QWebEngineProfile *WebEnginePlugin::profile()
+{
+    if (!m_profile) {
+        // In memory only: the server pages are one-off signed forms, and
+        // nothing of them should outlive the process on disk.
+        m_profile = QWebEngineProfile::defaultProfile();
+        if (!m_profile->isOffTheRecord())
+            m_profile = new QWebEngineProfile(QCoreApplication::instance());
+        m_profile->installUrlSchemeHandler(kReturnScheme, new ReturnSchemeHandler(m_profile));
+    }
+    return m_profile;
+}
+
+WebEngine::Page *WebEnginePlugin::createPage(QWidget *parent, WebEngine::PageClient *client)
+{
+    return new WebEnginePageView(profile(), client, parent);
+}

@@ -1,0 +1,686 @@
+#include "platform/AdvertisingId.h"
+#include "platform/Application.h"
+#include "platform/ApplicationDelegate.h"
+#include "platform/Biometrics.h"
+#include "platform/Bundle.h"
+#include "platform/ImageDownloader.h"
+#include "platform/ImagePicker.h"
+#include "platform/ImageView.h"
+#include "platform/Keychain.h"
+#include "platform/Reachability.h"
+#include "platform/RecordingWebView.h"
+#include "platform/SocialShare.h"
+#include "platform/TrustedCa.h"
+#include "platform/UrlOpener.h"
+#include "platform/UserDefaults.h"
+#include "support/SandboxFixture.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class RecordingDelegate : public ApplicationDelegate
+{
+public:
+    QStringList calls;
+    QList<QUrl> urls;
+    bool didFinishLaunching(const QVariantMap &) override { calls << "didFinishLaunching"; return true; }
+    void willResignActive() override { calls << "willResignActive"; }
+    void didEnterBackground() override { calls << "didEnterBackground"; }
+    void willEnterForeground() override { calls << "willEnterForeground"; }
+    void didBecomeActive() override { calls << "didBecomeActive"; }
+    void willTerminate() override { calls << "willTerminate"; }
+    bool openUrl(const QUrl &url) override { urls << url; return true; }
+};
+
+QByteArray pngBytes(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Answers the first visible top-level widget with the object name, once it shows.
+template<typename T>
+T *waitForWindow(const QString &objectName)
+{
+    T *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == objectName && w->isVisible())
+                found = qobject_cast<T *>(w);
+        }
+        return found != nullptr;
+    }, 5000);
+    return found;
+}
+
+} // namespace
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppHome> m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        UserDefaults::resetStandard();
+        Bundle::resetForTests();
+        Biometrics::resetForTests();
+        SocialShare::resetForTests();
+        ImagePicker::resetForTests();
+        UrlOpener::clearOpenedUrls();
+        ImageDownloader::resetShared();
+    }
+    void cleanup()
+    {
+        ImageDownloader::resetShared();
+        UserDefaults::resetStandard();
+        m_home.reset();
+    }
+
+    // --- user defaults ---
+
+    void defaultsKeepEachValueTypeAcrossAReload_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("type");
+        QTest::newRow("text") << QVariant(QStringLiteral("手势A1A2")) << int(QMetaType::QString);
+        QTest::newRow("integer") << QVariant(qint64(-1024)) << int(QMetaType::LongLong);
+        QTest::newRow("double") << QVariant(1478000000.625) << int(QMetaType::Double);
+        QTest::newRow("bool") << QVariant(true) << int(QMetaType::Bool);
+        QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff", 3)) << int(QMetaType::QByteArray);
+        QTest::newRow("date") << QVariant(QDateTime::fromMSecsSinceEpoch(1500000000123, QTimeZone::utc()))
+                              << int(QMetaType::QDateTime);
+        QTest::newRow("array") << QVariant(QVariantList{QStringLiteral("a"), qint64(2), false})
+                               << int(QMetaType::QVariantList);
+        QTest::newRow("dict") << QVariant(QVariantMap{{"k", QStringLiteral("v")}, {"n", 1.5}})
+                              << int(QMetaType::QVariantMap);
+    }
+    void defaultsKeepEachValueTypeAcrossAReload()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, type);
+        UserDefaults::standard().setValue(QStringLiteral("key"), value);
+        UserDefaults::resetStandard();
+        const QVariant read = UserDefaults::standard().value(QStringLiteral("key"));
+        QCOMPARE(read.typeId(), type);
+        QCOMPARE(read, value);
+    }
+
+    void defaultsWriteThroughToABinaryOwnerOnlyFile()
+    {
+        UserDefaults &defaults = UserDefaults::standard();
+        const QString path = defaults.filePath();
+        QCOMPARE(path, m_home->path() + "/Library/Preferences/com.quorvel.investor.plist");
+        QVERIFY(!QFile::exists(path));
+
+        defaults.setValue(QStringLiteral("vresion"), QStringLiteral("1.0"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray first = file.readAll();
+        file.close();
+        QVERIFY(first.startsWith("bplist00"));
+        QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions()); // nothing for group/others
+
+        defaults.setValue(QStringLiteral("touchId1024"), true);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray second = file.readAll();
+        file.close();
+        QVERIFY(second != first);
+
+        defaults.remove(QStringLiteral("vresion"));
+        UserDefaults reread(path);
+        QVERIFY(!reread.contains(QStringLiteral("vresion")));
+        QCOMPARE(reread.boolForKey(QStringLiteral("touchId1024")), true);
+    }
+
+    void defaultsTypedReads_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<qint64>("integer");
+        QTest::newRow("missing") << QVariant() << "" << false << qint64(0);
+        QTest::newRow("text") << QVariant("abc") << "abc" << false << qint64(0);
+        QTest::newRow("YES") << QVariant("YES") << "YES" << true << qint64(0);
+        QTest::newRow("digits") << QVariant(" 42abc") << " 42abc" << true << qint64(42);
+        QTest::newRow("integer") << QVariant(qint64(7)) << "7" << true << qint64(7);
+        QTest::newRow("zero") << QVariant(qint64(0)) << "0" << false << qint64(0);
+        QTest::newRow("double") << QVariant(-2.9) << "-2.9" << true << qint64(-2);
+        QTest::newRow("bool") << QVariant(true) << "1" << true << qint64(1);
+        QTest::newRow("data") << QVariant(QByteArray("1")) << "" << false << qint64(0);
+    }
+    void defaultsTypedReads()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, flag);
+        QFETCH(qint64, integer);
+        UserDefaults &d = UserDefaults::standard();
+        d.setValue(QStringLiteral("k"), stored);
+        QCOMPARE(d.contains(QStringLiteral("k")), stored.isValid());
+        QCOMPARE(d.stringForKey(QStringLiteral("k")), text);
+        QCOMPARE(d.boolForKey(QStringLiteral("k")), flag);
+        QCOMPARE(d.integerForKey(QStringLiteral("k")), integer);
+    }
+
+    void defaultsFollowTheAppHome()
+    {
+        UserDefaults::standard().setValue(QStringLiteral("k"), QStringLiteral("first home"));
+        {
+            TestAppHome other;
+            QVERIFY(!UserDefaults::standard().contains(QStringLiteral("k")));
+        }
+        QCOMPARE(UserDefaults::standard().stringForKey(QStringLiteral("k")), QStringLiteral("first home"));
+    }
+
+    // --- bundle ---
+
+    void bundleInformationAndVersionOverride()
+    {
+        QCOMPARE(Bundle::shortVersion(), QStringLiteral("1.0.0"));
+        QCOMPARE(Bundle::identifier(), QStringLiteral("com.quorvel.investor"));
+        QCOMPARE(Bundle::infoValue(QStringLiteral("CFBundleDisplayName")).toString(), QStringLiteral("Quorvel"));
+        QVERIFY(!Bundle::infoValue(QStringLiteral("NoSuchKey")).isValid());
+        Bundle::setVersionForTests(QStringLiteral("1.1"));
+        QCOMPARE(Bundle::infoValue(QStringLiteral("CFBundleShortVersionString")).toString(), QStringLiteral("1.1"));
+        Bundle::resetForTests();
+        QCOMPARE(Bundle::shortVersion(), QStringLiteral("1.0.0"));
+    }
+
+    // --- application lifecycle ---
+
+    void lifecycleTransitionsCallTheHooksInOrder()
+    {
+        RecordingDelegate delegate;
+        Application app(&delegate);
+        app.setFollowsPlatform(false);
+        app.setQuitOnTerminate(false);
+        app.launch();
+        QCOMPARE(delegate.calls, QStringList({"didFinishLaunching", "didBecomeActive"}));
+
+        delegate.calls.clear();
+        app.enterBackground();
+        app.enterBackground(); // already there
+        QCOMPARE(delegate.calls, QStringList({"willResignActive", "didEnterBackground"}));
+        QCOMPARE(app.state(), Application::State::Background);
+
+        delegate.calls.clear();
+        app.enterForeground();
+        QCOMPARE(delegate.calls, QStringList({"willEnterForeground", "didBecomeActive"}));
+
+        delegate.calls.clear();
+        app.resignActive();
+        app.becomeActive();
+        QCOMPARE(delegate.calls, QStringList({"willResignActive", "didBecomeActive"}));
+
+        QVERIFY(app.openUrl(QUrl("wx1234://pay")));
+        QCOMPARE(delegate.urls, QList<QUrl>{QUrl("wx1234://pay")});
+
+        delegate.calls.clear();
+        app.terminate();
+        app.terminate();
+        app.enterBackground();
+        QCOMPARE(delegate.calls, QStringList({"willTerminate"}));
+    }
+
+    void minimisingTheWindowSendsTheAppToTheBackground()
+    {
+        RecordingDelegate delegate;
+        Application app(&delegate);
+        app.setQuitOnTerminate(false);
+        QWidget window;
+        window.resize(200, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        app.launch();
+        delegate.calls.clear();
+
+        window.showMinimized();
+        QTRY_COMPARE(app.state(), Application::State::Background);
+        QCOMPARE(delegate.calls.mid(delegate.calls.size() - 2), QStringList({"willResignActive", "didEnterBackground"}));
+
+        delegate.calls.clear();
+        window.showNormal();
+        QTRY_COMPARE(app.state(), Application::State::Active);
+        QCOMPARE(delegate.calls.mid(0, 2), QStringList({"willEnterForeground", "didBecomeActive"}));
+    }
+
+    void terminationSignalEndsTheLoopWithOneWillTerminate()
+    {
+        RecordingDelegate delegate;
+        Application app(&delegate);
+        app.setFollowsPlatform(false);
+        app.launch();
+        delegate.calls.clear();
+
+        QTimer::singleShot(0, [] {
+            std::raise(SIGTERM);
+            std::raise(SIGINT); // a second signal changes nothing
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(5000);
+        const int rc = QCoreApplication::exec();
+        QCOMPARE(rc, 0);
+        std::raise(SIGTERM); // still ours until the Application goes
+        QTest::qWait(20);
+        QCOMPARE(delegate.calls, QStringList({"willTerminate"}));
+        QCOMPARE(app.state(), Application::State::Terminated);
+    }
+
+    // --- biometrics ---
+
+    void biometricsDoubleAnswersLaterOnTheMainThread()
+    {
+        Biometrics::setTestAnswer(false, Biometrics::UserCancel);
+        Biometrics::setTestAvailability(true);
+        QVERIFY(Biometrics::canEvaluate());
+        std::optional<std::pair<bool, int>> reply;
+        Biometrics::evaluate(QStringLiteral("请进行指纹识别"), nullptr, [&](bool ok, int code) { reply = {ok, code}; });
+        QVERIFY(!reply); // never inside evaluate()
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->first, false);
+        QCOMPARE(reply->second, int(Biometrics::UserCancel));
+        QCOMPARE(Biometrics::testEvaluationCount(), 1);
+        QCOMPARE(Biometrics::testLastReason(), QStringLiteral("请进行指纹识别"));
+    }
+
+    void biometricsUnavailableFailsWithoutAsking()
+    {
+        Biometrics::setTestAvailability(false, Biometrics::NotEnrolled);
+        int error = 0;
+        QVERIFY(!Biometrics::canEvaluate(&error));
+        QCOMPARE(error, int(Biometrics::NotEnrolled));
+        std::optional<int> code;
+        Biometrics::evaluate(QStringLiteral("r"), nullptr, [&](bool, int c) { code = c; });
+        QTRY_VERIFY(code.has_value());
+        QCOMPARE(*code, int(Biometrics::NotEnrolled));
+        QCOMPARE(Biometrics::testEvaluationCount(), 0);
+    }
+
+    void biometricsCallbackSkippedForADestroyedContext()
+    {
+        Biometrics::setTestAvailability(true);
+        bool called = false;
+        auto *context = new QObject;
+        Biometrics::evaluate(QStringLiteral("r"), context, [&](bool, int) { called = true; });
+        delete context;
+        QTest::qWait(20);
+        QVERIFY(!called);
+    }
+
+    void biometricsDesktopDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<int>("code");
+        QTest::newRow("confirm") << "biometricsConfirm" << true << int(Biometrics::NoError);
+        QTest::newRow("cancel") << "biometricsCancel" << false << int(Biometrics::UserCancel);
+    }
+    void biometricsDesktopDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, success);
+        QFETCH(int, code);
+        qputenv("QUORVEL_BIOMETRICS", "1");
+        std::optional<std::pair<bool, int>> reply;
+        Biometrics::evaluate(QStringLiteral("请进行指纹识别"), nullptr, [&](bool ok, int c) { reply = {ok, c}; });
+        qunsetenv("QUORVEL_BIOMETRICS");
+        auto *dialog = waitForWindow<QDialog>(QStringLiteral("biometricsDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->findChild<QLabel *>()->text().contains(QStringLiteral("请进行指纹识别")));
+        dialog->findChild<QPushButton *>(button)->click();
+        QTRY_VERIFY(reply.has_value());
+        QCOMPARE(reply->first, success);
+        QCOMPARE(reply->second, code);
+    }
+
+    // --- keychain, advertising id ---
+
+    void keychainItemsRoundTripInAnOwnerOnlyFile()
+    {
+        QVERIFY(!Keychain::data("svc", "a").has_value());
+        QVERIFY(Keychain::setData("svc", "a", "secret-1"));
+        QVERIFY(Keychain::setData("svc", "b", "secret-2"));
+        QCOMPARE(Keychain::data("svc", "a").value(), QByteArray("secret-1"));
+        QCOMPARE(QFile::permissions(Keychain::filePath()) & 0x0077, QFileDevice::Permissions());
+        QVERIFY(Keychain::remove("svc", "a"));
+        QVERIFY(!Keychain::data("svc", "a").has_value());
+        QCOMPARE(Keychain::data("svc", "b").value(), QByteArray("secret-2"));
+    }
+
+    void advertisingIdIsAStableUuid()
+    {
+        const QString id = AdvertisingId::identifier();
+        QVERIFY(!QUuid::fromString(id).isNull());
+        QCOMPARE(id, id.toUpper());
+        QCOMPARE(AdvertisingId::identifier(), id);
+        TestAppHome otherDevice;
+        QVERIFY(AdvertisingId::identifier() != id);
+    }
+
+    // --- sharing, URLs, picker, reachability ---
+
+    void sharingRecordsOnlyWhenInstalled()
+    {
+        SocialShare::registerWeChat(QStringLiteral("wx0011223344556677"));
+        SocialShare::registerWeibo(QString());
+        SocialShare::enableWeiboDebug(true);
+        QCOMPARE(SocialShare::weChatAppId(), QStringLiteral("wx0011223344556677"));
+        QVERIFY(SocialShare::isWeiboRegistered());
+        QVERIFY(SocialShare::weiboDebugEnabled());
+
+        QVERIFY(!SocialShare::isWeChatInstalled());
+        QVERIFY(!SocialShare::sendWeChatWebPage(SocialShare::WeChatScene::Session, "t", "d", {}, "https://x/"));
+        QVERIFY(SocialShare::sentMessages().isEmpty());
+
+        SocialShare::setInstalledForTests(true, true);
+        QImage thumb(10, 10, QImage::Format_RGB32);
+        QVERIFY(SocialShare::sendWeChatWebPage(SocialShare::WeChatScene::Timeline, "标题", "描述", thumb,
+                                               "https://127.0.0.1/r"));
+        QVERIFY(SocialShare::sendWeiboText("描述 https://127.0.0.1/r", {{"ShareMessageFrom", "shareView"}}));
+        const auto sent = SocialShare::sentMessages();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].target, SocialShare::Message::Target::WeChat);
+        QCOMPARE(sent[0].scene, SocialShare::WeChatScene::Timeline);
+        QCOMPARE(sent[0].title, QStringLiteral("标题"));
+        QCOMPARE(sent[0].description, QStringLiteral("描述"));
+        QCOMPARE(sent[0].thumbnail.size(), QSize(10, 10));
+        QCOMPARE(sent[0].url, QStringLiteral("https://127.0.0.1/r"));
+        QCOMPARE(sent[1].target, SocialShare::Message::Target::Weibo);
+        QCOMPARE(sent[1].text, QStringLiteral("描述 https://127.0.0.1/r"));
+        QCOMPARE(sent[1].userInfo.value("ShareMessageFrom").toString(), QStringLiteral("shareView"));
+    }
+
+    void urlOpenerRecordsTelephoneAndWebUrls()
+    {
+        QVERIFY(UrlOpener::isRecordingOnly()); // headless: nothing reaches a browser
+        QVERIFY(UrlOpener::openUrl(QUrl("tel:4000000000")));
+        QVERIFY(UrlOpener::openUrl(QUrl("https://example.com/")));
+        QVERIFY(!UrlOpener::openUrl(QUrl("javascript:alert(1)")));
+        QCOMPARE(UrlOpener::openedUrls(),
+                 QList<QUrl>({QUrl("tel:4000000000"), QUrl("https://example.com/"), QUrl("javascript:alert(1)")}));
+    }
+
+    void pickerDoubleAnswersPresetImageOrCancel()
+    {
+        QImage preset(600, 400, QImage::Format_RGB32);
+        preset.fill(Qt::red);
+        ImagePicker::setTestImage(preset);
+        std::optional<std::optional<QImage>> answer;
+        ImagePicker::pick(ImagePicker::Source::Camera, true, nullptr, nullptr, [&](std::optional<QImage> i) { answer = i; });
+        QVERIFY(!answer);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(answer->has_value());
+        QCOMPARE((*answer)->size(), QSize(600, 400)); // the preset is the final, edited picture
+        QCOMPARE(ImagePicker::testLastSource(), ImagePicker::Source::Camera);
+
+        ImagePicker::setTestCancel();
+        answer.reset();
+        ImagePicker::pick(ImagePicker::Source::PhotoLibrary, true, nullptr, nullptr, [&](std::optional<QImage> i) { answer = i; });
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!answer->has_value());
+        QCOMPARE(ImagePicker::testPickCount(), 2);
+    }
+
+    void pickerCameraFollowsTheSetting()
+    {
+        QVERIFY(ImagePicker::isSourceAvailable(ImagePicker::Source::PhotoLibrary));
+        QVERIFY(!ImagePicker::isSourceAvailable(ImagePicker::Source::Camera));
+        std::optional<std::optional<QImage>> answer;
+        ImagePicker::pick(ImagePicker::Source::Camera, true, nullptr, nullptr, [&](std::optional<QImage> i) { answer = i; });
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!answer->has_value());
+        qputenv("QUORVEL_CAMERA", "1");
+        QVERIFY(ImagePicker::isSourceAvailable(ImagePicker::Source::Camera));
+        qunsetenv("QUORVEL_CAMERA");
+    }
+
+    void pickerFileDialogGivesTheCroppedPicture()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("photo.png");
+        QImage photo(60, 40, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QVERIFY(photo.save(file));
+        std::optional<std::optional<QImage>> answer;
+        ImagePicker::pick(ImagePicker::Source::PhotoLibrary, true, nullptr, nullptr, [&](std::optional<QImage> i) { answer = i; });
+        auto *dialog = waitForWindow<QFileDialog>(QStringLiteral("imagePickerDialog"));
+        QVERIFY(dialog);
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(answer->has_value());
+        QCOMPARE((*answer)->size(), QSize(40, 40));
+    }
+
+    void reachabilityOverride()
+    {
+        Reachability::setOverrideForTests(false);
+        QVERIFY(!Reachability::isReachable());
+        Reachability::setOverrideForTests(std::nullopt);
+        Reachability::isReachable(); // whatever the machine says, it answers without failing
+    }
+
+    // --- image downloader and image view, against the sandbox ---
+
+    void imagesComeFromNetworkThenMemoryThenDisk()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        const QByteArray png = pngBytes({8, 6}, Qt::green);
+        sandbox->addRoute("/img/a.png", [png](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, png, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/a.png");
+        ImageDownloader &images = ImageDownloader::shared();
+
+        // Two requests while the first is on its way: one download.
+        QList<QImage> answers;
+        images.load(url, nullptr, [&](const QImage &i, const QUrl &) { answers << i; });
+        images.load(url, nullptr, [&](const QImage &i, const QUrl &) { answers << i; });
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(answers[0].size(), QSize(8, 6));
+        QCOMPARE(answers[1].size(), QSize(8, 6));
+        QCOMPARE(sandbox->requestsTo("/img/a.png").size(), 1);
+        QVERIFY(QFile::exists(images.diskCachePath(url)));
+        QVERIFY(images.diskCachePath(url).startsWith(m_home->path() + "/Library/Caches/"));
+
+        // Memory hit: answered at once, no request.
+        QImage hit;
+        images.load(url, nullptr, [&](const QImage &i, const QUrl &) { hit = i; });
+        QCOMPARE(hit.size(), QSize(8, 6));
+
+        // Disk hit after the memory cache is gone.
+        ImageDownloader::resetShared();
+        hit = QImage();
+        ImageDownloader::shared().load(url, nullptr, [&](const QImage &i, const QUrl &) { hit = i; });
+        QCOMPARE(hit.size(), QSize(8, 6));
+        QCOMPARE(sandbox->requestsTo("/img/a.png").size(), 1);
+        QCOMPARE(ImageDownloader::shared().downloadCount(), 0);
+    }
+
+    void imageFailuresAnswerNullAndCacheNothing_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("reachesServer");
+        QTest::newRow("404") << "img/missing.png" << true;
+        QTest::newRow("not an image") << "img/text.png" << true;
+        QTest::newRow("file scheme") << "file:///etc/hostname" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void imageFailuresAnswerNullAndCacheNothing()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, reachesServer);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/img/missing.png", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{404, "no", "text/plain"};
+        });
+        sandbox->addRoute("/img/text.png", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, "hello", "image/png"};
+        });
+        const QUrl full = url.isEmpty() || url.contains(':') ? QUrl(url) : QUrl(sandbox.baseUrl() + url);
+        bool answered = false;
+        QImage image(1, 1, QImage::Format_RGB32);
+        ImageDownloader::shared().load(full, nullptr, [&](const QImage &i, const QUrl &) { answered = true; image = i; });
+        QVERIFY(!answered);
+        QTRY_VERIFY(answered);
+        QVERIFY(image.isNull());
+        QCOMPARE(sandbox->requests().size() > 0, reachesServer);
+        if (ImageDownloader::isLoadable(full))
+            QVERIFY(!QFile::exists(ImageDownloader::shared().diskCachePath(full)));
+    }
+
+    void imageViewShowsPlaceholderAndKeepsTheNewestUrl()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        const QByteArray slow = pngBytes({5, 5}, Qt::red);
+        const QByteArray fresh = pngBytes({7, 7}, Qt::blue);
+        sandbox->addRoute("/img/old.png", [slow](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, slow, "image/png"};
+        });
+        sandbox->addRoute("/img/new.png", [fresh](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, fresh, "image/png"};
+        });
+        const QUrl oldUrl(sandbox.baseUrl() + "img/old.png");
+        const QUrl newUrl(sandbox.baseUrl() + "img/new.png");
+
+        QImage placeholder(3, 3, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        ImageView view;
+        view.setImageUrl(newUrl, placeholder);
+        QCOMPARE(view.image().size(), QSize(3, 3));
+        QTRY_COMPARE(view.image().size(), QSize(7, 7));
+
+        // The old URL is still downloading when the (cached) new one is set:
+        // its late answer must not replace the newer image.
+        bool oldArrived = false;
+        ImageDownloader::shared().load(oldUrl, nullptr, [&](const QImage &, const QUrl &) { oldArrived = true; });
+        view.setImageUrl(oldUrl, placeholder);
+        view.setImageUrl(newUrl, placeholder);
+        QCOMPARE(view.image().size(), QSize(7, 7));
+        QTRY_VERIFY(oldArrived);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.image().size(), QSize(7, 7));
+        QCOMPARE(view.imageUrl(), newUrl);
+    }
+
+    void imageViewContentModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QRectF>("expected");
+        // A 200x100 image in a 100x100 view.
+        QTest::newRow("fill") << int(ImageView::ContentMode::ScaleToFill) << QRectF(0, 0, 100, 100);
+        QTest::newRow("fit") << int(ImageView::ContentMode::ScaleAspectFit) << QRectF(0, 25, 100, 50);
+        QTest::newRow("aspect fill") << int(ImageView::ContentMode::ScaleAspectFill) << QRectF(-50, 0, 200, 100);
+        QTest::newRow("center") << int(ImageView::ContentMode::Center) << QRectF(-50, 0, 200, 100);
+    }
+    void imageViewContentModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QRectF, expected);
+        QCOMPARE(ImageView::targetRect(QSizeF(200, 100), QRectF(0, 0, 100, 100), ImageView::ContentMode(mode)), expected);
+    }
+
+    // --- TLS trust for the web view ---
+
+    void configuredCaVouchesOnlyForItsOwnServer()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        QSslSocket socket;
+        socket.setPeerVerifyMode(QSslSocket::VerifyNone); // only to read the chain
+        socket.connectToHostEncrypted("127.0.0.1", sandbox->port());
+        QVERIFY(socket.waitForEncrypted(5000));
+        QList<QByteArray> chain;
+        for (const QSslCertificate &c : socket.peerCertificateChain())
+            chain << c.toDer();
+        socket.disconnectFromHost();
+
+        const QString ca = sandbox->caPemPath();
+        QVERIFY(TrustedCa::vouchesFor(chain, "127.0.0.1", ca));
+        QVERIFY(!TrustedCa::vouchesFor(chain, "example.com", ca));
+        QVERIFY(!TrustedCa::vouchesFor(chain, "127.0.0.1", QString()));
+        QVERIFY(!TrustedCa::vouchesFor({}, "127.0.0.1", ca));
+        QVERIFY(!TrustedCa::vouchesFor({QByteArray("garbage")}, "127.0.0.1", ca));
+
+        SandboxServer other; // a different CA
+        QVERIFY(other.start());
+        QVERIFY(!TrustedCa::vouchesFor(chain, "127.0.0.1", other.caPemPath()));
+    }
+
+    // --- the web view's double ---
+
+    void recordingWebViewPlaysThePage()
+    {
+        RecordingWebView::install();
+        std::unique_ptr<WebView> view(WebView::create());
+        auto *recording = qobject_cast<RecordingWebView *>(view.get());
+        QVERIFY(recording);
+        QCOMPARE(RecordingWebView::last(), recording);
+
+        QList<std::pair<QUrl, WebView::NavigationType>> asked;
+        view->navigationPolicy = [&](const QUrl &url, bool) {
+            asked.append({url, view->navigationType()});
+            return url.host() != "blocked.example";
+        };
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QStringList order;
+        connect(view.get(), &WebView::loadFinished, this, [&](bool ok) { order << (ok ? "finished" : "finished(false)"); });
+        connect(view.get(), &WebView::loadFailed, this, [&](int code, bool) { order << QString::number(code); });
+
+        view->load(QUrl("https://a.example/1"));
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(recording->loadedUrls(), QList<QUrl>{QUrl("https://a.example/1")});
+        recording->simulateLoadFinished();
+
+        QVERIFY(recording->simulateNavigation(QUrl("https://a.example/2")));
+        QVERIFY(!recording->simulateNavigation(QUrl("https://blocked.example/")));
+        QVERIFY(!recording->simulateNavigation(QUrl("mobile:finish?code=1"))); // reported, then cancelled
+        QCOMPARE(view->url(), QUrl("https://a.example/2"));
+        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked[0].second, WebView::NavigationType::Typed);
+        QCOMPARE(asked[3].first, QUrl("mobile:finish?code=1"));
+        QCOMPARE(asked[3].second, WebView::NavigationType::LinkClicked);
+
+        QVERIFY(view->canGoBack());
+        view->goBack();
+        QCOMPARE(view->url(), QUrl("https://a.example/1"));
+        QVERIFY(!view->canGoBack());
+
+        recording->simulateLoadFailed(WebView::TimedOut);
+        QCOMPARE(order, QStringList({"finished", "finished(false)", "-1001"}));
+        RecordingWebView::uninstall();
+    }
+};
+
+QUORVEL_TEST_MAIN(TestServices)
+#include "tst_services.moc"

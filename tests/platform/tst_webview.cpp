@@ -1,0 +1,160 @@
+// The real web view from the quorvel_webengine plug-in against the sandbox:
+// certificate trust through the configured CA, and return links ("mobile:")
+// reaching the navigation policy and being cancelled.
+#include "platform/Application.h"
+#include "platform/WebView.h"
+#include "support/SandboxFixture.h"
+#include "support/TestAppHome.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+struct Navigation {
+    QUrl url;
+    WebView::NavigationType type;
+    bool isMainFrame;
+};
+
+} // namespace
+
+class TestWebView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestAppHome> m_home;
+
+    std::unique_ptr<WebView> makeView(QList<Navigation> &navigations)
+    {
+        std::unique_ptr<WebView> view(WebView::create());
+        view->resize(375, 603);
+        view->show();
+        WebView *raw = view.get();
+        view->navigationPolicy = [raw, &navigations](const QUrl &url, bool isMainFrame) {
+            navigations.append({url, raw->navigationType(), isMainFrame});
+            return true;
+        };
+        return view;
+    }
+
+private Q_SLOTS:
+    void init() { m_home = std::make_unique<TestAppHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void theEngineLoadsFromItsPlugin()
+    {
+        std::unique_ptr<WebView> view(WebView::create());
+        QVERIFY2(WebView::engineError().isEmpty(), qPrintable(WebView::engineError()));
+        QCOMPARE(view->metaObject()->className(), "EngineWebView");
+    }
+
+    // Runs first against its own sandbox: the engine remembers accepted
+    // certificates per host for the session.
+    void aCertificateFromAnotherCaIsRefused()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        SandboxServer stranger; // the CA the app trusts is not the one that signed the server
+        QVERIFY(stranger.start());
+        qputenv("QUORVEL_CA_FILE", stranger.caPemPath().toUtf8());
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(sandbox.baseUrl() + "sandbox/return.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 30000);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::ServerCertificateUntrusted));
+        QVERIFY(sandbox->requestsTo("/sandbox/return.html").isEmpty());
+        for (const Navigation &n : navigations)
+            QVERIFY(n.url.scheme() != "mobile");
+    }
+
+    void returnLinkReachesThePolicyAndIsCancelled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QUrl>("returnUrl");
+        QTest::addColumn<int>("expectedType"); // -1: not checked
+        // The sandbox's page follows its link from the load handler, which the
+        // engine counts as a client redirect.
+        QTest::newRow("sandbox page") << "sandbox/return.html" << QUrl("mobile:finish") << -1;
+        QTest::newRow("tapped link") << "test/tapped.html" << QUrl("mobile:finish?resCode=1")
+                                     << int(WebView::NavigationType::LinkClicked);
+    }
+    void returnLinkReachesThePolicyAndIsCancelled()
+    {
+        QFETCH(QString, path);
+        QFETCH(QUrl, returnUrl);
+        QFETCH(int, expectedType);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/tapped.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200,
+                                "<html><body><a id='done' href='mobile:finish?resCode=1'>完成</a><script>"
+                                "window.addEventListener('load', function () {"
+                                " setTimeout(function () { document.getElementById('done').click(); }, 50); });"
+                                "</script></body></html>",
+                                "text/html; charset=utf-8"};
+        });
+        const QUrl page(sandbox.baseUrl() + path);
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(page);
+
+        auto returned = [&] {
+            for (const Navigation &n : navigations)
+                if (n.url.scheme() == "mobile")
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(returned(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 10000);
+        QTest::qWait(300); // room for a wrongly committed navigation to show
+
+        QCOMPARE(navigations.first().url, page);
+        QCOMPARE(navigations.first().type, WebView::NavigationType::Typed);
+        const Navigation &back = navigations.last();
+        QCOMPARE(back.url, returnUrl);
+        if (expectedType >= 0)
+            QCOMPARE(int(back.type), expectedType);
+        QVERIFY(back.isMainFrame);
+
+        // Cancelled: the page stays, and the refused navigation is no load of its own.
+        QCOMPARE(view->url(), page);
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(sandbox->requestsTo("/" + path).size(), 1);
+    }
+};
+
+// The web engine composes through an OpenGL context shared with the GUI's,
+// which has to be asked for before the QApplication exists, as the app's own
+// main() does through Application::prepareProcess().
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Chromium refuses to run its sandbox as root (containers, CI).
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    Application::prepareProcess();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestWebView tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_webview.moc"
