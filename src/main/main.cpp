@@ -1,14 +1,27 @@
-#include "platform/Settings.h"
+#include <QVariantMap>
 
-#include <QApplication>
-#include <QWidget>
+#include "platform/Application.h"
+#include "platform/ApplicationDelegate.h"
+#include "platform/Window.h"
+
+#include <memory>
+
+namespace {
+
+// Opens the phone window; the screens arrive with the app shell.
+class StartupDelegate : public ApplicationDelegate
+{
+public:
+    bool didFinishLaunching(const QVariantMap &) override
+    {
+        Window::instance();
+        return true;
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QWidget window;
-    window.setFixedSize(Settings::windowSize());
-    window.show();
-    return app.exec();
+    return Application::main(argc, argv, [] { return std::make_unique<StartupDelegate>(); });
 }
