@@ -32,6 +32,19 @@ SandboxState::SandboxState()
         {QStringLiteral("5"), QStringLiteral("按天计息到期还本")},
         {QStringLiteral("10"), QStringLiteral("按季付息到期还本")},
     };
+
+    market = sandboxSeedMarket();
+    accounts.insert(demoUserId, sandboxSeedDemoAccount(market));
+    // The demo investor's pay password is deployment data like the login one.
+    accounts[demoUserId].payPassword = qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PAY_PASSWORD")
+        ? qEnvironmentVariable("QUORVEL_SANDBOX_PAY_PASSWORD")
+        : demoPassword();
+}
+
+SandboxAccount &SandboxState::account(const QString &userId)
+{
+    auto guard = lock();
+    return accounts[userId];
 }
 
 std::optional<SandboxUser> SandboxState::findUser(const QString &login) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SandboxInvestor.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -40,6 +42,12 @@ public:
     QMap<QString, SandboxUser> users;   // by userId
     QString demoUserId;                 // the seeded investor ("10086")
     QJsonObject repayTypes;             // repayment type number (text) -> display text
+    SandboxMarket market;               // products, transfer market, banks, areas, notices
+    QMap<QString, SandboxAccount> accounts; // by userId: holdings, coupons, records, cards...
+    QMap<QString, QString> smsCodes;    // phone (or "<userId>/<purpose>") -> the last code "sent"
+
+    // The user's account data (created empty for a user without any).
+    SandboxAccount &account(const QString &userId);
 
     // --- Users and tokens --------------------------------------------------
     // The user whose user name, phone or user id is `login`.

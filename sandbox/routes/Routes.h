@@ -10,3 +10,9 @@ void registerSandboxRoutes(SandboxServer &server);
 void registerExtraRoutes(SandboxServer &server);   // /app/extra/...: server list, list downloads
 void registerWebPageRoutes(SandboxServer &server); // signed web pages and the sandbox's own pages
 void registerCoreRoutes(SandboxServer &server);    // the API client's probe GET, the invitation link
+void registerAccountRoutes(SandboxServer &server); // login, registration, password reset, area list
+void registerUserRoutes(SandboxServer &server);    // tokens, account and security, e-mail, bank cards, avatar
+void registerUserRecordsRoutes(SandboxServer &server); // records, seller-side claims, coupons, messages, auto-tender
+void registerFundsRoutes(SandboxServer &server);   // purchases, pay password, escrow authorisation, recharge, withdraw, listings
+void registerProductRoutes(SandboxServer &server); // banners, loan products, transfer market
+void registerNoticeRoutes(SandboxServer &server);  // notices

@@ -1,0 +1,66 @@
+#pragma once
+
+// The sandbox's investing data: what everyone sees (products, the transfer
+// market, banners, banks, areas, notices) and what each investor owns
+// (holdings, coupons, records, messages, bank cards, auto-tender). List items
+// are JSON objects keyed as the API answers carry them. Seeded in
+// SandboxSeed.cpp; changed by the route handlers under the state's lock.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+struct SandboxMarket {
+    QJsonArray banners;                    // {link, imageUrl, title}
+    QJsonArray products;                   // list items and detail fields of the loan products
+    QMap<QString, QJsonArray> tenders;     // product id -> investments {userName, tenderTime, money, ...}
+    QJsonArray claims;                     // claims on the transfer market (list items and detail fields)
+    QMap<QString, QJsonArray> claimLogs;   // claim id -> purchases {tenderTime, money, userName}
+    QJsonArray notices;                    // {noticeName, createTime}
+    QJsonArray banks;                      // banks cards may come from {id, name, nid, code}
+    QJsonArray provinces;                  // {provCode, provName, sort}
+    QJsonArray bankTypes;                  // {bankTypeCode, bankTypeName, sort, stat}
+    QMap<QString, QJsonArray> cities;      // province code -> {cityCode, cityName}
+    QMap<QString, QJsonArray> branches;    // city code + "/" + bank type -> {bankCode, bankName}
+    QJsonObject areas;                     // the area list download: {"province": [...]}
+};
+
+struct SandboxAccount {
+    // Balances in yuan.
+    double useMoney = 0;
+    double noUseMoney = 0;
+    double toCollectMoney = 0;
+    double earnAmount = 0;
+    QString payPassword;        // empty: none set
+    bool payPasswordLocked = false;
+    QString realName;           // empty: real-name identification not passed
+    QString idCard;
+    QString email;
+    bool emailBound = false;
+    bool authorized = false;    // escrow authorisation given
+    QString avatarUrl;
+
+    QJsonArray bankCards;       // MyBankCardListItemModel
+    QJsonArray investRecords;   // CapitalRecordModel
+    QMap<QString, QJsonObject> investDetails; // investment id -> InvestRecordDetailModel
+    QJsonArray moneyRecords;    // MoneyRecordModel
+    QJsonArray boughtBonds;     // BoughtBondModel
+    QMap<QString, QJsonObject> boughtDetails; // tender id -> BondBoughtItemDetailModel
+    QJsonArray saleable;        // SaleableBondModel
+    QJsonArray selling;         // SellingBondModel
+    QJsonArray sold;            // SoldBondModel
+    QJsonArray redEnvelopes;    // CouponsModel
+    QJsonArray upRates;         // UpRateModel
+    QJsonArray experiences;     // ExperienceMoneyModel
+    QJsonArray repayPlan;       // PaymentRecordModel plus "state": 0 to collect, 1 collected
+    QJsonArray rechargeLogs;    // RechargeRecordModel
+    QJsonArray cashLogs;        // CashRecordModel
+    QJsonArray messages;        // MessageModel; status 0 unread, 1 read
+    QJsonObject autoTender;     // AutoTenderDetail
+    QJsonArray autoTenderLog;   // AutoTenderLogItemModel
+};
+
+// The seed: a small market and the demo investor's account with holdings.
+SandboxMarket sandboxSeedMarket();
+SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market);

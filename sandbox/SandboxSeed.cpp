@@ -1,0 +1,437 @@
+// The sandbox's seed: a small market of loan products and claims, and one
+// investor with holdings, coupons, records and messages. Times are
+// milliseconds since 1970 relative to the server's start, so that terms and
+// count-downs look current.
+#include "SandboxInvestor.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+namespace {
+
+constexpr qint64 kDay = 24LL * 3600 * 1000;
+
+qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QString codeFor(const QString &name)
+{
+    static const QUuid ns(QStringLiteral("{6f1d2c3b-8a4e-4f5d-9c7b-2e1a0b9c8d7e}"));
+    return QUuid::createUuidV5(ns, name).toString(QUuid::Id128);
+}
+
+struct ProductSeed {
+    const char *name;
+    double apr;
+    double amount;
+    int timeType; // 0 months, 1 days
+    int timeLimit;
+    double progress;
+    int repayType;
+    bool newbie;
+    bool directional;
+};
+
+const ProductSeed kProducts[] = {
+    {"稳盈宝QV2405001", 8.5, 200000, 0, 3, 62.5, 1, false, false},
+    {"季季丰QV2405002", 9.0, 300000, 0, 6, 35.0, 2, false, false},
+    {"月月盈QV2405003", 10.2, 150000, 0, 12, 80.0, 1, false, false},
+    {"新手专享QV2405004", 13.0, 50000, 1, 30, 44.0, 3, true, false},
+    {"安鑫计划QV2405005", 11.5, 500000, 0, 12, 100.0, 4, false, false},
+    {"车贷通QV2405006", 12.0, 120000, 0, 6, 20.0, 2, false, false},
+    {"房易贷QV2405007", 7.8, 400000, 0, 3, 90.0, 3, false, false},
+    {"商融宝QV2405008", 9.6, 250000, 0, 9, 10.0, 1, false, true},
+    {"汇利宝QV2405009", 10.8, 180000, 0, 6, 55.0, 10, false, false},
+    {"鑫享计划QV2405010", 11.0, 220000, 0, 12, 100.0, 2, false, false},
+    {"优选宝QV2405011", 9.9, 160000, 1, 90, 30.0, 5, false, false},
+    {"惠农贷QV2405012", 8.8, 90000, 0, 3, 75.0, 1, false, false},
+};
+
+const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "151****7788", "177****0356"};
+
+QJsonObject product(int index, const ProductSeed &p)
+{
+    const QString id = QString::number(1001 + index);
+    const qint64 added = now() - (12 - index) * kDay;
+    const double tendered = p.amount * p.progress / 100.0;
+    const double months = p.timeType == 0 ? p.timeLimit : p.timeLimit / 30.0;
+    return QJsonObject{
+        {"id", id},
+        {"uuid", codeFor(QString::fromUtf8(p.name))},
+        {"name", QString::fromUtf8(p.name)},
+        {"apr", p.apr},
+        {"amount", p.amount},
+        {"timeType", QString::number(p.timeType)},
+        {"timeLimit", p.timeLimit},
+        {"progress", p.progress},
+        {"status", p.progress >= 100.0 ? "6" : "11"},
+        {"minAmount", 100},
+        {"maxAmount", p.amount},
+        {"remainAmount", p.amount - tendered},
+        {"tenderedAmount", tendered},
+        {"directional", p.directional ? 1 : 0},
+        {"recommended", index < 3 ? 1 : 0},
+        {"recommneded", index < 3 ? 1 : 0},
+        {"type", 1},
+        {"addTime", added},
+        {"bidNumber", QStringLiteral("QVB%1").arg(20240500 + index + 1)},
+        {"repayType", QString::number(p.repayType)},
+        {"timeToStart", 0},
+        {"praiseAccount", 0},
+        {"content", QStringLiteral("借款人为小微企业主，借款用于经营周转，已提供足额抵押担保。")},
+        {"newbieOnly", p.newbie ? 1 : 0},
+        {"logonRequired", 0},
+        {"canTender", p.progress >= 100.0 ? 0 : 1},
+        {"possibleEarnedAmount", qRound(10000 * p.apr / 100.0 * months / 12.0 * 100) / 100.0},
+    };
+}
+
+} // namespace
+
+SandboxMarket sandboxSeedMarket()
+{
+    SandboxMarket m;
+    m.banners = QJsonArray{
+        QJsonObject{{"link", "https://www.quorvel.com/activity/newcomer.html"},
+                    {"imageUrl", "https://img.quorvel.com/banner/newcomer.png"},
+                    {"title", "新手专享 年化13%"}},
+        QJsonObject{{"link", "https://www.quorvel.com/activity/invite.html"},
+                    {"imageUrl", "https://img.quorvel.com/banner/invite.png"},
+                    {"title", "邀请好友 共享红包"}},
+        QJsonObject{{"link", "https://www.quorvel.com/about/escrow.html"},
+                    {"imageUrl", "https://img.quorvel.com/banner/escrow.png"},
+                    {"title", "资金由乾多多托管"}},
+    };
+
+    int index = 0;
+    for (const ProductSeed &p : kProducts) {
+        const QJsonObject item = product(index, p);
+        m.products.append(item);
+        QJsonArray tenders;
+        const int count = int(p.progress / 10);
+        for (int i = 0; i < count; ++i) {
+            tenders.append(QJsonObject{
+                {"userName", kInvestors[i % 5]},
+                {"tenderTime", now() - (count - i) * 3600 * 1000LL},
+                {"money", 1000.0 * (i % 4 + 1)},
+                {"tenderType", i % 3 == 0 ? "自动" : "手动"},
+                {"usedRedMoney", i % 2 == 0 ? 10.0 : 0.0},
+                {"usedExperienceMoney", 0.0},
+                {"usedUpRate", i % 5 == 0 ? 0.5 : 0.0},
+            });
+        }
+        m.tenders.insert(item.value("id").toString(), tenders);
+        ++index;
+    }
+
+    // Claims on the market: holdings of repaying products put up by other investors.
+    struct ClaimSeed {
+        int product;
+        double amount;
+        double sold;
+        double apr;
+        int remainDays;
+    };
+    const ClaimSeed claims[] = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
+                                {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    int claimIndex = 0;
+    for (const ClaimSeed &c : claims) {
+        const QJsonObject p = m.products.at(c.product).toObject();
+        const QString id = QString::number(5001 + claimIndex);
+        const double progress = c.sold / c.amount * 100.0;
+        m.claims.append(QJsonObject{
+            {"id", id},
+            {"uuid", p.value("uuid")},
+            {"borrowId", p.value("id")},
+            {"borrowName", p.value("name")},
+            {"borrowType", "1"},
+            {"borrowApr", p.value("apr")},
+            {"borrowRepayType", p.value("repayType")},
+            {"borrowContent", p.value("content")},
+            {"borrowTimeType", p.value("timeType")},
+            {"borrowTimeLimit", p.value("timeLimit")},
+            {"name", QStringLiteral("%1-转让%2").arg(p.value("name").toString()).arg(claimIndex + 1)},
+            {"amount", c.amount},
+            {"remainAmount", c.amount - c.sold},
+            {"remainDays", c.remainDays},
+            {"apr", c.apr},
+            {"progress", progress},
+            {"status", progress >= 100.0 ? "3" : "1"},
+            {"addTime", now() - (claimIndex + 1) * kDay},
+            {"minBondMoney", 100},
+            {"lastRepaymentTime", now() + c.remainDays * kDay},
+            {"tenderTimes", c.sold > 0 ? 1 : 0},
+            {"possibleEarnedAmount", qRound(c.amount * c.apr / 100.0 * c.remainDays / 365.0 * 100) / 100.0},
+            {"allInterest", QString::number(c.amount * p.value("apr").toDouble() / 100.0, 'f', 2)},
+            {"allNeePayInterest", QString::number(c.amount * c.apr / 100.0 * c.remainDays / 365.0, 'f', 2)},
+        });
+        QJsonArray logs;
+        if (c.sold > 0)
+            logs.append(QJsonObject{{"tenderTime", now() - 3600 * 1000LL}, {"money", c.sold}, {"userName", kInvestors[3]}});
+        m.claimLogs.insert(id, logs);
+        ++claimIndex;
+    }
+
+    m.notices = QJsonArray{
+        QJsonObject{{"noticeName", "关于平台资金存管系统升级的公告"}, {"createTime", now() / 1000 - 2 * 86400}},
+        QJsonObject{{"noticeName", "端午节期间提现到账时间调整通知"}, {"createTime", now() / 1000 - 9 * 86400}},
+        QJsonObject{{"noticeName", "Quorvel 五月运营报告"}, {"createTime", now() / 1000 - 20 * 86400}},
+    };
+
+    m.banks = QJsonArray{
+        QJsonObject{{"id", 1}, {"name", "中国工商银行"}, {"nid", "ICBC"}, {"code", "102"}},
+        QJsonObject{{"id", 2}, {"name", "中国农业银行"}, {"nid", "ABC"}, {"code", "103"}},
+        QJsonObject{{"id", 3}, {"name", "中国银行"}, {"nid", "BOC"}, {"code", "104"}},
+        QJsonObject{{"id", 4}, {"name", "中国建设银行"}, {"nid", "CCB"}, {"code", "105"}},
+        QJsonObject{{"id", 5}, {"name", "招商银行"}, {"nid", "CMB"}, {"code", "308"}},
+        QJsonObject{{"id", 6}, {"name", "交通银行"}, {"nid", "BCOM"}, {"code", "301"}},
+    };
+    m.bankTypes = QJsonArray{
+        QJsonObject{{"bankTypeCode", "102"}, {"bankTypeName", "中国工商银行"}, {"sort", 1}, {"stat", 1}},
+        QJsonObject{{"bankTypeCode", "105"}, {"bankTypeName", "中国建设银行"}, {"sort", 2}, {"stat", 1}},
+        QJsonObject{{"bankTypeCode", "308"}, {"bankTypeName", "招商银行"}, {"sort", 3}, {"stat", 1}},
+    };
+    m.provinces = QJsonArray{
+        QJsonObject{{"provCode", "11"}, {"provName", "北京市"}, {"sort", "1"}},
+        QJsonObject{{"provCode", "31"}, {"provName", "上海市"}, {"sort", "2"}},
+        QJsonObject{{"provCode", "44"}, {"provName", "广东省"}, {"sort", "3"}},
+    };
+    m.cities.insert("11", QJsonArray{QJsonObject{{"cityCode", "1100"}, {"cityName", "北京市"}}});
+    m.cities.insert("31", QJsonArray{QJsonObject{{"cityCode", "2900"}, {"cityName", "上海市"}}});
+    m.cities.insert("44", QJsonArray{QJsonObject{{"cityCode", "5810"}, {"cityName", "广州市"}},
+                                     QJsonObject{{"cityCode", "5840"}, {"cityName", "深圳市"}}});
+    m.branches.insert("1100/102", QJsonArray{
+        QJsonObject{{"bankCode", "102100000072"}, {"bankName", "中国工商银行北京西单支行"}},
+        QJsonObject{{"bankCode", "102100000413"}, {"bankName", "中国工商银行北京中关村支行"}},
+    });
+    m.branches.insert("5840/308", QJsonArray{
+        QJsonObject{{"bankCode", "308584000013"}, {"bankName", "招商银行深圳分行营业部"}},
+    });
+    m.areas = QJsonObject{
+        {"version", 3},
+        {"province", QJsonArray{
+            QJsonObject{{"id", "110000"}, {"name", "北京市"},
+                        {"city", QJsonArray{QJsonObject{{"id", "110100"}, {"name", "北京市"}}}}},
+            QJsonObject{{"id", "310000"}, {"name", "上海市"},
+                        {"city", QJsonArray{QJsonObject{{"id", "310100"}, {"name", "上海市"}}}}},
+            QJsonObject{{"id", "440000"}, {"name", "广东省"},
+                        {"city", QJsonArray{QJsonObject{{"id", "440100"}, {"name", "广州市"}},
+                                            QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
+        }},
+    };
+    return m;
+}
+
+SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
+{
+    SandboxAccount a;
+    a.useMoney = 25860.50;
+    a.noUseMoney = 2000.00;
+    a.toCollectMoney = 51250.00;
+    a.earnAmount = 3268.75;
+    a.realName = QStringLiteral("张伟");
+    a.idCard = QStringLiteral("110101199003074514");
+    a.avatarUrl = QString();
+
+    a.bankCards = QJsonArray{QJsonObject{
+        {"logoPicUrl", "https://img.quorvel.com/bank/icbc.png"},
+        {"cardNumber", "6222021234567890123"},
+        {"bankName", "中国工商银行"},
+        {"hiddenCardNumber", "6222 **** **** 0123"},
+        {"bankId", 1},
+        {"canBeDisabled", 1},
+        {"realTimeLimit", 50000},
+    }};
+
+    // Investments in three products; the first two are repaying.
+    const int invested[] = {4, 9, 0};
+    const double amounts[] = {30000, 20000, 10000};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject p = market.products.at(invested[i]).toObject();
+        const QString id = QString::number(88001 + i);
+        const qint64 start = now() - (60 - i * 20) * kDay;
+        const bool repaying = i < 2;
+        a.investRecords.append(QJsonObject{
+            {"name", p.value("name")},
+            {"money", amounts[i]},
+            {"starTime", start},
+            {"status", repaying ? 1 : 0},
+            {"statusStr", repaying ? "回款中" : "投标中"},
+            {"id", id},
+        });
+        const double profit = amounts[i] * p.value("apr").toDouble() / 100.0;
+        QJsonArray collections;
+        for (int period = 1; period <= 3; ++period) {
+            collections.append(QJsonObject{{"addTime", double(start + period * 30 * kDay)},
+                                           {"amount", qRound(profit / 4 * 100) / 100.0},
+                                           {"status", period == 1 && repaying ? 1 : 0},
+                                           {"period", period}});
+        }
+        a.investDetails.insert(id, QJsonObject{
+            {"id", id},
+            {"uuid", p.value("uuid")},
+            {"name", p.value("name")},
+            {"money", amounts[i]},
+            {"starTime", start},
+            {"interestTime", start + kDay},
+            {"dueDateTime", start + 365 * kDay},
+            {"status", repaying ? 1 : 0},
+            {"statusStr", repaying ? "回款中" : "投标中"},
+            {"apr", p.value("apr")},
+            {"repaymentType", p.value("repayType").toString().toInt()},
+            {"discount", 0},
+            {"totalProfit", profit},
+            {"profitYet", repaying ? qRound(profit / 4 * 100) / 100.0 : 0.0},
+            {"collectProfit", repaying ? profit - qRound(profit / 4 * 100) / 100.0 : profit},
+            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
+            {"collections", collections},
+        });
+    }
+
+    const char *const flows[][2] = {{"充值", "网银充值"}, {"投资冻结", "投资稳盈宝"}, {"回款利息", "安鑫计划第1期"},
+                                    {"提现", "提现到工商银行"}, {"红包奖励", "新手红包"}, {"回款本金", "鑫享计划第1期"}};
+    for (int i = 0; i < 12; ++i) {
+        const auto &f = flows[i % 6];
+        const bool in = i % 6 == 0 || i % 6 == 2 || i % 6 == 4 || i % 6 == 5;
+        a.moneyRecords.append(QJsonObject{{"remark", f[1]},
+                                          {"money", (in ? 1 : -1) * (500.0 + 125.5 * i)},
+                                          {"addTime", now() - i * kDay},
+                                          {"name", f[0]}});
+    }
+
+    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
+                                           {"tenderId", "99001"},
+                                           {"name", market.claims.at(0).toObject().value("name")},
+                                           {"amount", 5000},
+                                           {"startTime", now() - 20 * kDay},
+                                           {"status", 1},
+                                           {"statusStr", "回款中"}}};
+    a.boughtDetails.insert("99001", QJsonObject{
+        {"id", "99001"},
+        {"name", market.claims.at(0).toObject().value("name")},
+        {"uuid", market.claims.at(0).toObject().value("uuid")},
+        {"status", 1},
+        {"statusStr", "回款中"},
+        {"bondMoney", 5000},
+        {"offPrice", 4950},
+        {"borrowApr", 11.5},
+        {"earnedMoney", 47.92},
+        {"toCollectMoney", 5431.25},
+        {"repayType", 4},
+        {"repayTypeStr", "等额本金"},
+        {"addTime", now() - 20 * kDay},
+        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
+        {"logList", QJsonArray{QJsonObject{{"addTime", double(now() + 10 * kDay)}, {"amount", 47.92}, {"status", 0}, {"period", 2}}}},
+    });
+
+    const QJsonObject held = market.products.at(4).toObject();
+    const QJsonObject held2 = market.products.at(9).toObject();
+    auto saleable = [&](const QJsonObject &p, const char *tenderId, const char *kfid, double money, int holdDays) {
+        return QJsonObject{{"borrowName", p.value("name")},
+                           {"uuid", p.value("uuid")},
+                           {"apr", p.value("apr")},
+                           {"remainMoney", money},
+                           {"holdDays", holdDays},
+                           {"reviewedTime", now() - holdDays * kDay},
+                           {"lastRepayTime", now() - 5 * kDay},
+                           {"nextRepayTime", now() + 25 * kDay},
+                           {"kfid", kfid},
+                           {"borrowId", p.value("id")},
+                           {"borrowTenderId", tenderId},
+                           {"type", "1"},
+                           {"remainDays", 300 - holdDays}};
+    };
+    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40)};
+    a.selling = QJsonArray{QJsonObject{{"id", "6001"},
+                                       {"uuid", held.value("uuid")},
+                                       {"name", held.value("name").toString() + "-转让"},
+                                       {"amount", 10000},
+                                       {"apr", 11.6},
+                                       {"transfer", 2500},
+                                       {"manageFee", 5},
+                                       {"addTime", now() - 2 * kDay},
+                                       {"endTime", now() + 5 * kDay},
+                                       {"progress", 25},
+                                       {"nextRepayTime", now() + 25 * kDay},
+                                       {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6001"},
+                                       {"cancelSellingBondFlag", "1"}}};
+    a.sold = QJsonArray{QJsonObject{{"name", held2.value("name").toString() + "-转让"},
+                                    {"borrowName", held2.value("name")},
+                                    {"uuid", held2.value("uuid")},
+                                    {"id", "6000"},
+                                    {"amount", 3000},
+                                    {"apr", 11.0},
+                                    {"transfer", 3000},
+                                    {"soldCapital", 3000},
+                                    {"payInterest", 12.4},
+                                    {"manageFee", 1.5},
+                                    {"addTime", now() - 15 * kDay},
+                                    {"redemption", 3010.9},
+                                    {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6000"}}};
+
+    auto redPacket = [](const char *id, const char *name, double amount, double limit, int status, const char *canExchange) {
+        return QJsonObject{{"id", id}, {"name", name}, {"amount", amount}, {"limitmoney", limit}, {"timetype", false},
+                           {"ifcontenttime", true}, {"addTime", now() - 10 * kDay}, {"usedTime", 0},
+                           {"expireTime", now() + 20 * kDay}, {"status", status}, {"type", "1"},
+                           {"canExcharge", canExchange}, {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
+    };
+    a.redEnvelopes = QJsonArray{redPacket("301", "新手红包", 50, 5000, 0, "0"), redPacket("302", "邀请奖励红包", 20, 2000, 0, "1"),
+                                redPacket("303", "端午红包", 10, 1000, 1, "0")};
+    auto upRate = [](const char *id, const char *name, double upApr, double limit) {
+        return QJsonObject{{"id", id}, {"name", name}, {"upApr", upApr}, {"limitmoney", limit}, {"timetype", false},
+                           {"ifcontenttime", true}, {"addTime", now() - 5 * kDay}, {"usedTime", 0},
+                           {"expireTime", now() + 25 * kDay}, {"status", 0},
+                           {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
+    };
+    a.upRates = QJsonArray{upRate("401", "0.5%加息券", 0.5, 1000), upRate("402", "1%加息券", 1.0, 10000)};
+    a.experiences = QJsonArray{QJsonObject{{"id", "501"}, {"amount", 5888}, {"name", "新手体验金"},
+                                           {"addTime", now() - 3 * kDay}, {"usedTime", 0},
+                                           {"expireTime", now() + 27 * kDay}, {"status", "0"}}};
+
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject p = market.products.at(i < 2 ? 4 : 9).toObject();
+        a.repayPlan.append(QJsonObject{{"uuid", p.value("uuid")},
+                                       {"name", p.value("name")},
+                                       {"apr", p.value("apr")},
+                                       {"totalCapital", i < 2 ? 30000 : 20000},
+                                       {"startDate", now() - 60 * kDay},
+                                       {"repaymentTime", now() + (i % 2 == 0 ? -5 : 25) * kDay},
+                                       {"capital", i < 2 ? 2500 : 1666.67},
+                                       {"interest", i < 2 ? 287.5 : 183.33},
+                                       {"period", QString::number(i % 2 + 1)},
+                                       {"allPeriod", "12"},
+                                       {"state", i % 2 == 0 ? 1 : 0}});
+    }
+
+    a.rechargeLogs = QJsonArray{
+        QJsonObject{{"addTime", now() - 30 * kDay}, {"money", 50000}, {"statusStr", "成功"}, {"tradeNumber", "R202405010001"},
+                    {"payment", "乾多多"}, {"typeStr", "网银充值"}, {"verifyRemark", ""}},
+        QJsonObject{{"addTime", now() - 3 * kDay}, {"money", 5000}, {"statusStr", "成功"}, {"tradeNumber", "R202405280017"},
+                    {"payment", "乾多多"}, {"typeStr", "快捷充值"}, {"verifyRemark", ""}},
+    };
+    a.cashLogs = QJsonArray{QJsonObject{{"addTime", now() - 7 * kDay}, {"money", 2000}, {"fee", 2},
+                                        {"statusStr", "已到账"}, {"hiddenBankNumber", "6222 **** **** 0123"},
+                                        {"bankName", "中国工商银行"}}};
+
+    a.messages = QJsonArray{
+        QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
+                    {"id", "701"}, {"status", 0}, {"title", "回款通知"}},
+        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元，投资满5000元即可使用。"},
+                    {"id", "702"}, {"status", 1}, {"title", "红包到账"}},
+        QJsonObject{{"addTime", now() - 9 * kDay}, {"content", "您的提现申请已处理，资金预计1个工作日内到账。"},
+                    {"id", "703"}, {"status", 0}, {"title", "提现通知"}},
+    };
+
+    a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 10000},
+                               {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,2"},
+                               {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 40 * kDay},
+                               {"minUseMoney", "100"}, {"userMoney", QString::number(a.useMoney, 'f', 2)}};
+    a.autoTenderLog = QJsonArray{
+        QJsonObject{{"id", "801"}, {"uuid", market.products.at(1).toObject().value("uuid")},
+                    {"borrowName", market.products.at(1).toObject().value("name")}, {"tenderMoney", 1000},
+                    {"status", 1}, {"remark", "自动投标成功"}, {"addtime", now() - 8 * kDay}},
+        QJsonObject{{"id", "802"}, {"uuid", market.products.at(4).toObject().value("uuid")},
+                    {"borrowName", market.products.at(4).toObject().value("name")}, {"tenderMoney", 0},
+                    {"status", 0}, {"remark", "可用余额不足"}, {"addtime", now() - 6 * kDay}},
+    };
+    return a;
+}

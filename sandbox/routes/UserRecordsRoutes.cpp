@@ -1,0 +1,174 @@
+// The user facade's second half: the investor's records, the seller side of
+// debt transfer, coupons, messages and auto-tender.
+#include "Routes.h"
+#include "RouteSupport.h"
+
+#include <QJsonObject>
+
+using namespace SandboxRoutes;
+
+namespace {
+
+// A paged list of the user's own items.
+SandboxServer::Handler pagedList(QJsonArray SandboxAccount::*list)
+{
+    return loggedIn([list](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = require(r, {"page"}))
+            return *bad;
+        return SandboxServer::ok(SandboxState::page(a.*list, pageOf(r)));
+    });
+}
+
+SandboxServer::Handler couponList(QJsonArray SandboxAccount::*list)
+{
+    return loggedIn([list](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = require(r, {"page", "page_size"}))
+            return *bad;
+        const int size = param(r, "page_size").toInt();
+        if (size < 1)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("page_size 无效"));
+        return SandboxServer::ok(SandboxState::page(a.*list, pageOf(r), size));
+    });
+}
+
+} // namespace
+
+void registerUserRecordsRoutes(SandboxServer &server)
+{
+    server.addRoute("/app/account/investRecordList.html", pagedList(&SandboxAccount::investRecords));
+    server.addRoute("/app/account/logList.html", pagedList(&SandboxAccount::moneyRecords));
+    server.addRoute("/app/account/rechargeLogList.html", pagedList(&SandboxAccount::rechargeLogs));
+    server.addRoute("/app/account/cashLogList.html", pagedList(&SandboxAccount::cashLogs));
+    server.addRoute("/app/bond/boughtBondList.html", pagedList(&SandboxAccount::boughtBonds));
+    server.addRoute("/app/bond/saleableBondList.html", pagedList(&SandboxAccount::saleable));
+    server.addRoute("/app/bond/sellingBondList.html", pagedList(&SandboxAccount::selling));
+    server.addRoute("/app/bond/soldBondList.html", pagedList(&SandboxAccount::sold));
+    server.addRoute("/app/extra/messageList.html", pagedList(&SandboxAccount::messages));
+    server.addRoute("/app/invest/autoTenderList.html", pagedList(&SandboxAccount::autoTenderLog));
+    server.addRoute("/app/invest/redEnvelopeList.html", couponList(&SandboxAccount::redEnvelopes));
+    server.addRoute("/app/invest/upRateList.html", couponList(&SandboxAccount::upRates));
+    server.addRoute("/app/invest/experienceList.html", couponList(&SandboxAccount::experiences));
+
+    server.addRoute("/app/account/investRecordDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"id"}))
+            return *bad;
+        if (!a.investDetails.contains(param(r, "id")))
+            return notFound(QStringLiteral("投资记录"));
+        return SandboxServer::ok(a.investDetails.value(param(r, "id")));
+    }));
+
+    server.addRoute("/app/bond/boughDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"tender_id"}))
+            return *bad;
+        if (!a.boughtDetails.contains(param(r, "tender_id")))
+            return notFound(QStringLiteral("债权记录"));
+        return SandboxServer::ok(a.boughtDetails.value(param(r, "tender_id")));
+    }));
+
+    // status: 0 instalments still to collect, 1 collected.
+    server.addRoute("/app/account/investRepayPlan.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = require(r, {"page", "status"}))
+            return *bad;
+        const int status = param(r, "status").toInt();
+        QJsonArray matching;
+        for (const QJsonValue v : a.repayPlan) {
+            if (v.toObject().value("state").toInt() == status)
+                matching.append(v);
+        }
+        return SandboxServer::ok(SandboxState::page(matching, pageOf(r)));
+    }));
+
+    // The interest a buyer of the claim would earn on the amount.
+    server.addRoute("/app/bond/detailInterest.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
+        if (auto bad = requireFilled(r, {"money", "id"}))
+            return *bad;
+        const std::optional<QJsonObject> claim = findIn(state.market.claims, "id", param(r, "id"));
+        if (!claim)
+            return notFound(QStringLiteral("债权"));
+        const double money = param(r, "money").toDouble();
+        const double interest = money * claim->value("apr").toDouble() / 100.0 * claim->value("remainDays").toDouble() / 365.0;
+        return SandboxServer::ok(QJsonObject{{"interest", qRound(interest * 100) / 100.0}, {"hasInterest", 0}});
+    }));
+
+    // type 1 deletes the message, 4 marks it read.
+    server.addRoute("/app/extra/messageSetting.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"type", "id"}))
+            return *bad;
+        int index = -1;
+        const std::optional<QJsonObject> message = findIn(a.messages, "id", param(r, "id"), &index);
+        if (!message)
+            return notFound(QStringLiteral("消息"));
+        const int type = param(r, "type").toInt();
+        if (type == 1) {
+            a.messages.removeAt(index);
+        } else if (type == 4) {
+            QJsonObject read = *message;
+            read.insert("status", 1);
+            a.messages.replace(index, read);
+        } else {
+            return SandboxServer::fail(kBadParameter, QStringLiteral("操作类型无效"));
+        }
+        return SandboxServer::ok();
+    }));
+
+    server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
+        QJsonObject detail = a.autoTender;
+        detail.insert("userMoney", QString::number(a.useMoney, 'f', 2));
+        return SandboxServer::ok(detail);
+    }));
+
+    server.addRoute("/app/invest/autoTender.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"tenderStyle", "aprDown", "timelimitDown", "timelimitUp", "style"}))
+            return *bad;
+        if (!a.authorized)
+            return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
+        const int tenderStyle = param(r, "tenderStyle").toInt();
+        if (tenderStyle < 1 || tenderStyle > 3)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("请选择投资金额方式"));
+        if (param(r, "timelimitDown").toInt() > param(r, "timelimitUp").toInt())
+            return SandboxServer::fail(kBadParameter, QStringLiteral("投资期限范围无效"));
+        for (const char *key : {"money", "min", "max", "aprDown", "style"}) {
+            if (r.params.contains(QLatin1String(key)))
+                a.autoTender.insert(QLatin1String(key), qstrcmp(key, "style") == 0 ? QJsonValue(param(r, key))
+                                                                                      : QJsonValue(param(r, key).toDouble()));
+        }
+        a.autoTender.insert("tenderStyle", tenderStyle);
+        a.autoTender.insert("timelimitDown", param(r, "timelimitDown").toInt());
+        a.autoTender.insert("timelimitUp", param(r, "timelimitUp").toInt());
+        if (r.params.contains("enable"))
+            a.autoTender.insert("enable", param(r, "enable") == QLatin1String("true") ? 1 : 0);
+        return SandboxServer::ok(QJsonObject{}, QStringLiteral("设置成功"));
+    }));
+
+    server.addRoute("/app/invest/autoStatus.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"enable"}))
+            return *bad;
+        const QString enable = param(r, "enable");
+        if (enable != QLatin1String("true") && enable != QLatin1String("false"))
+            return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
+        if (!a.authorized)
+            return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
+        a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
+        return SandboxServer::ok();
+    }));
+
+    server.addRoute("/app/invest/redEnvelopeExchange.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = requireFilled(r, {"id"}))
+            return *bad;
+        int index = -1;
+        const std::optional<QJsonObject> packet = findIn(a.redEnvelopes, "id", param(r, "id"), &index);
+        if (!packet)
+            return notFound(QStringLiteral("红包"));
+        if (packet->value("canExcharge").toString() != QLatin1String("1") || packet->value("status").toInt() != 0)
+            return SandboxServer::fail(kRefused, QStringLiteral("该红包不可兑换"));
+        QJsonObject used = *packet;
+        used.insert("status", 1);
+        used.insert("canExcharge", "0");
+        a.redEnvelopes.replace(index, used);
+        a.useMoney += packet->value("amount").toDouble();
+        return SandboxServer::ok(QJsonObject{}, QStringLiteral("兑换成功"));
+    }));
+
+    // The older listing call comes without the one-time session id the
+    // listing needs; the listing itself is in FundsRoutes (doAddBond.html).
+}
