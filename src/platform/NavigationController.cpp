@@ -249,16 +249,19 @@ QList<ViewController *> NavigationController::popToIndex(int index, bool animate
         m_bar->raise();
     }
     Q_EMIT willShowViewController(to, animated);
+    // The stack is already the new one when the screens hear of the change
+    // (a screen coming back looks at its depth), but the popped ones keep
+    // their navigation controller until they have heard they disappear.
+    for (ViewController *vc : removed)
+        m_stack.removeOne(vc);
     if (shown) {
         from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);
     }
-    // The popped ones leave the stack now; this controller stays their QObject
-    // parent until the transition is over, then gives them up.
-    for (ViewController *vc : removed) {
-        m_stack.removeOne(vc);
+    // This controller stays the popped ones' QObject parent until the
+    // transition is over, then gives them up.
+    for (ViewController *vc : removed)
         detachChild(vc);
-    }
     updateBar();
     updateTabBar();
 

@@ -587,6 +587,13 @@ void TextField::endEditing()
 bool TextField::becomeFirstResponder()
 {
     setFocus(Qt::OtherFocusReason);
+    // An inactive window gives no focus event, yet the field is asked to edit
+    // now (the window may be activated later, or never when headless).
+    if (!m_editing && isVisible() && !window()->isActiveWindow()) {
+        if (m_delegate && !m_delegate->shouldBeginEditing(this))
+            return false;
+        beginEditing();
+    }
     return m_editing;
 }
 

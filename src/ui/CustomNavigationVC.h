@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/NavigationController.h"
+
+#include <QColor>
+#include <QImage>
+
+class BarButtonItem;
+
+// Every tab's navigation stack: an opaque bar in the theme's main colour with
+// white titles, a white back arrow of our own from the second screen on, and
+// swipe-back on every level. Screens that draw under the bar switch it to the
+// transparent look while they are visible.
+class CustomNavigationVC : public NavigationController
+{
+    Q_OBJECT
+public:
+    explicit CustomNavigationVC(ViewController *root = nullptr, QObject *parent = nullptr);
+
+    // The opaque bar in the main colour, no hairline.
+    void setNormalNavBg();
+    // The transparent bar: screens fill the area under it.
+    void showClearBG();
+    void removeShadowImage();
+    // A 1 x 1 image filled with the colour.
+    static QImage createImageWithColor(const QColor &color);
+    // The back item ("backBtn" at 8 x 15) that pops the top screen.
+    BarButtonItem *createBackButton();
+    void popself();
+
+    // pushViewController:animated: — a pushed screen without a left item of
+    // its own gets the back item from the second level on.
+    void push(ViewController *controller, bool animated = true) override;
+    void pushViewController(ViewController *controller, bool animated) { push(controller, animated); }
+    void pushViewController(ViewController *controller, const QString &title, bool animated);
+
+    // Swipe-back is allowed on every screen, although the back item is our own.
+    bool gestureRecognizerShouldBegin() const { return true; }
+
+protected:
+    void viewDidLoad() override;
+};

@@ -1,0 +1,60 @@
+#include "NVRootViewController.h"
+
+#include "platform/NavigationController.h"
+
+#include <QWidget>
+
+NVRootViewController::NVRootViewController(QObject *parent) : ViewController(parent) {}
+
+NVRootViewController::~NVRootViewController() = default;
+
+void NVRootViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    NavigationController *nav = navigationController();
+    if (nav && nav->viewControllers().size() >= 2)
+        nav->setNavigationBarHidden(false, true);
+}
+
+void NVRootViewController::showNetworkProblemView()
+{
+    if (!m_networkProblemView)
+        m_networkProblemView = NetworkProblemView::initNetworkProblemWithDelegate(this);
+    if (!m_networkProblemView)
+        return;
+    QWidget *host = view();
+    if (m_networkProblemView->parentWidget() != host)
+        m_networkProblemView->setParent(host);
+    m_networkProblemView->show();
+    m_networkProblemView->raise();
+}
+
+void NVRootViewController::dismissNetwrokProblemView()
+{
+    if (!m_networkProblemView)
+        return;
+    m_networkProblemView->hide();
+    m_networkProblemView->setParent(nullptr);
+    m_networkProblemView->deleteLater();
+    m_networkProblemView = nullptr;
+}
+
+NVRootViewControllerDelegate *NVRootViewController::nvRootViewControllerDelegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}
+
+void NVRootViewController::setNvRootViewControllerDelegate(NVRootViewControllerDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = !m_delegateObject.isNull();
+}
+
+void NVRootViewController::requestCauseNetworkProblem()
+{
+    if (NVRootViewControllerDelegate *delegate = nvRootViewControllerDelegate())
+        delegate->requestNow();
+}

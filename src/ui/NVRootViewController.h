@@ -1,0 +1,44 @@
+#pragma once
+
+#include "NetworkProblemView.h"
+#include "platform/ViewController.h"
+
+#include <QPointer>
+
+// Asked to request again when the user taps refresh on the network-problem view.
+class NVRootViewControllerDelegate
+{
+public:
+    virtual ~NVRootViewControllerDelegate() = default;
+    virtual void requestNow() = 0;
+};
+
+// Base of the app's screens: brings the navigation bar back whenever a screen
+// comes on screen at the second level or deeper, and can lay the
+// network-problem view over itself.
+class NVRootViewController : public ViewController, public NetworkProblemViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit NVRootViewController(QObject *parent = nullptr);
+    ~NVRootViewController() override;
+
+    NetworkProblemView *networkProblemView() const { return m_networkProblemView; }
+    void showNetworkProblemView();
+    void dismissNetwrokProblemView();
+
+    // Not owned; forgotten when it is a QObject that goes away.
+    NVRootViewControllerDelegate *nvRootViewControllerDelegate() const;
+    void setNvRootViewControllerDelegate(NVRootViewControllerDelegate *delegate);
+
+    void requestCauseNetworkProblem() override;
+
+protected:
+    void viewWillAppear(bool animated) override;
+
+private:
+    QPointer<NetworkProblemView> m_networkProblemView;
+    NVRootViewControllerDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_delegateIsObject = false;
+};

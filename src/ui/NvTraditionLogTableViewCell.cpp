@@ -1,0 +1,95 @@
+#include "ui/NvTraditionLogTableViewCell.h"
+
+#include "core/NvAppSkinColor.h"
+#include "platform/Nib.h"
+#include "ui/NvTraditionLogModel.h"
+#include "ui/UiNibs.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+QLabel *makeRecordLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+void showText(QLabel *label, const QString &styled, const QString &plain)
+{
+    if (!styled.isEmpty()) {
+        label->setTextFormat(Qt::RichText);
+        label->setText(styled);
+    } else {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(plain);
+    }
+}
+
+} // namespace
+
+NvTraditionLogTableViewCell::NvTraditionLogTableViewCell(const QString &reuseIdentifier, QWidget *parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent)
+{
+    QWidget *content = contentView();
+    const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
+    m_titleLabel = makeRecordLabel(content, QStringLiteral("titleLabel"), 15, skin.labelImportantColor(), Qt::AlignLeft);
+    m_dateLabel = makeRecordLabel(content, QStringLiteral("dateLabel"), 12, skin.labelAssistColor(), Qt::AlignLeft);
+    m_amountLabel = makeRecordLabel(content, QStringLiteral("amountLabel"), 15, QColor(0xff, 0x80, 0x00), Qt::AlignRight);
+    m_profitLabel = makeRecordLabel(content, QStringLiteral("profitLabel"), 12, skin.labelAssistColor(), Qt::AlignRight);
+    setSelectionStyle(SelectionStyle::None);
+    resize(375, int(cellHeight()));
+}
+
+NvTraditionLogTableViewCell *NvTraditionLogTableViewCell::nibForCell()
+{
+    if (!Nib::has(nibName()))
+        registerUiNibs();
+    const QList<QObject *> objects = Nib::load(nibName());
+    return objects.isEmpty() ? nullptr : qobject_cast<NvTraditionLogTableViewCell *>(objects.first());
+}
+
+void NvTraditionLogTableViewCell::updateWithViewModel(const NvTraditionLogModel &model)
+{
+    showText(m_titleLabel, {}, model.title());
+    showText(m_profitLabel, {}, model.subtitle());
+    showText(m_dateLabel, {}, model.date());
+    showText(m_amountLabel, {}, model.amount());
+}
+
+void NvTraditionLogTableViewCell::setupWithModel(const NvTraditionLogModel &model)
+{
+    showText(m_titleLabel, model.attributedTitle(), model.title());
+    showText(m_amountLabel, model.attributedAmount(), model.amount());
+    showText(m_profitLabel, model.attributedSubtitle(), model.subtitle());
+    showText(m_dateLabel, model.attributedDate(), model.date());
+}
+
+void NvTraditionLogTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int half = (w - 30) / 2;
+    m_titleLabel->setGeometry(15, 12, half + 20, 22);
+    m_dateLabel->setGeometry(15, 36, half, 18);
+    m_amountLabel->setGeometry(w - 15 - half + 20, 12, half - 20, 22);
+    m_profitLabel->setGeometry(w - 15 - half, 36, half, 18);
+}
+
+void NvTraditionLogTableViewCell::paintEvent(QPaintEvent *event)
+{
+    TableViewCell::paintEvent(event);
+    // The row's hairline, inset like the labels.
+    QPainter painter(this);
+    painter.setPen(QPen(NvAppSkinColor::sharedInstance().separatorColor(), 0.5));
+    painter.drawLine(QPointF(15, height() - 0.5), QPointF(width(), height() - 0.5));
+}

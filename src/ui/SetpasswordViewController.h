@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+#include <functional>
+
+class AliPayViews;
+class Button;
+
+// The full-screen gesture screen around the gesture grid, presented modally.
+// Its gesture type picks the use: 1 modify, 2 set, 3 verify (unlock),
+// 4 clear, 5 no mode. It turns the grid's results into the app's reactions:
+// close after a success (after a token refresh when unlocking), or remove
+// the pattern and/or post "UserLogout" and close.
+class SetpasswordViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    enum GestureType { Modify = 1, Set = 2, Verify = 3, Clear = 4, NoMode = 5 };
+
+    explicit SetpasswordViewController(QObject *parent = nullptr);
+
+    qint64 gestureType() const { return m_gestureType; }
+    // Set by the opener before the view loads.
+    void setGestureType(qint64 type) { m_gestureType = type; }
+
+    // Closes the screen (animated).
+    void back();
+    // Renews the login tokens after an unlock, then closes the screen.
+    void refreshUserToken();
+    // What the screen does with one of the grid's result codes.
+    void handleResult(int code);
+
+    AliPayViews *gridView() const { return m_grid; }
+    Button *backButton() const { return m_backButton; }
+
+    // Replaces the token refresh (UserService + P2PAccountService by default),
+    // e.g. in tests: it calls finished() once the answer is handled.
+    using TokenRefresh = std::function<void(QObject *context, std::function<void()> finished)>;
+    static void setTokenRefresh(TokenRefresh refresh);
+    static TokenRefresh tokenRefresh();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    qint64 m_gestureType = 0;
+    AliPayViews *m_grid = nullptr;
+    Button *m_backButton = nullptr;
+    bool m_refreshing = false;
+};

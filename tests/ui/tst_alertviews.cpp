@@ -1,0 +1,183 @@
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/MainQueue.h"
+#include "platform/Settings.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+#include "ui/NormalAlertView.h"
+
+#include <QLabel>
+
+#include <memory>
+
+namespace {
+
+struct RecordingDelegate : NormalAlertViewDelegate {
+    QStringList calls;
+    bool closeOnOk = true;
+    void normalAlertViewOkClicked(NormalAlertView *alert) override
+    {
+        calls << QStringLiteral("ok:") + alert->tag();
+        if (closeOnOk)
+            NormalAlertView::dismiss(true);
+    }
+    void normalAlertViewCancelClicked(NormalAlertView *alert) override
+    {
+        calls << QStringLiteral("cancel:") + alert->tag();
+        NormalAlertView::dismiss(true);
+    }
+};
+
+// Only OK is handled; cancel falls back to the default.
+struct OkOnlyDelegate : NormalAlertViewDelegate {
+    int oks = 0;
+    void normalAlertViewOkClicked(NormalAlertView *) override { ++oks; }
+};
+
+} // namespace
+
+class TestAlertViews : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestAppHome> m_home;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Clock::setManual(true);
+        Window::reset();
+        Window::instance()->setRootViewController(new ViewController);
+        Window::instance()->show();
+    }
+    void cleanup()
+    {
+        NormalAlertView::dismiss(false);
+        Window::reset();
+        Clock::setManual(false);
+        m_home.reset();
+    }
+
+    void twoButtonsSitCancelLeftOkRight()
+    {
+        RecordingDelegate delegate;
+        NormalAlertView::show(false, QStringLiteral("logout"), QStringLiteral("提示"), QStringLiteral("确定要退出登录吗？"),
+                              QStringLiteral("取消"), QStringLiteral("确定"), &delegate);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        QVERIFY(alert->isShowing());
+        QCOMPARE(alert->parentWidget(), Window::instance()->overlayLayer());
+        QVERIFY(alert->isVisible());
+        const int h = int(alert->alertHeight());
+        QCOMPARE(alert->alertView()->width(), 300);
+        QCOMPARE(alert->cancelButton()->geometry(), QRect(0, h - 40, 150, 40));
+        QCOMPARE(alert->okButton()->geometry(), QRect(150, h - 40, 150, 40));
+        QCOMPARE(alert->labelButtonSeparator()->geometry(), QRect(0, h - 41, 300, 1));
+        QVERIFY(alert->buttonButtonSeparator()->isVisible());
+        QCOMPARE(alert->titleLabel()->text(), QStringLiteral("提示"));
+        QCOMPARE(alert->okButton()->title(), QStringLiteral("确定"));
+        QVERIFY(alert->userInfo().isEmpty());
+
+        alert->okButton()->sendTouchUpInside();
+        QCOMPARE(delegate.calls, QStringList{QStringLiteral("ok:logout")});
+        QVERIFY(!alert->isShowing());
+        QVERIFY(!alert->isVisible());
+        QVERIFY(!Window::instance()->overlayLayer()->isVisible());
+
+        if (qEnvironmentVariableIsSet("QUORVEL_SCREENSHOTS")) {
+            NormalAlertView::show(false, QStringLiteral("shot"), QStringLiteral("开通托管账户"),
+                                  QStringLiteral("您还未开通资金托管账户，为保障您的资金安全，请先开通托管账户。"),
+                                  QStringLiteral("取消"), QStringLiteral("立即开通"), &delegate);
+            Window::instance()->grab().save(qEnvironmentVariable("QUORVEL_SCREENSHOTS") + "/alert.png");
+            NormalAlertView::dismiss(false);
+        }
+    }
+
+    void tagsAndUserInfoTellAlertsApart()
+    {
+        RecordingDelegate delegate;
+        NormalAlertView::show(false, QStringLiteral("100"), QStringLiteral("提示"), QStringLiteral("内容"),
+                              QStringLiteral("取消"), QStringLiteral("去开通"), &delegate,
+                              QVariantMap{{QStringLiteral("type"), 100}});
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        QCOMPARE(alert->userInfo().value(QStringLiteral("type")).toInt(), 100);
+        // A second show replaces tag, info and delegate in the same alert.
+        RecordingDelegate other;
+        NormalAlertView::show(false, QStringLiteral("101"), QStringLiteral("提示"), QStringLiteral("内容"),
+                              QStringLiteral("取消"), QStringLiteral("去绑卡"), &other);
+        QCOMPARE(NormalAlertView::sharedView(), alert);
+        QCOMPARE(alert->tag(), QStringLiteral("101"));
+        QVERIFY(alert->userInfo().isEmpty());
+        alert->cancelButton()->sendTouchUpInside();
+        QVERIFY(delegate.calls.isEmpty());
+        QCOMPARE(other.calls, QStringList{QStringLiteral("cancel:101")});
+        QVERIFY(!alert->isShowing());
+    }
+
+    void singleOkButtonSpansTheCard()
+    {
+        OkOnlyDelegate delegate;
+        NormalAlertView::show(false, QString(), QStringLiteral("提示"), QStringLiteral("内容"), QString(),
+                              QStringLiteral("知道了"), &delegate);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        QVERIFY(alert->tag().isNull());
+        QCOMPARE(alert->okButton()->geometry(), QRect(0, int(alert->alertHeight()) - 40, 300, 40));
+        QVERIFY(alert->cancelButton()->isHidden());
+        QVERIFY(alert->buttonButtonSeparator()->isHidden());
+        alert->okButton()->sendTouchUpInside();
+        QCOMPARE(delegate.oks, 1);
+        QVERIFY(alert->isShowing()); // the delegate closes it
+        NormalAlertView::dismiss(false);
+        QVERIFY(!alert->isShowing());
+    }
+
+    void unhandledButtonClosesAtOnce()
+    {
+        OkOnlyDelegate delegate;
+        NormalAlertView::show(false, QStringLiteral("t"), QStringLiteral("提示"), QStringLiteral("内容"),
+                              QStringLiteral("取消"), QStringLiteral("确定"), &delegate);
+        NormalAlertView::sharedView()->cancelButton()->sendTouchUpInside();
+        QVERIFY(!NormalAlertView::sharedView()->isShowing());
+        QCOMPARE(delegate.oks, 0);
+    }
+
+    void longerContentGrowsTheCardAndStaysCentred()
+    {
+        NormalAlertView::show(false, QStringLiteral("a"), QStringLiteral("提示"), QStringLiteral("一行"), QString(),
+                              QStringLiteral("确定"), nullptr);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        const qreal oneLine = alert->alertHeight();
+        const QString twoLines = QString(30, QChar(0x5b57)); // 30 ideographs wrap at 280 points in 14-point text
+        NormalAlertView::show(false, QStringLiteral("a"), QStringLiteral("提示"), twoLines, QString(),
+                              QStringLiteral("确定"), nullptr);
+        const qreal lineHeight = NormalAlertView::getLabelFinalHeight(QStringLiteral("一行"), alert->contentLabel()->font(), 280);
+        QVERIFY(alert->alertHeight() >= oneLine + lineHeight - 1);
+        const int screenHeight = Settings::windowSize().height();
+        QCOMPARE(alert->alertView()->y(), int((screenHeight - alert->alertHeight()) / 2));
+        // Without a delegate, OK closes it.
+        alert->okButton()->sendTouchUpInside();
+        QVERIFY(!alert->isShowing());
+    }
+
+    void animatedDismissShrinksThenLeavesTheWindow()
+    {
+        Animation::setInstant(false);
+        NormalAlertView::show(true, QStringLiteral("a"), QStringLiteral("提示"), QStringLiteral("内容"), QString(),
+                              QStringLiteral("确定"), nullptr);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        QTRY_COMPARE_WITH_TIMEOUT(alert->transformScale(), 1.0, 1000);
+        NormalAlertView::dismiss(true);
+        QVERIFY(!alert->isShowing());
+        QVERIFY(alert->isVisible()); // still shrinking
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->isVisible(), 1000);
+        QCOMPARE(alert->transformScale(), 1.0);
+        QVERIFY(!Window::instance()->overlayLayer()->isVisible());
+        Animation::setInstant(true);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestAlertViews)
+#include "tst_alertviews.moc"
