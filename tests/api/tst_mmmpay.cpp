@@ -358,7 +358,7 @@ private Q_SLOTS:
             auto guard = state.lock();
             QCOMPARE(state.account(state.demoUserId).authorized, authorised);
         }
-        if (button == QLatin1String("确认")) {
+        if (button == QStringLiteral("确认")) {
             const QList<SandboxRequest> posts = sandbox.server().requestsTo("/escrow/gateway.html");
             QCOMPARE(posts.size(), 1);
             QCOMPARE(posts[0].params.value("MoneymoremoreId"), "m" + state.demoUserId);

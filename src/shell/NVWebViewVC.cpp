@@ -1,0 +1,165 @@
+#include "NVWebViewVC.h"
+
+#include "core/NvAppLogger.h"
+#include "core/NvAppService.h"
+#include "core/NvLogMask.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/WebView.h"
+#include "ui/UiImage.h"
+
+#include <QWidget>
+
+namespace {
+
+bool isWebScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+bool sameServer(const QUrl &page, const QString &server)
+{
+    const QUrl base(server);
+    if (!base.isValid() || base.host().isEmpty() || !isWebScheme(base))
+        return false;
+    auto port = [](const QUrl &u) { return u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80); };
+    return page.host().compare(base.host(), Qt::CaseInsensitive) == 0 && port(page) == port(base) &&
+           page.scheme().toLower() == base.scheme().toLower();
+}
+
+} // namespace
+
+NVWebViewVC::NVWebViewVC(QObject *parent) : NVRootViewController(parent) {}
+
+NVWebViewVC::~NVWebViewVC() = default;
+
+void NVWebViewVC::viewDidLoad()
+{
+    NVRootViewController::viewDidLoad();
+
+    auto *back = new Button;
+    back->setObjectName(QStringLiteral("webBackButton"));
+    back->setFixedSize(8, 15);
+    back->setBackgroundImage(UiImage::pixmap(QStringLiteral("backBtn")));
+    connect(back, &Button::touchUpInside, this, &NVWebViewVC::goBackAction);
+    navigationItem()->setLeftItem(new BarButtonItem(back));
+
+    m_webView = WebView::create(view());
+    m_webView->setObjectName(QStringLiteral("webView"));
+    m_webView->setGeometry(view()->rect());
+    m_webView->navigationPolicy = [this](const QUrl &url, bool isMainFrame) {
+        const bool linkClicked = m_webView && m_webView->navigationType() == WebView::NavigationType::LinkClicked;
+        return shouldStartLoad(url, linkClicked, isMainFrame);
+    };
+    connect(m_webView, &WebView::loadStarted, this, &NVWebViewVC::webViewDidStartLoad);
+    connect(m_webView, &WebView::loadFinished, this, [this](bool ok) {
+        if (ok)
+            webViewDidFinishLoad();
+    });
+    connect(m_webView, &WebView::loadFailed, this, &NVWebViewVC::didFailLoad);
+    m_webView->show();
+
+    const QUrl address(m_url, QUrl::StrictMode);
+    NvAppLogger::sharedInstance().traceWithFormat(QStringLiteral("webview'url: = %1").arg(NvLogMask::maskedUrl(m_url)));
+    if (!address.isValid() || !isWebScheme(address) || address.host().isEmpty()) {
+        qWarning("NVWebViewVC: not an http(s) address, nothing loaded");
+        return;
+    }
+    m_webView->load(address);
+}
+
+void NVWebViewVC::viewDidLayoutSubviews()
+{
+    NVRootViewController::viewDidLayoutSubviews();
+    if (m_webView)
+        m_webView->setGeometry(view()->rect());
+}
+
+void NVWebViewVC::viewWillAppear(bool animated)
+{
+    NVRootViewController::viewWillAppear(animated);
+    Hud::hide();
+}
+
+void NVWebViewVC::viewWillDisappear(bool animated)
+{
+    NVRootViewController::viewWillDisappear(animated);
+    Hud::hide();
+}
+
+bool NVWebViewVC::isOwnServerPage(const QUrl &page)
+{
+    if (!isWebScheme(page) || page.host().isEmpty())
+        return false;
+    const NvAppService &service = NvAppService::sharedInstance();
+    return sameServer(page, service.productionServer()) || sameServer(page, service.imageServer());
+}
+
+bool NVWebViewVC::shouldStartLoad(const QUrl &url, bool linkClicked, bool isMainFrame)
+{
+    if (url.scheme() == WebView::returnScheme()) {
+        // A return link counts only when the user tapped it on one of our own pages.
+        if (linkClicked && m_webView && isOwnServerPage(m_webView->url()))
+            returnToApp(url);
+        else
+            qWarning("NVWebViewVC: return link ignored (not tapped on the platform's own page)");
+        return true; // the web view never follows it
+    }
+    if (isMainFrame && !isWebScheme(url) && url.scheme() != QLatin1String("about")) {
+        qWarning("NVWebViewVC: refused a page that is not http(s): %s", qPrintable(url.scheme()));
+        return false;
+    }
+    return true;
+}
+
+void NVWebViewVC::returnToApp(const QUrl &url)
+{
+    qInfo("NVWebViewVC: return link %s", qPrintable(NvLogMask::maskedUrl(url.toString())));
+    NavigationController *nav = navigationController();
+    if (!nav)
+        return;
+    const QList<ViewController *> stack = nav->viewControllers();
+    const int n = int(stack.size());
+    if (n >= 3)
+        nav->popTo(stack.at(n - 3), true);
+    else
+        nav->popToRoot(true);
+}
+
+void NVWebViewVC::goBackAction()
+{
+    if (m_webView && m_webView->canGoBack() && !m_forbiddenGoBack) {
+        m_webView->goBack();
+        return;
+    }
+    if (NavigationController *nav = navigationController())
+        nav->pop(true);
+}
+
+void NVWebViewVC::requestNow()
+{
+    const QUrl address(m_url, QUrl::StrictMode);
+    if (m_webView && address.isValid() && isWebScheme(address))
+        m_webView->load(address);
+}
+
+void NVWebViewVC::webViewDidStartLoad() { Hud::showSpinner(); }
+
+void NVWebViewVC::webViewDidFinishLoad() { Hud::hide(); }
+
+void NVWebViewVC::didFailLoad(int errorCode, bool cancelled)
+{
+    // A cancelled load gives way to the navigation that replaced it.
+    if (cancelled || errorCode == WebView::Cancelled)
+        return;
+    Hud::showError(QStringLiteral("网络错误"));
+}
+
+QString NVWebViewVC::urlEncodedString(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArray("-._~"), QByteArray("!*'();:@&=+$,/?%#[]")));
+}

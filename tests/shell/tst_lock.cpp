@@ -1,0 +1,382 @@
+// The app lock: the decision table on the manual clock, one lock screen at a
+// time, over whatever is on top, the fingerprint prompt's outcomes and the
+// token refresh that ends the lock.
+#include "shell/AppDelegate.h"
+
+#include "core/NvAppService.h"
+#include "core/NvAppUserProfile.h"
+#include "platform/Animation.h"
+#include "platform/Biometrics.h"
+#include "platform/Hud.h"
+#include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "shell/AppPwdManageService.h"
+#include "support/SandboxFixture.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+#include "ui/NormalAlertView.h"
+#include "ui/SetpasswordViewController.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kT0 = 1'700'000'000'000; // ms
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void logOn(const QString &refreshToken = QStringLiteral("refresh-42"))
+{
+    NvAppUserProfile &p = NvAppUserProfile::sharedInstance();
+    p.setUserId(QStringLiteral("42"));
+    p.setOauthToken(QStringLiteral("oauth-42"));
+    p.setRefresh_token(refreshToken);
+    p.save();
+}
+
+class Screen : public ViewController
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+class TestLock : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<SandboxFixture> m_sandbox;
+    std::unique_ptr<TestAppHome> m_home;
+    std::unique_ptr<AppDelegate> m_delegate;
+    Screen *m_root = nullptr;
+
+    QList<ViewController *> presented() const
+    {
+        QList<ViewController *> chain;
+        for (ViewController *vc = m_root->presentedViewController(); vc; vc = vc->presentedViewController())
+            chain.append(vc);
+        return chain;
+    }
+    int lockScreens() const
+    {
+        int n = 0;
+        for (ViewController *vc : presented())
+            n += qobject_cast<SetpasswordViewController *>(vc) ? 1 : 0;
+        return n;
+    }
+    void away(qint64 leaveMs, qint64 returnMs)
+    {
+        Clock::setCurrentMSecsSinceEpoch(leaveMs);
+        m_delegate->didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(returnMs);
+        m_delegate->willEnterForeground();
+    }
+    void lockNow(const QString &refreshToken = QStringLiteral("refresh-42"))
+    {
+        logOn(refreshToken);
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        away(kT0, kT0 + 60'000);
+        Clock::advance(AppDelegate::kLockDelay);
+        QCOMPARE(lockScreens(), 1);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_sandbox = std::make_unique<SandboxFixture>();
+        QVERIFY(m_sandbox->isRunning());
+    }
+    void cleanupTestCase() { m_sandbox.reset(); }
+
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Clock::setManual(true);
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        Window::reset();
+        Hud::reset();
+        Window::instance()->installHudPresenter();
+        NotificationCenter::defaultCenter().reset();
+        NvAppUserProfile::resetSharedInstance();
+        UserDefaults::resetStandard();
+        Biometrics::resetForTests();
+        NvAppService::sharedInstance().resetForTests();
+        NvAppService::sharedInstance().configureFromSettings();
+        m_sandbox->server().clearRequests();
+        m_sandbox->server().clearOverrides();
+        AppPwdManageService::installAsGestureStore();
+        m_root = new Screen;
+        Window::instance()->setRootViewController(m_root);
+        m_delegate = std::make_unique<AppDelegate>();
+    }
+    void cleanup()
+    {
+        m_delegate.reset();
+        Window::reset();
+        flushDeletions();
+        Clock::setManual(false);
+        Biometrics::resetForTests();
+        NotificationCenter::defaultCenter().reset();
+        NvAppUserProfile::resetSharedInstance();
+        UserDefaults::resetStandard();
+        m_home.reset();
+    }
+
+    void decisionTable_data()
+    {
+        QTest::addColumn<bool>("loggedOn");
+        QTest::addColumn<bool>("pattern");
+        QTest::addColumn<qint64>("leaveMs");
+        QTest::addColumn<qint64>("returnMs");
+        QTest::addColumn<QString>("outcome"); // "lock", "none", "logout"
+        QTest::newRow("4 s") << true << true << kT0 << kT0 + 4'000 << "none";
+        QTest::newRow("5 s") << true << true << kT0 << kT0 + 5'000 << "lock";
+        QTest::newRow("6 s") << true << true << kT0 << kT0 + 6'000 << "lock";
+        QTest::newRow("100.9 -> 105.1 (whole seconds 5)") << true << true << kT0 + 900 << kT0 + 5'100 << "lock";
+        QTest::newRow("100.1 -> 104.99 (whole seconds 4)") << true << true << kT0 + 100 << kT0 + 4'990 << "none";
+        QTest::newRow("clock went back") << true << true << kT0 << kT0 - 3'000 << "lock";
+        QTest::newRow("no pattern") << true << false << kT0 << kT0 + 60'000 << "logout";
+        QTest::newRow("no pattern, 1 s") << true << false << kT0 << kT0 + 1'000 << "logout";
+        QTest::newRow("logged off") << false << true << kT0 << kT0 + 60'000 << "none";
+        QTest::newRow("logged off, no pattern") << false << false << kT0 << kT0 + 60'000 << "none";
+    }
+    void decisionTable()
+    {
+        QFETCH(bool, loggedOn);
+        QFETCH(bool, pattern);
+        QFETCH(qint64, leaveMs);
+        QFETCH(qint64, returnMs);
+        QFETCH(QString, outcome);
+        if (loggedOn)
+            logOn();
+        if (pattern)
+            AppPwdManageService::setPSW(QStringLiteral("0124"));
+        // A screen presented before the return (an unfinished gesture set-up, say).
+        m_root->present(new Screen, false);
+        away(leaveMs, returnMs);
+
+        if (outcome == QLatin1String("logout")) {
+            QCOMPARE(Hud::current().text, QStringLiteral("由于您手势密码未设置成功，已经将您退出登录"));
+            QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
+            QVERIFY(presented().isEmpty());
+            Clock::advance(1);
+            QCOMPARE(lockScreens(), 0);
+            return;
+        }
+        QCOMPARE(NvAppUserProfile::sharedInstance().isLogon(), loggedOn);
+        Clock::advance(0.29);
+        QCOMPARE(lockScreens(), 0);
+        Clock::advance(0.01);
+        QCOMPARE(lockScreens(), outcome == QLatin1String("lock") ? 1 : 0);
+        QCOMPARE(presented().size(), outcome == QLatin1String("lock") ? 2 : 1);
+        if (outcome == QLatin1String("lock")) {
+            auto *gesture = qobject_cast<SetpasswordViewController *>(presented().last());
+            QCOMPARE(gesture, m_delegate->gestureVC());
+            QCOMPARE(gesture->gestureType(), qint64(SetpasswordViewController::Verify));
+        }
+    }
+
+    void backgroundAndTerminateStoreTheTime()
+    {
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 250);
+        m_delegate->didEnterBackground();
+        NvAppUserProfile::resetSharedInstance(); // read back what the file holds
+        QCOMPARE(NvAppUserProfile::sharedInstance().customAttributes().value("timegoBack").toDouble(),
+                 (kT0 + 250) / 1000.0);
+        m_delegate->willTerminate();
+        NvAppUserProfile::resetSharedInstance();
+        QCOMPARE(NvAppUserProfile::sharedInstance().customAttributes().value("timegoBack").toLongLong(), 0);
+        QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+        // The next launch locks at once.
+        m_delegate->showLockView();
+        Clock::advance(0.3);
+        QCOMPARE(lockScreens(), 1);
+    }
+
+    void terminateWithoutPatternLogsOut()
+    {
+        logOn();
+        m_delegate->willTerminate();
+        NvAppUserProfile::resetSharedInstance();
+        QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
+    }
+
+    void backgroundWhileLoggedOffStoresNothing()
+    {
+        m_delegate->didEnterBackground();
+        QVERIFY(!NvAppUserProfile::sharedInstance().customAttributes().contains("timegoBack"));
+    }
+
+    // Two checks before the screen came, and another return while it shows: one lock screen.
+    void oneLockScreenAtATime()
+    {
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        away(kT0, kT0 + 10'000);
+        m_delegate->willEnterForeground();
+        QVERIFY(m_delegate->isLockPending());
+        Clock::advance(0.3);
+        QCOMPARE(lockScreens(), 1);
+        SetpasswordViewController *first = m_delegate->gestureVC();
+        away(kT0 + 20'000, kT0 + 40'000);
+        Clock::advance(1);
+        QCOMPARE(lockScreens(), 1);
+        QCOMPARE(m_delegate->gestureVC(), first);
+        QCOMPARE(presented().size(), 1);
+    }
+
+    // The lock covers whatever is on top, the login screens included.
+    void lockOverPresentedScreens()
+    {
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        auto *login = new Screen;
+        m_root->present(login, false);
+        auto *second = new Screen;
+        login->present(second, false);
+        away(kT0, kT0 + 10'000);
+        Clock::advance(0.3);
+        QCOMPARE(presented().size(), 3);
+        QCOMPARE(second->presentedViewController(), m_delegate->gestureVC());
+        QCOMPARE(Window::instance()->topMostViewController(), m_delegate->gestureVC());
+    }
+
+    void openAlertClosesWhenLocking()
+    {
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        NormalAlertView::show(false, QString(), QStringLiteral("温馨提示"), QStringLiteral("内容"),
+                              QStringLiteral("取消"), QStringLiteral("确定"), nullptr);
+        QVERIFY(NormalAlertView::sharedView()->isShowing());
+        away(kT0, kT0 + 10'000);
+        Clock::advance(0.3);
+        QVERIFY(!NormalAlertView::sharedView()->isShowing());
+    }
+
+    void fingerprint_data()
+    {
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("lockStays");
+        QTest::addColumn<int>("hudKind");
+        QTest::addColumn<QString>("hudText");
+        QTest::addColumn<bool>("logoutPosted");
+        const int none = int(Hud::Kind::None), error = int(Hud::Kind::Error);
+        QTest::newRow("no hardware") << false << true << true << 0 << true << none << QString() << false;
+        QTest::newRow("flag off") << true << false << true << 0 << true << none << QString() << false;
+        QTest::newRow("cancelled") << true << true << false << int(Biometrics::UserCancel) << true << none << QString()
+                                   << false;
+        QTest::newRow("not enrolled") << true << true << false << int(Biometrics::NotEnrolled) << true << error
+                                      << QStringLiteral("设备中没有注册指纹") << false;
+        QTest::newRow("failed") << true << true << false << int(Biometrics::AuthenticationFailed) << true << error
+                                << QStringLiteral("指纹解锁失败，请使用手势密码解锁") << false;
+        QTest::newRow("fallback") << true << true << false << int(Biometrics::UserFallback) << false << none
+                                  << QString() << true;
+    }
+    void fingerprint()
+    {
+        QFETCH(bool, available);
+        QFETCH(bool, flag);
+        QFETCH(bool, success);
+        QFETCH(int, code);
+        QFETCH(bool, lockStays);
+        QFETCH(int, hudKind);
+        QFETCH(QString, hudText);
+        QFETCH(bool, logoutPosted);
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(available);
+        Biometrics::setTestAnswer(success, code);
+        logOn();
+        if (flag)
+            AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        const bool prompted = available && flag;
+        QCOMPARE(Biometrics::testEvaluationCount(), prompted ? 1 : 0);
+        if (prompted) {
+            QCOMPARE(Biometrics::testLastReason(), QStringLiteral("请进行指纹识别"));
+            QVERIFY(m_delegate->bgView());
+            QCOMPARE(m_delegate->bgView()->parentWidget(), m_delegate->gestureVC()->view());
+        }
+        Hud::clearHistory();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_delegate->bgView());
+        QCOMPARE(lockScreens(), lockStays ? 1 : 0);
+        QCOMPARE(int(Hud::current().kind), hudKind);
+        QCOMPARE(Hud::current().text, hudText);
+        const auto &log = NotificationCenter::defaultCenter().postedLog();
+        const bool posted = std::any_of(log.begin(), log.end(),
+                                        [](const Notification &n) { return n.name == QLatin1String("UserLogout"); });
+        QCOMPARE(posted, logoutPosted);
+        if (code == Biometrics::UserFallback)
+            QVERIFY(Hud::history().contains(Hud::State{Hud::Kind::Info, QStringLiteral("您需要重新登录")}));
+    }
+
+    void fingerprintRefreshesTokens()
+    {
+        m_sandbox->server().setOverride(
+            QStringLiteral("/app/user/refreshToken.html"),
+            SandboxServer::ok(QJsonObject{{"oauthToken", "oauth-new"}, {"refreshToken", "refresh-new"},
+                                          {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
+                                          {"bindingId", ""}, {"tokenType", "bearer"}}));
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(true);
+        Biometrics::setTestAnswer(true);
+        logOn();
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QVERIFY(Hud::history().contains(Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
+        QCOMPARE(NvAppUserProfile::sharedInstance().refresh_token(), QStringLiteral("refresh-new"));
+        const QList<SandboxRequest> sent = m_sandbox->server().requestsTo(QStringLiteral("/app/user/refreshToken.html"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().params.value("refresh_token"), QStringLiteral("refresh-42"));
+    }
+
+    // Nothing can be sent without a refresh token: the lock ends instead of waiting.
+    void refreshWithoutRefreshTokenEndsTheLock()
+    {
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(true);
+        Biometrics::setTestAnswer(true);
+        logOn(QString());
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 5000);
+        QVERIFY(m_sandbox->server().requestsTo(QStringLiteral("/app/user/refreshToken.html")).isEmpty());
+        QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+    }
+
+    // A failed refresh still unlocks; the old tokens stay.
+    void failedRefreshStillUnlocks()
+    {
+        m_sandbox->server().setOverride(QStringLiteral("/app/user/refreshToken.html"),
+                                        SandboxServer::fail(500, QStringLiteral("系统繁忙")));
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(true);
+        Biometrics::setTestAnswer(true);
+        logOn();
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("系统繁忙")}));
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-42"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestLock)
+#include "tst_lock.moc"

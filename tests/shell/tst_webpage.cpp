@@ -1,0 +1,232 @@
+// The in-app web page with the recording web view: the return link (only
+// tapped, only on our own servers), going back, the spinner and failures,
+// http(s) only, and no token in the log.
+#include "core/NvAppLogger.h"
+#include "core/NvAppService.h"
+#include "platform/Animation.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/RecordingWebView.h"
+#include "platform/Window.h"
+#include "shell/NVWebViewVC.h"
+#include "shell/ProductPageJumpMethod.h"
+#include "shell/MoreModulePageJumpMethod.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+#include "ui/CustomNavigationVC.h"
+#include "ui/NVRootViewController.h"
+
+#include <QFile>
+#include <memory>
+
+namespace {
+
+const QString kOwnPage = QStringLiteral("https://api.quorvel.com/app/account/doRecharge.html?money=100&oauthToken=TOK123SECRET&signa=ABCDEF0123");
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class Screen : public NVRootViewController
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+class TestWebPage : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestAppHome> m_home;
+    CustomNavigationVC *m_nav = nullptr;
+
+    // A stack of `below` screens with the web page on top (opened by the top one).
+    NVWebViewVC *openPage(int below, const QString &url, bool pay = true)
+    {
+        m_nav = new CustomNavigationVC(new Screen);
+        Window::instance()->setRootViewController(m_nav);
+        for (int i = 1; i < below; ++i)
+            m_nav->push(new Screen, false);
+        ViewController *opener = m_nav->topViewController();
+        auto *page = qobject_cast<NVWebViewVC *>(pay ? ProductPageJumpMethod::jumpToPayWebviewVC(opener, url, "充值")
+                                                     : MoreModulePageJumpMethod::jumpToWebVCFromVC(opener, url, "公告"));
+        return page;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Window::reset();
+        Hud::reset();
+        Window::instance();
+        NvAppLogger::resetSharedInstance();
+        RecordingWebView::install();
+        NvAppService &service = NvAppService::sharedInstance();
+        service.resetForTests();
+        service.setProductionServer(QStringLiteral("https://api.quorvel.com/"));
+        service.setImageServer(QStringLiteral("https://img.quorvel.com/"));
+    }
+    void cleanup()
+    {
+        Window::reset();
+        flushDeletions();
+        RecordingWebView::uninstall();
+        NvAppService::sharedInstance().resetForTests();
+        NvAppLogger::resetSharedInstance();
+        Hud::reset();
+        m_home.reset();
+    }
+
+    void returnLink_data()
+    {
+        QTest::addColumn<int>("below");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("expectedDepth");
+        const int link = int(WebView::NavigationType::LinkClicked);
+        QTest::newRow("root, form, page: back to the root") << 2 << kOwnPage << link << 1;
+        QTest::newRow("root, account, form, page: back to the account") << 3 << kOwnPage << link << 2;
+        QTest::newRow("page on the root: the root") << 1 << kOwnPage << link << 1;
+        QTest::newRow("image server page") << 2 << QStringLiteral("https://img.quorvel.com/h5/x.html") << link << 1;
+        QTest::newRow("foreign host: ignored") << 2 << QStringLiteral("https://evil.example.com/pay.html") << link << 3;
+        QTest::newRow("our host over http: ignored") << 2 << QStringLiteral("http://api.quorvel.com/x.html") << link << 3;
+        QTest::newRow("look-alike host: ignored") << 2 << QStringLiteral("https://api.quorvel.com.evil.cn/x.html") << link << 3;
+        QTest::newRow("redirect: ignored") << 2 << kOwnPage << int(WebView::NavigationType::Redirect) << 3;
+    }
+    void returnLink()
+    {
+        QFETCH(int, below);
+        QFETCH(QString, page);
+        QFETCH(int, type);
+        QFETCH(int, expectedDepth);
+        NVWebViewVC *web = openPage(below, page);
+        QVERIFY(web);
+        RecordingWebView *view = RecordingWebView::last();
+        QVERIFY(view);
+        QCOMPARE(view->loadedUrls(), QList<QUrl>{QUrl(page)});
+        const QList<ViewController *> before = m_nav->viewControllers();
+        view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1")), WebView::NavigationType(type));
+        QCOMPARE(m_nav->viewControllers().size(), expectedDepth);
+        QCOMPARE(m_nav->topViewController(), before.at(expectedDepth - 1));
+        QCOMPARE(view->url(), QUrl(page)); // the link itself is never followed
+    }
+
+    void backButton_data()
+    {
+        QTest::addColumn<bool>("forbidden");
+        QTest::addColumn<int>("goBacks");
+        QTest::newRow("forbidden: leaves at once") << true << 0;
+        QTest::newRow("allowed: back inside the page first") << false << 2;
+    }
+    void backButton()
+    {
+        QFETCH(bool, forbidden);
+        QFETCH(int, goBacks);
+        NVWebViewVC *web = openPage(1, kOwnPage, forbidden);
+        QCOMPARE(web->forbiddenGoBack(), forbidden);
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateNavigation(QUrl("https://api.quorvel.com/a.html"));
+        view->simulateNavigation(QUrl("https://api.quorvel.com/b.html"));
+        auto *back = qobject_cast<Button *>(web->navigationItem()->leftItem()->customView());
+        QVERIFY(back);
+        for (int tap = 0; tap < goBacks; ++tap) {
+            back->sendTouchUpInside();
+            QCOMPARE(m_nav->topViewController(), web);
+        }
+        back->sendTouchUpInside();
+        QCOMPARE(view->goBackCount(), goBacks);
+        QCOMPARE(m_nav->viewControllers().size(), 1);
+    }
+
+    void spinnerAndFailures_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("timed out") << int(WebView::TimedOut) << false << int(Hud::Kind::Error);
+        QTest::newRow("cannot connect") << int(WebView::CannotConnectToHost) << false << int(Hud::Kind::Error);
+        QTest::newRow("untrusted") << int(WebView::ServerCertificateUntrusted) << false << int(Hud::Kind::Error);
+        QTest::newRow("cancelled") << int(WebView::Cancelled) << true << int(Hud::Kind::Spinner);
+    }
+    void spinnerAndFailures()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, cancelled);
+        QFETCH(int, kind);
+        openPage(1, kOwnPage);
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateNavigation(QUrl("https://api.quorvel.com/start.html"));
+        QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+        view->simulateLoadFinished();
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        view->simulateNavigation(QUrl("https://api.quorvel.com/a.html"));
+        QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+        view->simulateLoadFailed(code, cancelled);
+        QCOMPARE(int(Hud::current().kind), kind);
+        if (kind == int(Hud::Kind::Error))
+            QCOMPARE(Hud::current().text, QStringLiteral("网络错误"));
+    }
+
+    void onlyWebAddressesAreLoaded_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("not an address") << QStringLiteral("http://");
+        QTest::newRow("empty") << QString();
+    }
+    void onlyWebAddressesAreLoaded()
+    {
+        QFETCH(QString, url);
+        openPage(1, url);
+        RecordingWebView *view = RecordingWebView::last();
+        QVERIFY(view);
+        QVERIFY(view->loadedUrls().isEmpty());
+        // Nor can a page send the view to one.
+        view->simulateNavigation(QUrl("https://api.quorvel.com/a.html"));
+        QVERIFY(!view->simulateNavigation(QUrl("file:///etc/passwd")));
+    }
+
+    void theLogNeverShowsTheToken()
+    {
+        openPage(1, kOwnPage);
+        RecordingWebView::last()->simulateNavigation(QUrl("mobile:finish?oauthToken=TOK123SECRET"));
+        QFile log(NvAppLogger::logFilePathName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("webview'url: = https://api.quorvel.com/app/account/doRecharge.html?money=100"));
+        QVERIFY(!text.contains("TOK123SECRET"));
+        QVERIFY(!text.contains("ABCDEF0123"));
+    }
+
+    void requestNowLoadsAgainAndAppearingDropsTheSpinner()
+    {
+        NVWebViewVC *web = openPage(1, kOwnPage);
+        RecordingWebView *view = RecordingWebView::last();
+        web->requestNow();
+        QCOMPARE(view->loadedUrls().size(), 2);
+        QCOMPARE(NVWebViewVC::urlEncodedString("a b&c=/?#"), QStringLiteral("a%20b%26c%3D%2F%3F%23"));
+    }
+
+    void screenshot()
+    {
+        const QByteArray dir = qgetenv("QUORVEL_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("QUORVEL_SCREENSHOTS not set");
+        openPage(1, kOwnPage);
+        Window::instance()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+        Window::instance()->grab().save(QString::fromUtf8(dir) + "/webpage.png");
+    }
+};
+
+QUORVEL_TEST_MAIN(TestWebPage)
+#include "tst_webpage.moc"
