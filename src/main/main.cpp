@@ -1,27 +1,65 @@
+// The program entry: registers every library's scenes and hooks, then hands
+// control to the application delegate through the platform's main loop.
+#include <QApplication>
 #include <QVariantMap>
 
 #include "platform/Application.h"
-#include "platform/ApplicationDelegate.h"
 #include "platform/Window.h"
+#include "shell/AppDelegate.h"
+
+#include "ui/UiNibs.h"
+#include "ui/BaseViewNibs.h"
+#include "account/AccountRouting.h"
+#include "account/AccountScenes.h"
+#include "shell/MoreModulePageJumpMethod.h"
+#include "shell/ShellScenes.h"
+
+#include <QDebug>
+#include <QPixmap>
+#include <QTimer>
 
 #include <memory>
 
 namespace {
 
-// Opens the phone window; the screens arrive with the app shell.
-class StartupDelegate : public ApplicationDelegate
+void registerEverything()
 {
-public:
-    bool didFinishLaunching(const QVariantMap &) override
-    {
-        Window::instance();
-        return true;
-    }
-};
+    registerUiNibs();
+    registerBaseViewNibs();
+    // Features first: the shell fills in placeholders only for scenes nobody registered.
+    registerAccountScenes();
+    registerShellScenes();
+    installShellHooks();
+    // The access screens open their terms and signed pages in the app's web page.
+    AccountRouting::setWebPageOpener([](ViewController *from, const QString &url, const QString &title) {
+        MoreModulePageJumpMethod::jumpToWebVCFromVC(from, url, title);
+    });
+}
+
+// QUORVEL_SCREENSHOT=path: saves what the window shows once start-up has
+// settled (after the introduction check), for people to look at.
+void scheduleScreenshot()
+{
+    const QString path = qEnvironmentVariable("QUORVEL_SCREENSHOT");
+    if (path.isEmpty())
+        return;
+    QTimer::singleShot(2500, qApp, [path] {
+        if (!Window::hasInstance())
+            return;
+        if (!Window::instance()->grab().save(path))
+            qWarning().noquote() << "Cannot save the screenshot to" << path;
+    });
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    return Application::main(argc, argv, [] { return std::make_unique<StartupDelegate>(); });
+    return Application::main(argc, argv, [] {
+        registerEverything();
+        scheduleScreenshot();
+        // The window and its controllers go while the application still exists.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Window::reset(); });
+        return std::unique_ptr<ApplicationDelegate>(new AppDelegate);
+    });
 }

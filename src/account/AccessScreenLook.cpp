@@ -1,0 +1,185 @@
+#include "AccessScreenLook.h"
+
+#include "core/NvAppSkinColor.h"
+#include "core/UIColor_Palette.h"
+#include "platform/BarButtonItem.h"
+#include "platform/Button.h"
+#include "platform/NavigationBar.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/Painting.h"
+#include "platform/TextField.h"
+#include "ui/CustomNavigationVC.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace AccessLook {
+
+QColor textFeildColor() { return Palette::colorFromHexString(QStringLiteral("#b9d4f6"), 1); }
+QColor focusColor() { return Palette::colorFromHexString(QStringLiteral("#FFFFFF"), 1); }
+QColor buttonTitleColor() { return Palette::colorFromHexString(QStringLiteral("#004282"), 1); }
+
+FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFieldDelegate *delegate)
+{
+    field->setDelegate(delegate);
+    field->setBorderStyle(TextField::BorderStyle::None);
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    field->setPlaceholder(placeholder);
+    field->setPlaceholderColor(textFeildColor());
+    field->setTextColor(focusColor());
+    field->setClearButtonMode(TextField::ClearButtonMode::WhileEditing);
+    QFont font = field->font();
+    font.setPixelSize(15);
+    field->setFont(font);
+    field->setFixedHeight(44);
+    auto *line = new FieldUnderline(field);
+    line->setColor(textFeildColor());
+    return line;
+}
+
+void styleActionButton(Button *button)
+{
+    button->setTitleColor(buttonTitleColor());
+    button->setTitleColor(Palette::colorFromHexString(QStringLiteral("#7f9bb8")), Button::Disabled);
+    button->setBackgroundColor(Qt::white);
+    button->setBackgroundColor(Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.55), Button::Disabled);
+    button->setCornerRadius(4);
+    QFont font = button->font();
+    font.setPixelSize(17);
+    button->setTitleFont(font);
+    button->setFixedHeight(44);
+}
+
+void styleTextButton(Button *button)
+{
+    button->setTitleColor(buttonTitleColor());
+    button->setTitleColor(textFeildColor(), Button::Disabled);
+    QFont font = button->font();
+    font.setPixelSize(14);
+    button->setTitleFont(font);
+}
+
+void styleLinkButton(Button *button)
+{
+    button->setBackgroundColor(Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.05));
+    button->setTitleColor(focusColor());
+    QFont font = button->font();
+    font.setPixelSize(15);
+    button->setTitleFont(font);
+    button->setFixedHeight(49);
+}
+
+void showClearBG(NavigationController *navigation)
+{
+    if (!navigation)
+        return;
+    if (auto *custom = qobject_cast<CustomNavigationVC *>(navigation)) {
+        custom->showClearBG();
+        return;
+    }
+    navigation->setBarTranslucent(true);
+    NavigationBar *bar = navigation->navigationBar();
+    bar->setBarColor(QColor(0, 0, 0, 0));
+    bar->setTitleColor(Qt::white);
+    bar->setTintColor(Qt::white);
+    bar->setShadowVisible(false);
+}
+
+void setNormalNavBg(NavigationController *navigation)
+{
+    if (!navigation)
+        return;
+    if (auto *custom = qobject_cast<CustomNavigationVC *>(navigation)) {
+        custom->setNormalNavBg();
+        return;
+    }
+    navigation->setBarTranslucent(false);
+    NavigationBar *bar = navigation->navigationBar();
+    bar->setBarColor(NvAppSkinColor::sharedInstance().mainColor());
+    bar->setTitleColor(Qt::white);
+    bar->setTintColor(Qt::white);
+    bar->setShadowVisible(false);
+}
+
+QPixmap logoPixmap(int height)
+{
+    QSvgRenderer renderer(QStringLiteral(":/account/images/logo.svg"));
+    const QSize size = renderer.defaultSize().scaled(QSize(10000, height), Qt::KeepAspectRatio);
+    QPixmap pixmap(size.isEmpty() ? QSize(height, height) : size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
+}
+
+void setAlpha(QWidget *widget, double alpha)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+}
+
+double alpha(const QWidget *widget)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void setEmptyBackItem(ViewController *screen)
+{
+    screen->navigationItem()->setBackButtonTitle(QString());
+}
+
+FieldUnderline::FieldUnderline(TextField *field) : QWidget(field), m_field(field)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName(field->objectName() + QStringLiteral("BordLayer"));
+    field->installEventFilter(this);
+    place();
+    show();
+}
+
+void FieldUnderline::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+bool FieldUnderline::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FieldUnderline::place()
+{
+    if (m_field)
+        setGeometry(0, m_field->height() - 1, m_field->width(), 1);
+}
+
+void FieldUnderline::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_color);
+}
+
+GradientView::GradientView(QWidget *parent) : QWidget(parent) {}
+
+void GradientView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QList<QColor> colors{Palette::colorFromHexString(QStringLiteral("#e0ab5a"), 0.6),
+                               Palette::colorFromHexString(QStringLiteral("#5687be"), 1.0)};
+    painter.fillRect(rect(), Painting::linearGradient(rect(), colors, QPointF(0, 1), QPointF(0, 0)));
+}
+
+} // namespace AccessLook

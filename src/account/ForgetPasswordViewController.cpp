@@ -1,0 +1,184 @@
+#include "ForgetPasswordViewController.h"
+
+#include "AccessScreenLook.h"
+#include "AccountRouting.h"
+#include "ResetPasswordViewController.h"
+#include "platform/Button.h"
+#include "platform/Hud.h"
+#include "platform/NavigationBar.h"
+#include "platform/TextField.h"
+#include "ui/NVCountDownButton.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+ForgetPasswordViewController::ForgetPasswordViewController(QObject *parent) : ViewController(parent) {}
+
+QWidget *ForgetPasswordViewController::loadView()
+{
+    return new AccessLook::GradientView;
+}
+
+void ForgetPasswordViewController::viewDidLoad()
+{
+    AccessLook::setEmptyBackItem(this);
+    QWidget *root = view();
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, NavigationBar::kHeight + 30, 0, 0);
+    layout->setSpacing(0);
+    m_inputView = new QWidget(root);
+    m_inputView->setObjectName(QStringLiteral("inputView"));
+    auto *input = new QVBoxLayout(m_inputView);
+    input->setContentsMargins(30, 10, 30, 0);
+    input->setSpacing(8);
+    m_phoneTextField = new TextField(m_inputView);
+    m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
+    m_phoneTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
+    m_codeTextField = new TextField(m_inputView);
+    m_codeTextField->setObjectName(QStringLiteral("codeTextField"));
+    m_codeTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
+    m_getCodeButton = new NVCountDownButton(m_inputView);
+    m_getCodeButton->setObjectName(QStringLiteral("getCodeButton"));
+    m_getCodeButton->setTitle(QStringLiteral("获取验证码"));
+    m_getCodeButton->setFixedWidth(96);
+    m_nextStep = new Button(QStringLiteral("下一步"), m_inputView);
+    m_nextStep->setObjectName(QStringLiteral("nextStep"));
+    input->addWidget(m_phoneTextField);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->setSpacing(10);
+    codeRow->addWidget(m_codeTextField);
+    codeRow->addWidget(m_getCodeButton);
+    input->addLayout(codeRow);
+    input->addSpacing(22);
+    input->addWidget(m_nextStep);
+    layout->addWidget(m_inputView);
+    layout->addStretch();
+
+    initNavigationController();
+    initButton();
+    initTextField();
+    root->installEventFilter(this);
+}
+
+void ForgetPasswordViewController::initNavigationController()
+{
+    setTitle(QStringLiteral("找回密码"));
+}
+
+void ForgetPasswordViewController::initButton()
+{
+    AccessLook::styleActionButton(m_nextStep);
+    connect(m_nextStep, &Button::touchUpInside, this, &ForgetPasswordViewController::toResetPassword);
+    AccessLook::styleTextButton(m_getCodeButton);
+    connect(m_getCodeButton, &Button::touchUpInside, this, &ForgetPasswordViewController::getPhoneCode);
+    applyButtons();
+}
+
+void ForgetPasswordViewController::initTextField()
+{
+    m_phoneTextFieldBordLayer = AccessLook::styleField(m_phoneTextField, QStringLiteral("请输入您注册的手机号码"), this);
+    m_codeTextFieldBordLayer = AccessLook::styleField(m_codeTextField, QStringLiteral("请输入验证码"), this);
+}
+
+void ForgetPasswordViewController::applyButtons()
+{
+    m_nextStep->setEnabled(m_model.nextEnabled());
+    m_getCodeButton->setEnabled(m_model.getCodeEnabled() && !m_requestingCode);
+}
+
+bool ForgetPasswordViewController::shouldChangeCharactersInRange(TextField *field, int location, int length,
+                                                                 const QString &replacement)
+{
+    const QString proposed = field->text().replace(location, length, replacement);
+    bool allowed = true;
+    if (field == m_phoneTextField)
+        allowed = m_model.shouldChangePhone(proposed, m_codeTextField->text(), m_getCodeButton->isCountingDown());
+    else if (field == m_codeTextField)
+        allowed = m_model.shouldChangeCode(proposed, m_phoneTextField->text());
+    if (allowed)
+        applyButtons();
+    return allowed;
+}
+
+void ForgetPasswordViewController::getPhoneCode()
+{
+    dismissKeyboard();
+    const QString phone = m_phoneTextField->text();
+    const QString problem = ForgetPasswordViewModel::getCodeMessage(phone);
+    if (!problem.isEmpty()) {
+        Hud::showError(problem);
+        return;
+    }
+    // One request at a time: each tap would send another SMS.
+    m_requestingCode = true;
+    applyButtons();
+    QPointer<ForgetPasswordViewController> self(this);
+    ForgetPasswordViewModel::getResetPwdCode(phone, [self](bool ok) {
+        if (!self)
+            return;
+        self->m_requestingCode = false;
+        if (!ok) {
+            self->applyButtons();
+            return;
+        }
+        Hud::showSuccess(QStringLiteral("验证码发送成功"));
+        self->countDownMethod();
+    });
+}
+
+void ForgetPasswordViewController::countDownMethod()
+{
+    m_model.setGetCodeEnabled(false);
+    applyButtons();
+    m_getCodeButton->startCountDownWithSecond(PhoneCodeFilter::kCountDownSeconds);
+    m_getCodeButton->countDownChanging([](NVCountDownButton *, int second) { return PhoneCodeFilter::tickTitle(second); });
+    QPointer<ForgetPasswordViewController> self(this);
+    m_getCodeButton->countDownFinished([self](NVCountDownButton *, int) {
+        if (self) {
+            self->m_model.setGetCodeEnabled(true);
+            self->applyButtons();
+        }
+        return PhoneCodeFilter::endTitle();
+    });
+}
+
+void ForgetPasswordViewController::toResetPassword()
+{
+    dismissKeyboard();
+    const QString phone = m_phoneTextField->text();
+    // One check at a time: a second tap would push the reset screen twice.
+    m_nextStep->setEnabled(false);
+    QPointer<ForgetPasswordViewController> self(this);
+    ForgetPasswordViewModel::checkResetPwdCode(m_codeTextField->text(), phone,
+                                               [self, phone](bool ok, const QString &sessionId) {
+        if (!self)
+            return;
+        self->applyButtons();
+        if (!ok)
+            return;
+        AccountRouting::pushScene(self, QStringLiteral("ResetPasswordViewController"),
+                                  [&](ViewController *next) {
+                                      if (auto *reset = qobject_cast<ResetPasswordViewController *>(next)) {
+                                          reset->setPhone_or_email(phone);
+                                          reset->setSessionId(sessionId);
+                                      }
+                                  });
+    });
+}
+
+bool ForgetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::MouseButtonPress)
+        dismissKeyboard();
+    return ViewController::eventFilter(watched, event);
+}
+
+void ForgetPasswordViewController::dismissKeyboard()
+{
+    if (m_phoneTextField->isEditing())
+        m_phoneTextField->resignFirstResponder();
+    if (m_codeTextField->isEditing())
+        m_codeTextField->resignFirstResponder();
+}
