@@ -5,7 +5,8 @@
 namespace {
 
 // A finished server page: it hands control back to the app through the
-// "mobile:" link, by script once loaded and by the link for a user's tap.
+// "mobile:" link, clicked by script once loaded (the app honours only
+// followed links, not redirects) or tapped by the user.
 const char kReturnPage[] = R"(<!DOCTYPE html>
 <html lang="zh-CN">
 <head>
@@ -17,7 +18,7 @@ const char kReturnPage[] = R"(<!DOCTYPE html>
 <p id="message">操作已完成</p>
 <p><a id="done" href="mobile:finish">完成</a></p>
 <script>
-window.addEventListener('load', function () { window.location.href = 'mobile:finish'; });
+window.addEventListener('load', function () { document.getElementById('done').click(); });
 </script>
 </body>
 </html>

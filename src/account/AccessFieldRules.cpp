@@ -1,6 +1,9 @@
 #include "AccessFieldRules.h"
 
 #include "core/NSString_Validation.h"
+#include "ui/NVCountDownButton.h"
+
+#include <QPointer>
 
 namespace {
 constexpr int kMobileRule = 0;
@@ -35,6 +38,18 @@ bool PhoneCodeFilter::shouldChangeCode(const QString &proposed, const QString &p
 }
 
 QString PhoneCodeFilter::tickTitle(int secondsLeft) { return QStringLiteral("剩余%1秒").arg(secondsLeft); }
+
+void PhoneCodeFilter::startCountDown(NVCountDownButton *button, QObject *owner, std::function<void()> ended)
+{
+    button->startCountDownWithSecond(kCountDownSeconds);
+    button->countDownChanging([](NVCountDownButton *, int second) { return tickTitle(second); });
+    QPointer<QObject> guard(owner);
+    button->countDownFinished([guard, ended = std::move(ended)](NVCountDownButton *, int) {
+        if (guard && ended)
+            ended();
+        return endTitle();
+    });
+}
 
 bool NewPasswordFilter::isPasswordValid(const QString &password)
 {

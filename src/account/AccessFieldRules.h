@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class NVCountDownButton;
+class QObject;
+
 // The input filters of the registration and password-recovery forms.
 
 // A mobile number and an SMS code, with a get-code and a next button.
@@ -29,6 +34,9 @@ public:
     static QString tickTitle(int secondsLeft);
     static QString endTitle() { return QStringLiteral("重新获取"); }
     static constexpr int kCountDownSeconds = 60;
+    // Runs the button's count-down with these titles; `ended` runs when it
+    // is over, unless `owner` has gone by then.
+    static void startCountDown(NVCountDownButton *button, QObject *owner, std::function<void()> ended);
 
 private:
     bool m_getCodeEnabled = false;

@@ -132,15 +132,9 @@ void ForgetPasswordViewController::countDownMethod()
 {
     m_model.setGetCodeEnabled(false);
     applyButtons();
-    m_getCodeButton->startCountDownWithSecond(PhoneCodeFilter::kCountDownSeconds);
-    m_getCodeButton->countDownChanging([](NVCountDownButton *, int second) { return PhoneCodeFilter::tickTitle(second); });
-    QPointer<ForgetPasswordViewController> self(this);
-    m_getCodeButton->countDownFinished([self](NVCountDownButton *, int) {
-        if (self) {
-            self->m_model.setGetCodeEnabled(true);
-            self->applyButtons();
-        }
-        return PhoneCodeFilter::endTitle();
+    PhoneCodeFilter::startCountDown(m_getCodeButton, this, [this] {
+        m_model.setGetCodeEnabled(true);
+        applyButtons();
     });
 }
 

@@ -20,6 +20,8 @@ bool isSecretKey(const QString &key)
         // tokens, signature, one-time session ids
         QStringLiteral("oauthtoken"), QStringLiteral("refreshtoken"), QStringLiteral("refresh_token"),
         QStringLiteral("signa"), QStringLiteral("session_id"), QStringLiteral("sessionid"),
+        // the payment channel's signing key handed out with an authorisation
+        QStringLiteral("privatekey"),
         // verification codes
         QStringLiteral("code"), QStringLiteral("smscode"),
         // card and ID numbers

@@ -209,7 +209,7 @@ void EscrowSdk::setServiceURL(const QString &url, qint32 event) { sdk().serviceU
 
 QString EscrowSdk::serviceURL(qint32 event) { return sdk().serviceUrls.value(event, productionURL()); }
 
-QString EscrowSdk::productionURL() { return Settings::value("QUORVEL_ESCROW_SERVER", QString()); }
+QString EscrowSdk::productionURL() { return Settings::escrowServer(); }
 
 void EscrowSdk::setTestDouble(Double handler) { sdk().testDouble = std::move(handler); }
 

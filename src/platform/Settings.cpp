@@ -28,6 +28,7 @@ QString appKey() { return value("QUORVEL_APP_KEY", QStringLiteral(QUORVEL_BUILD_
 QString appSecret() { return value("QUORVEL_APP_SECRET", QStringLiteral(QUORVEL_BUILD_APP_SECRET)); }
 QString weChatAppId() { return value("QUORVEL_WECHAT_APP_ID", QStringLiteral(QUORVEL_BUILD_WECHAT_APP_ID)); }
 QString zipPassword() { return value("QUORVEL_ZIP_PASSWORD", QStringLiteral(QUORVEL_BUILD_ZIP_PASSWORD)); }
+QString escrowServer() { return value("QUORVEL_ESCROW_SERVER", QStringLiteral(QUORVEL_BUILD_ESCROW_SERVER)); }
 QString caFile() { return value("QUORVEL_CA_FILE", QString()); }
 QString pluginDir() { return value("QUORVEL_PLUGIN_DIR", QStringLiteral(QUORVEL_BUILD_PLUGIN_DIR)); }
 

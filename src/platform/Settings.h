@@ -14,6 +14,7 @@ QString appKey();           // QUORVEL_APP_KEY
 QString appSecret();        // QUORVEL_APP_SECRET
 QString weChatAppId();      // QUORVEL_WECHAT_APP_ID
 QString zipPassword();      // QUORVEL_ZIP_PASSWORD
+QString escrowServer();     // QUORVEL_ESCROW_SERVER: the escrow service's production address
 QString caFile();           // QUORVEL_CA_FILE: an extra trusted CA (PEM); empty when unset
 QString appHome();          // QUORVEL_HOME, else the platform's app-data location
 QString pluginDir();        // QUORVEL_PLUGIN_DIR, else the build's plug-in folder

@@ -99,7 +99,8 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ResetPasswordViewController *>(m_app->visible()));
         auto *reset = qobject_cast<ResetPasswordViewController *>(m_app->visible());
         QCOMPARE(reset->phone_or_email(), demoPhone());
-        QVERIFY(!reset->sessionId().isEmpty());
+        const QString sessionId = reset->sessionId(); // the screen goes once the reset is done
+        QVERIFY(!sessionId.isEmpty());
         QCOMPARE(m_app->field("resetPassword")->placeholder(), QStringLiteral("登录密码由8-16位数字及字母组成"));
         QVERIFY(!m_app->button("finishButton")->isEnabled());
 
@@ -114,7 +115,7 @@ private Q_SLOTS:
         const auto requests = m_app->server().requestsTo(QStringLiteral("/app/user/resetPwd.html"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].params.value(QStringLiteral("phone_or_email")), demoPhone());
-        QCOMPARE(requests[0].params.value(QStringLiteral("session_id")), reset->sessionId());
+        QCOMPARE(requests[0].params.value(QStringLiteral("session_id")), sessionId);
         QCOMPARE(requests[0].params.value(QStringLiteral("pwd")), NvAppService::base64StringFromText(newPassword));
         const auto checks = m_app->server().requestsTo(QStringLiteral("/app/user/checkResetPwdCode.html"));
         QCOMPARE(checks.size(), 1);

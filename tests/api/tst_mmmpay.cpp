@@ -6,7 +6,6 @@
 #include "api/pay/MMMPay.h"
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
-#include "core/NvLogMask.h"
 #include "core/NvAppUserProfile.h"
 #include "platform/AlertController.h"
 #include "platform/EscrowSdk.h"
@@ -368,8 +367,6 @@ private Q_SLOTS:
         QFile log(NvAppLogger::logFilePathName());
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString privateKey = payload->value("extraData").toObject().value("privatekey").toString();
-        if (!NvLogMask::isSecretKey(QStringLiteral("privatekey")))
-            QEXPECT_FAIL("", "the log mask does not cover \"privatekey\" yet", Continue);
         QVERIFY(!log.readAll().contains(privateKey.left(40).toLatin1()));
 
         NvAppLogger::resetSharedInstance();
