@@ -371,7 +371,9 @@ void registerFundsRoutes(SandboxServer &server)
         if (state.smsCodes.value(key) != param(r, "code"))
             return SandboxServer::fail(kBadCode, QStringLiteral("验证码错误"));
         const std::optional<QString> idCard = fromBase64(param(r, "id_card"));
-        if (!idCard || a.idCard.isEmpty() || idCard->compare(a.idCard, Qt::CaseInsensitive) != 0)
+        // The app asks for the last six characters of the number; the whole number is taken too.
+        const auto matches = [&](const QString &expected) { return idCard->compare(expected, Qt::CaseInsensitive) == 0; };
+        if (!idCard || a.idCard.isEmpty() || !(matches(a.idCard) || matches(a.idCard.right(6))))
             return SandboxServer::fail(kWrongPassword, QStringLiteral("身份证号码不正确"));
         const std::optional<QString> password = fromBase64(param(r, "new_paypwd"));
         if (!password || password->size() < 6)

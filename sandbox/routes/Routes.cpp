@@ -1,5 +1,7 @@
 #include "Routes.h"
 
+void registerSafetyScreenRoutes(SandboxServer &server); // the real-name form's signed page
+
 void registerSandboxRoutes(SandboxServer &server)
 {
     registerExtraRoutes(server);
@@ -11,4 +13,5 @@ void registerSandboxRoutes(SandboxServer &server)
     registerFundsRoutes(server);
     registerProductRoutes(server);
     registerNoticeRoutes(server);
+    registerSafetyScreenRoutes(server);
 }

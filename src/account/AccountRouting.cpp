@@ -41,28 +41,48 @@ private:
 
 } // namespace
 
-ViewController *pushScene(ViewController *from, const QString &identifier,
-                          const std::function<void(ViewController *)> &configure)
+namespace {
+
+ViewController *push(ViewController *from, const QString &storyboard, const QString &identifier, bool hidesTabBar,
+                     const std::function<void(ViewController *)> &configure)
 {
     NavigationController *navigation = from ? from->navigationController() : nullptr;
     if (!navigation)
         return nullptr;
-    ViewController *next = Storyboard::instantiate(kStoryboard, identifier);
+    ViewController *next = Storyboard::instantiate(storyboard, identifier);
     if (!next)
         return nullptr;
-    next->setHidesBottomBarWhenPushed(true);
+    next->setHidesBottomBarWhenPushed(hidesTabBar);
     if (configure)
         configure(next);
     navigation->push(next, true);
     return next;
 }
 
+} // namespace
+
+ViewController *pushScene(ViewController *from, const QString &identifier,
+                          const std::function<void(ViewController *)> &configure)
+{
+    return push(from, kStoryboard, identifier, true, configure);
+}
+
+ViewController *pushUserInfoScene(ViewController *from, const QString &identifier, const QString &title,
+                                  TabBar tabBar)
+{
+    return push(from, kUserInfoStoryboard, identifier, tabBar == TabBar::Hidden,
+                [&title](ViewController *next) {
+                    if (!title.isEmpty())
+                        next->setTitle(title);
+                });
+}
+
 void setWebPageOpener(WebPageOpener fn) { opener() = std::move(fn); }
 
-void openWebPage(ViewController *from, const QString &url, const QString &title)
+void openWebPage(ViewController *from, const QString &url, const QString &title, WebPage kind)
 {
     if (opener()) {
-        opener()(from, url, title);
+        opener()(from, url, title, kind);
         return;
     }
     if (NavigationController *navigation = from ? from->navigationController() : nullptr) {

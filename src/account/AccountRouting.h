@@ -18,10 +18,24 @@ inline const QString kStoryboard = QStringLiteral("LoginAndRegister");
 ViewController *pushScene(ViewController *from, const QString &identifier,
                           const std::function<void(ViewController *)> &configure = {});
 
-// Opens an in-app web page (URL and title, going back allowed) above `from`.
+// The account tab's storyboard, where the security screens live.
+inline const QString kUserInfoStoryboard = QStringLiteral("userInfo");
+
+enum class TabBar { Shown, Hidden };
+
+// Pushes a scene of the account tab with the title (when not empty; else the
+// screen's own) and tab bar the app's routers give it, animated. Answers the pushed screen (nullptr when there
+// is no stack or no such scene).
+ViewController *pushUserInfoScene(ViewController *from, const QString &identifier, const QString &title,
+                                  TabBar tabBar);
+
+// Opens an in-app web page above `from`: a plain page (going back allowed)
+// or a signed money page (going back leaves the page at once).
 // The shell installs the app's web page; without one a bare page is pushed.
-using WebPageOpener = std::function<void(ViewController *from, const QString &url, const QString &title)>;
+enum class WebPage { Plain, Pay };
+using WebPageOpener =
+    std::function<void(ViewController *from, const QString &url, const QString &title, WebPage kind)>;
 void setWebPageOpener(WebPageOpener opener);
-void openWebPage(ViewController *from, const QString &url, const QString &title);
+void openWebPage(ViewController *from, const QString &url, const QString &title, WebPage kind = WebPage::Plain);
 
 } // namespace AccountRouting

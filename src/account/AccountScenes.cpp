@@ -4,8 +4,11 @@
 #include "ForgetPasswordViewController.h"
 #include "LoginViewController.h"
 #include "NextRegisterViewController.h"
+#include "PasswordScenes.h"
+#include "PayPasswordScenes.h"
 #include "RegisterViewController.h"
 #include "ResetPasswordViewController.h"
+#include "SafetyScenes.h"
 #include "ui/CustomNavigationVC.h"
 #include "platform/Storyboard.h"
 
@@ -34,4 +37,7 @@ void registerAccountScenes()
                               [] { return new ForgetPasswordViewController; });
     Storyboard::registerScene(board, QStringLiteral("ResetPasswordViewController"),
                               [] { return new ResetPasswordViewController; });
+    registerPasswordScenes();
+    registerSafetyScenes();
+    registerPayPasswordScenes();
 }

@@ -279,21 +279,31 @@ NvAppService::Outcome NvAppService::outcomeOf(QNetworkReply *reply)
     return out;
 }
 
+NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) const
+{
+    reply->deleteLater();
+    Outcome outcome = outcomeOf(reply);
+    if (outcome.error) {
+        NvAppLogger::sharedInstance().errorWithFormat(
+            QStringLiteral("NvAppService[%1]: responsed error = %2").arg(idText(id), errorText(*outcome.error)));
+    } else {
+        const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
+        trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
+                      .arg(idText(id), NvLogMask::describe(NvLogMask::masked(answer))));
+    }
+    return outcome;
+}
+
 void NvAppService::sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result)
 {
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
-        reply->deleteLater();
-        const Outcome outcome = outcomeOf(reply);
+        const Outcome outcome = settle(reply, id);
         if (outcome.error) {
-            NvAppLogger::sharedInstance().errorWithFormat(
-                QStringLiteral("NvAppService[%1]: responsed error = %2").arg(idText(id), errorText(*outcome.error)));
             if (result)
                 result(outcome.error, std::nullopt);
             return;
         }
         const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
-        trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
-                      .arg(idText(id), NvLogMask::describe(NvLogMask::masked(answer))));
         int mapError = NvJson::NoError;
         const std::optional<NvAppServiceResult> envelope = NvJson::fromJson<NvAppServiceResult>(answer, &mapError);
         if (!result)
@@ -411,19 +421,12 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
     multiPart->setParent(reply);
     traceRequest();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
-        reply->deleteLater();
-        const Outcome outcome = outcomeOf(reply);
-        if (outcome.error) {
-            NvAppLogger::sharedInstance().errorWithFormat(
-                QStringLiteral("NvAppService[%1]: responsed error = %2").arg(idText(id), errorText(*outcome.error)));
-            if (result)
-                result(outcome.error, std::nullopt);
+        const Outcome outcome = settle(reply, id);
+        if (!result)
             return;
-        }
-        const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
-        trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
-                      .arg(idText(id), NvLogMask::describe(NvLogMask::masked(answer))));
-        if (result)
+        if (outcome.error)
+            result(outcome.error, std::nullopt);
+        else
             result(std::nullopt, outcome.answer);
     });
     return true;

@@ -157,6 +157,9 @@ private:
     static Outcome outcomeOf(QNetworkReply *reply);
     static quint32 nextRequestId();
     void trace(quint32 id, const QString &line) const;
+    // Reads a finished reply (and lets it go): logs its error, or traces its
+    // answer with the secrets masked.
+    Outcome settle(QNetworkReply *reply, quint32 id) const;
     void sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result);
 
     QString m_schemeAndHostName;

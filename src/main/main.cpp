@@ -12,6 +12,7 @@
 #include "account/AccountRouting.h"
 #include "account/AccountScenes.h"
 #include "shell/MoreModulePageJumpMethod.h"
+#include "shell/ProductPageJumpMethod.h"
 #include "shell/ShellScenes.h"
 
 #include <QDebug>
@@ -31,9 +32,13 @@ void registerEverything()
     registerShellScenes();
     installShellHooks();
     // The access screens open their terms and signed pages in the app's web page.
-    AccountRouting::setWebPageOpener([](ViewController *from, const QString &url, const QString &title) {
-        MoreModulePageJumpMethod::jumpToWebVCFromVC(from, url, title);
-    });
+    AccountRouting::setWebPageOpener(
+        [](ViewController *from, const QString &url, const QString &title, AccountRouting::WebPage kind) {
+            if (kind == AccountRouting::WebPage::Pay)
+                ProductPageJumpMethod::jumpToPayWebviewVC(from, url, title);
+            else
+                MoreModulePageJumpMethod::jumpToWebVCFromVC(from, url, title);
+        });
 }
 
 // QUORVEL_SCREENSHOT=path: saves what the window shows once start-up has

@@ -66,7 +66,7 @@ QString AppPwdManageService::temKeyWithUserID()
 
 QString AppPwdManageService::TouchIDWithUserID()
 {
-    return withUserId(QStringLiteral("touchId%@"));
+    return GesturePasswordStore::touchIdKey();
 }
 
 void AppPwdManageService::setObject(const QVariant &value, const QString &key)

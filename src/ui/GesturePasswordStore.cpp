@@ -1,5 +1,7 @@
 #include "GesturePasswordStore.h"
 
+#include "core/NvAppUserProfile.h"
+
 namespace {
 GesturePasswordStore *g_store = nullptr;
 }
@@ -12,4 +14,9 @@ GesturePasswordStore *GesturePasswordStore::shared()
 void GesturePasswordStore::setShared(GesturePasswordStore *store)
 {
     g_store = store;
+}
+
+QString GesturePasswordStore::touchIdKey()
+{
+    return QStringLiteral("touchId") + NvAppUserProfile::sharedInstance().userId();
 }

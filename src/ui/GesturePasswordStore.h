@@ -25,6 +25,10 @@ public:
     // Forgets the first entry only, so the next drawing starts a new pattern.
     virtual void clearFirstInput() = 0;
 
+    // The user-defaults key of the logged-on user's fingerprint-unlock flag,
+    // shared by the lock (shell) and the password screens (account).
+    static QString touchIdKey();
+
     // Not owned; nullptr until the shell (or a test) installs one.
     static GesturePasswordStore *shared();
     static void setShared(GesturePasswordStore *store);

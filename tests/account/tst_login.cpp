@@ -53,7 +53,7 @@ private Q_SLOTS:
         m_app.reset();
     }
 
-    void startsLikeTheSpec()
+    void startsWithItsTextsAndPlaceholders()
     {
         LoginViewController *screen = loginScreen();
         QCOMPARE(screen->title(), QStringLiteral("登录"));

@@ -240,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(NextRegisterViewModel::termsCaption(QStringLiteral("夸沃")), QStringLiteral("点击注册即同意《夸沃服务条款协议》"));
 
         QString openedUrl, openedTitle;
-        AccountRouting::setWebPageOpener([&](ViewController *, const QString &url, const QString &title) {
+        AccountRouting::setWebPageOpener([&](ViewController *, const QString &url, const QString &title, AccountRouting::WebPage) {
             openedUrl = url;
             openedTitle = title;
         });

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(answer.contentType.startsWith(QLatin1String("text/html")));
         const QString page = QString::fromUtf8(answer.body);
         QVERIFY(page.contains(QStringLiteral(R"(<a id="done" href="mobile:finish">完成</a>)")));
-        QVERIFY(page.contains(QStringLiteral("window.location.href = 'mobile:finish'")));
+        QVERIFY(page.contains(QStringLiteral("getElementById('done').click()")));
     }
 
     void serverListNamesTheSandbox()

@@ -1,5 +1,9 @@
 #include "SandboxFixture.h"
 
+#include "platform/Network.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtDebug>
 #include <QtGlobal>
 
@@ -19,6 +23,12 @@ SandboxFixture::SandboxFixture(SandboxServer::Options options)
 
 SandboxFixture::~SandboxFixture()
 {
+    // A request still on its way when the test ends would hold the server's
+    // worker in its read time-out: the app lets go of its connections first.
+    QNetworkAccessManager *manager = Network::manager();
+    for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
+        reply->abort();
+    manager->clearConnectionCache();
     m_server->stop();
     // Restore in reverse order so a variable set twice ends as it began.
     for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {

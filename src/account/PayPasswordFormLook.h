@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class Button;
+class TextField;
+
+// The look the pay-password forms share with the change-login-password form:
+// rows on a framed background picture tinted with the theme's auxiliary
+// colour, and a submit button whose look follows the fields.
+namespace PayPasswordFormLook {
+
+// The "login_rectangle" frame tinted with the auxiliary colour.
+QImage tintedRowImage();
+
+// A 44-point row: `background` fills it, the field and an optional trailing
+// widget lie on top of it.
+QWidget *row(QWidget *parent, QWidget *background, TextField *field, QWidget *trailing = nullptr);
+
+// A secure password field without a frame.
+void stylePasswordField(TextField *field, const QString &placeholder);
+
+// The submit button: white title, corner radius 5.
+void styleSubmitButton(Button *button);
+// defaultSureBtn: no taps, the disabled grey. activeSureBtn: the button colour.
+void defaultSureBtn(Button *button);
+void activeSureBtn(Button *button);
+
+// The show/hide-password toggle: its selected state means "shown".
+Button *revealButton(QWidget *parent);
+
+} // namespace PayPasswordFormLook
