@@ -1,5 +1,8 @@
 #include "PayPasswordFormLook.h"
 
+#include "PayPasswordFormModels.h"
+#include "platform/MainQueue.h"
+
 #include "core/NvAppSkinColor.h"
 #include "core/UIImage_RTTint.h"
 #include "platform/Button.h"
@@ -103,3 +106,30 @@ Button *revealButton(QWidget *parent)
 }
 
 } // namespace PayPasswordFormLook
+
+PayPasswordFields::PayPasswordFields(QObject *owner, std::function<void()> update)
+    : m_owner(owner), m_update(std::move(update))
+{
+}
+
+bool PayPasswordFields::shouldChangeCharactersInRange(TextField *field, int location, int length,
+                                                      const QString &replacement)
+{
+    const QString proposed = field->text().replace(location, length, replacement);
+    if (!PayPasswordInput::accepts(proposed, replacement))
+        return false;
+    scheduleUpdate();
+    return true;
+}
+
+bool PayPasswordFields::shouldClear(TextField *)
+{
+    scheduleUpdate();
+    return true;
+}
+
+void PayPasswordFields::scheduleUpdate()
+{
+    if (m_owner)
+        MainQueue::after(0.01, m_owner, [update = m_update] { update(); });
+}

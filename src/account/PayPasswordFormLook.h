@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/TextFieldDelegate.h"
+
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 class Button;
 class TextField;
@@ -31,3 +36,19 @@ void activeSureBtn(Button *button);
 Button *revealButton(QWidget *parent);
 
 } // namespace PayPasswordFormLook
+
+// The password fields of a pay-password form: each edit passes the input
+// filter, and the form's button is brought up to date once the field holds
+// the edit (the text changes only after the delegate has agreed).
+class PayPasswordFields : public TextFieldDelegate
+{
+public:
+    PayPasswordFields(QObject *owner, std::function<void()> update);
+    bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override;
+    bool shouldClear(TextField *field) override;
+
+private:
+    void scheduleUpdate();
+    QPointer<QObject> m_owner;
+    std::function<void()> m_update;
+};

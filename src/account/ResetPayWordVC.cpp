@@ -6,7 +6,6 @@
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/ImageView.h"
-#include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 #include "ui/NvHudView.h"
@@ -61,9 +60,9 @@ void ResetPayWordVC::viewDidLoad()
 
     // The current password filters and updates the button like the other
     // two: otherwise typing it last would leave the button dead.
-    m_oldTextFiled->setDelegate(this);
-    m_againNewtFiled->setDelegate(this);
-    m_newpayTextFiled->setDelegate(this);
+    m_oldTextFiled->setDelegate(&m_fields);
+    m_againNewtFiled->setDelegate(&m_fields);
+    m_newpayTextFiled->setDelegate(&m_fields);
     for (ImageView *image : {m_oldTextFiledImg, m_againNewtFiledImg, m_newpayTextFiledImg})
         image->setImage(PayPasswordFormLook::tintedRowImage());
     PayPasswordFormLook::styleSubmitButton(m_resetBtn);
@@ -72,27 +71,6 @@ void ResetPayWordVC::viewDidLoad()
 
     connect(m_signupBtn, &Button::touchUpInside, this, [this] { signUpClick(m_signupBtn); });
     connect(m_resetBtn, &Button::touchUpInside, this, [this] { submited(m_resetBtn); });
-}
-
-bool ResetPayWordVC::shouldChangeCharactersInRange(TextField *field, int location, int length,
-                                                   const QString &replacement)
-{
-    const QString proposed = field->text().replace(location, length, replacement);
-    if (!PayPasswordInput::accepts(proposed, replacement))
-        return false;
-    scheduleButtonUpdate();
-    return true;
-}
-
-bool ResetPayWordVC::shouldClear(TextField *)
-{
-    scheduleButtonUpdate();
-    return true;
-}
-
-void ResetPayWordVC::scheduleButtonUpdate()
-{
-    MainQueue::after(0.01, this, [this] { updateButton(); });
 }
 
 void ResetPayWordVC::updateButton()

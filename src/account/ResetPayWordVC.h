@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextFieldDelegate.h"
+#include "PayPasswordFormLook.h"
 #include "platform/ViewController.h"
 
 class Button;
@@ -9,7 +9,7 @@ class TextField;
 
 // Changes the pay password, given the current one; the new one is typed
 // twice. Pops itself once the server has taken it.
-class ResetPayWordVC : public ViewController, public TextFieldDelegate
+class ResetPayWordVC : public ViewController
 {
     Q_OBJECT
 public:
@@ -29,14 +29,10 @@ public:
     void defaultSureBtn();
     void activeSureBtn();
 
-    bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override;
-    bool shouldClear(TextField *field) override;
-
 protected:
     void viewDidLoad() override;
 
 private:
-    void scheduleButtonUpdate();
     void updateButton();
 
     TextField *m_oldTextFiled = nullptr;
@@ -48,4 +44,5 @@ private:
     Button *m_signupBtn = nullptr;
     Button *m_resetBtn = nullptr;
     bool m_requesting = false;
+    PayPasswordFields m_fields{this, [this] { updateButton(); }};
 };

@@ -6,7 +6,6 @@
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/ImageView.h"
-#include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
 
@@ -61,33 +60,11 @@ void SetPayPasswordVC::viewDidLoad()
         image->setImage(PayPasswordFormLook::tintedRowImage());
     PayPasswordFormLook::styleSubmitButton(m_setBtn);
     defaultSureBtn();
-    m_firstPassWordFiled->setDelegate(this);
-    m_secondPassFiled->setDelegate(this);
+    m_firstPassWordFiled->setDelegate(&m_fields);
+    m_secondPassFiled->setDelegate(&m_fields);
 
     connect(m_signupBtn, &Button::touchUpInside, this, [this] { signupBtn(m_signupBtn); });
     connect(m_setBtn, &Button::touchUpInside, this, [this] { setPayPwdBtn(m_setBtn); });
-}
-
-bool SetPayPasswordVC::shouldChangeCharactersInRange(TextField *field, int location, int length,
-                                                     const QString &replacement)
-{
-    const QString proposed = field->text().replace(location, length, replacement);
-    if (!PayPasswordInput::accepts(proposed, replacement))
-        return false;
-    scheduleButtonUpdate();
-    return true;
-}
-
-bool SetPayPasswordVC::shouldClear(TextField *)
-{
-    scheduleButtonUpdate();
-    return true;
-}
-
-void SetPayPasswordVC::scheduleButtonUpdate()
-{
-    // The field's text changes only after the delegate has agreed.
-    MainQueue::after(0.01, this, [this] { updateButton(); });
 }
 
 void SetPayPasswordVC::updateButton()

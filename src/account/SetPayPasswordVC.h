@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TextFieldDelegate.h"
+#include "PayPasswordFormLook.h"
 #include "ui/NVRootViewController.h"
 
 class Button;
@@ -9,7 +9,7 @@ class TextField;
 
 // Sets the first pay password: typed twice, the repetition is sent. Pops
 // itself once the server has taken it.
-class SetPayPasswordVC : public NVRootViewController, public TextFieldDelegate
+class SetPayPasswordVC : public NVRootViewController
 {
     Q_OBJECT
 public:
@@ -27,14 +27,10 @@ public:
     void defaultSureBtn();
     void activeSureBtn();
 
-    bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override;
-    bool shouldClear(TextField *field) override;
-
 protected:
     void viewDidLoad() override;
 
 private:
-    void scheduleButtonUpdate();
     void updateButton();
 
     ImageView *m_secondPassFiledImg = nullptr;
@@ -44,4 +40,5 @@ private:
     Button *m_setBtn = nullptr;
     Button *m_signupBtn = nullptr;
     bool m_requesting = false;
+    PayPasswordFields m_fields{this, [this] { updateButton(); }};
 };
