@@ -1,5 +1,7 @@
 #include "ForgetPayPwdVC.h"
 
+#include "PayPasswordFormLook.h"
+
 #include "PayPasswordFormModels.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Hud.h"
@@ -8,7 +10,6 @@
 #include "ui/NVButton.h"
 #include "ui/NVCountDownButton.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -17,30 +18,12 @@
 
 namespace {
 
-// A framed input row: the background fills the row, the field (and the
-// code button) lie on it.
+// A framed input row of the shared look, its field without a frame.
 QWidget *framedRow(QWidget *parent, QWidget *background, TextField *field, QWidget *trailing = nullptr)
 {
-    auto *holder = new QWidget(parent);
-    holder->setFixedHeight(44);
-    auto *grid = new QGridLayout(holder);
-    grid->setContentsMargins(0, 0, 0, 0);
-    background->setParent(holder);
-    grid->addWidget(background, 0, 0);
-    auto *content = new QWidget(holder);
-    auto *line = new QHBoxLayout(content);
-    line->setContentsMargins(12, 0, trailing ? 4 : 12, 0);
-    line->setSpacing(6);
-    field->setParent(content);
     field->setBorderStyle(TextField::BorderStyle::None);
     field->setFixedHeight(40);
-    line->addWidget(field, 1);
-    if (trailing) {
-        trailing->setParent(content);
-        line->addWidget(trailing);
-    }
-    grid->addWidget(content, 0, 0);
-    return holder;
+    return PayPasswordFormLook::row(parent, background, field, trailing);
 }
 
 } // namespace
