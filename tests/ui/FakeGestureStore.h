@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Animation.h"
+#include "platform/MainQueue.h"
+#include "platform/UserDefaults.h"
+#include "support/TestAppHome.h"
 #include "ui/GesturePasswordStore.h"
 
 // The gesture-password store as plain texts, so tests can see exactly what
@@ -28,4 +32,26 @@ public:
         first.clear();
     }
     void clearFirstInput() override { first.clear(); }
+};
+
+// One test's world for the gesture views: a fresh home and defaults, the
+// fake store installed, the manual clock and instant animations. Made in
+// init(), gone in cleanup() (pending delays run out first).
+struct GestureTestEnvironment {
+    TestAppHome home;
+    FakeGestureStore store;
+
+    GestureTestEnvironment()
+    {
+        UserDefaults::resetStandard();
+        Clock::setManual(true);
+        Animation::setInstant(true);
+        GesturePasswordStore::setShared(&store);
+    }
+    ~GestureTestEnvironment()
+    {
+        GesturePasswordStore::setShared(nullptr);
+        Clock::advance(5);
+        UserDefaults::resetStandard();
+    }
 };

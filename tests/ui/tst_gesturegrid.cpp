@@ -48,8 +48,7 @@ class TestGestureGrid : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestAppHome> m_home;
-    FakeGestureStore m_store;
+    std::unique_ptr<GestureTestEnvironment> m_env;
     QList<int> m_results;
 
     std::unique_ptr<AliPayViews> makeGrid(QSize screen, int mode = AliPayViews::Set)
@@ -63,20 +62,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<TestAppHome>();
-        UserDefaults::resetStandard();
-        Clock::setManual(true);
-        Animation::setInstant(true);
-        m_store = FakeGestureStore();
-        GesturePasswordStore::setShared(&m_store);
+        m_env = std::make_unique<GestureTestEnvironment>();
         m_results.clear();
     }
     void cleanup()
     {
-        GesturePasswordStore::setShared(nullptr);
-        Clock::advance(5);
-        UserDefaults::resetStandard();
-        m_home.reset();
+        m_env.reset();
     }
 
     void geometry_data()
@@ -212,7 +203,7 @@ private Q_SLOTS:
     {
         UserDefaults::standard().setValue(QStringLiteral("didWrongNumber"), QStringLiteral("3"));
         auto grid = makeGrid(QSize(375, 667), AliPayViews::Verify);
-        m_store.saved = m_store.first = QStringLiteral("A0A1A2A4");
+        m_env->store.saved = m_env->store.first = QStringLiteral("A0A1A2A4");
         const QPoint labelPos = grid->tfLabel()->pos();
         drawThrough(grid.get(), {0, 1, 2});
         QCOMPARE(grid->messageText(), QStringLiteral("请至少设置4个点"));
@@ -229,7 +220,7 @@ private Q_SLOTS:
     {
         auto grid = makeGrid(QSize(320, 568));
         drawThrough(grid.get(), {0, 1, 2, 4});
-        QCOMPARE(m_store.first, QStringLiteral("A0A1A2A4"));
+        QCOMPARE(m_env->store.first, QStringLiteral("A0A1A2A4"));
         QCOMPARE(grid->messageText(), QStringLiteral("请再次滑动确认密码"));
         drawThrough(grid.get(), {0, 1, 2, 4});
         // Drawings during the success delay are ignored.
@@ -238,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(grid->messageText(), QStringLiteral("设置密码成功"));
         Clock::advance(0.8);
         QCOMPARE(m_results, QList<int>{0});
-        QCOMPARE(m_store.saved, QStringLiteral("A0A1A2A4"));
+        QCOMPARE(m_env->store.saved, QStringLiteral("A0A1A2A4"));
     }
 
     void cancelledTouchIsNotJudged()
@@ -249,13 +240,13 @@ private Q_SLOTS:
         QVERIFY(grid->btnArray().isEmpty());
         for (AliPayItem *item : grid->items())
             QCOMPARE(item->model(), int(AliPayItem::Normal));
-        QVERIFY(m_store.first.isEmpty());
+        QVERIFY(m_env->store.first.isEmpty());
         QCOMPARE(grid->messageText(), QStringLiteral("请滑动设置密码"));
         // A release after the cancel judges nothing; the next touch starts afresh.
         send(grid.get(), QEvent::MouseButtonRelease, {});
-        QVERIFY(m_store.first.isEmpty());
+        QVERIFY(m_env->store.first.isEmpty());
         drawThrough(grid.get(), {8, 7, 6, 3});
-        QCOMPARE(m_store.first, QStringLiteral("A8A7A6A3"));
+        QCOMPARE(m_env->store.first, QStringLiteral("A8A7A6A3"));
     }
 
     void lineFollowsTheFinger()

@@ -25,8 +25,7 @@ class TestGestureLogic : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestAppHome> m_home;
-    FakeGestureStore m_store;
+    std::unique_ptr<GestureTestEnvironment> m_env;
     QList<int> m_results;
 
     std::unique_ptr<AliPayViews> makeGrid(int mode)
@@ -42,20 +41,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<TestAppHome>();
-        UserDefaults::resetStandard();
-        Clock::setManual(true);
-        Animation::setInstant(true);
-        m_store = FakeGestureStore();
-        GesturePasswordStore::setShared(&m_store);
+        m_env = std::make_unique<GestureTestEnvironment>();
         m_results.clear();
     }
     void cleanup()
     {
-        GesturePasswordStore::setShared(nullptr);
-        Clock::advance(5);
-        UserDefaults::resetStandard();
-        m_home.reset();
+        m_env.reset();
     }
 
     void modeTexts_data()
@@ -74,7 +65,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, message);
         QFETCH(bool, verifyButtons);
-        m_store.saved = m_store.first = P;
+        m_env->store.saved = m_env->store.first = P;
         auto grid = makeGrid(mode);
         QCOMPARE(grid->messageText(), message);
         QCOMPARE(grid->messageColor(), QColor(Qt::white));
@@ -89,7 +80,7 @@ private Q_SLOTS:
             QCOMPARE(change->geometry(), QRect(375 - 120, 667 - 100, 120, 60));
         }
         // Clear mode forgets the stored pattern as soon as it is set.
-        QCOMPARE(m_store.saved.isEmpty(), mode == 3);
+        QCOMPARE(m_env->store.saved.isEmpty(), mode == 3);
     }
 
     // Each row: the store and counter before, the drawings ("clean" presses
@@ -158,8 +149,8 @@ private Q_SLOTS:
         QFETCH(QString, first);
         QFETCH(QString, counter);
         QFETCH(QStringList, drawings);
-        m_store.saved = saved;
-        m_store.first = first;
+        m_env->store.saved = saved;
+        m_env->store.first = first;
         if (!counter.isEmpty())
             UserDefaults::standard().setValue(QStringLiteral("didWrongNumber"), counter);
         auto grid = makeGrid(mode);
@@ -172,15 +163,15 @@ private Q_SLOTS:
         }
         QTEST(grid->messageText(), "message");
         QTEST(m_results, "results");
-        QTEST(m_store.saved, "savedAfter");
-        QTEST(m_store.first, "firstAfter");
+        QTEST(m_env->store.saved, "savedAfter");
+        QTEST(m_env->store.first, "firstAfter");
         QTEST(counterText(), "counterAfter");
         QTEST(!grid->clearBnt()->isHidden(), "redrawShown");
     }
 
     void wrongAttemptsCountDown()
     {
-        m_store.saved = m_store.first = P;
+        m_env->store.saved = m_env->store.first = P;
         AliPayViews::setWrongCounter(5);
         auto grid = makeGrid(AliPayViews::Verify);
         for (int left = 4; left >= 1; --left) {
@@ -197,7 +188,7 @@ private Q_SLOTS:
 
     void counterIsSharedByModifyAndVerify()
     {
-        m_store.saved = m_store.first = P;
+        m_env->store.saved = m_env->store.first = P;
         AliPayViews::setWrongCounter(5);
         {
             auto modify = makeGrid(AliPayViews::Modify);
@@ -238,16 +229,16 @@ private Q_SLOTS:
         grid->setPswMethod(Q); // during the delay: not judged
         QCOMPARE(grid->messageText(), QStringLiteral("设置密码成功"));
         QVERIFY(m_results.isEmpty());
-        QCOMPARE(m_store.saved, QString());
+        QCOMPARE(m_env->store.saved, QString());
         Clock::advance(0.3);
         QCOMPARE(m_results, QList<int>{0});
-        QCOMPARE(m_store.saved, P);
+        QCOMPARE(m_env->store.saved, P);
         QVERIFY(!grid->isWaitingForResult());
     }
 
     void buttonsSendTheirResults()
     {
-        m_store.saved = m_store.first = P;
+        m_env->store.saved = m_env->store.first = P;
         auto grid = makeGrid(AliPayViews::Verify);
         grid->findChild<Button *>(QStringLiteral("forgotBnt"))->sendTouchUpInside();
         grid->findChild<Button *>(QStringLiteral("changeUserBnt"))->sendTouchUpInside();
