@@ -10,8 +10,11 @@
 #include "platform/Painting.h"
 #include "platform/TextField.h"
 #include "ui/CustomNavigationVC.h"
+#include "ui/NVCountDownButton.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -180,6 +183,37 @@ void GradientView::paintEvent(QPaintEvent *)
     const QList<QColor> colors{Palette::colorFromHexString(QStringLiteral("#e0ab5a"), 0.6),
                                Palette::colorFromHexString(QStringLiteral("#5687be"), 1.0)};
     painter.fillRect(rect(), Painting::linearGradient(rect(), colors, QPointF(0, 1), QPointF(0, 0)));
+}
+
+PhoneCodeForm buildPhoneCodeForm(QWidget *parent, const QString &nextName)
+{
+    PhoneCodeForm form;
+    form.inputView = new QWidget(parent);
+    form.inputView->setObjectName(QStringLiteral("inputView"));
+    auto *input = new QVBoxLayout(form.inputView);
+    input->setContentsMargins(30, 10, 30, 0);
+    input->setSpacing(8);
+    form.phone = new TextField(form.inputView);
+    form.phone->setObjectName(QStringLiteral("phoneTextField"));
+    form.phone->setKeyboardType(TextField::KeyboardType::NumberPad);
+    form.code = new TextField(form.inputView);
+    form.code->setObjectName(QStringLiteral("codeTextField"));
+    form.code->setKeyboardType(TextField::KeyboardType::NumberPad);
+    form.getCode = new NVCountDownButton(form.inputView);
+    form.getCode->setObjectName(QStringLiteral("getCodeButton"));
+    form.getCode->setTitle(QStringLiteral("获取验证码"));
+    form.getCode->setFixedWidth(96);
+    form.next = new Button(QStringLiteral("下一步"), form.inputView);
+    form.next->setObjectName(nextName);
+    input->addWidget(form.phone);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->setSpacing(10);
+    codeRow->addWidget(form.code);
+    codeRow->addWidget(form.getCode);
+    input->addLayout(codeRow);
+    input->addSpacing(22);
+    input->addWidget(form.next);
+    return form;
 }
 
 } // namespace AccessLook

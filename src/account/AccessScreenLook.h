@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Button;
+class NVCountDownButton;
 class NavigationController;
 class TextField;
 class TextFieldDelegate;
@@ -24,6 +25,18 @@ QColor buttonTitleColor(); // normal title of the screen's buttons
 // focus colour, no frame; answers its underline (a child of the field).
 class FieldUnderline;
 FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFieldDelegate *delegate);
+
+// The number-and-code form of registration and password recovery: the input
+// view holding the mobile number, the SMS code beside its get-code button,
+// and the next button (named `nextName`).
+struct PhoneCodeForm {
+    QWidget *inputView = nullptr;
+    TextField *phone = nullptr;
+    TextField *code = nullptr;
+    NVCountDownButton *getCode = nullptr;
+    Button *next = nullptr;
+};
+PhoneCodeForm buildPhoneCodeForm(QWidget *parent, const QString &nextName);
 
 // The main action button (login, next, register, finish).
 void styleActionButton(Button *button);
