@@ -193,7 +193,7 @@ QSize Button::sizeHint() const
     const QFontMetrics fm(font());
     const QString title = currentTitle();
     const QPixmap image = currentImage();
-    const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
+    const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize();
     int w = fm.horizontalAdvance(title) + imageSize.width();
     if (!title.isEmpty() && !image.isNull())
         w += m_spacing;
@@ -235,7 +235,8 @@ void Button::paintEvent(QPaintEvent *)
     const QString title = currentTitle();
     const QPixmap image = currentImage();
     const QFontMetrics fm(font());
-    const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize().boundedTo(content.size());
+    // No image takes no room (an invalid QSize would count as -1 wide).
+    const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize().boundedTo(content.size());
     const int titleWidth = title.isEmpty() ? 0 : std::min(fm.horizontalAdvance(title), content.width() - imageSize.width());
     int total = imageSize.width() + titleWidth + ((!title.isEmpty() && !image.isNull()) ? m_spacing : 0);
     total = std::min(total, content.width());

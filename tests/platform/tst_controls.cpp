@@ -175,6 +175,39 @@ private Q_SLOTS:
         QVERIFY(!button.grab().isNull()); // paints in every state
     }
 
+    // A title that fits is drawn whole wherever it is aligned (a right-aligned
+    // title is given exactly its own width).
+    void buttonTitleThatFitsIsNotCut_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("left") << int(Qt::AlignLeft);
+        QTest::newRow("right") << int(Qt::AlignRight);
+    }
+    void buttonTitleThatFitsIsNotCut()
+    {
+        QFETCH(int, alignment);
+        auto ink = [](Button &button) {
+            const QImage image = button.grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            return dark;
+        };
+        auto make = [](Qt::Alignment a) {
+            auto button = std::make_unique<Button>(QStringLiteral("忘记支付密码?"));
+            button->setTitleColor(Qt::black);
+            button->setContentAlignment(a);
+            button->resize(200, 30);
+            return button;
+        };
+        const auto centred = make(Qt::AlignHCenter);
+        const auto aligned = make(Qt::Alignment(alignment));
+        const int expected = ink(*centred);
+        QVERIFY(expected > 0);
+        QVERIFY2(qAbs(ink(*aligned) - expected) * 10 < expected, "the title lost characters");
+    }
+
     void buttonTapsOnlyWhenEnabled()
     {
         Button button(QStringLiteral("登录"));
