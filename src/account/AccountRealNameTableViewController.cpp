@@ -184,10 +184,7 @@ bool AccountRealNameTableViewController::shouldReturn(TextField *field)
 
 void AccountRealNameTableViewController::endEditing()
 {
-    for (TextField *field : {m_realNameTF, m_idCardTF, m_bankCardTF}) {
-        if (field->isEditing())
-            field->resignFirstResponder();
-    }
+    TextField::resignAllIn(view());
 }
 
 void AccountRealNameTableViewController::submit()

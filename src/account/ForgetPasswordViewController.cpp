@@ -152,8 +152,5 @@ bool ForgetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
 
 void ForgetPasswordViewController::dismissKeyboard()
 {
-    if (m_phoneTextField->isEditing())
-        m_phoneTextField->resignFirstResponder();
-    if (m_codeTextField->isEditing())
-        m_codeTextField->resignFirstResponder();
+    TextField::resignAllIn(view());
 }

@@ -195,10 +195,7 @@ bool LoginViewController::eventFilter(QObject *watched, QEvent *event)
 void LoginViewController::touchesBegan()
 {
     showLogoImage();
-    if (m_account->isEditing())
-        m_account->resignFirstResponder();
-    if (m_password->isEditing())
-        m_password->resignFirstResponder();
+    TextField::resignAllIn(view());
 }
 
 void LoginViewController::login()

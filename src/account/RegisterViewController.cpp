@@ -202,8 +202,5 @@ bool RegisterViewController::eventFilter(QObject *watched, QEvent *event)
 
 void RegisterViewController::dismissKeyboard()
 {
-    if (m_codeTextField->isEditing())
-        m_codeTextField->resignFirstResponder();
-    if (m_phoneTextField->isEditing())
-        m_phoneTextField->resignFirstResponder();
+    TextField::resignAllIn(view());
 }

@@ -129,6 +129,5 @@ bool ResetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
 
 void ResetPasswordViewController::dismissKeyboard()
 {
-    if (m_resetPassword->isEditing())
-        m_resetPassword->resignFirstResponder();
+    TextField::resignAllIn(view());
 }

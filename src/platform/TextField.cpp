@@ -584,6 +584,16 @@ void TextField::endEditing()
     Q_EMIT editingDidEnd();
 }
 
+void TextField::resignAllIn(QWidget *root)
+{
+    if (!root)
+        return;
+    for (TextField *field : root->findChildren<TextField *>()) {
+        if (field->isEditing())
+            field->resignFirstResponder();
+    }
+}
+
 bool TextField::becomeFirstResponder()
 {
     setFocus(Qt::OtherFocusReason);

@@ -55,6 +55,8 @@ public:
     bool becomeFirstResponder();
     // Asks shouldEndEditing; answers whether editing ended.
     bool resignFirstResponder();
+    // Ends editing in every field under `root` (a tap beside the fields).
+    static void resignAllIn(QWidget *root);
 
     // Applies an edit the way a user edit is applied (the delegate decides).
     // Answers whether the text changed.

@@ -309,6 +309,23 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), result == initial ? 0 : 1);
     }
 
+    void resignAllInEndsEditingUnderTheRootOnly()
+    {
+        QWidget root, elsewhere;
+        auto *first = new TextField(&root);
+        auto *second = new TextField(new QWidget(&root)); // deeper down
+        auto *outside = new TextField(&elsewhere);
+        root.show();
+        elsewhere.show();
+        QVERIFY(second->becomeFirstResponder());
+        QVERIFY(outside->becomeFirstResponder());
+        QVERIFY(second->isEditing());
+        TextField::resignAllIn(&root);
+        QVERIFY(!first->isEditing());
+        QVERIFY(!second->isEditing());
+        QVERIFY(outside->isEditing());
+    }
+
     void textFieldRefusedEditsLeaveTheTextAlone()
     {
         TextField field;
