@@ -1,6 +1,9 @@
 # One static library per folder of src/. Sources are picked up from the folder
 # (and its sub-folders) so that adding a class needs no edit here.
-set(QUORVEL_PCH_HEADERS <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <QtNetwork/QtNetwork>)
+# A small precompiled header of what most files include anyway. Whole Qt
+# modules made a 390 MB header per library whose loading cost more than the
+# compile it saved.
+set(QUORVEL_PCH_HEADERS <QObject> <QString> <QList> <QVariant> <QPointer> <QJsonObject> <QJsonArray> <QWidget> <QLabel> <QPainter> <QDebug>)
 set(QUORVEL_FEATURE_LIBS "" CACHE INTERNAL "")
 set(QUORVEL_ALL_LIBS "" CACHE INTERNAL "")
 

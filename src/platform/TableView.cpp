@@ -529,6 +529,7 @@ void TableView::reloadData()
     dropSectionViews();
     m_selected = {};
     layoutVisible();
+    didReloadData();
 }
 
 void TableView::reloadRows(const QList<IndexPath> &indexPaths)

@@ -138,6 +138,8 @@ Q_SIGNALS:
     void contentOffsetChanged(int offset);
 
 protected:
+    // Runs at the end of every reloadData(), whatever the static type of the caller.
+    virtual void didReloadData() {}
     bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -39,12 +39,6 @@ void NvTableView::setExtraCellLineHidden(TableView *table)
     table->setTableHeaderView(new ClearView);
 }
 
-void NvTableView::reloadData()
-{
-    TableView::reloadData();
-    reloadEmptyDataSet();
-}
-
 void NvTableView::reloadEmptyDataSet()
 {
     if (emptyDataSetShouldDisplay()) {

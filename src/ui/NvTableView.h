@@ -9,8 +9,8 @@
 // draws no separator lines below its last row. Screens set the text and image
 // once, then after each first-page answer set showEmptyView and reload.
 //
-// The empty state follows showEmptyView on every reloadData() of this class
-// (or reloadEmptyDataSet()).
+// The empty state follows showEmptyView on every reloadData() (or
+// reloadEmptyDataSet()).
 class NvTableView : public TableView
 {
     Q_OBJECT
@@ -29,7 +29,6 @@ public:
     bool showEmptyView() const { return m_showEmptyView; }
     void setShowEmptyView(bool show) { m_showEmptyView = show; }
 
-    void reloadData();
     // Asks the empty-state questions again and shows or hides the view.
     void reloadEmptyDataSet();
 
@@ -38,6 +37,9 @@ public:
     // Also sets the look: no separators on white while empty, lines on the theme background otherwise.
     virtual bool emptyDataSetShouldDisplay();
     virtual bool emptyDataSetShouldAllowScroll() { return true; }
+
+protected:
+    void didReloadData() override { reloadEmptyDataSet(); }
 
 private:
     void init();

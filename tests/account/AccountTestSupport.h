@@ -25,6 +25,7 @@
 
 #include "SandboxState.h"
 
+#include <QClipboard>
 #include <QtTest/QtTest>
 
 #include <memory>

@@ -1,0 +1,90 @@
+#include "PagedContainer.h"
+
+#include "SegmentedControl.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+
+PagedContainer::PagedContainer(ViewController *owner, QWidget *host, SegmentedControl *control,
+                               const QList<ViewController *> &pages)
+    : m_control(control)
+{
+    for (ViewController *page : pages) {
+        if (!page)
+            continue;
+        m_pages.append(page);
+        addChildViewController(page);
+    }
+    if (owner)
+        owner->addChildViewController(this);
+    if (host) {
+        auto *layout = qobject_cast<QVBoxLayout *>(host->layout());
+        if (!layout) {
+            layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+        }
+        layout->addWidget(view());
+    } else {
+        loadViewIfNeeded();
+    }
+    if (m_control) {
+        m_control->setSelectedIndex(m_current);
+        connect(m_control, &SegmentedControl::valueChanged, this, &PagedContainer::setCurrentIndex);
+    }
+}
+
+QWidget *PagedContainer::loadView()
+{
+    auto *view = new QWidget;
+    m_stack = new QStackedLayout(view);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    for (ViewController *page : std::as_const(m_pages))
+        m_stack->addWidget(page->view());
+    if (!m_pages.isEmpty())
+        m_stack->setCurrentIndex(0);
+    return view;
+}
+
+void PagedContainer::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= m_pages.size())
+        return;
+    if (m_control && m_control->selectedIndex() != index)
+        m_control->setSelectedIndex(index);
+    if (index == m_current)
+        return;
+    ViewController *from = currentPage();
+    ViewController *to = page(index);
+    const bool shown = isAppeared();
+    if (shown) {
+        from->beginAppearanceTransition(false, false);
+        to->beginAppearanceTransition(true, false);
+    }
+    m_current = index;
+    if (m_stack)
+        m_stack->setCurrentWidget(to->view());
+    if (shown) {
+        from->endAppearanceTransition();
+        to->endAppearanceTransition();
+    }
+    Q_EMIT pageChanged(index);
+}
+
+QList<ViewController *> PagedContainer::appearanceChildren() const
+{
+    if (ViewController *shown = currentPage())
+        return {shown};
+    return {};
+}
+
+void PagedContainer::childRemoved(ViewController *child)
+{
+    const int index = int(m_pages.indexOf(child));
+    if (index < 0)
+        return;
+    m_pages.removeAt(index);
+    if (m_current >= m_pages.size())
+        m_current = qMax(0, int(m_pages.size()) - 1);
+}
