@@ -11,8 +11,8 @@
 #include "ui/BaseViewNibs.h"
 #include "account/AccountRouting.h"
 #include "account/AccountScenes.h"
-#include "shell/MoreModulePageJumpMethod.h"
-#include "shell/ProductPageJumpMethod.h"
+#include "routing/MoreModulePageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
 #include "shell/ShellScenes.h"
 
 #include <QDebug>

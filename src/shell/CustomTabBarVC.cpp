@@ -1,7 +1,7 @@
 #include "CustomTabBarVC.h"
 
-#include "MyAccountPageJumpMethod.h"
-#include "ProductPageJumpMethod.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
 #include "ShellStartupResources.h"
 #include "AppPwdManageService.h"
 

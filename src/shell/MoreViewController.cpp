@@ -1,6 +1,6 @@
 #include "MoreViewController.h"
 
-#include "MoreModulePageJumpMethod.h"
+#include "routing/MoreModulePageJumpMethod.h"
 #include "ShareView.h"
 #include "ShellNibs.h"
 #include "ShellScenes.h"

@@ -4,7 +4,7 @@
 #include "MoreViewController.h"
 #include "PlaceholderSceneVC.h"
 #include "ShellNibs.h"
-#include "ShellRouting.h"
+#include "routing/ShellRouting.h"
 #include "core/NvAppService.h"
 #include "platform/Settings.h"
 #include "platform/Storyboard.h"

@@ -19,7 +19,7 @@
 #include "platform/Window.h"
 #include "shell/FeedBackVC.h"
 #include "shell/MoreViewController.h"
-#include "shell/NVWebViewVC.h"
+#include "routing/NVWebViewVC.h"
 #include "shell/ShareView.h"
 #include "shell/ShellScenes.h"
 #include "support/SandboxFixture.h"

@@ -15,7 +15,7 @@
 #include "platform/Window.h"
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
-#include "shell/NVWebViewVC.h"
+#include "routing/NVWebViewVC.h"
 #include "shell/ShellScenes.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
