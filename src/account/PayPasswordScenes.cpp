@@ -1,10 +1,8 @@
 #include "PayPasswordScenes.h"
 
 #include "ForgetPayPwdVC.h"
-#include "PayPasswordView.h"
 #include "ResetPayWordVC.h"
 #include "SetPayPasswordVC.h"
-#include "platform/Nib.h"
 #include "platform/Storyboard.h"
 
 void registerPayPasswordScenes()
@@ -13,5 +11,4 @@ void registerPayPasswordScenes()
     Storyboard::registerScene(board, QStringLiteral("ForgetPayPwdVC"), [] { return new ForgetPayPwdVC; });
     Storyboard::registerScene(board, QStringLiteral("SetPayPasswordVC"), [] { return new SetPayPasswordVC; });
     Storyboard::registerScene(board, QStringLiteral("ResetPayWordVC"), [] { return new ResetPayWordVC; });
-    Nib::registerView(PayPasswordView::nibName(), [](QObject *) -> QList<QObject *> { return {new PayPasswordView}; });
 }

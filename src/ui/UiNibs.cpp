@@ -11,6 +11,7 @@
 #include "ui/DirectionalCell.h"
 #include "ui/HeaderView.h"
 #include "ui/NvTraditionLogTableViewCell.h"
+#include "ui/PayPasswordView.h"
 #include "ui/RightTextFieldTableViewCell.h"
 #include "ui/TextFieldTableViewCell.h"
 #include "ui/PickerView.h"
@@ -65,6 +66,7 @@ QList<QObject *> buildPickerView(QObject *)
 
 void registerUiNibs()
 {
+    Nib::registerView(PayPasswordView::nibName(), [](QObject *) -> QList<QObject *> { return {new PayPasswordView}; });
     Nib::registerView(QStringLiteral("PickerView"), buildPickerView);
     Nib::registerView(NvTraditionLogTableViewCell::nibName(), [](QObject *) -> QList<QObject *> {
         return {new NvTraditionLogTableViewCell};

@@ -6,6 +6,7 @@
 
 #include "account/AccountRouting.h"
 #include "account/AccountScenes.h"
+#include "ui/UiNibs.h"
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
@@ -57,6 +58,7 @@ public:
         NvAppService::sharedInstance().resetForTests();
         NvAppService::sharedInstance().configureFromSettings();
         Storyboard::clear();
+        registerUiNibs();
         registerAccountScenes();
         AccountRouting::setWebPageOpener({});
     }

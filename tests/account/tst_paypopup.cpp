@@ -1,6 +1,6 @@
 #include "AccountTestSupport.h"
 
-#include "account/PayPasswordView.h"
+#include "ui/PayPasswordView.h"
 #include "platform/Nib.h"
 #include "platform/Settings.h"
 
