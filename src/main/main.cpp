@@ -11,6 +11,10 @@
 #include "ui/BaseViewNibs.h"
 #include "account/AccountRouting.h"
 #include "account/AccountScenes.h"
+#include "autotender/AutoTenderScenes.h"
+#include "funds/FundsScenes.h"
+#include "invest/InvestScenes.h"
+#include "myaccount/MyAccountScenes.h"
 #include "routing/MoreModulePageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "shell/ShellScenes.h"
@@ -29,6 +33,10 @@ void registerEverything()
     registerBaseViewNibs();
     // Features first: the shell fills in placeholders only for scenes nobody registered.
     registerAccountScenes();
+    registerInvestScenes();
+    registerFundsScenes();
+    registerMyAccountScenes();
+    registerAutoTenderScenes();
     registerShellScenes();
     installShellHooks();
     // The access screens open their terms and signed pages in the app's web page.

@@ -1,0 +1,5 @@
+#include "AutoTenderScenes.h"
+
+void registerAutoTenderScenes()
+{
+}

@@ -1,0 +1,5 @@
+#include "FundsScenes.h"
+
+void registerFundsScenes()
+{
+}

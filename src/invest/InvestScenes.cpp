@@ -1,0 +1,9 @@
+#include "InvestScenes.h"
+
+void registerInvestScenes()
+{
+    registerProductListScenes();
+    registerProductDetailScenes();
+    registerPurchaseScenes();
+    registerTransferScenes();
+}

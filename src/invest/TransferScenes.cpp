@@ -1,0 +1,5 @@
+#include "InvestScenes.h"
+
+void registerTransferScenes()
+{
+}

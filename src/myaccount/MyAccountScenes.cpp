@@ -1,0 +1,7 @@
+#include "MyAccountScenes.h"
+
+void registerMyAccountScenes()
+{
+    registerAccountHomeScenes();
+    registerRecordScenes();
+}

@@ -1,0 +1,5 @@
+#include "MyAccountScenes.h"
+
+void registerRecordScenes()
+{
+}
