@@ -18,6 +18,7 @@
 #include "routing/MoreModulePageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "shell/ShellScenes.h"
+#include "core/UserBehaviorAnalysis.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -39,6 +40,8 @@ void registerEverything()
     registerAutoTenderScenes();
     registerShellScenes();
     installShellHooks();
+    // Screens entering and leaving, and every control action, reach the usage tracker.
+    UserBehaviorAnalysis::install();
     // The access screens open their terms and signed pages in the app's web page.
     AccountRouting::setWebPageOpener(
         [](ViewController *from, const QString &url, const QString &title, AccountRouting::WebPage kind) {

@@ -74,6 +74,16 @@ const std::pair<const char *, const char *> kRoutedScenes[] = {
     {"LoginAndRegister", "ResetPasswordViewController"},
 };
 
+// Each tab's first screen, as the tab bar builds it (inside the tab's
+// navigation controller). Until the feature that owns a tab registers its
+// screen, the tab shows the named placeholder, so the bar, the tab-bar alerts
+// and the pops on log-out and frozen modules work there as everywhere else.
+const std::pair<const char *, const char *> kTabRootScenes[] = {
+    {"home", "HomePageVC"},
+    {"product", "ProductSegementVC"},
+    {"userInfo", "MyAccountInfoVC"},
+};
+
 void registerPlaceholder(const QString &storyboard, const QString &scene, bool initial = false)
 {
     Storyboard::registerScene(storyboard, scene, [scene] { return new PlaceholderSceneVC(scene); }, initial);
@@ -94,6 +104,13 @@ void registerShellScenes()
         const QString id = QString::fromLatin1(scene);
         if (!Storyboard::hasScene(board, id))
             registerPlaceholder(board, id);
+    }
+    for (const auto &[storyboard, scene] : kTabRootScenes) {
+        const QString board = QString::fromLatin1(storyboard);
+        const QString id = QString::fromLatin1(scene);
+        if (Storyboard::initialScene(board).isEmpty() && !Storyboard::hasScene(board, board) &&
+            !Storyboard::hasScene(board, id))
+            registerPlaceholder(board, id, true);
     }
     // The login flow needs an initial scene to present.
     if (Storyboard::initialScene(QStringLiteral("LoginAndRegister")).isEmpty() &&
