@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "platform/Application.h"
+#include "platform/Network.h"
 #include "platform/Window.h"
 #include "shell/AppDelegate.h"
 
@@ -21,6 +22,7 @@
 #include "core/UserBehaviorAnalysis.h"
 
 #include <QDebug>
+#include <QNetworkAccessManager>
 #include <QPixmap>
 #include <QTimer>
 
@@ -74,8 +76,14 @@ int main(int argc, char *argv[])
     return Application::main(argc, argv, [] {
         registerEverything();
         scheduleScreenshot();
-        // The window and its controllers go while the application still exists.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Window::reset(); });
+        // The window and its controllers go while the application still exists;
+        // so do the open HTTPS connections: closed later, from the network
+        // thread's clean-up after the application is gone, they would reach
+        // for an application object that no longer exists.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            Window::reset();
+            Network::manager()->clearConnectionCache();
+        });
         return std::unique_ptr<ApplicationDelegate>(new AppDelegate);
     });
 }

@@ -128,6 +128,9 @@ QList<QObject *> feedBackNib(QObject *)
     input->setObjectName(QStringLiteral("inputTextView"));
     input->setFrameStyle(QFrame::NoFrame);
     input->setGeometry(5, 5, 335, 125);
+    // Editing begins with a tap, as on the phone: the window's first focus on
+    // showing would otherwise start it and hide the hint before anyone typed.
+    input->setFocusPolicy(Qt::ClickFocus);
     auto *hint = label(box, "alertLabel", {}, {});
     hint->setWordWrap(true);
     hint->setGeometry(10, 10, 325, 40);
