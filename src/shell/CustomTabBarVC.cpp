@@ -4,6 +4,7 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ShellStartupResources.h"
 #include "AppPwdManageService.h"
+#include "PlaceholderSceneVC.h"
 
 #include "api/P2PAccountService.h"
 #include "core/NvAppService.h"
@@ -259,7 +260,11 @@ void CustomTabBarVC::frozenModule(const Notification &notification)
     ViewController *current = getCurrentViewController();
     if (!current)
         return;
-    if (isKindOfClassNamed(current, QLatin1StringView("MyAccountInfoVC"))) {
+    // The account tab's root, or the placeholder standing in for it.
+    const bool accountRoot = isKindOfClassNamed(current, QLatin1StringView("MyAccountInfoVC")) ||
+                             (qobject_cast<PlaceholderSceneVC *>(current) &&
+                              current->objectName() == QLatin1StringView("MyAccountInfoVC"));
+    if (accountRoot) {
         userLogout();
         return;
     }

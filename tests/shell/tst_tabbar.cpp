@@ -177,6 +177,11 @@ private Q_SLOTS:
         Clock::advance(0.6);
         QCOMPARE(tabNav(0)->viewControllers().size(), 1);
         QCOMPARE(m_tabs->selectedIndex(), 0);
+        // A frozen account on the account tab's stand-in logs out as on the real screen.
+        logOn();
+        QVERIFY(m_tabs->tapTab(2));
+        post(QStringLiteral("FrozenModuleNotice"));
+        QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
     }
 
     void loginGate_data()
