@@ -35,9 +35,10 @@ AssignedClaimDetailTableView::AssignedClaimDetailTableView(QWidget *parent) : Ta
     // footer space would be rebuilt (and the button with it) on every reload.
     m_bottomView = new QWidget(this);
     m_bottomView->setObjectName(QStringLiteral("assignedClaimDetailBottomView"));
-    m_withdrawButton = new NVButton(QStringLiteral("撤回转让"), m_bottomView);
-    m_withdrawButton->setObjectName(QStringLiteral("withdrawButton"));
-    m_withdrawButton->awakeFromNib();
+    auto *withdraw = new NVButton(QStringLiteral("撤回转让"), m_bottomView);
+    withdraw->setObjectName(QStringLiteral("withdrawButton"));
+    withdraw->awakeFromNib();
+    m_withdrawButton = withdraw;
     connect(m_withdrawButton, &Button::touchUpInside, this, &AssignedClaimDetailTableView::toWithdraw);
     m_bottomView->resize(375, kBottomHeight);
     m_bottomView->hide();

@@ -1,6 +1,7 @@
 #include "AssignedClaimTableView.h"
 
 #include "AssignedClaimBottomView.h"
+#include "platform/Button.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"

@@ -2,6 +2,7 @@
 
 #include "AssignedClaimTableViewViewModel.h"
 #include "platform/TableView.h"
+#include "platform/TextField.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/TextFieldDelegate.h"

@@ -1,5 +1,6 @@
 #include "AssignedClaimVC.h"
 
+#include "ProduListViewCellModel.h"
 #include "api/P2PFundsService.h"
 #include "core/NvSceneContext.h"
 #include "platform/Hud.h"
@@ -79,9 +80,8 @@ void AssignedClaimVC::clickProtrcolUrlButton(const QString &url)
 
 std::optional<AssignedClaimVC::Holding> AssignedClaimVC::holdingFromValue(const QVariant &value)
 {
-    if (value.canConvert<SaleableBondModel>()) {
-        const SaleableBondModel item = value.value<SaleableBondModel>();
-        return Holding{item.borrowId, item.type, item.kfid, item.borrowTenderId, item.borrowName, item.remainMoney};
-    }
-    return std::nullopt;
+    if (value.metaType() != QMetaType::fromType<ProduListViewCellModel>())
+        return std::nullopt;
+    const auto item = value.value<ProduListViewCellModel>();
+    return Holding{item.borrowId, item.type, item.kfid, item.borrowTenderId, item.name.text, item.remainMoney};
 }

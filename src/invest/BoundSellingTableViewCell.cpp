@@ -12,7 +12,7 @@ namespace {
 
 const QColor kSystemRed(255, 59, 48);
 
-QLabel *makeLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color)
+QLabel *rowLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -31,10 +31,10 @@ BoundSellingTableViewCell::BoundSellingTableViewCell(QWidget *parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent)
 {
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
-    m_nameLab = makeLabel(contentView(), "nameLab", 15, skin.labelImportantColor());
-    m_moneyAccount = makeLabel(contentView(), "moneyAccount", 13, skin.labelNormalColor());
+    m_nameLab = rowLabel(contentView(), "nameLab", 15, skin.labelImportantColor());
+    m_moneyAccount = rowLabel(contentView(), "moneyAccount", 13, skin.labelNormalColor());
     m_moneyAccount->setTextFormat(Qt::RichText);
-    m_timeLab = makeLabel(contentView(), "timeLab", 12, skin.labelAssistColor());
+    m_timeLab = rowLabel(contentView(), "timeLab", 12, skin.labelAssistColor());
     m_timeLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_statusBnt = new Button(QStringLiteral("撤回"), contentView());
     m_statusBnt->setObjectName(QStringLiteral("statusBnt"));
