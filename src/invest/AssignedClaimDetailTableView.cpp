@@ -18,8 +18,6 @@ AssignedClaimDetailTableView::AssignedClaimDetailTableView(QWidget *parent) : Ta
 {
     setObjectName(QStringLiteral("assignedClaimDetailTableView"));
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
-    setDataSource(this);
-    setDelegate(this);
     registerCellFactory(kNormalCell, [] {
         auto *cell = new TableViewCell(TableViewCell::Style::Value1, kNormalCell);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
@@ -42,6 +40,9 @@ AssignedClaimDetailTableView::AssignedClaimDetailTableView(QWidget *parent) : Ta
     connect(m_withdrawButton, &Button::touchUpInside, this, &AssignedClaimDetailTableView::toWithdraw);
     m_bottomView->resize(375, kBottomHeight);
     m_bottomView->hide();
+    // Last: the table asks for its rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AssignedClaimDetailTableView::loadViewModel(const AssignedClaimDetailTableViewViewModel &viewModel)

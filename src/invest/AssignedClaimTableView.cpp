@@ -26,8 +26,6 @@ AssignedClaimTableView::AssignedClaimTableView(QWidget *parent) : TableView(Styl
 {
     setObjectName(QStringLiteral("assignedClaimTableView"));
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
-    setDataSource(this);
-    setDelegate(this);
 
     m_bottomView = new AssignedClaimBottomView;
     connect(m_bottomView->okButton(), &Button::touchUpInside, this, &AssignedClaimTableView::toAssignedClaim);
@@ -53,6 +51,9 @@ AssignedClaimTableView::AssignedClaimTableView(QWidget *parent) : TableView(Styl
         cell->setReuseIdentifier(kAddSubCell);
         return cell;
     });
+    // Last: the table asks for its rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AssignedClaimTableView::loadViewModel(const AssignedClaimTableViewViewModel &viewModel)

@@ -7,8 +7,6 @@
 BoundStatusTableView::BoundStatusTableView(NVRootViewController *screen, QWidget *parent) : NvTableView(parent)
 {
     setObjectName(QStringLiteral("boundStatusTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setRowHeight(70);
     registerCellFactory(BoundSellingTableViewCell::kReuseIdentifier, [this] {
         auto *cell = new BoundSellingTableViewCell;
@@ -21,6 +19,9 @@ BoundStatusTableView::BoundStatusTableView(NVRootViewController *screen, QWidget
             m_delegate->requestData(request);
     });
     m_pages->startRefreshing();
+    // Last: the table asks for its rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void BoundStatusTableView::statusBntClicked(int row)
