@@ -340,33 +340,51 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                            {"type", "1"},
                            {"remainDays", 300 - holdDays}};
     };
-    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40)};
-    a.selling = QJsonArray{QJsonObject{{"id", "6001"},
-                                       {"uuid", held.value("uuid")},
-                                       {"name", held.value("name").toString() + "-转让"},
-                                       {"amount", 10000},
-                                       {"apr", 11.6},
-                                       {"transfer", 2500},
-                                       {"manageFee", 5},
-                                       {"addTime", now() - 2 * kDay},
-                                       {"endTime", now() + 5 * kDay},
-                                       {"progress", 25},
-                                       {"nextRepayTime", now() + 25 * kDay},
-                                       {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6001"},
-                                       {"cancelSellingBondFlag", "1"}}};
-    a.sold = QJsonArray{QJsonObject{{"name", held2.value("name").toString() + "-转让"},
-                                    {"borrowName", held2.value("name")},
-                                    {"uuid", held2.value("uuid")},
-                                    {"id", "6000"},
-                                    {"amount", 3000},
-                                    {"apr", 11.0},
-                                    {"transfer", 3000},
-                                    {"soldCapital", 3000},
-                                    {"payInterest", 12.4},
-                                    {"manageFee", 1.5},
-                                    {"addTime", now() - 15 * kDay},
-                                    {"redemption", 3010.9},
-                                    {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6000"}}};
+    // Debt transfer, seller side: holdings that may be listed (the last one
+    // below the smallest amount that may be offered, so it goes whole),
+    // offers on sale (one the server no longer lets the seller withdraw) and
+    // sold offers. Each offer on sale remembers the holding it came from.
+    const QJsonObject held3 = market.products.at(2).toObject();
+    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40),
+                            saleable(held3, "88003", "kf88003", 80, 12)};
+    auto selling = [&](const QJsonObject &p, const char *id, double amount, double apr, double sold, const char *flag) {
+        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
+        return QJsonObject{{"id", id},
+                           {"uuid", p.value("uuid")},
+                           {"name", p.value("name").toString() + "-转让"},
+                           {"amount", amount},
+                           {"apr", apr},
+                           {"transfer", price},
+                           {"manageFee", qRound64(price * 0.3) / 100.0},
+                           {"addTime", now() - 2 * kDay},
+                           {"endTime", now() + 5 * kDay},
+                           {"progress", sold / amount * 100.0},
+                           {"nextRepayTime", now() + 25 * kDay},
+                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)},
+                           {"cancelSellingBondFlag", flag}};
+    };
+    a.selling = QJsonArray{selling(held, "6001", 10000, 1.5, 2500, "1"), selling(held2, "6002", 5000, 1.0, 4000, "0")};
+    QJsonObject listed = saleable(held, "88001", "kf88001", 10000, 60);
+    a.listedFrom.insert("6001", listed);
+    listed = saleable(held2, "88002", "kf88002", 5000, 40);
+    a.listedFrom.insert("6002", listed);
+    auto soldOffer = [&](const QJsonObject &p, const char *id, double amount, double apr, int daysAgo) {
+        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
+        return QJsonObject{{"name", p.value("name").toString() + "-转让"},
+                           {"borrowName", p.value("name")},
+                           {"uuid", p.value("uuid")},
+                           {"id", id},
+                           {"amount", amount},
+                           {"apr", apr},
+                           {"transfer", price},
+                           {"soldCapital", amount},
+                           {"payInterest", qRound64(amount * 0.4) / 100.0},
+                           {"manageFee", qRound64(price * 0.3) / 100.0},
+                           {"addTime", now() - daysAgo * kDay},
+                           {"redemption", price + qRound64(amount * 0.4) / 100.0 - qRound64(price * 0.3) / 100.0},
+                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)}};
+    };
+    a.sold = QJsonArray{soldOffer(held2, "6000", 3000, 0.0, 15), soldOffer(held, "5999", 1234.5, 1.2, 40)};
 
     auto redPacket = [](const char *id, const char *name, double amount, double limit, int status, const char *canExchange) {
         return QJsonObject{{"id", id}, {"name", name}, {"amount", amount}, {"limitmoney", limit}, {"timetype", false},

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <openssl/bio.h>
@@ -18,6 +19,17 @@
 #include <memory>
 
 using namespace SandboxRoutes;
+
+namespace {
+
+// The listing terms the sandbox offers: rate bounds as fractions, the
+// smallest amount that may be offered (yuan), the fee as a fraction of the price.
+constexpr double kListingMinApr = 0.0;
+constexpr double kListingMaxApr = 0.05;
+constexpr double kListingMinAmount = 100;
+constexpr double kListingFeeRate = 0.003;
+
+} // namespace
 
 namespace {
 
@@ -542,47 +554,79 @@ void registerFundsRoutes(SandboxServer &server)
     }));
 
     // --- Listing claims ---------------------------------------------------------------
+    // A listing moves (part of) a holding from the transferable list to the
+    // offers on sale; withdrawing the offer gives it back. Every failed
+    // listing answers a fresh one-time token for the next attempt.
 
     server.addRoute("/app/bond/toAddBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         return SandboxServer::ok(QJsonObject{
-            {"minBondApr", 0.0},
-            {"maxBondApr", 0.05},
-            {"minSoldAllAmount", 100},
+            {"minBondApr", kListingMinApr},
+            {"maxBondApr", kListingMaxApr},
+            {"minSoldAllAmount", kListingMinAmount},
             {"frozen", 0},
             {"sessionId", state.issueSessionId("addBond/" + r.userId)},
             {"feeType", 2},
-            {"sellFee", 0.5},
+            {"sellFee", kListingFeeRate},
             {"totalIncome", 0},
             {"protrcolUrl", "https://www.quorvel.com/protocol/transfer.html"},
         });
     }));
 
     server.addRoute("/app/bond/doAddBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"session_id", "bond_apr", "bond_money", "borrow_tender_id", "kfid", "type"}))
-            return *bad;
+        auto refuse = [&](qint64 code, const QString &message) {
+            return SandboxServer::fail(code, message, QJsonObject{{"sessionId", state.issueSessionId("addBond/" + r.userId)}});
+        };
+        for (const char *key : {"session_id", "bond_apr", "bond_money", "borrow_tender_id", "kfid", "type"}) {
+            if (param(r, key).isEmpty())
+                return refuse(kBadParameter, QStringLiteral("参数不能为空：%1").arg(QString::fromLatin1(key)));
+        }
         if (!state.consumeSessionId(param(r, "session_id"), "addBond/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
+            return refuse(kBadSession, QStringLiteral("页面已过期，请重新进入"));
         int index = -1;
         const std::optional<QJsonObject> held = findIn(a.saleable, "borrowTenderId", param(r, "borrow_tender_id"), &index);
         if (!held || held->value("kfid").toString() != param(r, "kfid"))
-            return notFound(QStringLiteral("可转让债权"));
-        bool okApr = false;
-        const double apr = param(r, "bond_apr").toDouble(&okApr);
-        const std::optional<double> money = amountOf(r, "bond_money");
-        if (!okApr || apr < 0 || apr > 5)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("折让率超出范围"));
-        if (!money || *money > held->value("remainMoney").toDouble())
-            return SandboxServer::fail(kBadParameter, QStringLiteral("转让金额无效"));
+            return refuse(kNotFound, QStringLiteral("可转让债权不存在"));
+        // The rate in percent, in steps of 0.1, within the listing terms.
+        static const QRegularExpression ratePattern(QStringLiteral("^[0-9]{1,2}(\\.[0-9])?$"));
+        const QString rateText = param(r, "bond_apr");
+        const qint64 rateTenths = qRound64(rateText.toDouble() * 10);
+        if (!ratePattern.match(rateText).hasMatch() || rateTenths < qRound64(kListingMinApr * 1000)
+            || rateTenths > qRound64(kListingMaxApr * 1000))
+            return refuse(kBadParameter, QStringLiteral("折让率超出范围"));
+        // A plain amount ("12345.00"); grouped ("12,345.00") or signed texts are refused.
+        static const QRegularExpression moneyPattern(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
+        const QString moneyText = param(r, "bond_money");
+        const qint64 cents = moneyPattern.match(moneyText).hasMatch() ? qRound64(moneyText.toDouble() * 100) : 0;
+        const qint64 heldCents = qRound64(held->value("remainMoney").toDouble() * 100);
+        const qint64 minimumCents = qint64(kListingMinAmount) * 100;
+        if (cents <= 0 || cents > heldCents)
+            return refuse(kBadParameter, QStringLiteral("转让金额无效"));
+        if (cents < minimumCents && cents != heldCents)
+            return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
+
         const QString id = nextId(a.selling, 6001);
+        const qint64 priceCents = (cents * (1000 - rateTenths) * 2 + 1000) / 2000;
+        const qint64 feeCents = qRound64(priceCents * kListingFeeRate);
         const QString name = param(r, "bond_name").isEmpty() ? held->value("borrowName").toString() + "-转让"
                                                                : param(r, "bond_name");
-        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", *money},
-                                      {"apr", held->value("apr").toDouble() - apr}, {"transfer", 0}, {"manageFee", *money * 0.005},
-                                      {"addTime", QDateTime::currentMSecsSinceEpoch()},
-                                      {"endTime", QDateTime::currentMSecsSinceEpoch() + 7LL * 24 * 3600 * 1000},
-                                      {"progress", 0}, {"nextRepayTime", held->value("nextRepayTime")},
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", cents / 100.0},
+                                      {"apr", rateTenths / 10.0}, {"transfer", priceCents / 100.0},
+                                      {"manageFee", feeCents / 100.0}, {"addTime", now},
+                                      {"endTime", now + 7LL * 24 * 3600 * 1000}, {"progress", 0},
+                                      {"nextRepayTime", held->value("nextRepayTime")},
+                                      {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + id},
                                       {"cancelSellingBondFlag", "1"}});
-        a.saleable.removeAt(index);
+        QJsonObject listed = *held;
+        listed.insert("remainMoney", cents / 100.0);
+        a.listedFrom.insert(id, listed);
+        if (cents == heldCents) {
+            a.saleable.removeAt(index);
+        } else {
+            QJsonObject rest = *held;
+            rest.insert("remainMoney", (heldCents - cents) / 100.0);
+            a.saleable.replace(index, rest);
+        }
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
     }));
 
@@ -596,6 +640,21 @@ void registerFundsRoutes(SandboxServer &server)
         if (listing->value("cancelSellingBondFlag").toString() != QLatin1String("1"))
             return SandboxServer::fail(kRefused, QStringLiteral("该转让不可撤回"));
         a.selling.removeAt(index);
+        // What was on sale goes back to the holding it came from.
+        const QJsonObject source = a.listedFrom.take(param(r, "id"));
+        if (!source.isEmpty()) {
+            int heldIndex = -1;
+            const auto held = findIn(a.saleable, "borrowTenderId", source.value("borrowTenderId").toString(), &heldIndex);
+            if (held) {
+                QJsonObject merged = *held;
+                const qint64 cents = qRound64(held->value("remainMoney").toDouble() * 100)
+                                     + qRound64(source.value("remainMoney").toDouble() * 100);
+                merged.insert("remainMoney", cents / 100.0);
+                a.saleable.replace(heldIndex, merged);
+            } else {
+                a.saleable.prepend(source);
+            }
+        }
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("撤回成功"));
     }));
 }
