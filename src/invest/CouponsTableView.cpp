@@ -132,12 +132,12 @@ bool CouponsTableViewCell::isStampShown() const { return !m_rightImage->isHidden
 CouponsTableView::CouponsTableView(QWidget *parent) : NvTableView(parent)
 {
     setObjectName(QStringLiteral("couponsTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     setSeparatorStyle(SeparatorStyle::None);
     NvTableView::setExtraCellLineHidden(this);
     registerCellFactory(kCellId, [] { return new CouponsTableViewCell; });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void CouponsTableView::setTableviewType(unsigned type, NVRootViewController *screen)

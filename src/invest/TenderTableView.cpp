@@ -39,8 +39,6 @@ void CouponsInfoCell::updateWithData(const TenderTableViewModel::CouponsInfo &da
 TenderTableView::TenderTableView(QWidget *parent) : TableView(Style::Grouped, parent)
 {
     setObjectName(QStringLiteral("tenderTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setTableFooterView(new QWidget);
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     registerCellFactory(kTextFieldCell, [] {
@@ -59,6 +57,8 @@ TenderTableView::TenderTableView(QWidget *parent) : TableView(Style::Grouped, pa
         return cell;
     });
     registerCellFactory(kCouponCell, [] { return new CouponsInfoCell; });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void TenderTableView::loadViewModel(TenderTableViewModel *viewModel)
@@ -253,16 +253,16 @@ void TenderTableView::didSelectRow(TableView *, const IndexPath &indexPath)
     const auto info = m_viewModel->couponsInfoArray().at(size_t(indexPath.row));
     if (!info.canClick)
         return;
-    if (info.title == QLatin1String("红包") || info.title == QLatin1String("加息券")) {
+    if (info.title == QStringLiteral("红包") || info.title == QStringLiteral("加息券")) {
         if (!m_isEnableSelectCoupons) {
             Hud::showError(QStringLiteral("请输入投资金额"));
             return;
         }
-        const bool red = info.title == QLatin1String("红包");
+        const bool red = info.title == QStringLiteral("红包");
         m_tenderDelegate->tenderSelectCoupons(red ? m_viewModel->couponsList() : m_viewModel->upRateList(), red ? 0 : 2,
                                               m_viewModel->enableSelectCouponsCents(),
                                               m_viewModel->enbleSelectMaxRedCouponsCents());
-    } else if (info.title == QLatin1String("体验券")) {
+    } else if (info.title == QStringLiteral("体验券")) {
         if (m_viewModel->canUseExperience() != 1) {
             Hud::showError(QStringLiteral("不支持体验券投标"));
             return;
