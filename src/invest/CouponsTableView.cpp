@@ -20,9 +20,7 @@ QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor 
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }

@@ -129,7 +129,8 @@ void CouponsSegementVC::viewDidLoad()
     NVRootViewController::viewDidLoad();
     m_segementControl = new SegmentedControl({QStringLiteral("红包"), QStringLiteral("加息券")});
     m_segementControl->setObjectName(QStringLiteral("segementControl"));
-    m_segementControl->setTintColor(Qt::white);
+    // The selected segment is filled with the tint under white text: a deep blue reads on the bar.
+    m_segementControl->setTintColor(QColor(0x2f, 0x5d, 0x94));
     m_segementControl->setFixedSize(segementFrame(view()->width() > 0 ? view()->width() : 375).size());
     m_segementControl->setSelectedIndex(0);
     navigationItem()->setTitleView(m_segementControl);

@@ -175,6 +175,71 @@ private Q_SLOTS:
         vm.commitChoice();
         QVERIFY(!list->at(0)->isSelected());
     }
+
+    // How a coupon row looks, by kind, state and expiry (now = 1,000,000 ms).
+    void rowLook_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("expireTime");
+        QTest::addColumn<QString>("leftImage");
+        QTest::addColumn<QString>("stamp");
+
+        QTest::newRow("usable red packet") << 0 << "0" << qint64(2000000) << "redCoupon" << "";
+        QTest::newRow("red packet past its time") << 0 << "0" << qint64(999999) << "grayCoupon" << "expire";
+        QTest::newRow("red packet expiring now") << 0 << "0" << qint64(1000000) << "grayCoupon" << "";
+        QTest::newRow("used red packet") << 0 << "1" << qint64(2000000) << "grayCoupon" << "used";
+        QTest::newRow("invalid red packet") << 0 << "2" << qint64(2000000) << "grayCoupon" << "coupon_invalid";
+        QTest::newRow("frozen red packet") << 0 << "3" << qint64(2000000) << "grayCoupon" << "coupon_dongjie";
+        QTest::newRow("expired red packet") << 0 << "-1" << qint64(2000000) << "grayCoupon" << "expire";
+        QTest::newRow("frozen rate-up coupon has no frozen stamp") << 2 << "3" << qint64(2000000) << "grayCoupon" << "";
+        QTest::newRow("frozen rate-up coupon past its time") << 2 << "3" << qint64(10) << "grayCoupon" << "expire";
+        QTest::newRow("used experience coupon (status as text)") << 1 << "1" << qint64(2000000) << "grayCoupon" << "used";
+        QTest::newRow("frozen experience coupon") << 1 << "3" << qint64(2000000) << "grayCoupon" << "coupon_dongjie";
+    }
+    void rowLook()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, status);
+        QFETCH(qint64, expireTime);
+        const qint64 now = 1000000;
+        std::optional<CouponsTableViewCellViewModel> row;
+        if (kind == 0) {
+            CouponsModel c;
+            c.status = status.toLongLong();
+            c.expireTime = expireTime;
+            row.emplace(c, now);
+        } else if (kind == 1) {
+            ExperienceMoneyModel e;
+            e.status = status;
+            e.expireTime = expireTime;
+            row = CouponsTableViewCellViewModel::initExperienceMoneyModel(e, now);
+        } else {
+            UpRateModel u;
+            u.status = status.toLongLong();
+            u.expireTime = expireTime;
+            row = CouponsTableViewCellViewModel::initUpRateModel(u, now);
+        }
+        QTEST(row->leftImage(), "leftImage");
+        QTEST(row->rightImage(), "stamp");
+    }
+
+    void rowTexts()
+    {
+        CouponsModel c;
+        c.amount = 1200.5;
+        c.type = QStringLiteral("1");
+        c.canExcharge = QStringLiteral("1");
+        const CouponsTableViewCellViewModel red(c);
+        QCOMPARE(red.moneyString(), QStringLiteral("1,200.5"));
+        QVERIFY(red.canExchange());
+        c.canExcharge = QStringLiteral("0");
+        QVERIFY(!CouponsTableViewCellViewModel(c).canExchange());
+        UpRateModel u;
+        u.upApr = 1.5;
+        QCOMPARE(CouponsTableViewCellViewModel::initUpRateModel(u).moneyString(), QStringLiteral("1.5%"));
+        QVERIFY(!red.isSelected() && !red.temIsSelected() && red.isEnable());
+    }
 };
 
 QUORVEL_TEST_MAIN(TestCouponPicker)
