@@ -5,6 +5,8 @@
 #include "SandboxInvestor.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QUuid>
 
 namespace {
@@ -86,6 +88,8 @@ QJsonObject product(int index, const ProductSeed &p)
 }
 
 } // namespace
+
+void seedProductInvestments(SandboxMarket &m); // the investment records of each product (below)
 
 SandboxMarket sandboxSeedMarket()
 {
@@ -218,6 +222,7 @@ SandboxMarket sandboxSeedMarket()
                                             QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
         }},
     };
+    seedProductInvestments(m);
     return m;
 }
 
@@ -434,4 +439,42 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                     {"status", 0}, {"remark", "可用余额不足"}, {"addtime", now() - 6 * kDay}},
     };
     return a;
+}
+
+// --- Investment records of the products ------------------------------------
+// Enough earlier investments that a well-subscribed product's records run to
+// several pages (ten a page): one record for every 2.5 % sold, the oldest
+// first days back, the amounts in whole hundreds as investors type them.
+void seedProductInvestments(SandboxMarket &m)
+{
+    static const double kAmounts[] = {500, 1000, 2000, 5000, 800, 3000, 1500, 10000, 600, 2500};
+    for (const QJsonValue v : std::as_const(m.products)) {
+        const QJsonObject p = v.toObject();
+        const QString id = p.value("id").toString();
+        QJsonArray tenders = m.tenders.value(id);
+        const int target = int(p.value("progress").toDouble() / 2.5);
+        qint64 oldest = now();
+        for (const QJsonValue t : std::as_const(tenders))
+            oldest = qMin(oldest, t.toObject().value("tenderTime").toInteger());
+        for (int i = int(tenders.size()), n = 1; i < target; ++i, ++n) {
+            tenders.append(QJsonObject{
+                {"userName", kInvestors[(i + 2) % 5]},
+                {"tenderTime", oldest - n * (kDay / 3) - (n * 7919 % 3600) * 1000LL},
+                {"money", kAmounts[i % 10]},
+                {"tenderType", i % 4 == 0 ? "自动" : "手动"},
+                {"usedRedMoney", i % 3 == 0 ? 20.0 : 0.0},
+                {"usedExperienceMoney", 0.0},
+                {"usedUpRate", 0.0},
+            });
+        }
+        // Newest first, as the server lists them (and as new investments arrive).
+        QList<QJsonValue> ordered(tenders.cbegin(), tenders.cend());
+        std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonValue &a, const QJsonValue &b) {
+            return a.toObject().value("tenderTime").toInteger() > b.toObject().value("tenderTime").toInteger();
+        });
+        QJsonArray sorted;
+        for (const QJsonValue &t : ordered)
+            sorted.append(t);
+        m.tenders.insert(id, sorted);
+    }
 }
