@@ -442,14 +442,25 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
 }
 
 // --- Investment records of the products ------------------------------------
-// Enough earlier investments that a well-subscribed product's records run to
-// several pages (ten a page): one record for every 2.5 % sold, the oldest
-// first days back, the amounts in whole hundreds as investors type them.
+// Enough earlier investments that a nearly or fully subscribed product's
+// records run to several pages (ten a page): one record for every 2.5 % sold,
+// the oldest days back, the amounts in whole hundreds as investors type them.
+// Also the whole interest of each product, which the seed above gives for
+// 10,000 yuan only.
 void seedProductInvestments(SandboxMarket &m)
 {
     static const double kAmounts[] = {500, 1000, 2000, 5000, 800, 3000, 1500, 10000, 600, 2500};
-    for (const QJsonValue v : std::as_const(m.products)) {
-        const QJsonObject p = v.toObject();
+    for (qsizetype index = 0; index < m.products.size(); ++index) {
+        QJsonObject p = m.products.at(index).toObject();
+        // The interest the whole amount earns over the term (the detail's
+        // calculator takes its share of it), simple interest by the month.
+        const double months = p.value("timeType").toString() == QLatin1String("1") ? p.value("timeLimit").toDouble() / 30.0
+                                                                                   : p.value("timeLimit").toDouble();
+        p.insert("possibleEarnedAmount",
+                 qRound64(p.value("amount").toDouble() * p.value("apr").toDouble() / 100.0 * months / 12.0 * 100) / 100.0);
+        m.products.replace(index, p);
+        if (p.value("progress").toDouble() < 75.0)
+            continue;
         const QString id = p.value("id").toString();
         QJsonArray tenders = m.tenders.value(id);
         const int target = int(p.value("progress").toDouble() / 2.5);

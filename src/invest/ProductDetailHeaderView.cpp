@@ -118,7 +118,8 @@ void ProductDetailHeaderView::apply(const Figures &f)
     // The last two decimals and "%" in a smaller type.
     const QString head = f.rate.left(qMax<qsizetype>(0, f.rate.size() - 3)).toHtmlEscaped();
     const QString tail = f.rate.right(qMin<qsizetype>(3, f.rate.size())).toHtmlEscaped();
-    m_aprLabel->setText(QStringLiteral("%1<span style=\"font-size:13px\">%2</span>").arg(head, tail));
+    m_aprLabel->setText(QStringLiteral("<span style=\"color:#ffffff\">%1<span style=\"font-size:13px\">%2</span></span>")
+                            .arg(head, tail));
     m_leftDetail->setText(f.leftDetail);
     m_midDetail->setText(f.midDetail);
     m_rightDetail->setText(f.rightDetail);

@@ -26,9 +26,8 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &co
     QFont font = l->font();
     font.setPixelSize(pixelSize);
     l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;
 }
 

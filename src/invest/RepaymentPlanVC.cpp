@@ -27,15 +27,14 @@ RepaymentPlanCell::RepaymentPlanCell() : TableViewCell(Style::Default, kCellIden
 void RepaymentPlanCell::updataModele(const RepayCellViewModel &model)
 {
     m_nperLab->setText(model.nper);
-    QPalette palette = m_status->palette();
+    // The system grey for an open period, the system orange for a repaid one.
     if (model.status) {
         m_status->setText(QStringLiteral("未还款"));
-        palette.setColor(QPalette::WindowText, QColor(0x8e, 0x8e, 0x93));
+        m_status->setStyleSheet(QStringLiteral("color: #8e8e93;"));
     } else {
         m_status->setText(QStringLiteral("已还款"));
-        palette.setColor(QPalette::WindowText, QColor(0xff, 0x95, 0x00));
+        m_status->setStyleSheet(QStringLiteral("color: #ff9500;"));
     }
-    m_status->setPalette(palette);
     if (!model.acctionType) {
         m_left = 0;
         setAccessoryType(AccessoryType::DisclosureIndicator);

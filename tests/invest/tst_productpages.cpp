@@ -234,6 +234,8 @@ private Q_SLOTS:
         QVERIFY(first && second);
         QCOMPARE(first->status()->text(), QStringLiteral("已还款"));
         QCOMPARE(second->status()->text(), QStringLiteral("未还款"));
+        QVERIFY(first->status()->styleSheet().contains(QStringLiteral("#ff9500"))); // orange
+        QVERIFY(second->status()->styleSheet().contains(QStringLiteral("#8e8e93"))); // grey
         QCOMPARE(first->nperLab()->text(), QStringLiteral("12"));
         QCOMPARE(first->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
         QCOMPARE(m_app->server().requests().size(), 0);
