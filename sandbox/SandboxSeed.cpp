@@ -5,6 +5,8 @@
 #include "SandboxInvestor.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QUuid>
 
 namespace {
@@ -86,6 +88,8 @@ QJsonObject product(int index, const ProductSeed &p)
 }
 
 } // namespace
+
+void seedProductInvestments(SandboxMarket &m); // the investment records of each product (below)
 
 SandboxMarket sandboxSeedMarket()
 {
@@ -218,6 +222,7 @@ SandboxMarket sandboxSeedMarket()
                                             QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
         }},
     };
+    seedProductInvestments(m);
     return m;
 }
 
@@ -467,4 +472,53 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                     {"status", 0}, {"remark", "可用余额不足"}, {"addtime", now() - 6 * kDay}},
     };
     return a;
+}
+
+// --- Investment records of the products ------------------------------------
+// Enough earlier investments that a nearly or fully subscribed product's
+// records run to several pages (ten a page): one record for every 2.5 % sold,
+// the oldest days back, the amounts in whole hundreds as investors type them.
+// Also the whole interest of each product, which the seed above gives for
+// 10,000 yuan only.
+void seedProductInvestments(SandboxMarket &m)
+{
+    static const double kAmounts[] = {500, 1000, 2000, 5000, 800, 3000, 1500, 10000, 600, 2500};
+    for (qsizetype index = 0; index < m.products.size(); ++index) {
+        QJsonObject p = m.products.at(index).toObject();
+        // The interest the whole amount earns over the term (the detail's
+        // calculator takes its share of it), simple interest by the month.
+        const double months = p.value("timeType").toString() == QLatin1String("1") ? p.value("timeLimit").toDouble() / 30.0
+                                                                                   : p.value("timeLimit").toDouble();
+        p.insert("possibleEarnedAmount",
+                 qRound64(p.value("amount").toDouble() * p.value("apr").toDouble() / 100.0 * months / 12.0 * 100) / 100.0);
+        m.products.replace(index, p);
+        if (p.value("progress").toDouble() < 75.0)
+            continue;
+        const QString id = p.value("id").toString();
+        QJsonArray tenders = m.tenders.value(id);
+        const int target = int(p.value("progress").toDouble() / 2.5);
+        qint64 oldest = now();
+        for (const QJsonValue t : std::as_const(tenders))
+            oldest = qMin(oldest, t.toObject().value("tenderTime").toInteger());
+        for (int i = int(tenders.size()), n = 1; i < target; ++i, ++n) {
+            tenders.append(QJsonObject{
+                {"userName", kInvestors[(i + 2) % 5]},
+                {"tenderTime", oldest - n * (kDay / 3) - (n * 7919 % 3600) * 1000LL},
+                {"money", kAmounts[i % 10]},
+                {"tenderType", i % 4 == 0 ? "自动" : "手动"},
+                {"usedRedMoney", i % 3 == 0 ? 20.0 : 0.0},
+                {"usedExperienceMoney", 0.0},
+                {"usedUpRate", 0.0},
+            });
+        }
+        // Newest first, as the server lists them (and as new investments arrive).
+        QList<QJsonValue> ordered(tenders.cbegin(), tenders.cend());
+        std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonValue &a, const QJsonValue &b) {
+            return a.toObject().value("tenderTime").toInteger() > b.toObject().value("tenderTime").toInteger();
+        });
+        QJsonArray sorted;
+        for (const QJsonValue &t : ordered)
+            sorted.append(t);
+        m.tenders.insert(id, sorted);
+    }
 }
