@@ -21,6 +21,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 CashViewModel::CashViewModel(const InitCashModel &model)
@@ -138,9 +140,21 @@ void CashTableViewController::viewDidLoad()
     bottom->addWidget(m_recordButton, 0, Qt::AlignRight);
     layout->addLayout(bottom);
     layout->addStretch();
+    // The form scrolls when it is taller than the screen (the branch chooser adds rows).
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 3px; background: transparent; }"
+        "QScrollBar::handle:vertical { background: #b0b0b0; border-radius: 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    FundsLook::paintBackground(m_form);
+    scroll->setWidget(m_form);
     auto *rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->addWidget(m_form);
+    rootLayout->addWidget(scroll);
 
     m_moneyTF->setDelegate(this);
     connect(m_moneyTF, &TextField::editingChanged, this, [this] { textFieldDidChange(); });

@@ -17,6 +17,8 @@
 #include "ui/NVCountDownButton.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -89,9 +91,21 @@ void RechargeTableViewController::viewDidLoad()
     bottom->addWidget(m_recordButton, 0, Qt::AlignRight);
     layout->addLayout(bottom);
     layout->addStretch();
+    // The form scrolls when it is taller than the screen (the branch chooser adds rows).
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 3px; background: transparent; }"
+        "QScrollBar::handle:vertical { background: #b0b0b0; border-radius: 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    FundsLook::paintBackground(m_form);
+    scroll->setWidget(m_form);
     auto *rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(0, 0, 0, 0);
-    rootLayout->addWidget(m_form);
+    rootLayout->addWidget(scroll);
 
     m_moneyTF->setPlaceholder(QStringLiteral("请输入充值金额(大于%1元)").arg(kRechargeMoneyMin));
     m_cashInfoLabel->setText(QStringLiteral("温馨提示:若需大额充值，请登录%1 \r\n 使用网银充值。").arg(QString()));
