@@ -71,6 +71,30 @@ void BankCardFace::paintEvent(QPaintEvent *)
     painter.drawPath(borderPath(bounds.size()));
 }
 
+namespace {
+
+// Shown until the bank's logo arrives (or when it cannot): a white disc with
+// the bank's first character.
+QImage logoPlaceholder(const QString &bankName)
+{
+    QImage image(80, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(image.rect());
+    QFont font;
+    font.setPixelSize(40);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Palette::colorFromHexString(QStringLiteral("#E14D79")));
+    painter.drawText(image.rect(), Qt::AlignCenter, bankName.left(1));
+    return image;
+}
+
+} // namespace
+
 // --- Cell -------------------------------------------------------------------------
 
 BanKCardCell::BanKCardCell(QWidget *parent) : TableViewCell(Style::Default, reuseIdentifier(), parent)
@@ -86,9 +110,7 @@ BanKCardCell::BanKCardCell(QWidget *parent) : TableViewCell(Style::Default, reus
         font.setPixelSize(pixelSize);
         font.setBold(bold);
         l->setFont(font);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(palette);
+        l->setStyleSheet(QStringLiteral("color: white;"));
         return l;
     };
     m_bankCardName = label("bankCardName", 17, true);
@@ -121,7 +143,7 @@ void BanKCardCell::updateWithViewModel(const BankCardCellViewModel &viewModel)
     m_bankCardView->setColors(Palette::colorFromHexString(viewModel.startColor()),
                               Palette::colorFromHexString(viewModel.endColor()));
     m_bankIcon->setVisible(true);
-    m_bankIcon->setImageUrl(QUrl(viewModel.logoPicUrl()));
+    m_bankIcon->setImageUrl(QUrl(viewModel.logoPicUrl()), logoPlaceholder(viewModel.bankName()));
     update();
 }
 
@@ -157,12 +179,12 @@ void BanKCardCell::layoutSubviews()
 BankCardListTableView::BankCardListTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
     setObjectName(QStringLiteral("bankCardList"));
-    setDataSource(this);
-    setDelegate(this);
+    registerCellFactory(BanKCardCell::reuseIdentifier(), [] { return new BanKCardCell; });
     setSeparatorStyle(SeparatorStyle::None);
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     NvTableView::setExtraCellLineHidden(this);
-    registerCellFactory(BanKCardCell::reuseIdentifier(), [] { return new BanKCardCell; });
+    setDataSource(this);
+    setDelegate(this);
     setRefreshHandler([this] { refreshData(); });
     beginRefreshing();
 }

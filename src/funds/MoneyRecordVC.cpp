@@ -54,9 +54,8 @@ MoneyRecordTableViewCell::MoneyRecordTableViewCell(QWidget *parent) : TableViewC
         QFont font = l->font();
         font.setPixelSize(pixelSize);
         l->setFont(font);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        l->setPalette(palette);
+        // A style sheet: the cell's highlight would overwrite a palette colour.
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
         return l;
     };
     m_title = label(contentView(), "title", 15, skin.titleFontColor());
@@ -119,9 +118,9 @@ void MoneyRecordTableViewCell::layoutSubviews()
 MoneyRecordTableView::MoneyRecordTableView(QWidget *parent) : NvTableView(parent)
 {
     setObjectName(QStringLiteral("tableView"));
+    registerCellFactory(kCell, [] { return new MoneyRecordTableViewCell; });
     setDataSource(this);
     setDelegate(this);
-    registerCellFactory(kCell, [] { return new MoneyRecordTableViewCell; });
 }
 
 void MoneyRecordTableView::isExpendedCell(int row)

@@ -58,9 +58,8 @@ RechargeRecordListTableViewCell::RechargeRecordListTableViewCell(QWidget *parent
         QFont font = l->font();
         font.setPixelSize(pixelSize);
         l->setFont(font);
-        QPalette palette = l->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        l->setPalette(palette);
+        // A style sheet: the cell's highlight would overwrite a palette colour.
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
         return l;
     };
     m_statusLabel = label("statusLabel", 15, skin.labelImportantColor());
