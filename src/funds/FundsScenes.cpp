@@ -1,5 +1,6 @@
 #include "FundsScenes.h"
 
+#include "AddBankCardVC.h"
 #include "CashTableViewController.h"
 #include "FundsSegementVC.h"
 #include "MoneyRecordVC.h"
@@ -26,6 +27,7 @@ void registerFundsScenes()
 {
     scene<MyBankListVC>("MyBankListVC");
     scene<VTQAddBankCardVC>("VTQAddBankCardVC");
+    scene<AddBankCardVC>("AddBankCardVC");
     scene<TransferRechargeSegementVC>("TransferRechargeSegementVC");
     scene<TransferRechargeTableViewController>("TransferRechargeTableViewController");
     scene<RechargeTableViewController>("RechargeTableViewController");

@@ -1,6 +1,10 @@
 #include "FundsTestSupport.h"
 
+#include "funds/AddBankCardVC.h"
 #include "funds/MyBankListVC.h"
+#include "platform/AppHome.h"
+#include "platform/PickerWheel.h"
+#include "platform/PropertyList.h"
 #include "funds/VTQAddBankCardVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "ui/NVButton.h"
@@ -137,6 +141,51 @@ private Q_SLOTS:
         QCOMPARE(m_app->account().bankCards.size(), 1);
         QCOMPARE(m_app->account().bankCards.first().toObject().value("bankName").toString(), QStringLiteral("招商银行"));
         QTRY_COMPARE_WITH_TIMEOUT(list->bankCardList()->viewModel().bankCardList.size(), size_t(1), 5000);
+    }
+
+    // The older form: bank and area from lists, the number checked, the session of its preparation.
+    void olderBindingForm()
+    {
+        const QVariantMap beijing{{"name", "北京市"}, {"areaCode", "110000"},
+                                  {"city", QVariantList{QVariantMap{{"name", "北京市"}, {"areaCode", "110100"}}}}};
+        const QVariantMap guangdong{{"name", "广东省"}, {"areaCode", "440000"},
+                                    {"city", QVariantList{QVariantMap{{"name", "广州市"}, {"areaCode", "440100"}},
+                                                          QVariantMap{{"name", "深圳市"}, {"areaCode", "440300"}}}}};
+        QVERIFY(PropertyList::writeFile(AppHome::documentPath(QStringLiteral("areaData.plist")),
+                                        QVariantMap{{"province", QVariantList{beijing, guangdong}}}));
+        auto *form = qobject_cast<AddBankCardVC *>(
+            MyAccountPageJumpMethod::jumpToAddBankCardTableViewControllerFromVC(m_app->root));
+        QVERIFY(form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->realNameLabel()->text(), QStringLiteral("*伟"), 5000);
+
+        Hud::clearHistory();
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择开户银行")));
+        tap(form->bankButton());
+        QVERIFY(form->myPickerView());
+        form->myPickerView()->pickerViewClickButton(1);
+        QCOMPARE(form->bankButton()->title(), QStringLiteral("中国工商银行"));
+        type(form->bankCardNoTextField(), QStringLiteral("62170000100012345"));
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("银行账号不符合规则")));
+        type(form->bankCardNoTextField(), QStringLiteral("67"));
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择所在地区")));
+
+        tap(form->areaButton());
+        PickerWheel *wheel = form->myPickerView()->pickerView();
+        wheel->spinTo(1, 0);
+        QCOMPARE(wheel->numberOfRows(1), 2);
+        wheel->spinTo(1, 1);
+        form->myPickerView()->pickerViewClickButton(1);
+        QCOMPARE(form->areaButton()->title(), QStringLiteral("广东省 深圳市"));
+        tap(form->sureButton());
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Success, QStringLiteral("绑卡成功")), 5000);
+        const QList<SandboxRequest> sent = m_app->server().requestsTo(QStringLiteral("/app/account/addBank.html"));
+        QCOMPARE(sent.last().params.value("bankId"), QStringLiteral("1"));
+        QCOMPARE(sent.last().params.value("province"), QStringLiteral("440000"));
+        QCOMPARE(sent.last().params.value("city"), QStringLiteral("440300"));
+        QCOMPARE(m_app->account().bankCards.size(), 2);
     }
 
     void bindingChecks_data()
