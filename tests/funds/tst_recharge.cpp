@@ -203,9 +203,15 @@ private Q_SLOTS:
         QCOMPARE(NormalAlertView::sharedView()->tag(), QString());
         NormalAlertView::dismiss(false);
 
+        // The prompt's "授权" asks the server for the escrow authorisation.
         form->needAuthorizated();
         QCOMPARE(NormalAlertView::sharedView()->tag(), QStringLiteral("认证"));
-        NormalAlertView::dismiss(false);
+        form->normalAlertViewOkClicked(NormalAlertView::sharedView());
+        QTRY_COMPARE_WITH_TIMEOUT(requests("/app/account/authorization.html"), 1, 5000);
+        const SandboxRequest asked = m_app->server().requestsTo(QStringLiteral("/app/account/authorization.html")).last();
+        QCOMPARE(asked.params.value("type"), QStringLiteral("1,2,3"));
+        QCOMPARE(asked.params.value("on_off"), QStringLiteral("true"));
+        QTRY_VERIFY_WITH_TIMEOUT(Hud::current().kind != Hud::Kind::Spinner, 5000);
 
         form->paysResult({{QStringLiteral("ResultCode"), QStringLiteral("88")}}, 3);
         QVERIFY(hudShowed(Hud::Kind::Success, QStringLiteral("充值成功")));
