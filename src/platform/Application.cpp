@@ -36,17 +36,8 @@ extern "C" void onTerminationSignal(int signalNumber)
 
 } // namespace
 
-void Application::prepareProcess()
-{
-    // Qt WebEngine (loaded later, from its plug-in) renders through contexts
-    // shared with the GUI's; the sharing has to be declared before the
-    // QApplication exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 int Application::main(int &argc, char **argv, const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate)
 {
-    prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
