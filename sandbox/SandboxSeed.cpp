@@ -210,6 +210,20 @@ SandboxMarket sandboxSeedMarket()
     m.branches.insert("5840/308", QJsonArray{
         QJsonObject{{"bankCode", "308584000013"}, {"bankName", "招商银行深圳分行营业部"}},
     });
+    // Funds: branches for large-amount withdrawals (city code + "/" + bank type);
+    // Shanghai's 招商银行 has none, so the picker's empty answer can be seen.
+    m.branches.insert("1100/105", QJsonArray{
+        QJsonObject{{"bankNo", "105100000017"}, {"bankName", "中国建设银行北京复兴支行"}},
+        QJsonObject{{"bankNo", "105100000025"}, {"bankName", "中国建设银行北京朝阳支行"}},
+    });
+    m.branches.insert("1100/308", QJsonArray{QJsonObject{{"bankNo", "308100005019"}, {"bankName", "招商银行北京分行营业部"}}});
+    m.branches.insert("2900/102", QJsonArray{QJsonObject{{"bankNo", "102290000026"}, {"bankName", "中国工商银行上海市分行营业部"}}});
+    m.branches.insert("2900/105", QJsonArray{QJsonObject{{"bankNo", "105290000014"}, {"bankName", "中国建设银行上海浦东分行"}}});
+    m.branches.insert("5810/102", QJsonArray{QJsonObject{{"bankNo", "102581000013"}, {"bankName", "中国工商银行广州第一支行"}}});
+    m.branches.insert("5810/105", QJsonArray{QJsonObject{{"bankNo", "105581000012"}, {"bankName", "中国建设银行广州天河支行"}}});
+    m.branches.insert("5810/308", QJsonArray{QJsonObject{{"bankNo", "308581002015"}, {"bankName", "招商银行广州分行营业部"}}});
+    m.branches.insert("5840/102", QJsonArray{QJsonObject{{"bankNo", "102584000002"}, {"bankName", "中国工商银行深圳市分行营业部"}}});
+    m.branches.insert("5840/105", QJsonArray{QJsonObject{{"bankNo", "105584000005"}, {"bankName", "中国建设银行深圳分行营业部"}}});
     m.areas = QJsonObject{
         {"version", 3},
         {"province", QJsonArray{

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -190,6 +191,205 @@ QString nextId(const QJsonArray &items, qint64 floor)
         next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
     }
     return QString::number(next);
+}
+
+// --- Recharge and withdraw pages -------------------------------------------------
+
+bool isWebPage(const SandboxRequest &r)
+{
+    return param(r, "ifweb") == QLatin1String("1");
+}
+
+SandboxReply htmlPage(const QString &title, const QString &body)
+{
+    const QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
+        "<style>body{font-family:sans-serif;margin:24px;color:#333}a,button{color:#5687be}"
+        "input{font-size:16px;padding:8px;width:90%%}</style>\n</head>\n<body>\n%2\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), body);
+    return SandboxReply{200, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
+}
+
+// A finished operation: the message and the "mobile:" link, followed at once.
+SandboxReply donePage(const QString &title, const QString &message)
+{
+    return htmlPage(title, QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
+                                          "<script>window.addEventListener('load', function () "
+                                          "{ document.getElementById('done').click(); });</script>")
+                               .arg(message.toHtmlEscaped()));
+}
+
+// A refused operation: the reason, and a link back to the app for the user to tap.
+SandboxReply errorPage(const QString &message)
+{
+    return htmlPage(QStringLiteral("操作失败"),
+                    QStringLiteral("<p id=\"error\">%1</p>\n<p><a id=\"back\" href=\"mobile:back\">返回</a></p>")
+                        .arg(message.toHtmlEscaped()));
+}
+
+std::optional<SandboxReply> missingOnPage(const SandboxRequest &r, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (param(r, key).isEmpty())
+            return errorPage(QStringLiteral("参数不完整：%1").arg(QLatin1String(key)));
+    }
+    return std::nullopt;
+}
+
+// An amount as the app sends it: "12345.00" (or whole yuan), positive.
+std::optional<double> canonicalAmount(const SandboxRequest &r, const char *key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{1,11}(\\.\\d{1,2})?$"));
+    const QString text = param(r, key);
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    const double value = text.toDouble();
+    return value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+QString cardTail(const QJsonObject &card)
+{
+    return card.value("cardNumber").toString().right(4);
+}
+
+void addMoneyRecord(SandboxAccount &a, const QString &name, double money, const QString &remark)
+{
+    a.moneyRecords.prepend(QJsonObject{{"name", name}, {"money", money}, {"addTime", QDateTime::currentMSecsSinceEpoch()},
+                                       {"remark", remark}});
+}
+
+void credit(SandboxAccount &a, double money, const QString &kind, const QString &cardRemark = {})
+{
+    a.useMoney = qRound64((a.useMoney + money) * 100) / 100.0;
+    a.rechargeLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money},
+                                       {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
+                                       {"payment", "乾多多"}, {"typeStr", kind}, {"verifyRemark", ""}});
+    addMoneyRecord(a, QStringLiteral("充值"), money,
+                   kind + (cardRemark.isEmpty() ? QString() : QStringLiteral("<br/>") + cardRemark));
+}
+
+// The fee tiers the app shows: 1, 3 or 5 yuan.
+double cashFee(double money)
+{
+    return money <= 50000 ? 1 : money <= 200000 ? 3 : 5;
+}
+
+void debit(SandboxAccount &a, double money, const QJsonObject &card, const QString &route = QStringLiteral("N"))
+{
+    a.useMoney = qRound64((a.useMoney - money) * 100) / 100.0;
+    const double fee = cashFee(money);
+    a.cashLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money}, {"fee", fee},
+                                   {"statusStr", "处理中"}, {"hiddenBankNumber", card.value("hiddenCardNumber")},
+                                   {"bankName", card.value("bankName")}});
+    addMoneyRecord(a, QStringLiteral("提现"), money,
+                   QStringLiteral("提现至%1 尾号%2<br/>%3，手续费%4元")
+                       .arg(card.value("bankName").toString(), cardTail(card),
+                            route == QLatin1String("Y") ? QStringLiteral("大额提现") : QStringLiteral("实时提现"))
+                       .arg(fee, 0, 'f', 0));
+}
+
+// Branches carry their number as "bankNo" (older seeds said "bankCode").
+QJsonArray branchList(const QJsonArray &branches)
+{
+    QJsonArray out;
+    for (const QJsonValue v : branches) {
+        QJsonObject branch = v.toObject();
+        if (!branch.contains("bankNo"))
+            branch.insert("bankNo", branch.value("bankCode"));
+        out.append(branch);
+    }
+    return out;
+}
+
+bool branchExists(const SandboxState &state, const QString &number)
+{
+    for (const QJsonArray &branches : state.market.branches) {
+        for (const QJsonValue v : branchList(branches)) {
+            if (!number.isEmpty() && v.toObject().value("bankNo").toString() == number)
+                return true;
+        }
+    }
+    return false;
+}
+
+// "/app/account/doRecharge.html" as a page: the one-time session, the SMS code
+// sent for the card, then the balance grows.
+SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+{
+    if (auto missing = missingOnPage(r, {"session_id", "money", "smsSeq", "SmsCode", "cardId"}))
+        return *missing;
+    if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
+        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+    const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "cardId"));
+    if (!card)
+        return errorPage(QStringLiteral("银行卡不存在"));
+    const QString codeKey = r.userId + "/recharge";
+    const QString seqKey = r.userId + "/rechargeSeq";
+    if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq")
+        || state.smsCodes.value(codeKey) != param(r, "SmsCode"))
+        return errorPage(QStringLiteral("验证码错误"));
+    const std::optional<double> money = canonicalAmount(r, "money");
+    if (!money)
+        return errorPage(QStringLiteral("充值金额无效"));
+    if (*money < 1)
+        return errorPage(QStringLiteral("充值金额不能小于1元"));
+    state.smsCodes.remove(codeKey);
+    state.smsCodes.remove(seqKey);
+    credit(a, *money, QStringLiteral("快捷充值"),
+           QStringLiteral("%1 尾号%2").arg(card->value("bankName").toString(), cardTail(*card)));
+    return donePage(QStringLiteral("充值"), QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
+}
+
+// "/app/account/doCash.html" as a page: first the trading password is asked
+// for on the page itself (the app sends none), then the session is used, the
+// route checked and the balance debited.
+SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+{
+    if (auto missing = missingOnPage(r, {"session_id", "money", "bank_no", "bank", "routFlag"}))
+        return *missing;
+    const QString route = param(r, "routFlag");
+    if (route != QLatin1String("N") && route != QLatin1String("Y"))
+        return errorPage(QStringLiteral("提现方式无效"));
+    if (route == QLatin1String("Y") && !branchExists(state, param(r, "branchNo")))
+        return errorPage(QStringLiteral("请选择开户支行"));
+    const std::optional<double> money = canonicalAmount(r, "money");
+    if (!money)
+        return errorPage(QStringLiteral("提现金额无效"));
+    if (!r.params.contains("paypwd") && !r.params.contains("password")) {
+        QString hidden;
+        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
+            hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
+                          .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
+        return htmlPage(QStringLiteral("提现"),
+                        QStringLiteral("<p>提现金额：%1元</p>\n<form id=\"confirm\" method=\"get\" action=\"%2\">\n%3"
+                                       "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
+                                       "<p><button type=\"submit\">确认提现</button></p>\n</form>")
+                            .arg(*money, 0, 'f', 2)
+                            .arg(r.path.toHtmlEscaped(), hidden));
+    }
+    if (a.payPassword.isEmpty())
+        return errorPage(QStringLiteral("请先设置交易密码"));
+    if (a.payPasswordLocked)
+        return errorPage(QStringLiteral("交易密码已锁定，请找回交易密码"));
+    const std::optional<QString> given =
+        r.params.contains("paypwd") ? fromBase64(param(r, "paypwd")) : std::optional<QString>(param(r, "password"));
+    if (!given || *given != a.payPassword)
+        return errorPage(QStringLiteral("交易密码错误"));
+    if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
+        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+    const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
+    if (!card)
+        return errorPage(QStringLiteral("银行卡不存在"));
+    if (*money > a.useMoney + 1e-9)
+        return errorPage(QStringLiteral("提现金额大于可用余额"));
+    const double limit = card->value("realTimeLimit").toDouble();
+    if (route == QLatin1String("N") && limit > 0 && *money > limit)
+        return errorPage(QStringLiteral("提现金额超出实时限额，请使用大额提现"));
+    debit(a, *money, *card, route);
+    return donePage(QStringLiteral("提现"), QStringLiteral("提现申请已提交，%1元将转入尾号%2的银行卡")
+                                               .arg(*money, 0, 'f', 2)
+                                               .arg(cardTail(*card)));
 }
 
 } // namespace
@@ -394,6 +594,8 @@ void registerFundsRoutes(SandboxServer &server)
     });
 
     // --- Recharge and withdraw -----------------------------------------------------
+    // The JSON forms of doRecharge/doCash serve the facades; the app opens them
+    // as signed pages ("ifweb" = "1"), which answer HTML and end with "mobile:".
 
     server.addRoute("/app/account/toRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
@@ -413,12 +615,17 @@ void registerFundsRoutes(SandboxServer &server)
                         if (!findIn(a.bankCards, "cardNumber", param(r, "cardId"))
                             && !findIn(a.bankCards, "bankId", param(r, "cardId")))
                             return notFound(QStringLiteral("银行卡"));
+                        const QString seq = QString::number(QRandomGenerator::global()->bounded(1000, 10000));
                         state.smsCodes.insert(r.userId + "/recharge", newSmsCode());
-                        return SandboxServer::ok(QJsonObject{{"mobilephone", hidePhone(state.users.value(r.userId).phone)}},
+                        state.smsCodes.insert(r.userId + "/rechargeSeq", seq);
+                        return SandboxServer::ok(QJsonObject{{"smsSeq", seq},
+                                                             {"mobilephone", hidePhone(state.users.value(r.userId).phone)}},
                                                  QStringLiteral("验证码已发送"));
                     }));
 
     server.addRoute("/app/account/doRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        if (isWebPage(r))
+            return rechargePage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
@@ -426,15 +633,18 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<double> money = amountOf(r, "money");
         if (!money)
             return SandboxServer::fail(kBadParameter, QStringLiteral("充值金额无效"));
-        a.useMoney += *money;
-        a.rechargeLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money},
-                                           {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
-                                           {"payment", "乾多多"}, {"typeStr", "快捷充值"}, {"verifyRemark", ""}});
+        credit(a, *money, QStringLiteral("快捷充值"));
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("充值成功"));
     }));
 
+    // The platform's escrow account that bank transfers go to.
     server.addRoute("/app/account/transfermoney.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}, {"transferMoney", 0}});
+        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney},
+                                             {"transferMoney", 0},
+                                             {"realname", QStringLiteral("夸维尔网络科技有限公司客户备付金")},
+                                             {"banknum", "31050161373600002468"},
+                                             {"usemmoney", a.useMoney},
+                                             {"address", QStringLiteral("中国建设银行上海浦东分行营业部")}});
     }));
 
     server.addRoute("/app/account/toCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
@@ -452,7 +662,8 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/cash/getCityList.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         if (auto bad = requireFilled(r, {"prov_code"}))
             return *bad;
-        return SandboxServer::ok(QJsonObject{{"cityList", state.market.cities.value(param(r, "prov_code"))}});
+        const QJsonArray cities = state.market.cities.value(param(r, "prov_code"));
+        return SandboxServer::ok(QJsonObject{{"list", cities}, {"cityList", cities}});
     }));
 
     server.addRoute("/app/cash/getBankListByCityAndBankType.html",
@@ -460,10 +671,13 @@ void registerFundsRoutes(SandboxServer &server)
                         if (auto bad = requireFilled(r, {"city_code", "bank_type"}))
                             return *bad;
                         const QString key = param(r, "city_code") + "/" + param(r, "bank_type");
-                        return SandboxServer::ok(QJsonObject{{"bankList", state.market.branches.value(key)}});
+                        const QJsonArray branches = branchList(state.market.branches.value(key));
+                        return SandboxServer::ok(QJsonObject{{"list", branches}, {"bankList", branches}});
                     }));
 
     server.addRoute("/app/account/doCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        if (isWebPage(r))
+            return cashPage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money", "paypwd", "bank_no"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
@@ -476,10 +690,7 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<double> money = amountOf(r, "money");
         if (!money || *money > a.useMoney)
             return SandboxServer::fail(kRefused, QStringLiteral("提现金额无效或余额不足"));
-        a.useMoney -= *money;
-        a.cashLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money}, {"fee", 2},
-                                       {"statusStr", "处理中"}, {"hiddenBankNumber", card->value("hiddenCardNumber")},
-                                       {"bankName", card->value("bankName")}});
+        debit(a, *money, *card);
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("提现申请已提交"));
     }));
 
