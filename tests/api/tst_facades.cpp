@@ -332,11 +332,11 @@ private Q_SLOTS:
             UserService::createSaleableBondListWithPageNumber(1, paged<SaleableBondModel>(d, [](const SaleableBondModel &m) {
                 return m.kfid;
             }));
-        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=2 kf88001");
+        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=3 kf88001");
         row("selling", [](Done d) { UserService::createSellingBondListWithPageNumber(1, list<SellingBondListModel>(d)); },
-            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=1");
+            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("sold", [](Done d) { UserService::createSoldBondListWithPageNumber(1, list<SoldBondListModel>(d)); },
-            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/1 n=1");
+            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("addBond (no session id)", [](Done d) {
             UserService::addBondWithBondApr("1.0", "转让", "1000", "1", "kf88001", "88001", errorOnly(d));
         }, "/app/bond/doAddBond.html",
@@ -348,11 +348,11 @@ private Q_SLOTS:
             }));
         }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|79.21");
         row("redEnvelopes", [](Done d) { UserService::getRedEnvelopeListPageNumber(1, list<CouponsListModel>(d)); },
-            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
+            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=6");
         row("upRates", [](Done d) { UserService::getUpRatesListPageNumber(1, list<UpRateListModel>(d)); },
-            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=2");
+            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=4");
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
-            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=1");
+            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
             "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/1 n=2");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
@@ -519,7 +519,7 @@ private Q_SLOTS:
             });
         }, "/app/bond/doAddBond.html",
             {{"session_id", "*"}, {"bond_apr", "1"}, {"bond_name", "安鑫转让"}, {"bond_money", "10000"}, {"borrow_id", "1005"},
-             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6002");
+             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6003");
         row("stopBond", [](Done d) { P2PFundsService::stopBondWithBondId("6001", errorOnly(d)); },
             "/app/bond/stopBond.html", {{"id", "6001"}}, "1");
 
