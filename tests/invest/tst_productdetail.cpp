@@ -9,6 +9,7 @@
 #include "invest/ProductDetailHeaderView.h"
 #include "invest/ProductDetailVC.h"
 #include "invest/ProjectDetailSegementVC.h"
+#include "invest/PurchaseProductsVC.h"
 #include "invest/InvestmentRecordVC.h"
 #include "platform/TextField.h"
 #include "routing/NVWebViewVC.h"
@@ -306,13 +307,15 @@ private Q_SLOTS:
         QCOMPARE(next->objectName(), QStringLiteral("PurchaseProductsVC"));
         QCOMPARE(next->property("moduleType").toLongLong(), moduleType);
         QCOMPARE(next->title(), QStringLiteral("投资"));
-        const auto context = NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId"));
-        QVERIFY(context);
+        // The purchase screen has read (and closed) the "detailBorrowId" context.
+        auto *purchaseScreen = qobject_cast<PurchaseProductsVC *>(next);
+        QVERIFY(purchaseScreen);
+        QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId")));
         if (moduleType == 0) {
-            QCOMPARE(context->stringForKey("detailBorrowId"), item.value("uuid").toString());
+            QCOMPARE(purchaseScreen->produlistId(), item.value("uuid").toString());
         } else {
-            QCOMPARE(context->stringForKey("detailBorrowId"), item.value("id").toString());
-            QCOMPARE(context->stringForKey("bonduuid"), item.value("uuid").toString());
+            QCOMPARE(purchaseScreen->produlistId(), item.value("id").toString());
+            QCOMPARE(purchaseScreen->request().uuid, item.value("uuid").toString());
         }
         QVERIFY(!NvAppUserProfile::sharedInstance().phoneNumber().isEmpty());
     }
