@@ -376,6 +376,15 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     };
     a.redEnvelopes = QJsonArray{redPacket("301", "新手红包", 50, 5000, 0, "0"), redPacket("302", "邀请奖励红包", 20, 2000, 0, "1"),
                                 redPacket("303", "端午红包", 10, 1000, 1, "0")};
+    // Coupons in every other state: expired, invalid and frozen ones show their stamps.
+    auto stateOf = [](QJsonObject coupon, int status, qint64 expireTime) {
+        coupon.insert("status", coupon.value("status").isString() ? QJsonValue(QString::number(status)) : QJsonValue(status));
+        coupon.insert("expireTime", expireTime);
+        return coupon;
+    };
+    a.redEnvelopes.append(stateOf(redPacket("304", "春节红包", 88, 8000, 0, "0"), -1, now() - 2 * kDay));
+    a.redEnvelopes.append(stateOf(redPacket("305", "活动红包", 30, 3000, 0, "0"), 2, now() + 5 * kDay));
+    a.redEnvelopes.append(stateOf(redPacket("306", "周年红包", 15, 1500, 0, "0"), 3, now() + 9 * kDay));
     auto upRate = [](const char *id, const char *name, double upApr, double limit) {
         return QJsonObject{{"id", id}, {"name", name}, {"upApr", upApr}, {"limitmoney", limit}, {"timetype", false},
                            {"ifcontenttime", true}, {"addTime", now() - 5 * kDay}, {"usedTime", 0},
@@ -383,9 +392,15 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                            {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
     };
     a.upRates = QJsonArray{upRate("401", "0.5%加息券", 0.5, 1000), upRate("402", "1%加息券", 1.0, 10000)};
+    a.upRates.append(stateOf(upRate("403", "1.5%加息券", 1.5, 5000), 1, now() + 10 * kDay));
+    a.upRates.append(stateOf(upRate("404", "2%加息券", 2.0, 20000), -1, now() - kDay));
     a.experiences = QJsonArray{QJsonObject{{"id", "501"}, {"amount", 5888}, {"name", "新手体验金"},
                                            {"addTime", now() - 3 * kDay}, {"usedTime", 0},
                                            {"expireTime", now() + 27 * kDay}, {"status", "0"}}};
+    a.experiences.append(QJsonObject{{"id", "502"}, {"amount", 1000}, {"name", "注册体验金"}, {"addTime", now() - 40 * kDay},
+                                     {"usedTime", now() - 30 * kDay}, {"expireTime", now() - 10 * kDay}, {"status", "1"}});
+    a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
+                                     {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
 
     for (int i = 0; i < 4; ++i) {
         const QJsonObject p = market.products.at(i < 2 ? 4 : 9).toObject();

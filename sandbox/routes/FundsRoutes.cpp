@@ -1,6 +1,7 @@
 // The funds and purchase facade's paths, and the fake escrow service
 // (MoneyMoreMore) that the app's escrow SDK stand-in talks to.
 #include "Routes.h"
+#include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
 #include <QDateTime>
@@ -262,79 +263,8 @@ void registerFundsRoutes(SandboxServer &server)
         });
     }));
 
-    server.addRoute("/app/invest/doInvest.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"money", "paypwd", "session_id", "uuid"}))
-            return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "invest/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        int index = -1;
-        const std::optional<QJsonObject> found = findIn(state.market.products, "uuid", param(r, "uuid"), &index);
-        if (!found)
-            return notFound(QStringLiteral("产品"));
-        if (auto denied = checkPayPassword(r, a))
-            return *denied;
-        QJsonObject p = *found;
-        if (p.value("directional").toInt() == 1 && param(r, "pwd").isEmpty())
-            return SandboxServer::fail(kWrongPassword, QStringLiteral("请输入定向密码"));
-        const std::optional<double> money = amountOf(r, "money");
-        const double remain = p.value("remainAmount").toDouble();
-        if (p.value("canTender").toInt() != 1)
-            return SandboxServer::fail(kRefused, QStringLiteral("该产品已售罄"));
-        if (!money || *money < p.value("minAmount").toDouble() || *money > remain)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
-        if (*money > a.useMoney)
-            return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
-        const double tendered = p.value("tenderedAmount").toDouble() + *money;
-        p.insert("tenderedAmount", tendered);
-        p.insert("remainAmount", remain - *money);
-        p.insert("progress", tendered / p.value("amount").toDouble() * 100.0);
-        if (remain - *money <= 0)
-            p.insert("canTender", 0);
-        state.market.products.replace(index, p);
-        const SandboxUser user = state.users.value(r.userId);
-        QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
-        tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", QDateTime::currentMSecsSinceEpoch()},
-                                    {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", 0.0},
-                                    {"usedExperienceMoney", 0.0}, {"usedUpRate", 0.0}});
-        state.market.tenders.insert(p.value("id").toString(), tenders);
-        a.useMoney -= *money;
-        a.noUseMoney += *money;
-        const QString tenderId = nextId(a.investRecords, 88001);
-        a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money},
-                                            {"starTime", QDateTime::currentMSecsSinceEpoch()}, {"status", 0},
-                                            {"statusStr", "投标中"}, {"id", tenderId}});
-        return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}}, QStringLiteral("投资成功"));
-    }));
-
-    server.addRoute("/app/bond/doBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"session_id", "money", "id", "paypwd"}))
-            return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        int index = -1;
-        const std::optional<QJsonObject> found = findIn(state.market.claims, "id", param(r, "id"), &index);
-        if (!found)
-            return notFound(QStringLiteral("债权"));
-        if (auto denied = checkPayPassword(r, a))
-            return *denied;
-        QJsonObject c = *found;
-        const std::optional<double> money = amountOf(r, "money");
-        const double remain = c.value("remainAmount").toDouble();
-        if (!money || *money < qMin(remain, c.value("minBondMoney").toDouble()) || *money > remain)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-        if (*money > a.useMoney)
-            return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
-        c.insert("remainAmount", remain - *money);
-        c.insert("progress", (c.value("amount").toDouble() - remain + *money) / c.value("amount").toDouble() * 100.0);
-        c.insert("tenderTimes", c.value("tenderTimes").toInt() + 1);
-        state.market.claims.replace(index, c);
-        QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
-        logs.prepend(QJsonObject{{"tenderTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money},
-                                 {"userName", hidePhone(state.users.value(r.userId).phone)}});
-        state.market.claimLogs.insert(c.value("id").toString(), logs);
-        a.useMoney -= *money;
-        return SandboxServer::ok(QJsonObject{{"money", *money}}, QStringLiteral("购买成功"));
-    }));
+    // The purchase pages themselves (signed pages, and their JSON form).
+    registerPurchasePaymentRoutes(server);
 
     // --- Pay password ---------------------------------------------------------------
 

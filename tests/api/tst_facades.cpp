@@ -348,11 +348,11 @@ private Q_SLOTS:
             }));
         }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|79.21");
         row("redEnvelopes", [](Done d) { UserService::getRedEnvelopeListPageNumber(1, list<CouponsListModel>(d)); },
-            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
+            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=6");
         row("upRates", [](Done d) { UserService::getUpRatesListPageNumber(1, list<UpRateListModel>(d)); },
-            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=2");
+            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=4");
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
-            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=1");
+            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
             "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/1 n=2");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
