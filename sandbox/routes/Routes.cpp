@@ -14,4 +14,5 @@ void registerSandboxRoutes(SandboxServer &server)
     registerProductRoutes(server);
     registerNoticeRoutes(server);
     registerSafetyScreenRoutes(server);
+    registerAutoTenderRoutes(server);
 }
