@@ -51,8 +51,6 @@ void AutoTenderStatusTableViewCell::layoutSubviews()
 AutoTenderHomepageTableView::AutoTenderHomepageTableView(QWidget *parent) : NvTableView(Style::Grouped, parent)
 {
     setObjectName(QStringLiteral("autoTenderTableView"));
-    setDataSource(this);
-    setDelegate(this);
     registerCellFactory(kCellId, [] { return new AutoTenderStatusTableViewCell; });
     const int width = AutoTenderLook::screenWidth(this);
     auto *footer = new QWidget;
@@ -69,6 +67,9 @@ AutoTenderHomepageTableView::AutoTenderHomepageTableView(QWidget *parent) : NvTa
     m_tipLabel->setPalette(palette);
     m_tipLabel->setText(AutoTenderHomepageTableViewViewModel::notesText(std::nullopt));
     setTableFooterView(footer);
+    // Last: the table asks for rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AutoTenderHomepageTableView::loadDataWithViewModel(const AutoTenderHomepageTableViewViewModel *viewModel)

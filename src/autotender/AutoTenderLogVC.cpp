@@ -87,10 +87,11 @@ void AutoTenderLogListTableViewCell::updateWithViewModel(const AutoTenderLogList
 AutoTenderLogListTableView::AutoTenderLogListTableView(QWidget *parent) : NvTableView(Style::Plain, parent)
 {
     setObjectName(QStringLiteral("autoTenderLogTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setSeparatorStyle(SeparatorStyle::None);
     registerCellFactory(kCellId, [] { return new AutoTenderLogListTableViewCell; });
+    // Last: the table asks for rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AutoTenderLogListTableView::start(AutoTenderLogListTableViewDelegate *recordDelegate, NVRootViewController *screen)

@@ -45,8 +45,6 @@ void AutoTenderParamsDetailTableViewCell::layoutSubviews()
 AutoTenderParamsDetailTableView::AutoTenderParamsDetailTableView(QWidget *parent) : NvTableView(Style::Grouped, parent)
 {
     setObjectName(QStringLiteral("paramsDetailTableView"));
-    setDataSource(this);
-    setDelegate(this);
     registerCellFactory(kCellId, [] { return new AutoTenderParamsDetailTableViewCell; });
     const int width = AutoTenderLook::screenWidth(this);
     auto *footer = new QWidget;
@@ -59,6 +57,9 @@ AutoTenderParamsDetailTableView::AutoTenderParamsDetailTableView(QWidget *parent
     m_editButton->setCornerRadius(10);
     connect(m_editButton, &Button::touchUpInside, this, &AutoTenderParamsDetailTableView::editAction);
     setTableFooterView(footer);
+    // Last: the table asks for rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AutoTenderParamsDetailTableView::loadDataWithViewModel(const AutoTenderParamsDetailTableViewViewModel &viewModel)

@@ -27,8 +27,6 @@ const QString kRepaymentId = QStringLiteral("kAutoTenderSettingFourthStyleCellID
 AutoTenderSettingTableView::AutoTenderSettingTableView(QWidget *parent) : NvTableView(Style::Grouped, parent)
 {
     setObjectName(QStringLiteral("autoTenderSettingTableView"));
-    setDataSource(this);
-    setDelegate(this);
     registerCellFactory(kAmountId, [] { return new AutoTenderSettingFirstStyleCell; });
     registerCellFactory(kTermId, [] { return new AutoTenderSetiingSecondStyleCell; });
     registerCellFactory(kRateId, [] { return new AutoTenderSettingThirdStyleCell; });
@@ -67,6 +65,9 @@ AutoTenderSettingTableView::AutoTenderSettingTableView(QWidget *parent) : NvTabl
     connect(m_editButton, &Button::touchUpInside, this, &AutoTenderSettingTableView::editAutoTenderParamsButton);
     setTableFooterView(footer);
     checkParams();
+    // Last: the table asks for rows as soon as it has a data source.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 AutoTenderSettingFirstStyleCell *AutoTenderSettingTableView::amountCell() const
