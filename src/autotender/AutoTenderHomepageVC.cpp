@@ -62,9 +62,7 @@ AutoTenderHomepageTableView::AutoTenderHomepageTableView(QWidget *parent) : NvTa
     QFont font = m_tipLabel->font();
     font.setPixelSize(13);
     m_tipLabel->setFont(font);
-    QPalette palette = m_tipLabel->palette();
-    palette.setColor(QPalette::WindowText, AutoTenderLook::lightGray());
-    m_tipLabel->setPalette(palette);
+    AutoTenderLook::setTextColor(m_tipLabel, AutoTenderLook::lightGray());
     m_tipLabel->setText(AutoTenderHomepageTableViewViewModel::notesText(std::nullopt));
     setTableFooterView(footer);
     // Last: the table asks for rows as soon as it has a data source.
@@ -160,9 +158,7 @@ void AutoTenderHomepageVC::viewDidLoad()
     NVRootViewController::viewDidLoad();
     setTitle(QStringLiteral("自动投标"));
     view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, NvAppSkinColor::sharedInstance().backgroundColor());
-    view()->setPalette(palette);
+    AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView = new AutoTenderHomepageTableView(view());
     m_tableView->setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView->setGeometry(view()->rect());

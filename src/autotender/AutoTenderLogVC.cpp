@@ -18,17 +18,13 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &co
     QFont font = l->font();
     font.setPixelSize(pixelSize);
     l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
+    AutoTenderLook::setTextColor(l, colour);
     return l;
 }
 
 void setColour(QLabel *l, const QColor &colour)
 {
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    l->setPalette(palette);
+    AutoTenderLook::setTextColor(l, colour);
 }
 
 } // namespace
@@ -42,9 +38,7 @@ AutoTenderLogListTableViewCell::AutoTenderLogListTableViewCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_card = new QWidget(contentView());
     m_card->setAutoFillBackground(true);
-    QPalette white = m_card->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_card->setPalette(white);
+    AutoTenderLook::setFillColor(m_card, Qt::white);
     const QColor text = NvAppSkinColor::sharedInstance().titleFontColor();
     const QColor assist = NvAppSkinColor::sharedInstance().labelAssistColor();
     m_titleLabel = label(m_card, "titleLabel", 16, text);

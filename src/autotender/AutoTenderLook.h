@@ -22,6 +22,11 @@ QString balanceHtml(const QString &money, bool colour);
 void styleOptionButton(Button *button);
 void setOptionSelected(Button *button, bool selected);
 
+// Text and fill colours that hold wherever the widget sits (inside a table
+// the foreground role is Text and the background role Base).
+void setTextColor(QWidget *widget, const QColor &color);
+void setFillColor(QWidget *widget, const QColor &color);
+
 // Main screen width (points); 375 when nothing is on screen yet.
 int screenWidth(const QWidget *view);
 

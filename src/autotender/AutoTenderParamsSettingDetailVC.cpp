@@ -27,9 +27,7 @@ AutoTenderParamsDetailTableViewCell::AutoTenderParamsDetailTableViewCell(QWidget
     m_titleLabel->setFont(font);
     font.setPixelSize(14);
     m_detailLabel->setFont(font);
-    QPalette palette = m_detailLabel->palette();
-    palette.setColor(QPalette::WindowText, AutoTenderLook::darkGray());
-    m_detailLabel->setPalette(palette);
+    AutoTenderLook::setTextColor(m_detailLabel, AutoTenderLook::darkGray());
     setSelectionStyle(SelectionStyle::None);
 }
 
@@ -115,9 +113,7 @@ void AutoTenderParamsSettingDetailVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
     view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, NvAppSkinColor::sharedInstance().backgroundColor());
-    view()->setPalette(palette);
+    AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView = new AutoTenderParamsDetailTableView(view());
     m_tableView->setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView->setGeometry(view()->rect());

@@ -35,9 +35,7 @@ AutoTenderSettingTableView::AutoTenderSettingTableView(QWidget *parent) : NvTabl
     const int width = AutoTenderLook::screenWidth(this);
     auto *header = new QWidget;
     header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
+    AutoTenderLook::setFillColor(header, Qt::white);
     header->resize(width, 50);
     m_titleLabel = new QLabel(header);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
@@ -45,9 +43,7 @@ AutoTenderSettingTableView::AutoTenderSettingTableView(QWidget *parent) : NvTabl
     QFont font = m_titleLabel->font();
     font.setPixelSize(15);
     m_titleLabel->setFont(font);
-    QPalette grey = m_titleLabel->palette();
-    grey.setColor(QPalette::WindowText, AutoTenderLook::darkGray());
-    m_titleLabel->setPalette(grey);
+    AutoTenderLook::setTextColor(m_titleLabel, AutoTenderLook::darkGray());
     m_titleLabel->setTextFormat(Qt::RichText);
     m_titleLabel->setText(QStringLiteral("您的可用余额: --元"));
     setTableHeaderView(header);
@@ -206,9 +202,7 @@ void AutoTenderParamsSettingVC::viewDidLoad()
     NVRootViewController::viewDidLoad();
     setTitle(QStringLiteral("自动投资"));
     view()->setAutoFillBackground(true);
-    QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, NvAppSkinColor::sharedInstance().backgroundColor());
-    view()->setPalette(palette);
+    AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView = new AutoTenderSettingTableView(view());
     m_tableView->setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView->setGeometry(view()->rect());

@@ -53,9 +53,7 @@ AutoTenderSettingCell::AutoTenderSettingCell(const QString &caption, const QStri
     QFont font = m_caption->font();
     font.setPixelSize(15);
     m_caption->setFont(font);
-    QPalette palette = m_caption->palette();
-    palette.setColor(QPalette::WindowText, NvAppSkinColor::sharedInstance().titleFontColor());
-    m_caption->setPalette(palette);
+    AutoTenderLook::setTextColor(m_caption, NvAppSkinColor::sharedInstance().titleFontColor());
     m_caption->setGeometry(kSide, 10, 300, 22);
 }
 
@@ -86,9 +84,7 @@ QLabel *AutoTenderSettingCell::makeUnit(const QString &text)
     QFont font = label->font();
     font.setPixelSize(14);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, AutoTenderLook::darkGray());
-    label->setPalette(palette);
+    AutoTenderLook::setTextColor(label, AutoTenderLook::darkGray());
     return label;
 }
 
@@ -141,18 +137,14 @@ void AutoTenderSettingFirstStyleCell::layoutSubviews()
     AutoTenderSettingCell::layoutSubviews();
     const int w = contentView()->width();
     layoutOptions({m_balanceBtn, m_fixedBtn, m_rangeBtn}, 40);
-    // A narrow screen puts the range on a line of its own under the fixed amount.
-    const bool narrow = w <= 320;
-    const int fieldWidth = narrow ? 110 : 120;
-    m_fixedField->setGeometry(kSide, 84, fieldWidth, 30);
-    m_fixedUnit->setGeometry(kSide + fieldWidth + 6, 84, 20, 30);
-    const int rangeX = narrow ? kSide : kSide + fieldWidth + 32;
-    const int rangeY = narrow ? 124 : 84;
-    const int rangeField = narrow ? 110 : (w - rangeX - kSide - 20 - 18) / 2;
-    m_minField->setGeometry(rangeX, rangeY, rangeField, 30);
-    m_rangeDash->setGeometry(rangeX + rangeField, rangeY, 18, 30);
-    m_maxField->setGeometry(rangeX + rangeField + 18, rangeY, rangeField, 30);
-    m_rangeUnit->setGeometry(rangeX + 2 * rangeField + 24, rangeY, 20, 30);
+    // The fixed amount on one line, the range on the next.
+    const int fieldWidth = qMin(150, (w - 2 * kSide - 18 - 26) / 2);
+    m_fixedField->setGeometry(kSide, 82, fieldWidth, 30);
+    m_fixedUnit->setGeometry(kSide + fieldWidth + 6, 82, 20, 30);
+    m_minField->setGeometry(kSide, 122, fieldWidth, 30);
+    m_rangeDash->setGeometry(kSide + fieldWidth, 122, 18, 30);
+    m_maxField->setGeometry(kSide + fieldWidth + 18, 122, fieldWidth, 30);
+    m_rangeUnit->setGeometry(kSide + 2 * fieldWidth + 24, 122, 20, 30);
 }
 
 void AutoTenderSettingFirstStyleCell::modeTapped(Button *button, qint64 mode)
