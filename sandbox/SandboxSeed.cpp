@@ -477,14 +477,24 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,2"},
                                {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 40 * kDay},
                                {"minUseMoney", "100"}, {"userMoney", QString::number(a.useMoney, 'f', 2)}};
-    a.autoTenderLog = QJsonArray{
-        QJsonObject{{"id", "801"}, {"uuid", market.products.at(1).toObject().value("uuid")},
-                    {"borrowName", market.products.at(1).toObject().value("name")}, {"tenderMoney", 1000},
-                    {"status", 1}, {"remark", "自动投标成功"}, {"addtime", now() - 8 * kDay}},
-        QJsonObject{{"id", "802"}, {"uuid", market.products.at(4).toObject().value("uuid")},
-                    {"borrowName", market.products.at(4).toObject().value("name")}, {"tenderMoney", 0},
-                    {"status", 0}, {"remark", "可用余额不足"}, {"addtime", now() - 6 * kDay}},
+    // The bids automatic investing placed: newest first, a failure now and
+    // then, enough of them for a second page.
+    a.autoTenderLog = QJsonArray{};
+    const struct { int product; double money; int status; const char *remark; } bids[] = {
+        {1, 1000, 1, "自动投标成功"}, {4, 0, 0, "可用余额不足"}, {2, 2000, 1, "自动投标成功"},
+        {1, 1500.5, 1, "自动投标成功"}, {3, 0, 2, "项目已满标"}, {2, 800, 1, "自动投标成功"},
+        {4, 5000, 1, "自动投标成功"}, {1, 1200, 1, "自动投标成功"}, {3, 3000, 1, "自动投标成功"},
+        {2, 0, 0, "可用余额不足"}, {1, 600, 1, "自动投标成功"}, {4, 2500, 1, "自动投标成功"},
     };
+    int bidIndex = 0;
+    for (const auto &bid : bids) {
+        const QJsonObject p = market.products.at(bid.product).toObject();
+        a.autoTenderLog.append(QJsonObject{{"id", QString::number(801 + bidIndex)}, {"uuid", p.value("uuid")},
+                                           {"borrowName", p.value("name")}, {"tenderMoney", bid.money},
+                                           {"status", bid.status}, {"remark", bid.remark},
+                                           {"addtime", now() - (2 + 3 * bidIndex) * kDay - 37 * 60 * 1000LL}});
+        ++bidIndex;
+    }
     return a;
 }
 

@@ -15,4 +15,5 @@ void registerSandboxRoutes(SandboxServer &server)
     registerNoticeRoutes(server);
     registerSafetyScreenRoutes(server);
     registerProductPageRoutes(server);
+    registerAutoTenderRoutes(server);
 }

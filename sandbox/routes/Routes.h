@@ -17,3 +17,4 @@ void registerFundsRoutes(SandboxServer &server);   // purchases, pay password, e
 void registerProductRoutes(SandboxServer &server); // banners, loan products, transfer market
 void registerNoticeRoutes(SandboxServer &server);  // notices
 void registerProductPageRoutes(SandboxServer &server); // signed project pages of a product or claim
+void registerAutoTenderRoutes(SandboxServer &server); // auto-tender settings, status pages, bid log

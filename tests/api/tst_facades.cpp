@@ -392,7 +392,7 @@ private Q_SLOTS:
         row("autoStatus (no leading slash)", [](Done d) { UserService::setAutoTenderEnable({{"enable", "false"}}, errorOnly(d)); },
             "/app/invest/autoStatus.html", {{"enable", "false"}}, "1005");
         row("autoTenderLog", [](Done d) { UserService::getAutoTenderLogListWithPageNumber(1, list<AutoTenderLogListModel>(d)); },
-            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/1 n=2");
+            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/2 n=10");
         row("exchangeRedpacket (no leading slash)", [](Done d) { UserService::exchangeRedpacket("302", errorOnly(d)); },
             "/app/invest/redEnvelopeExchange.html", {{"id", "302"}}, "1");
 
