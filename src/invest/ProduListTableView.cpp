@@ -56,12 +56,11 @@ void ProduListTableView::requestMoreData()
     m_pages->loadMore();
 }
 
-void ProduListTableView::refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model)
+bool ProduListTableView::refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model)
 {
     if (model)
-        m_pages->pageArrived(request, model->tenderList);
-    else
-        m_pages->pageFailed(request);
+        return m_pages->pageArrived(request, model->tenderList);
+    return m_pages->pageFailed(request);
 }
 
 int ProduListTableView::numberOfRowsInSection(TableView *, int)
