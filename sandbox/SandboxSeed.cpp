@@ -109,15 +109,17 @@ QJsonObject product(int index, const ProductSeed &p)
 SandboxMarket sandboxSeedMarket()
 {
     SandboxMarket m;
+    // Banner pictures are served by the sandbox itself (a path: the banner
+    // route puts its own address in front).
     m.banners = QJsonArray{
         QJsonObject{{"link", "https://www.quorvel.com/activity/newcomer.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/newcomer.png"},
+                    {"imageUrl", "/images/banner/newcomer.bmp"},
                     {"title", "新手专享 年化13%"}},
         QJsonObject{{"link", "https://www.quorvel.com/activity/invite.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/invite.png"},
+                    {"imageUrl", "/images/banner/invite.bmp"},
                     {"title", "邀请好友 共享红包"}},
         QJsonObject{{"link", "https://www.quorvel.com/about/escrow.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/escrow.png"},
+                    {"imageUrl", "/images/banner/escrow.bmp"},
                     {"title", "资金由乾多多托管"}},
     };
 

@@ -8,8 +8,6 @@ HomeTableView::HomeTableView(QWidget *parent)
     : TableView(Style::Plain, parent)
 {
     setObjectName(QStringLiteral("HomeTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setBackgroundColor(Qt::white);
     setSeparatorStyle(SeparatorStyle::None);
     registerCellFactory(QStringLiteral("cell"), [] { return new HomeProductlistViewCell(QStringLiteral("cell")); });
@@ -18,6 +16,9 @@ HomeTableView::HomeTableView(QWidget *parent)
     // The carousel is the list's header: one section, so it sits where the
     // section header would, and the table keeps it across reloads.
     setTableHeaderView(bannerView());
+    // The table asks its data source at once: everything it needs is ready now.
+    setDataSource(this);
+    setDelegate(this);
     setRefreshHandler([this] { refreshData(); });
     beginRefreshing();
 }
