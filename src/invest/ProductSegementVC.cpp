@@ -1,12 +1,13 @@
 #include "ProductSegementVC.h"
 
 #include "ProductListVC.h"
-#include "platform/NavigationItem.h"
+#include "core/NvAppSkinColor.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
 #include "platform/Storyboard.h"
 
 #include <QDebug>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 ProductSegementVC::ProductSegementVC(QObject *parent)
@@ -21,11 +22,22 @@ void ProductSegementVC::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_segementControl = new SegmentedControl({QStringLiteral("理财产品"), QStringLiteral("债权转让")});
+    // The switch sits in a white strip under the navigation bar.
+    auto *strip = new QWidget(view());
+    strip->setObjectName(QStringLiteral("segementStrip"));
+    strip->setAutoFillBackground(true);
+    QPalette white = strip->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(white);
+    strip->setFixedHeight(44);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 8, 0, 8);
+    m_segementControl = new SegmentedControl({QStringLiteral("理财产品"), QStringLiteral("债权转让")}, strip);
     m_segementControl->setObjectName(QStringLiteral("segementControl"));
-    m_segementControl->setTintColor(Qt::white);
-    m_segementControl->setFixedSize(180, 28);
-    navigationItem()->setTitleView(m_segementControl);
+    m_segementControl->setTintColor(NvAppSkinColor::sharedInstance().mainColor());
+    m_segementControl->setFixedSize(220, 28);
+    stripLayout->addWidget(m_segementControl, 0, Qt::AlignCenter);
+    layout->addWidget(strip);
 
     m_container = new QWidget(view());
     m_container->setObjectName(QStringLiteral("container"));

@@ -21,6 +21,7 @@ QLabel *makeCardLabel(QWidget *parent, const QString &name, int pixelSize, const
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color); // the role labels use inside a table's viewport
     label->setPalette(palette);
     return label;
 }
@@ -67,6 +68,7 @@ void ProdulistHomeView::awakeFromNib()
     m_selectBnt->setBackgroundColor(NvAppSkinColor::sharedInstance().buttongroundColor());
     QPalette palette = m_annualyield->palette();
     palette.setColor(QPalette::WindowText, kOrange);
+    palette.setColor(QPalette::Text, kOrange);
     m_annualyield->setPalette(palette);
 }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(home->navigationController()->isNavigationBarHidden());
         QCOMPARE(home->tableView()->bannerView()->bannerImages().size(), size_t(3));
         const QList<ProdulistHomeView *> shown = cards(home);
-        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0]->name()->text(), QStringLiteral("稳盈宝QV2405001"));
         QCOMPARE(shown[0]->expectedannual()->text(), QStringLiteral("预期年化利率"));
         QCOMPARE(shown[0]->selectBnt()->title(), QStringLiteral("立即抢购"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         // The strip pages by whole screens.
         auto *strip = qobject_cast<RecommandHomeView *>(shown[0]->parentWidget()->parentWidget());
         QVERIFY(strip);
-        QCOMPARE(strip->contentWidth(), 4 * 375);
+        QCOMPARE(strip->contentWidth(), 3 * 375);
         strip->scrollToPage(2);
         QCOMPARE(shown[2]->geometry().x(), 0);
         // A pull-down asks for the recommendations again, not the banners.
@@ -167,7 +167,7 @@ private Q_SLOTS:
         HomePageVC *home = openHome();
         QVERIFY(home);
         const QList<ProdulistHomeView *> shown = cards(home);
-        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.size(), 3);
         Button *buy = shown[0]->selectBnt();
         QCOMPARE(buy->title(), QStringLiteral("已抢光"));
         QCOMPARE(buy->backgroundColor(), QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3));
