@@ -6,6 +6,7 @@
 #include "invest/ProdulistHomeView.h"
 #include "invest/RecommandHomeView.h"
 #include "platform/Button.h"
+#include "platform/ImageDownloader.h"
 #include "platform/RecordingWebView.h"
 #include "routing/NVWebViewVC.h"
 #include "ui/CustomNavigationVC.h"
@@ -34,9 +35,15 @@ private:
         Window::instance()->setRootViewController(new CustomNavigationVC(home));
         Window::instance()->show();
         flushEvents();
+        // Also wait for the banner pictures: a download cut short by the end
+        // of a test would keep the sandbox waiting on its connection.
         const bool answered = QTest::qWaitFor([&] {
-            return m_app->server().requestsTo(kBannerPath).size() == 1 && !home->tableView()->isRefreshing() &&
-                   !home->tableView()->bannerView()->bannerImages().empty();
+            if (m_app->server().requestsTo(kBannerPath).size() != 1 || home->tableView()->isRefreshing())
+                return false;
+            const auto &banners = home->tableView()->bannerView()->bannerImages();
+            return !banners.empty() && std::all_of(banners.begin(), banners.end(), [](const BannerModel &banner) {
+                return !ImageDownloader::shared().cachedImage(QUrl(banner.imageUrl)).isNull();
+            });
         }, 5000);
         return answered ? home : nullptr;
     }

@@ -5,6 +5,7 @@
 #include "invest/HomePageVC.h"
 #include "invest/ProductListVC.h"
 #include "invest/ProductSegementVC.h"
+#include "platform/ImageDownloader.h"
 #include "platform/PagedContainer.h"
 #include "platform/TabBarController.h"
 #include "shell/CustomTabBarVC.h"
@@ -52,17 +53,22 @@ private Q_SLOTS:
         Window::instance()->setRootViewController(m_tabs);
         Window::instance()->show();
         flushEvents();
+        // The home tab loads at once; its banner pictures come in before
+        // anything else (a download cut short would hold the sandbox up).
+        auto *home = tabRoot<HomePageVC>(CustomTabBarVC::Home);
+        QVERIFY(home);
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto &banners = home->tableView()->bannerView()->bannerImages();
+            return home->dataModel().has_value() && !banners.empty() &&
+                   std::all_of(banners.begin(), banners.end(), [](const BannerModel &banner) {
+                       return !ImageDownloader::shared().cachedImage(QUrl(banner.imageUrl)).isNull();
+                   });
+        }, 5000));
     }
     void cleanup() { m_app.reset(); }
 
     void homeTab()
     {
-        auto *home = tabRoot<HomePageVC>(CustomTabBarVC::Home);
-        QVERIFY(home);
-        QVERIFY(QTest::qWaitFor([&] {
-            return home->dataModel().has_value() && !home->tableView()->bannerView()->bannerImages().empty();
-        }, 5000));
-        QTest::qWait(300); // the banner pictures
         save(QStringLiteral("home.png"));
     }
 
