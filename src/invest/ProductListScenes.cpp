@@ -5,8 +5,14 @@
 #include "ProductSegementVC.h"
 #include "platform/Storyboard.h"
 
+static void initProductListResources()
+{
+    Q_INIT_RESOURCE(productlist);
+}
+
 void registerProductListScenes()
 {
+    initProductListResources();
     Storyboard::registerScene(QStringLiteral("home"), QStringLiteral("HomePageVC"),
                               [] { return new HomePageVC; }, /*initial*/ true);
     Storyboard::registerScene(QStringLiteral("product"), QStringLiteral("ProductSegementVC"),

@@ -5,6 +5,8 @@
 #include "invest/ProductListVC.h"
 #include "invest/ProductSegementVC.h"
 #include "invest/ProdulistViewModel.h"
+#include "invest/ProdulistViewCell.h"
+#include "ui/UiImage.h"
 #include "platform/Button.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
@@ -241,6 +243,29 @@ private Q_SLOTS:
         claim.name = QStringLiteral("债权");
         cell.setCellDataModel(ProdulistViewModel::setBondModel({claim}).front());
         QVERIFY(cell.flagButton()->isHidden());
+    }
+
+    void olderCellReadsTheSameRow_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("on sale") << 40.0 << "定期理财_08";
+        QTest::newRow("sold out") << 100.0 << "已售罄";
+    }
+    void olderCellReadsTheSameRow()
+    {
+        QFETCH(double, progress);
+        QFETCH(QString, image);
+        ProdulistViewCell cell;
+        const ProduListViewCellModel row = productRow(product("0", 3, 100, 12, progress, true));
+        cell.setCellDataModel(row);
+        QCOMPARE(cell.shouqingImage(), image);
+        QVERIFY(UiImage::exists(image));
+        QVERIFY(!cell.shouqing()->pixmap().isNull());
+        QCOMPARE(cell.typeView()->isHidden(), !row.SoldOut);
+        QCOMPARE(cell.startTime()->isHidden(), row.SoldOut);
+        QVERIFY(!cell.catgery()->isHidden());
+        QCOMPARE(cell.left(), 25); // a 667-point screen
     }
 
     void tabPagesLoadAndPage()
