@@ -66,7 +66,8 @@ bool ProduListTableView::refreshCell(const NvPagedList::Request &request, const 
 
 int ProduListTableView::numberOfRowsInSection(TableView *, int)
 {
-    return m_pages->count();
+    // Asked already while the constructor sets the data source.
+    return m_pages ? m_pages->count() : 0;
 }
 
 TableViewCell *ProduListTableView::cellForRow(TableView *table, const IndexPath &indexPath)

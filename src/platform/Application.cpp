@@ -2,6 +2,7 @@
 
 #include "ApplicationDelegate.h"
 #include "Bundle.h"
+#include "FirstPaintProbe.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -36,20 +37,12 @@ extern "C" void onTerminationSignal(int signalNumber)
 
 } // namespace
 
-void Application::prepareProcess()
-{
-    // Qt WebEngine (loaded later, from its plug-in) renders through contexts
-    // shared with the GUI's; the sharing has to be declared before the
-    // QApplication exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
 int Application::main(int &argc, char **argv, const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate)
 {
-    prepareProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
+    FirstPaintProbe::installIfAsked();
     int rc = 0;
     {
         std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();

@@ -26,12 +26,10 @@ public:
     enum class State { NotRunning, Active, Inactive, Background, Terminated };
     Q_ENUM(State)
 
-    // Sets what the desktop needs before the QApplication exists (shared GL
-    // contexts for the web view), creates it, creates the delegate, launches
-    // and runs the event loop. Returns the loop's exit code.
+    // Creates the QApplication and the delegate, launches and runs the event
+    // loop. Returns the loop's exit code. Nothing for the web engine is made
+    // here: its plug-in brings it with the first web page.
     static int main(int &argc, char **argv, const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate);
-    // Call before constructing the QApplication when not using main().
-    static void prepareProcess();
 
     explicit Application(ApplicationDelegate *delegate, QObject *parent = nullptr);
     ~Application() override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QOpenGLContext>
+#include <QtGui/private/qopenglcontext_p.h>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -47,13 +48,19 @@ WebEnginePlugin::WebEnginePlugin()
         return;
     }
 #if QT_CONFIG(opengl)
-    // The engine composes through a context shared with the GUI's, which the
-    // QApplication creates only when asked before it is constructed; starting
-    // the engine without it crashes.
+    // The engine composes through an OpenGL context shared with the GUI's and
+    // crashes without one. The app does not make it at start-up (on machines
+    // without a GPU it loads a software rasteriser, tens of megabytes and most
+    // of a second, on every launch); it is made here, with the first web page,
+    // the way QGuiApplication makes it when asked before it starts. Where no
+    // OpenGL works (a headless machine) the context stays invalid and the
+    // engine composes in software.
     if (!QOpenGLContext::globalShareContext()) {
-        m_error = QStringLiteral("Qt::AA_ShareOpenGLContexts was not set before the QApplication was created "
-                                 "(call Application::prepareProcess() first)");
-        return;
+        auto *context = new QOpenGLContext(QCoreApplication::instance());
+        context->setFormat(QSurfaceFormat::defaultFormat());
+        if (!context->create())
+            qInfo("web engine: no OpenGL here, composing in software");
+        qt_gl_set_global_share_context(context);
     }
 #endif
     if (!registerReturnScheme())

@@ -139,9 +139,8 @@ private Q_SLOTS:
     }
 };
 
-// The web engine composes through an OpenGL context shared with the GUI's,
-// which has to be asked for before the QApplication exists, as the app's own
-// main() does through Application::prepareProcess().
+// The application is made as the app makes it: nothing is prepared for the
+// web engine before it exists (the plug-in brings what the engine needs).
 int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -149,7 +148,6 @@ int main(int argc, char *argv[])
     // Chromium refuses to run its sandbox as root (containers, CI).
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    Application::prepareProcess();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
