@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <QUuid>
 
+#include <vector>
+
 namespace {
 
 constexpr qint64 kDay = 24LL * 3600 * 1000;
@@ -31,6 +33,8 @@ struct ProductSeed {
     int repayType;
     bool newbie;
     bool directional;
+    const char *status = nullptr; // unset: "6" (repaying) when fully sold, else "11" (raising)
+    int startsInHours = 0;        // sales open this many hours after the server starts
 };
 
 const ProductSeed kProducts[] = {
@@ -46,6 +50,21 @@ const ProductSeed kProducts[] = {
     {"鑫享计划QV2405010", 11.0, 220000, 0, 12, 100.0, 2, false, false},
     {"优选宝QV2405011", 9.9, 160000, 1, 90, 30.0, 5, false, false},
     {"惠农贷QV2405012", 8.8, 90000, 0, 3, 75.0, 1, false, false},
+    // Enough for three pages of the product list (ten a page), in every state.
+    {"稳盈宝QV2406013", 8.6, 200000, 0, 3, 0.0, 1, false, false, "11", 20},
+    {"季季丰QV2406014", 9.2, 300000, 0, 6, 0.0, 2, false, false, "11", 48},
+    {"新手专享QV2406015", 12.5, 30000, 1, 15, 66.6, 3, true, false},
+    {"月月盈QV2406016", 10.0, 150000, 0, 12, 100.0, 1, false, false, "1"},
+    {"车贷通QV2406017", 11.8, 100000, 0, 6, 99.99, 2, false, false},
+    {"房易贷QV2406018", 7.5, 600000, 0, 24, 100.0, 3, false, false},
+    {"商融宝QV2406019", 9.4, 250000, 0, 9, 48.2, 1, false, false},
+    {"汇利宝QV2406020", 10.5, 180000, 1, 60, 12.0, 10, false, false},
+    {"鑫享计划QV2406021", 11.2, 220000, 0, 12, 100.0, 2, false, false},
+    {"优选宝QV2406022", 9.8, 1500000, 0, 18, 5.5, 5, false, false},
+    {"惠农贷QV2406023", 8.9, 80000, 0, 3, 100.0, 1, false, false, "1"},
+    {"小微企业经营周转贷款项目QV2406024", 10.6, 350000, 0, 12, 71.3, 1, false, false},
+    {"安鑫计划QV2406025", 11.4, 500000, 0, 6, 100.0, 4, false, false},
+    {"新手专享QV2406026", 13.2, 20000, 1, 7, 0.0, 3, true, false, "11", 6},
 };
 
 const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "151****7788", "177****0356"};
@@ -53,7 +72,7 @@ const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "
 QJsonObject product(int index, const ProductSeed &p)
 {
     const QString id = QString::number(1001 + index);
-    const qint64 added = now() - (12 - index) * kDay;
+    const qint64 added = now() - (26 - index) * kDay;
     const double tendered = p.amount * p.progress / 100.0;
     const double months = p.timeType == 0 ? p.timeLimit : p.timeLimit / 30.0;
     return QJsonObject{
@@ -65,7 +84,7 @@ QJsonObject product(int index, const ProductSeed &p)
         {"timeType", QString::number(p.timeType)},
         {"timeLimit", p.timeLimit},
         {"progress", p.progress},
-        {"status", p.progress >= 100.0 ? "6" : "11"},
+        {"status", p.status ? p.status : (p.progress >= 100.0 ? "6" : "11")},
         {"minAmount", 100},
         {"maxAmount", p.amount},
         {"remainAmount", p.amount - tendered},
@@ -77,7 +96,7 @@ QJsonObject product(int index, const ProductSeed &p)
         {"addTime", added},
         {"bidNumber", QStringLiteral("QVB%1").arg(20240500 + index + 1)},
         {"repayType", QString::number(p.repayType)},
-        {"timeToStart", 0},
+        {"timeToStart", p.startsInHours * 3600},
         {"praiseAccount", 0},
         {"content", QStringLiteral("借款人为小微企业主，借款用于经营周转，已提供足额抵押担保。")},
         {"newbieOnly", p.newbie ? 1 : 0},
@@ -94,15 +113,17 @@ void seedProductInvestments(SandboxMarket &m); // the investment records of each
 SandboxMarket sandboxSeedMarket()
 {
     SandboxMarket m;
+    // Banner pictures are served by the sandbox itself (a path: the banner
+    // route puts its own address in front).
     m.banners = QJsonArray{
         QJsonObject{{"link", "https://www.quorvel.com/activity/newcomer.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/newcomer.png"},
+                    {"imageUrl", "/images/banner/newcomer.bmp"},
                     {"title", "新手专享 年化13%"}},
         QJsonObject{{"link", "https://www.quorvel.com/activity/invite.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/invite.png"},
+                    {"imageUrl", "/images/banner/invite.bmp"},
                     {"title", "邀请好友 共享红包"}},
         QJsonObject{{"link", "https://www.quorvel.com/about/escrow.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/escrow.png"},
+                    {"imageUrl", "/images/banner/escrow.bmp"},
                     {"title", "资金由乾多多托管"}},
     };
 
@@ -135,8 +156,16 @@ SandboxMarket sandboxSeedMarket()
         double apr;
         int remainDays;
     };
-    const ClaimSeed claims[] = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
-                                {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
+                                     {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    // More offers from the repaying products, so the market has three pages:
+    // untouched, partly sold and sold-out offers.
+    const int repaying[] = {4, 9, 17, 20, 24};
+    for (int i = 0; i < 22; ++i) {
+        const double amount = 2000.0 * (i % 7 + 1);
+        const double sold = i % 5 == 0 ? amount : (i % 3 == 0 ? 0.0 : amount * (i % 4 + 1) / 8.0);
+        claims.push_back({repaying[i % 5], amount, sold, 10.0 + (i % 9) * 0.3, 30 + i * 11});
+    }
     int claimIndex = 0;
     for (const ClaimSeed &c : claims) {
         const QJsonObject p = m.products.at(c.product).toObject();
@@ -159,7 +188,7 @@ SandboxMarket sandboxSeedMarket()
             {"remainDays", c.remainDays},
             {"apr", c.apr},
             {"progress", progress},
-            {"status", progress >= 100.0 ? "3" : "1"},
+            {"status", progress >= 100.0 ? "1" : "0"}, // 0 open, 1 transfer complete
             {"addTime", now() - (claimIndex + 1) * kDay},
             {"minBondMoney", 100},
             {"lastRepaymentTime", now() + c.remainDays * kDay},

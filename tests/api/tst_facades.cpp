@@ -543,14 +543,14 @@ private Q_SLOTS:
             P2PProductService::createProductListWithPageNumber(2, paged<BorrowListItemModel>(d, [](const BorrowListItemModel &m) {
                 return m.name;
             }));
-        }, "/app/invest/investList.html", {{"page", "2"}}, "1|2/2 n=2 优选宝QV2405011");
+        }, "/app/invest/investList.html", {{"page", "2"}}, "1|2/3 n=10 优选宝QV2405011");
         row("productTenders", [](Done d) { P2PProductService::createProductLogListWithID("1001", 1, list<TenderLogListModel>(d)); },
             "/app/invest/tenderList.html", {{"page", "1"}, {"id", "1001"}}, "1|1/1 n=6");
         row("market (paged)", [](Done d) {
             P2PProductService::createCreditAssignmentListWithPageNumber(1, paged<CreditAssignmentModel>(d, [](const CreditAssignmentModel &m) {
                 return m.id.value_or("-");
             }));
-        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/1 n=4 5001");
+        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/3 n=10 5001");
         row("claimDetail", [c0](Done d) {
             P2PProductService::createCreditAssignmentWithUuid(c0, "5001", model<CreditAssignmentDetailModel>(d, [](const CreditAssignmentDetailModel &m) {
                 return QString::number(m.remainAmount);
