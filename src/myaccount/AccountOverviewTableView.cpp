@@ -15,8 +15,6 @@ const QString kDetailCell = QStringLiteral("kAccountOverviewDataDisplayCellIdent
 AccountOverviewTableView::AccountOverviewTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
     setObjectName(QStringLiteral("tableView"));
-    setDataSource(this);
-    setDelegate(this);
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     NvTableView::setExtraCellLineHidden(this);
     registerCellFactory(kHeaderCell, [] { return new HeaderOfAccountOverviewCell; });
@@ -28,6 +26,9 @@ AccountOverviewTableView::AccountOverviewTableView(QWidget *parent) : TableView(
     });
     setRefreshHandler([this] { refreshData(); });
     beginRefreshing();
+    // Last: a data source is asked for its rows at once.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void AccountOverviewTableView::refreshData()

@@ -11,8 +11,6 @@ const QString kCell = QStringLiteral("kMessageExpandTableViewCellIdentity");
 MessageExpandTableView::MessageExpandTableView(NVRootViewController *screen, QWidget *parent) : NvTableView(parent)
 {
     setObjectName(QStringLiteral("tableView"));
-    setDataSource(this);
-    setDelegate(this);
     setExtraCellLineHidden(this);
     registerCellFactory(kCell, [] { return new MessageExpandTableViewCell; });
     m_pages = new NvPagedRows<MessageExpandTableViewCellViewModel>(this, screen);
@@ -20,6 +18,9 @@ MessageExpandTableView::MessageExpandTableView(NVRootViewController *screen, QWi
         if (m_delegate)
             m_delegate->requestDataWithPage(request);
     });
+    // Last: a data source is asked for its rows at once.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void MessageExpandTableView::startLoading() { m_pages->startRefreshing(); }

@@ -16,8 +16,6 @@ MyAccountInfoTableView::MyAccountInfoTableView(QWidget *parent) : TableView(Styl
     setObjectName(QStringLiteral("tableView"));
     setBackgroundColor(Qt::white);
     setSeparatorStyle(SeparatorStyle::None);
-    setDataSource(this);
-    setDelegate(this);
     m_rowHeight = screenWidth() > 375 ? 380 : 360;
 
     const int width = screenWidth();
@@ -40,6 +38,9 @@ MyAccountInfoTableView::MyAccountInfoTableView(QWidget *parent) : TableView(Styl
     titleBar->raise();
 
     registerCellFactory(kBottomCell, [] { return new TableViewCell(TableViewCell::Style::Default, kBottomCell); });
+    // Last: a data source is asked for its rows at once.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 int MyAccountInfoTableView::screenWidth() const { return Settings::windowSize().width(); }

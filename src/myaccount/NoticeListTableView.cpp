@@ -6,12 +6,13 @@
 NoticeListTableView::NoticeListTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
     setObjectName(QStringLiteral("tableView"));
-    setDataSource(this);
-    setDelegate(this);
     NvTableView::setExtraCellLineHidden(this);
     registerCellFactory(QStringLiteral("kNoticeListCellID"), [] { return new NoticeListCell; });
     setRefreshHandler([this] { refreshData(); });
     beginRefreshing();
+    // Last: a data source is asked for its rows at once.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void NoticeListTableView::refreshData()

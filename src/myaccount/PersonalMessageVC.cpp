@@ -14,6 +14,10 @@ PersonalMessageVC::PersonalMessageVC(QObject *parent) : NVRootViewController(par
     setObjectName(QStringLiteral("PersonalMessageVC"));
 }
 
+// The table's paged list talks to this screen as its retry delegate; it goes
+// while the screen is still whole, not later with the view.
+PersonalMessageVC::~PersonalMessageVC() { delete m_tableView.data(); }
+
 void PersonalMessageVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();

@@ -14,6 +14,7 @@ class PersonalMessageVC : public NVRootViewController, public MessageExpandTable
     Q_OBJECT
 public:
     explicit PersonalMessageVC(QObject *parent = nullptr);
+    ~PersonalMessageVC() override;
 
     MessageExpandTableView *tableView() const { return m_tableView; }
 
