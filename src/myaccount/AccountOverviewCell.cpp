@@ -14,7 +14,7 @@ AccountOverviewCell::AccountOverviewCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_typeColorView = new QWidget(contentView());
     m_typeColorView->setObjectName(QStringLiteral("typeColorView"));
-    m_typeColorView->setAutoFillBackground(true);
+    m_typeColorView->setAttribute(Qt::WA_StyledBackground);
     m_typeDescribe = new QLabel(contentView());
     m_typeDescribe->setObjectName(QStringLiteral("typeDescribe"));
     m_typeDescribe->setStyleSheet(QStringLiteral("color: #666666;"));
@@ -31,9 +31,8 @@ AccountOverviewCell::AccountOverviewCell(QWidget *parent)
 
 void AccountOverviewCell::updateWithViewModel(const QVariantMap &row)
 {
-    QPalette palette = m_typeColorView->palette();
-    palette.setColor(QPalette::Window, row.value(QStringLiteral("color")).value<QColor>());
-    m_typeColorView->setPalette(palette);
+    const QColor color = row.value(QStringLiteral("color")).value<QColor>();
+    m_typeColorView->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name()));
     m_typeDescribe->setText(row.value(QStringLiteral("describe")).toString());
     m_typeNumber->setText(row.value(QStringLiteral("number")).toString());
     m_arrowWidth = row.value(QStringLiteral("other")).toList().isEmpty() ? 0 : 27;

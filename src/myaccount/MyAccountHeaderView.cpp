@@ -288,6 +288,18 @@ void MyAccountHeaderView::resizeEvent(QResizeEvent *)
         columns[i].second->setGeometry(i * columnWidth, 28, columnWidth, 18);
     }
 
-    m_rechargeButton->setGeometry(0, buttonsTop, w / 2, 44);
-    m_cashButton->setGeometry(w / 2 + 1, buttonsTop, w - w / 2 - 1, 44);
+    // Thin light lines above the two buttons and between them.
+    for (QWidget *line : findChildren<QWidget *>(QStringLiteral("buttonLine"), Qt::FindDirectChildrenOnly))
+        delete line;
+    for (const QRect &r : {QRect(0, buttonsTop, w, 1), QRect(w / 2, buttonsTop + 10, 1, 24)}) {
+        auto *line = new QWidget(this);
+        line->setObjectName(QStringLiteral("buttonLine"));
+        line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 80);"));
+        line->setGeometry(r);
+        line->show();
+    }
+    m_rechargeButton->setGeometry(0, buttonsTop + 1, w / 2, 43);
+    m_cashButton->setGeometry(w / 2 + 1, buttonsTop + 1, w - w / 2 - 1, 43);
+    for (QWidget *line : findChildren<QWidget *>(QStringLiteral("buttonLine"), Qt::FindDirectChildrenOnly))
+        line->raise();
 }

@@ -15,6 +15,7 @@
 #include "platform/ImageDownloader.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
+#include "platform/Network.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RecordingWebView.h"
 #include "platform/Storyboard.h"
@@ -31,6 +32,8 @@
 #include "SandboxState.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -70,6 +73,7 @@ public:
     }
     ~App()
     {
+        waitForNetworkIdle();
         if (NormalAlertView::hasSharedView())
             NormalAlertView::dismiss(false);
         Window::reset();
@@ -84,6 +88,19 @@ public:
         UserDefaults::resetStandard();
         sandbox.reset();
         home.reset();
+    }
+
+    // Lets answers still on their way arrive, so that no server worker is left
+    // waiting in its read time-out when the sandbox stops.
+    static void waitForNetworkIdle()
+    {
+        QTest::qWaitFor([] {
+            for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
+                if (reply->isRunning())
+                    return false;
+            }
+            return true;
+        }, 3000);
     }
 
     SandboxServer &server() { return sandbox->server(); }

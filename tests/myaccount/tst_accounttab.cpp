@@ -2,6 +2,7 @@
 // before recharge and withdraw, the menu, and the frozen-account notice.
 #include "MyAccountTestSupport.h"
 
+#include "myaccount/AssetStatisticsVC.h"
 #include "myaccount/MyAccountInfoVC.h"
 #include "myaccount/NVMyAccountBottomCollectionViewCell.h"
 #include "platform/ImageView.h"
@@ -169,33 +170,32 @@ private Q_SLOTS:
         }
     }
 
-    void menuItems_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("scene");
-        QTest::newRow("资产统计") << 0 << "AssetStatisticsVC";
-        QTest::newRow("投资记录") << 1 << "InvestmentManagementSegementVC";
-        QTest::newRow("资金记录") << 2 << "MoneyRecordVC";
-        QTest::newRow("回款计划") << 3 << "PaybackSegementVC";
-        QTest::newRow("充提记录") << 4 << "RechargeRecordSegementVC";
-        QTest::newRow("我要转让") << 5 << "TransferAssetsSegementVC";
-        QTest::newRow("我的红包") << 6 << "CouponsSegementVC";
-        QTest::newRow("blank cell") << 7 << "MyAccountInfoVC";
-    }
     void menuItems()
     {
-        QFETCH(int, index);
-        QFETCH(QString, scene);
         MyAccountInfoVC *screen = openTab();
         QVERIFY(screen);
         NVMyAccountBottomView *grid = screen->tableView()->bottomView();
         QVERIFY(grid);
         QCOMPARE(grid->cellCount(), 9);
-        NVMyAccountBottomCollectionViewCell *cell = grid->cellAt(index);
-        QVERIFY(cell && cell->isVisible());
-        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
-        flushEvents();
-        QVERIFY(waitForTop(screen, scene));
+        const QStringList scenes{"AssetStatisticsVC", "InvestmentManagementSegementVC", "MoneyRecordVC",
+                                 "PaybackSegementVC", "RechargeRecordSegementVC", "TransferAssetsSegementVC",
+                                 "CouponsSegementVC", "MyAccountInfoVC", "MyAccountInfoVC"};
+        for (int index = 0; index < scenes.size(); ++index) {
+            NVMyAccountBottomCollectionViewCell *cell = grid->cellAt(index);
+            QVERIFY(cell && cell->isVisible());
+            QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+            flushEvents();
+            QVERIFY2(waitForTop(screen, scenes[index]), qPrintable(scenes[index]));
+            if (auto *statistics = qobject_cast<AssetStatisticsVC *>(screen->navigationController()->topViewController())) {
+                QCOMPARE(statistics->title(), QStringLiteral("资产统计"));
+                // Its answers in before it goes.
+                QVERIFY(QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") >= 3; }, 5000));
+                QTest::qWait(50);
+            }
+            if (screen->navigationController()->viewControllers().size() > 1)
+                screen->navigationController()->pop(false);
+            flushEvents();
+        }
     }
 
     void headerButtons()
