@@ -112,8 +112,6 @@ void MessageExpandTableViewCell::setDeleteButtonShown(bool shown)
 void MessageExpandTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
-    const int shift = m_deleteShown ? kDeleteWidth : 0;
-    contentView()->move(-shift, contentView()->y());
     const int w = contentView()->width();
     m_status->setGeometry(15, 18, 8, 8);
     m_title->setGeometry(30, 0, w - 30 - 40, MessageExpandTableViewCellViewModel::kFoldedHeight);
@@ -132,8 +130,7 @@ void MessageExpandTableViewCell::paintEvent(QPaintEvent *event)
     TableViewCell::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int shift = m_deleteShown ? kDeleteWidth : 0;
-    painter.translate(width() - 24 - shift, MessageExpandTableViewCellViewModel::kFoldedHeight / 2.0);
+    painter.translate(width() - 24, MessageExpandTableViewCellViewModel::kFoldedHeight / 2.0);
     painter.rotate(m_arrowRotation * 180 / M_PI);
     painter.setPen(QPen(QColor(0xb4, 0xb4, 0xb4), 1.6));
     painter.drawPath(Painting::chevronPath(QRectF(-4, -7, 8, 14), Qt::RightArrow));
