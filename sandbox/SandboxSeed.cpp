@@ -415,20 +415,11 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     a.messages = QJsonArray{
         QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
                     {"id", "701"}, {"status", 0}, {"title", "回款通知"}},
-        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元，投资满5000元即可使用。"},
+        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元。<br/>投资满5000元即可使用，有效期30天。"},
                     {"id", "702"}, {"status", 1}, {"title", "红包到账"}},
         QJsonObject{{"addTime", now() - 9 * kDay}, {"content", "您的提现申请已处理，资金预计1个工作日内到账。"},
                     {"id", "703"}, {"status", 0}, {"title", "提现通知"}},
-        QJsonObject{{"addTime", now() - 12 * kDay},
-                    {"content", "尊敬的用户：<br/>平台将于本周六 02:00-04:00 进行系统维护，期间暂停充值与提现。<br/>给您带来的不便敬请谅解。"},
-                    {"id", "704"}, {"status", 0}, {"title", "系统维护公告"}},
     };
-    // Older, read notices: enough for a second page of the message centre.
-    for (int i = 0; i < 8; ++i) {
-        a.messages.append(QJsonObject{{"addTime", now() - (15 + 3 * i) * kDay},
-                                      {"content", QStringLiteral("您投资的项目第%1期利息已发放至可用余额。").arg(i + 1)},
-                                      {"id", QString::number(705 + i)}, {"status", 1}, {"title", "利息到账"}});
-    }
 
     a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 10000},
                                {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,2"},

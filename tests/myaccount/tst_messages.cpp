@@ -85,6 +85,15 @@ private Q_SLOTS:
 
     void pagesAndRows()
     {
+        {
+            // Older, read messages: enough for a second page.
+            auto lock = m_app->state().lock();
+            for (int i = 0; i < 9; ++i) {
+                m_app->account().messages.append(QJsonObject{
+                    {"addTime", 1717200000000LL - i * 86400000LL}, {"content", QStringLiteral("第%1期利息已发放至可用余额。").arg(i + 1)},
+                    {"id", QString::number(800 + i)}, {"status", 1}, {"title", "利息到账"}});
+            }
+        }
         PersonalMessageVC *screen = openMessages();
         QVERIFY(screen);
         MessageExpandTableView *table = screen->tableView();
@@ -96,13 +105,16 @@ private Q_SLOTS:
         QVERIFY(!first->status()->isHidden());       // unread
         QVERIFY(cellAt(screen, 1)->status()->isHidden()); // read
         QVERIFY(first->contentV()->isHidden());
-        // The maintenance notice breaks its lines at "<br/>".
-        QCOMPARE(table->messageList()[3].content.count(QLatin1Char('\n')), 2);
+        // The red-packet message breaks its line at "<br/>".
+        QCOMPARE(table->messageList()[1].content.count(QLatin1Char('\n')), 1);
         screenshot(QStringLiteral("messages"));
 
         table->pages()->loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(int(table->messageList().size()), 12, 5000);
-        QCOMPARE(m_app->server().requestsTo("/app/extra/messageList.html").last().params.value("page"), QStringLiteral("2"));
+        table->pages()->loadMore(); // past the end: an empty page appends nothing
+        QTRY_COMPARE_WITH_TIMEOUT(table->pages()->loadedPage(), 3, 5000);
+        QCOMPARE(int(table->messageList().size()), 12);
+        QCOMPARE(m_app->server().requestsTo("/app/extra/messageList.html").last().params.value("page"), QStringLiteral("3"));
         QVERIFY(!table->isEmptyViewVisible());
     }
 
@@ -161,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(request.params.value("type"), QStringLiteral("1"));
         QCOMPARE(request.params.value("id"), QStringLiteral("702"));
         QVERIFY(serverMessage("702").isEmpty());
-        QCOMPARE(int(table->messageList().size()), 9);
+        QCOMPARE(int(table->messageList().size()), 2);
         QCOMPARE(table->messageList()[1].messageID, QStringLiteral("703"));
     }
 
@@ -172,7 +184,7 @@ private Q_SLOTS:
         m_app->server().setOverride("/app/extra/messageSetting.html", SandboxServer::fail(500, QStringLiteral("操作失败")));
         screen->tableView()->commitDelete(0);
         waitForSettings(1);
-        QCOMPARE(int(screen->tableView()->messageList().size()), 10);
+        QCOMPARE(int(screen->tableView()->messageList().size()), 3);
         QCOMPARE(screen->tableView()->messageList()[0].messageID, QStringLiteral("701"));
     }
 
