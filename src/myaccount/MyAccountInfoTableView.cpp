@@ -68,8 +68,7 @@ double MyAccountInfoTableView::heightForRow(TableView *, const IndexPath &)
     if (m_bottomView)
         return m_rowHeight;
     // The grid's height is known before it exists: whole rows of squares.
-    NVMyAccountBottomView probe;
-    return NVMyAccountBottomView::gridHeightForWidth(screenWidth(), int(probe.iconAndTitleArray().size()));
+    return NVMyAccountBottomView::gridHeightForWidth(screenWidth(), int(NVMyAccountBottomView::defaultItems().size()));
 }
 
 TableViewCell *MyAccountInfoTableView::cellForRow(TableView *table, const IndexPath &)

@@ -17,27 +17,51 @@ NVMyAccountBottomView::NVMyAccountBottomView(const QRect &frame, QWidget *parent
     initTitleAndIconData();
 }
 
-void NVMyAccountBottomView::initTitleAndIconData()
+namespace {
+
+QList<QVariantMap> allItems()
 {
     auto item = [](const char *title, const char *image) {
         return QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)},
                            {QStringLiteral("image"), QString::fromUtf8(image)}};
     };
-    m_items = {item("资产统计", "account_asset_statistics"), item("投资记录", "account_invest_manage"),
-               item("资金记录", "account_money_manage"),     item("回款计划", "account_payment_plan"),
-               item("充提记录", "jilu_asset_statistics"),    item("我要转让", "account_to_transfer"),
-               item("我的红包", "account_my_red_packet"),    item("自动投标", "account_my_automatic bid")};
-    baseAppconfigFillterModuleWithTitile(QStringLiteral("自动投标"));
+    return {item("资产统计", "account_asset_statistics"), item("投资记录", "account_invest_manage"),
+            item("资金记录", "account_money_manage"),     item("回款计划", "account_payment_plan"),
+            item("充提记录", "jilu_asset_statistics"),    item("我要转让", "account_to_transfer"),
+            item("我的红包", "account_my_red_packet"),    item("自动投标", "account_my_automatic bid")};
+}
+
+// Automatic investing is not offered from the account tab.
+const char kFilteredModule[] = "自动投标";
+
+void removeFirstTitled(QList<QVariantMap> &items, const QString &title)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].value(QStringLiteral("title")).toString() == title) {
+            items.removeAt(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QList<QVariantMap> NVMyAccountBottomView::defaultItems()
+{
+    QList<QVariantMap> items = allItems();
+    removeFirstTitled(items, QString::fromUtf8(kFilteredModule));
+    return items;
+}
+
+void NVMyAccountBottomView::initTitleAndIconData()
+{
+    m_items = allItems();
+    baseAppconfigFillterModuleWithTitile(QString::fromUtf8(kFilteredModule));
 }
 
 void NVMyAccountBottomView::baseAppconfigFillterModuleWithTitile(const QString &title)
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].value(QStringLiteral("title")).toString() == title) {
-            m_items.removeAt(i);
-            break;
-        }
-    }
+    removeFirstTitled(m_items, title);
     reloadData();
 }
 

@@ -41,6 +41,8 @@ public:
     void setItemLabelFontSize(double size) { m_itemLabelFontSize = size; }
 
     void initTitleAndIconData();
+    // The menu as initTitleAndIconData() builds it, without a view.
+    static QList<QVariantMap> defaultItems();
     void baseAppconfigFillterModuleWithTitile(const QString &title);
 
     static int numberOfCells(int itemCount) { return itemCount > 6 ? 9 : 6; }
