@@ -496,7 +496,7 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     a.messages = QJsonArray{
         QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
                     {"id", "701"}, {"status", 0}, {"title", "回款通知"}},
-        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元，投资满5000元即可使用。"},
+        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元。<br/>投资满5000元即可使用，有效期30天。"},
                     {"id", "702"}, {"status", 1}, {"title", "红包到账"}},
         QJsonObject{{"addTime", now() - 9 * kDay}, {"content", "您的提现申请已处理，资金预计1个工作日内到账。"},
                     {"id", "703"}, {"status", 0}, {"title", "提现通知"}},
