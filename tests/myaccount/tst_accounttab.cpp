@@ -67,7 +67,7 @@ private Q_SLOTS:
         MyAccountInfoVC *screen = openTab();
         QVERIFY(screen);
         MyAccountHeaderView *h = header(screen);
-        QTRY_COMPARE_WITH_TIMEOUT(h->userNameLabel()->text(), QStringLiteral("quorvel_demo"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(h->userNameLabel()->text(), QStringLiteral("quorveldemo"), 5000);
         QCOMPARE(h->myTotalLabel()->text(), QStringLiteral("79110.50"));
         QCOMPARE(h->useMoneyLabel()->text(), QStringLiteral("25860.50"));
         QCOMPARE(h->allProfitLabel()->text(), QStringLiteral("3268.75"));
