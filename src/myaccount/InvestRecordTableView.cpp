@@ -39,10 +39,6 @@ void InvestRecordTableViewCell::layoutSubviews()
 
 InvestRecordTableView::InvestRecordTableView(NVRootViewController *screen, QWidget *parent) : NvTableView(parent)
 {
-    setDataSource(this);
-    setDelegate(this);
-    setSeparatorStyle(SeparatorStyle::None);
-    registerCellFactory(InvestRecordTableViewCell::kIdentifier, [] { return new InvestRecordTableViewCell; });
     m_pages = new NvPagedRows<InvestRecordTableViewCellViewModel>(this, screen);
     m_pages->setRequestHandler([this](const NvPagedList::Request &request) {
         if (m_recordDelegate)
@@ -50,6 +46,10 @@ InvestRecordTableView::InvestRecordTableView(NVRootViewController *screen, QWidg
         else
             m_pages->pageFailed(request);
     });
+    setDataSource(this);
+    setDelegate(this);
+    setSeparatorStyle(SeparatorStyle::None);
+    registerCellFactory(InvestRecordTableViewCell::kIdentifier, [] { return new InvestRecordTableViewCell; });
 }
 
 void InvestRecordTableView::refreshData() { m_pages->refresh(); }

@@ -23,10 +23,6 @@ PayBackTableViewViewModel::PayBackTableViewViewModel(const PaymentRecordListMode
 
 PaybackTableView::PaybackTableView(NVRootViewController *screen, QWidget *parent) : NvTableView(parent)
 {
-    setDataSource(this);
-    setDelegate(this);
-    setExtraCellLineHidden(this);
-    registerCellFactory(kCellIdentifier, [] { return new NvTraditionLogTableViewCell(kCellIdentifier); });
     m_pages = new NvPagedRows<NvTraditionLogModel>(this, screen);
     m_pages->setRequestHandler([this](const NvPagedList::Request &request) {
         if (m_delegate)
@@ -34,6 +30,10 @@ PaybackTableView::PaybackTableView(NVRootViewController *screen, QWidget *parent
         else
             m_pages->pageFailed(request);
     });
+    setDataSource(this);
+    setDelegate(this);
+    setExtraCellLineHidden(this);
+    registerCellFactory(kCellIdentifier, [] { return new NvTraditionLogTableViewCell(kCellIdentifier); });
 }
 
 void PaybackTableView::refreshData() { m_pages->refresh(); }
