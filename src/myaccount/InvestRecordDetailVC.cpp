@@ -27,6 +27,20 @@ QWidget *lineView(QWidget *parent, const QString &name)
     return line;
 }
 
+// The payback page: the timeline draws its own lines, so the table never
+// shows separators (also after its empty state changes).
+class PaybackInfoTableView : public NvTableView
+{
+public:
+    PaybackInfoTableView() : NvTableView(Style::Plain) { setSeparatorStyle(SeparatorStyle::None); }
+    bool emptyDataSetShouldDisplay() override
+    {
+        const bool shows = NvTableView::emptyDataSetShouldDisplay();
+        setSeparatorStyle(SeparatorStyle::None);
+        return shows;
+    }
+};
+
 } // namespace
 
 // --- Timeline cell ------------------------------------------------------------
@@ -116,7 +130,7 @@ void InvestRecordDetailVC::viewDidLoad()
     m_firstTableView = new TableView(TableView::Style::Grouped);
     m_firstTableView->setObjectName(QStringLiteral("firstTableView"));
     m_firstTableView->setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
-    m_secondTableView = new NvTableView(TableView::Style::Plain);
+    m_secondTableView = new PaybackInfoTableView;
     m_secondTableView->setObjectName(QStringLiteral("secondTableView"));
     m_secondTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_secondTableView->setEmptyText(QStringLiteral("暂无回款信息"));

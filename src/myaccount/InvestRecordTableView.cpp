@@ -5,6 +5,7 @@
 #include "ui/CustomHeaderView.h"
 
 #include <QLabel>
+#include <QPainter>
 
 InvestRecordTableViewCell::InvestRecordTableViewCell(QWidget *parent)
     : TableViewCell(Style::Default, kIdentifier, parent)
@@ -37,6 +38,14 @@ void InvestRecordTableViewCell::layoutSubviews()
     m_timeLabel->setGeometry(w - 15 - right, 44, right, 22);
 }
 
+void InvestRecordTableViewCell::paintEvent(QPaintEvent *event)
+{
+    TableViewCell::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(NvAppSkinColor::sharedInstance().separatorColor(), 0.5));
+    painter.drawLine(QPointF(15, height() - 0.5), QPointF(width(), height() - 0.5));
+}
+
 InvestRecordTableView::InvestRecordTableView(NVRootViewController *screen, QWidget *parent) : NvTableView(parent)
 {
     m_pages = new NvPagedRows<InvestRecordTableViewCellViewModel>(this, screen);
@@ -64,6 +73,13 @@ void InvestRecordTableView::loadViewModel(const NvPagedList::Request &request, c
 }
 
 void InvestRecordTableView::loadFailed(const NvPagedList::Request &request) { m_pages->pageFailed(request); }
+
+bool InvestRecordTableView::emptyDataSetShouldDisplay()
+{
+    const bool shows = NvTableView::emptyDataSetShouldDisplay();
+    setSeparatorStyle(SeparatorStyle::None);
+    return shows;
+}
 
 int InvestRecordTableView::numberOfRowsInSection(TableView *, int) { return m_pages->count(); }
 

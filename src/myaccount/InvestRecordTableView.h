@@ -37,6 +37,7 @@ public:
 
 protected:
     void layoutSubviews() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_titleLabel = nullptr;
@@ -71,6 +72,9 @@ public:
 
     static constexpr int kRowHeight = 80;
     static constexpr int kHeaderHeight = 30;
+
+    // The rows draw their own hairlines: the table never shows separators.
+    bool emptyDataSetShouldDisplay() override;
 
     int numberOfRowsInSection(TableView *table, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;

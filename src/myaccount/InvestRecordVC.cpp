@@ -73,6 +73,6 @@ void InvestmentManagementSegementVC::viewDidLoad()
             page->setProperty("moduleType", type);
         pages.append(page);
     }
-    m_container = new PagedContainer(this, view(), control, pages);
-    navigationItem()->setTitleView(control);
+    m_container = new PagedContainer(this, RecordScenes::segmentedHost(view(), control), control, pages);
+    navigationItem()->setTitle(QStringLiteral("投资记录"));
 }

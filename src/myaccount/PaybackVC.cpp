@@ -133,6 +133,6 @@ void PaybackSegementVC::viewDidLoad()
             page->setProperty("status", status);
         pages.append(page);
     }
-    m_container = new PagedContainer(this, view(), control, pages);
-    navigationItem()->setTitleView(control);
+    m_container = new PagedContainer(this, RecordScenes::segmentedHost(view(), control), control, pages);
+    navigationItem()->setTitle(QStringLiteral("回款计划"));
 }

@@ -7,7 +7,12 @@
 #include "LoanManageVC.h"
 #include "PaybackVC.h"
 #include "RepaymentViewController.h"
+#include "RecordLook.h"
+#include "core/NvAppSkinColor.h"
 #include "platform/SegmentedControl.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include "platform/Storyboard.h"
 
 static void initRecordResources()
@@ -21,9 +26,28 @@ SegmentedControl *makeSegmentedControl(const QStringList &titles)
 {
     auto *control = new SegmentedControl(titles);
     control->setObjectName(QStringLiteral("segementControl"));
-    control->setTintColor(Qt::white);
-    control->setFixedSize(180, 29);
+    control->setTintColor(NvAppSkinColor::sharedInstance().mainColor());
+    control->setFixedSize(220, 29);
     return control;
+}
+
+QWidget *segmentedHost(QWidget *view, SegmentedControl *control)
+{
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *strip = new QWidget(view);
+    strip->setObjectName(QStringLiteral("segementStrip"));
+    strip->setFixedHeight(44);
+    RecordLook::setBackground(strip, Qt::white);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(control, 0, Qt::AlignCenter);
+    auto *host = new QWidget(view);
+    host->setObjectName(QStringLiteral("container"));
+    layout->addWidget(strip);
+    layout->addWidget(host, 1);
+    return host;
 }
 
 } // namespace RecordScenes

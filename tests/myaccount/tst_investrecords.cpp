@@ -81,7 +81,8 @@ private Q_SLOTS:
     {
         InvestmentManagementSegementVC *screen = openRecords();
         QVERIFY(screen);
-        QVERIFY(qobject_cast<SegmentedControl *>(screen->navigationItem()->titleView()));
+        QVERIFY(screen->container()->segmentedControl());
+        QCOMPARE(screen->navigationItem()->title(), QStringLiteral("投资记录"));
         InvestRecordVC *products = page(screen, 0);
         QVERIFY(products);
         QCOMPARE(products->moduleType(), 0);
@@ -106,7 +107,7 @@ private Q_SLOTS:
 
         // The bought claims load when their page first shows.
         QCOMPARE(m_app->requestCount(QStringLiteral("/app/bond/boughtBondList.html")), 0);
-        qobject_cast<SegmentedControl *>(screen->navigationItem()->titleView())->tapSegment(1);
+        screen->container()->segmentedControl()->tapSegment(1);
         InvestRecordVC *claims = page(screen, 1);
         QCOMPARE(claims->moduleType(), 1);
         QVERIFY(waitForRows(claims, 1));
