@@ -47,11 +47,11 @@ void BorrowDetailHeadCell::layoutSubviews()
 
 BorrowDetailTableView::BorrowDetailTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
-    setDataSource(this);
-    setDelegate(this);
     setBackgroundColor(Qt::transparent);
     m_titles = {QStringLiteral("状态"), QStringLiteral("借款类型"), QStringLiteral("年化利率"), QStringLiteral("借款期限")};
     registerCellFactory(BorrowDetailHeadCell::kIdentifier, [] { return new BorrowDetailHeadCell; });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void BorrowDetailTableView::updateWithViewModel(const BorrowDetailTableViewViewModel &viewModel)

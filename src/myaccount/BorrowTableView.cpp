@@ -175,8 +175,6 @@ void BorrowTableViewCell::layoutSubviews()
 BorrowTableView::BorrowTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
     setTableFooterView(new QWidget);
-    setDataSource(this);
-    setDelegate(this);
     registerCellFactory(BorrowTableViewHeadCell::kIdentifier, [] { return new BorrowTableViewHeadCell; });
     registerCellFactory(BorrowTableViewCell::kIdentifier, [] { return new BorrowTableViewCell; });
 
@@ -197,6 +195,8 @@ BorrowTableView::BorrowTableView(QWidget *parent) : TableView(Style::Plain, pare
     m_overView = new BorrowOverviewView(m_headerView);
     m_overView->setObjectName(QStringLiteral("overView"));
     scrollViewDidScroll(-N);
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void BorrowTableView::loadViewModel(const BorrowTableViewModel &viewModel)
@@ -220,11 +220,11 @@ void BorrowTableView::toRepayment()
 
 double BorrowTableView::phoneOffset() const { return contentOffset() - N; }
 
-void BorrowTableView::place(const QRectF &contentFrame, QWidget *widget)
+void BorrowTableView::place(const QRectF &contentFrame, double y, QWidget *widget)
 {
     // Content coordinates to the list widget's: the rows area starts at the
     // viewport's top, and the phone's offset is ours less the bars' height.
-    const double offset = phoneOffset() + N;
+    const double offset = y + N;
     widget->setGeometry(QRectF(contentFrame.x(), viewport()->y() + contentFrame.y() - offset, contentFrame.width(),
                                contentFrame.height())
                             .toRect());
@@ -235,7 +235,7 @@ void BorrowTableView::scrollViewDidScroll(double y)
     m_lastY = y;
     const double W = viewport()->width() > 0 ? viewport()->width() : width();
     const BorrowHeaderLayout layout = BorrowHeaderLayout::at(y, W);
-    place(layout.header, m_headerView);
+    place(layout.header, y, m_headerView);
     m_headerImageView->setGeometry(layout.image.toRect());
     if (layout.overview)
         m_overView->setGeometry(layout.overview->toRect());

@@ -170,7 +170,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void place(const QRectF &contentFrame, QWidget *widget);
+    void place(const QRectF &contentFrame, double y, QWidget *widget);
 
     BorrowTableViewDelegate *m_borrowDelegate = nullptr;
     std::optional<BorrowTableViewModel> m_viewModel;

@@ -55,10 +55,10 @@ InvestRecordTableView::InvestRecordTableView(NVRootViewController *screen, QWidg
         else
             m_pages->pageFailed(request);
     });
-    setDataSource(this);
-    setDelegate(this);
     setSeparatorStyle(SeparatorStyle::None);
     registerCellFactory(InvestRecordTableViewCell::kIdentifier, [] { return new InvestRecordTableViewCell; });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void InvestRecordTableView::refreshData() { m_pages->refresh(); }

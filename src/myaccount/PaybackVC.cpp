@@ -30,10 +30,10 @@ PaybackTableView::PaybackTableView(NVRootViewController *screen, QWidget *parent
         else
             m_pages->pageFailed(request);
     });
-    setDataSource(this);
-    setDelegate(this);
     setExtraCellLineHidden(this);
     registerCellFactory(kCellIdentifier, [] { return new NvTraditionLogTableViewCell(kCellIdentifier); });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void PaybackTableView::refreshData() { m_pages->refresh(); }

@@ -22,6 +22,13 @@ void setTextColor(QLabel *label, const QColor &color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    // Inside the tables' rows a palette alone does not keep its text colour
+    // once the row moves into the list; a style sheet colour does.
+    label->setStyleSheet(QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue())
+                             .arg(color.alpha()));
 }
 
 void setBackground(QWidget *widget, const QColor &color)

@@ -109,13 +109,15 @@ void RepaymentCell::layoutSubviews()
         value->setGeometry(w - 15 - 160, y, 160, line);
     };
     row(m_repaymentMoneyTitleLabel, m_repaymentMoneyLabel);
-    // The overdue line takes 40 points (20 of text and its gap) or none.
+    // The overdue line shows only with overdue interest (the row is then 40 higher).
     const bool overdue = m_hideOverdueLabelConstraint > 0;
-    y += line + m_hideOverdueLabelConstraint;
     m_overdueInterestTitleLabel->setVisible(overdue);
     m_overdueInterestMoneyLabel->setVisible(overdue);
-    row(m_overdueInterestTitleLabel, m_overdueInterestMoneyLabel);
-    y = overdue ? y + line + 15 : y + 5;
+    if (overdue) {
+        y += line + m_hideOverdueLabelConstraint;
+        row(m_overdueInterestTitleLabel, m_overdueInterestMoneyLabel);
+    }
+    y += line + 15;
     row(m_periodTitleLabel, m_periodNumberLabel);
     y += line + 15;
     row(m_repaymentTimeTitleLabel, m_repaymentTimeLabel);
@@ -125,11 +127,11 @@ void RepaymentCell::layoutSubviews()
 
 RepaymentTableView::RepaymentTableView(QWidget *parent) : TableView(Style::Plain, parent)
 {
-    setDataSource(this);
-    setDelegate(this);
     setTableFooterView(new QWidget);
     setBackgroundColor(Qt::transparent);
     registerCellFactory(RepaymentCell::kIdentifier, [] { return new RepaymentCell; });
+    setDataSource(this);
+    setDelegate(this);
 }
 
 void RepaymentTableView::updateWithViewModel(const RepaymentTableViewViewModel &viewModel)

@@ -172,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(detail->tenderId(), tenderId);
         // The detail has read and closed the context.
         QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("tenderId")));
+        QVERIFY(QTest::qWaitFor([&] { return !detail->firstTableDataArray().empty(); }, 5000));
     }
 
     void rowWithoutIdOpensNothing()
