@@ -50,6 +50,7 @@ struct SandboxAccount {
     QJsonArray saleable;        // SaleableBondModel
     QJsonArray selling;         // SellingBondModel
     QJsonArray sold;            // SoldBondModel
+    QMap<QString, QJsonObject> listedFrom; // offer id on sale -> the holding it was listed from
     QJsonArray redEnvelopes;    // CouponsModel
     QJsonArray upRates;         // UpRateModel
     QJsonArray experiences;     // ExperienceMoneyModel

@@ -5,6 +5,8 @@
 #include "SandboxInvestor.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QUuid>
 
 namespace {
@@ -86,6 +88,8 @@ QJsonObject product(int index, const ProductSeed &p)
 }
 
 } // namespace
+
+void seedProductInvestments(SandboxMarket &m); // the investment records of each product (below)
 
 SandboxMarket sandboxSeedMarket()
 {
@@ -206,6 +210,20 @@ SandboxMarket sandboxSeedMarket()
     m.branches.insert("5840/308", QJsonArray{
         QJsonObject{{"bankCode", "308584000013"}, {"bankName", "招商银行深圳分行营业部"}},
     });
+    // Funds: branches for large-amount withdrawals (city code + "/" + bank type);
+    // Shanghai's 招商银行 has none, so the picker's empty answer can be seen.
+    m.branches.insert("1100/105", QJsonArray{
+        QJsonObject{{"bankNo", "105100000017"}, {"bankName", "中国建设银行北京复兴支行"}},
+        QJsonObject{{"bankNo", "105100000025"}, {"bankName", "中国建设银行北京朝阳支行"}},
+    });
+    m.branches.insert("1100/308", QJsonArray{QJsonObject{{"bankNo", "308100005019"}, {"bankName", "招商银行北京分行营业部"}}});
+    m.branches.insert("2900/102", QJsonArray{QJsonObject{{"bankNo", "102290000026"}, {"bankName", "中国工商银行上海市分行营业部"}}});
+    m.branches.insert("2900/105", QJsonArray{QJsonObject{{"bankNo", "105290000014"}, {"bankName", "中国建设银行上海浦东分行"}}});
+    m.branches.insert("5810/102", QJsonArray{QJsonObject{{"bankNo", "102581000013"}, {"bankName", "中国工商银行广州第一支行"}}});
+    m.branches.insert("5810/105", QJsonArray{QJsonObject{{"bankNo", "105581000012"}, {"bankName", "中国建设银行广州天河支行"}}});
+    m.branches.insert("5810/308", QJsonArray{QJsonObject{{"bankNo", "308581002015"}, {"bankName", "招商银行广州分行营业部"}}});
+    m.branches.insert("5840/102", QJsonArray{QJsonObject{{"bankNo", "102584000002"}, {"bankName", "中国工商银行深圳市分行营业部"}}});
+    m.branches.insert("5840/105", QJsonArray{QJsonObject{{"bankNo", "105584000005"}, {"bankName", "中国建设银行深圳分行营业部"}}});
     m.areas = QJsonObject{
         {"version", 3},
         {"province", QJsonArray{
@@ -218,6 +236,7 @@ SandboxMarket sandboxSeedMarket()
                                             QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
         }},
     };
+    seedProductInvestments(m);
     return m;
 }
 
@@ -430,33 +449,51 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                            {"type", "1"},
                            {"remainDays", 300 - holdDays}};
     };
-    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40)};
-    a.selling = QJsonArray{QJsonObject{{"id", "6001"},
-                                       {"uuid", held.value("uuid")},
-                                       {"name", held.value("name").toString() + "-转让"},
-                                       {"amount", 10000},
-                                       {"apr", 11.6},
-                                       {"transfer", 2500},
-                                       {"manageFee", 5},
-                                       {"addTime", now() - 2 * kDay},
-                                       {"endTime", now() + 5 * kDay},
-                                       {"progress", 25},
-                                       {"nextRepayTime", now() + 25 * kDay},
-                                       {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6001"},
-                                       {"cancelSellingBondFlag", "1"}}};
-    a.sold = QJsonArray{QJsonObject{{"name", held2.value("name").toString() + "-转让"},
-                                    {"borrowName", held2.value("name")},
-                                    {"uuid", held2.value("uuid")},
-                                    {"id", "6000"},
-                                    {"amount", 3000},
-                                    {"apr", 11.0},
-                                    {"transfer", 3000},
-                                    {"soldCapital", 3000},
-                                    {"payInterest", 12.4},
-                                    {"manageFee", 1.5},
-                                    {"addTime", now() - 15 * kDay},
-                                    {"redemption", 3010.9},
-                                    {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=6000"}}};
+    // Debt transfer, seller side: holdings that may be listed (the last one
+    // below the smallest amount that may be offered, so it goes whole),
+    // offers on sale (one the server no longer lets the seller withdraw) and
+    // sold offers. Each offer on sale remembers the holding it came from.
+    const QJsonObject held3 = market.products.at(2).toObject();
+    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40),
+                            saleable(held3, "88003", "kf88003", 80, 12)};
+    auto selling = [&](const QJsonObject &p, const char *id, double amount, double apr, double sold, const char *flag) {
+        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
+        return QJsonObject{{"id", id},
+                           {"uuid", p.value("uuid")},
+                           {"name", p.value("name").toString() + "-转让"},
+                           {"amount", amount},
+                           {"apr", apr},
+                           {"transfer", price},
+                           {"manageFee", qRound64(price * 0.3) / 100.0},
+                           {"addTime", now() - 2 * kDay},
+                           {"endTime", now() + 5 * kDay},
+                           {"progress", sold / amount * 100.0},
+                           {"nextRepayTime", now() + 25 * kDay},
+                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)},
+                           {"cancelSellingBondFlag", flag}};
+    };
+    a.selling = QJsonArray{selling(held, "6001", 10000, 1.5, 2500, "1"), selling(held2, "6002", 5000, 1.0, 4000, "0")};
+    QJsonObject listed = saleable(held, "88001", "kf88001", 10000, 60);
+    a.listedFrom.insert("6001", listed);
+    listed = saleable(held2, "88002", "kf88002", 5000, 40);
+    a.listedFrom.insert("6002", listed);
+    auto soldOffer = [&](const QJsonObject &p, const char *id, double amount, double apr, int daysAgo) {
+        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
+        return QJsonObject{{"name", p.value("name").toString() + "-转让"},
+                           {"borrowName", p.value("name")},
+                           {"uuid", p.value("uuid")},
+                           {"id", id},
+                           {"amount", amount},
+                           {"apr", apr},
+                           {"transfer", price},
+                           {"soldCapital", amount},
+                           {"payInterest", qRound64(amount * 0.4) / 100.0},
+                           {"manageFee", qRound64(price * 0.3) / 100.0},
+                           {"addTime", now() - daysAgo * kDay},
+                           {"redemption", price + qRound64(amount * 0.4) / 100.0 - qRound64(price * 0.3) / 100.0},
+                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)}};
+    };
+    a.sold = QJsonArray{soldOffer(held2, "6000", 3000, 0.0, 15), soldOffer(held, "5999", 1234.5, 1.2, 40)};
 
     auto redPacket = [](const char *id, const char *name, double amount, double limit, int status, const char *canExchange) {
         return QJsonObject{{"id", id}, {"name", name}, {"amount", amount}, {"limitmoney", limit}, {"timetype", false},
@@ -466,6 +503,15 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     };
     a.redEnvelopes = QJsonArray{redPacket("301", "新手红包", 50, 5000, 0, "0"), redPacket("302", "邀请奖励红包", 20, 2000, 0, "1"),
                                 redPacket("303", "端午红包", 10, 1000, 1, "0")};
+    // Coupons in every other state: expired, invalid and frozen ones show their stamps.
+    auto stateOf = [](QJsonObject coupon, int status, qint64 expireTime) {
+        coupon.insert("status", coupon.value("status").isString() ? QJsonValue(QString::number(status)) : QJsonValue(status));
+        coupon.insert("expireTime", expireTime);
+        return coupon;
+    };
+    a.redEnvelopes.append(stateOf(redPacket("304", "春节红包", 88, 8000, 0, "0"), -1, now() - 2 * kDay));
+    a.redEnvelopes.append(stateOf(redPacket("305", "活动红包", 30, 3000, 0, "0"), 2, now() + 5 * kDay));
+    a.redEnvelopes.append(stateOf(redPacket("306", "周年红包", 15, 1500, 0, "0"), 3, now() + 9 * kDay));
     auto upRate = [](const char *id, const char *name, double upApr, double limit) {
         return QJsonObject{{"id", id}, {"name", name}, {"upApr", upApr}, {"limitmoney", limit}, {"timetype", false},
                            {"ifcontenttime", true}, {"addTime", now() - 5 * kDay}, {"usedTime", 0},
@@ -473,9 +519,15 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                            {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
     };
     a.upRates = QJsonArray{upRate("401", "0.5%加息券", 0.5, 1000), upRate("402", "1%加息券", 1.0, 10000)};
+    a.upRates.append(stateOf(upRate("403", "1.5%加息券", 1.5, 5000), 1, now() + 10 * kDay));
+    a.upRates.append(stateOf(upRate("404", "2%加息券", 2.0, 20000), -1, now() - kDay));
     a.experiences = QJsonArray{QJsonObject{{"id", "501"}, {"amount", 5888}, {"name", "新手体验金"},
                                            {"addTime", now() - 3 * kDay}, {"usedTime", 0},
                                            {"expireTime", now() + 27 * kDay}, {"status", "0"}}};
+    a.experiences.append(QJsonObject{{"id", "502"}, {"amount", 1000}, {"name", "注册体验金"}, {"addTime", now() - 40 * kDay},
+                                     {"usedTime", now() - 30 * kDay}, {"expireTime", now() - 10 * kDay}, {"status", "1"}});
+    a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
+                                     {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
 
     a.rechargeLogs = QJsonArray{
         QJsonObject{{"addTime", now() - 30 * kDay}, {"money", 50000}, {"statusStr", "成功"}, {"tradeNumber", "R202405010001"},
@@ -500,13 +552,72 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,2"},
                                {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 40 * kDay},
                                {"minUseMoney", "100"}, {"userMoney", QString::number(a.useMoney, 'f', 2)}};
-    a.autoTenderLog = QJsonArray{
-        QJsonObject{{"id", "801"}, {"uuid", market.products.at(1).toObject().value("uuid")},
-                    {"borrowName", market.products.at(1).toObject().value("name")}, {"tenderMoney", 1000},
-                    {"status", 1}, {"remark", "自动投标成功"}, {"addtime", now() - 8 * kDay}},
-        QJsonObject{{"id", "802"}, {"uuid", market.products.at(4).toObject().value("uuid")},
-                    {"borrowName", market.products.at(4).toObject().value("name")}, {"tenderMoney", 0},
-                    {"status", 0}, {"remark", "可用余额不足"}, {"addtime", now() - 6 * kDay}},
+    // The bids automatic investing placed: newest first, a failure now and
+    // then, enough of them for a second page.
+    a.autoTenderLog = QJsonArray{};
+    const struct { int product; double money; int status; const char *remark; } bids[] = {
+        {1, 1000, 1, "自动投标成功"}, {4, 0, 0, "可用余额不足"}, {2, 2000, 1, "自动投标成功"},
+        {1, 1500.5, 1, "自动投标成功"}, {3, 0, 2, "项目已满标"}, {2, 800, 1, "自动投标成功"},
+        {4, 5000, 1, "自动投标成功"}, {1, 1200, 1, "自动投标成功"}, {3, 3000, 1, "自动投标成功"},
+        {2, 0, 0, "可用余额不足"}, {1, 600, 1, "自动投标成功"}, {4, 2500, 1, "自动投标成功"},
     };
+    int bidIndex = 0;
+    for (const auto &bid : bids) {
+        const QJsonObject p = market.products.at(bid.product).toObject();
+        a.autoTenderLog.append(QJsonObject{{"id", QString::number(801 + bidIndex)}, {"uuid", p.value("uuid")},
+                                           {"borrowName", p.value("name")}, {"tenderMoney", bid.money},
+                                           {"status", bid.status}, {"remark", bid.remark},
+                                           {"addtime", now() - (2 + 3 * bidIndex) * kDay - 37 * 60 * 1000LL}});
+        ++bidIndex;
+    }
     return a;
+}
+
+// --- Investment records of the products ------------------------------------
+// Enough earlier investments that a nearly or fully subscribed product's
+// records run to several pages (ten a page): one record for every 2.5 % sold,
+// the oldest days back, the amounts in whole hundreds as investors type them.
+// Also the whole interest of each product, which the seed above gives for
+// 10,000 yuan only.
+void seedProductInvestments(SandboxMarket &m)
+{
+    static const double kAmounts[] = {500, 1000, 2000, 5000, 800, 3000, 1500, 10000, 600, 2500};
+    for (qsizetype index = 0; index < m.products.size(); ++index) {
+        QJsonObject p = m.products.at(index).toObject();
+        // The interest the whole amount earns over the term (the detail's
+        // calculator takes its share of it), simple interest by the month.
+        const double months = p.value("timeType").toString() == QLatin1String("1") ? p.value("timeLimit").toDouble() / 30.0
+                                                                                   : p.value("timeLimit").toDouble();
+        p.insert("possibleEarnedAmount",
+                 qRound64(p.value("amount").toDouble() * p.value("apr").toDouble() / 100.0 * months / 12.0 * 100) / 100.0);
+        m.products.replace(index, p);
+        if (p.value("progress").toDouble() < 75.0)
+            continue;
+        const QString id = p.value("id").toString();
+        QJsonArray tenders = m.tenders.value(id);
+        const int target = int(p.value("progress").toDouble() / 2.5);
+        qint64 oldest = now();
+        for (const QJsonValue t : std::as_const(tenders))
+            oldest = qMin(oldest, t.toObject().value("tenderTime").toInteger());
+        for (int i = int(tenders.size()), n = 1; i < target; ++i, ++n) {
+            tenders.append(QJsonObject{
+                {"userName", kInvestors[(i + 2) % 5]},
+                {"tenderTime", oldest - n * (kDay / 3) - (n * 7919 % 3600) * 1000LL},
+                {"money", kAmounts[i % 10]},
+                {"tenderType", i % 4 == 0 ? "自动" : "手动"},
+                {"usedRedMoney", i % 3 == 0 ? 20.0 : 0.0},
+                {"usedExperienceMoney", 0.0},
+                {"usedUpRate", 0.0},
+            });
+        }
+        // Newest first, as the server lists them (and as new investments arrive).
+        QList<QJsonValue> ordered(tenders.cbegin(), tenders.cend());
+        std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonValue &a, const QJsonValue &b) {
+            return a.toObject().value("tenderTime").toInteger() > b.toObject().value("tenderTime").toInteger();
+        });
+        QJsonArray sorted;
+        for (const QJsonValue &t : ordered)
+            sorted.append(t);
+        m.tenders.insert(id, sorted);
+    }
 }

@@ -117,6 +117,7 @@ struct SandboxServer::Private {
 
     mutable std::mutex mutex; // routes, overrides, requests
     QMap<QString, Handler> routes;
+    QMap<QString, std::pair<Handler, bool>> pages; // GET pages: handler, signed
     QMap<QString, SandboxReply> overrides;
     QList<SandboxRequest> requests;
 
@@ -172,6 +173,8 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
 
     std::optional<SandboxReply> override;
     Handler handler;
+    bool page = false;
+    bool signedPage = true;
     {
         std::lock_guard guard(mutex);
         requests.append(request);
@@ -180,6 +183,13 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
         if (const auto it = overrides.constFind(request.path); it != overrides.cend())
             override = *it;
         handler = routes.value(request.path);
+        if (request.method == QLatin1String("GET")) {
+            if (const auto it = pages.constFind(request.path); it != pages.cend()) {
+                handler = it->first;
+                page = true;
+                signedPage = it->second;
+            }
+        }
     }
 
     SandboxReply reply;
@@ -188,7 +198,10 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
     } else if (!handler) {
         reply = fail(404, QStringLiteral("请求的接口不存在"));
         reply.status = 404;
-    } else if (needsSignature(request.path) && !request.signatureValid) {
+    } else if (page && signedPage && needsSignature(request.path) && !request.signatureValid) {
+        reply = SandboxServer::page(401, QStringLiteral("签名错误"),
+                                    QStringLiteral("<p id=\"error\">签名错误，页面无法打开。请返回应用后重试。</p>"));
+    } else if (!page && needsSignature(request.path) && !request.signatureValid) {
         reply = fail(401, QStringLiteral("签名错误"));
     } else {
         auto stateGuard = state.lock();
@@ -350,6 +363,23 @@ void SandboxServer::addRoute(const QString &path, Handler handler)
 {
     std::lock_guard guard(d->mutex);
     d->routes.insert(normalizedPath(path), std::move(handler));
+}
+
+void SandboxServer::addPageRoute(const QString &path, Handler handler, bool signedPage)
+{
+    std::lock_guard guard(d->mutex);
+    d->pages.insert(normalizedPath(path), {std::move(handler), signedPage});
+}
+
+SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml)
+{
+    const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                        "<title>%1</title>\n<style>body{font-family:sans-serif;margin:16px;color:#333;}"
+                                        "input,select,button{font-size:16px;margin:6px 0;width:100%;box-sizing:border-box;}"
+                                        "#error{color:#d0021b;}</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), bodyHtml);
+    return SandboxReply{status, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
 }
 
 SandboxState &SandboxServer::state() { return d->state; }

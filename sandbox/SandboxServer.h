@@ -75,6 +75,11 @@ public:
     // Any method. The path may come with or without its leading "/". Paths
     // under /app/ and /upload/ get the signature check before the handler runs.
     void addRoute(const QString &path, Handler handler);
+    // A page the app's web page opens (GET; other methods on the path still
+    // reach addRoute's handler). A signed page under /app/ whose signature is
+    // wrong gets an HTML error page instead of the JSON envelope; an unsigned
+    // page (opened with the bare API address) skips the signature check.
+    void addPageRoute(const QString &path, Handler handler, bool signedPage = true);
     SandboxState &state();
 
     // {"resCode", "resMsg", "resData"}; "resData" is left out when null/undefined.
@@ -82,6 +87,9 @@ public:
     // Shorthands for handlers: an HTTP 200 envelope.
     static SandboxReply ok(const QJsonValue &resData = {}, const QString &resMsg = QStringLiteral("成功"));
     static SandboxReply fail(qint64 resCode, const QString &resMsg, const QJsonValue &resData = {});
+    // A small HTML page in Chinese; `bodyHtml` is inserted as it stands (escape
+    // outside text with QString::toHtmlEscaped()).
+    static SandboxReply page(int status, const QString &title, const QString &bodyHtml);
     // For routes that need a logged-in user: the "登录已失效" answer (resCode
     // 259) when the request carried no valid token, nothing otherwise:
     //   if (auto denied = SandboxServer::requireLogin(request)) return *denied;

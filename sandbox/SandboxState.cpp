@@ -21,7 +21,8 @@ QString demoPassword()
 SandboxState::SandboxState()
 {
     demoUserId = QStringLiteral("10086");
-    users.insert(demoUserId, SandboxUser{demoUserId, QStringLiteral("quorvel_demo"),
+    // Letters and digits only: the login screen accepts no other account names.
+    users.insert(demoUserId, SandboxUser{demoUserId, QStringLiteral("quorveldemo"),
                                          QStringLiteral("13800138000"), demoPassword()});
 
     repayTypes = QJsonObject{

@@ -1,13 +1,41 @@
 // quorvel-sandbox: the fake platform server as a program, for running the app
 // against it by hand (scripts/run). Serves until SIGINT or SIGTERM.
 #include "SandboxServer.h"
+#include "SandboxState.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QMap>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <thread>
+
+namespace {
+
+// The sandbox sends no real SMS: each code it "sends" is printed here, so a
+// person can finish registration, password recovery and the pay-password
+// reset by hand. Keys read "register/<phone>", "reset/<phone>" or
+// "<userId>/<purpose>".
+void printNewSmsCodes(SandboxState &state, QMap<QString, QString> &printed)
+{
+    QMap<QString, QString> codes;
+    {
+        auto guard = state.lock();
+        codes = state.smsCodes;
+    }
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        if (printed.value(it.key()) == it.value())
+            continue;
+        std::printf("短信验证码 %s: %s\n", qPrintable(it.key()), qPrintable(it.value()));
+        std::fflush(stdout);
+    }
+    printed = codes;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -62,8 +90,20 @@ int main(int argc, char *argv[])
                 qPrintable(server.caPemPath()));
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // The stop signals end the main loop from a thread of their own.
+    std::thread waiter([&app, stopSignals] {
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+
+    QMap<QString, QString> printed;
+    QTimer smsEcho;
+    QObject::connect(&smsEcho, &QTimer::timeout, &app, [&] { printNewSmsCodes(server.state(), printed); });
+    smsEcho.start(250);
+
+    const int status = app.exec();
+    waiter.join();
     server.stop();
-    return 0;
+    return status;
 }

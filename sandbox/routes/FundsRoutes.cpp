@@ -1,12 +1,15 @@
 // The funds and purchase facade's paths, and the fake escrow service
 // (MoneyMoreMore) that the app's escrow SDK stand-in talks to.
 #include "Routes.h"
+#include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <openssl/bio.h>
@@ -18,6 +21,17 @@
 #include <memory>
 
 using namespace SandboxRoutes;
+
+namespace {
+
+// The listing terms the sandbox offers: rate bounds as fractions, the
+// smallest amount that may be offered (yuan), the fee as a fraction of the price.
+constexpr double kListingMinApr = 0.0;
+constexpr double kListingMaxApr = 0.05;
+constexpr double kListingMinAmount = 100;
+constexpr double kListingFeeRate = 0.003;
+
+} // namespace
 
 namespace {
 
@@ -179,6 +193,205 @@ QString nextId(const QJsonArray &items, qint64 floor)
     return QString::number(next);
 }
 
+// --- Recharge and withdraw pages -------------------------------------------------
+
+bool isWebPage(const SandboxRequest &r)
+{
+    return param(r, "ifweb") == QLatin1String("1");
+}
+
+SandboxReply htmlPage(const QString &title, const QString &body)
+{
+    const QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
+        "<style>body{font-family:sans-serif;margin:24px;color:#333}a,button{color:#5687be}"
+        "input{font-size:16px;padding:8px;width:90%%}</style>\n</head>\n<body>\n%2\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), body);
+    return SandboxReply{200, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
+}
+
+// A finished operation: the message and the "mobile:" link, followed at once.
+SandboxReply donePage(const QString &title, const QString &message)
+{
+    return htmlPage(title, QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
+                                          "<script>window.addEventListener('load', function () "
+                                          "{ document.getElementById('done').click(); });</script>")
+                               .arg(message.toHtmlEscaped()));
+}
+
+// A refused operation: the reason, and a link back to the app for the user to tap.
+SandboxReply errorPage(const QString &message)
+{
+    return htmlPage(QStringLiteral("操作失败"),
+                    QStringLiteral("<p id=\"error\">%1</p>\n<p><a id=\"back\" href=\"mobile:back\">返回</a></p>")
+                        .arg(message.toHtmlEscaped()));
+}
+
+std::optional<SandboxReply> missingOnPage(const SandboxRequest &r, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (param(r, key).isEmpty())
+            return errorPage(QStringLiteral("参数不完整：%1").arg(QLatin1String(key)));
+    }
+    return std::nullopt;
+}
+
+// An amount as the app sends it: "12345.00" (or whole yuan), positive.
+std::optional<double> canonicalAmount(const SandboxRequest &r, const char *key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{1,11}(\\.\\d{1,2})?$"));
+    const QString text = param(r, key);
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    const double value = text.toDouble();
+    return value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+QString cardTail(const QJsonObject &card)
+{
+    return card.value("cardNumber").toString().right(4);
+}
+
+void addMoneyRecord(SandboxAccount &a, const QString &name, double money, const QString &remark)
+{
+    a.moneyRecords.prepend(QJsonObject{{"name", name}, {"money", money}, {"addTime", QDateTime::currentMSecsSinceEpoch()},
+                                       {"remark", remark}});
+}
+
+void credit(SandboxAccount &a, double money, const QString &kind, const QString &cardRemark = {})
+{
+    a.useMoney = qRound64((a.useMoney + money) * 100) / 100.0;
+    a.rechargeLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money},
+                                       {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
+                                       {"payment", "乾多多"}, {"typeStr", kind}, {"verifyRemark", ""}});
+    addMoneyRecord(a, QStringLiteral("充值"), money,
+                   kind + (cardRemark.isEmpty() ? QString() : QStringLiteral("<br/>") + cardRemark));
+}
+
+// The fee tiers the app shows: 1, 3 or 5 yuan.
+double cashFee(double money)
+{
+    return money <= 50000 ? 1 : money <= 200000 ? 3 : 5;
+}
+
+void debit(SandboxAccount &a, double money, const QJsonObject &card, const QString &route = QStringLiteral("N"))
+{
+    a.useMoney = qRound64((a.useMoney - money) * 100) / 100.0;
+    const double fee = cashFee(money);
+    a.cashLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money}, {"fee", fee},
+                                   {"statusStr", "处理中"}, {"hiddenBankNumber", card.value("hiddenCardNumber")},
+                                   {"bankName", card.value("bankName")}});
+    addMoneyRecord(a, QStringLiteral("提现"), money,
+                   QStringLiteral("提现至%1 尾号%2<br/>%3，手续费%4元")
+                       .arg(card.value("bankName").toString(), cardTail(card),
+                            route == QLatin1String("Y") ? QStringLiteral("大额提现") : QStringLiteral("实时提现"))
+                       .arg(fee, 0, 'f', 0));
+}
+
+// Branches carry their number as "bankNo" (older seeds said "bankCode").
+QJsonArray branchList(const QJsonArray &branches)
+{
+    QJsonArray out;
+    for (const QJsonValue v : branches) {
+        QJsonObject branch = v.toObject();
+        if (!branch.contains("bankNo"))
+            branch.insert("bankNo", branch.value("bankCode"));
+        out.append(branch);
+    }
+    return out;
+}
+
+bool branchExists(const SandboxState &state, const QString &number)
+{
+    for (const QJsonArray &branches : state.market.branches) {
+        for (const QJsonValue v : branchList(branches)) {
+            if (!number.isEmpty() && v.toObject().value("bankNo").toString() == number)
+                return true;
+        }
+    }
+    return false;
+}
+
+// "/app/account/doRecharge.html" as a page: the one-time session, the SMS code
+// sent for the card, then the balance grows.
+SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+{
+    if (auto missing = missingOnPage(r, {"session_id", "money", "smsSeq", "SmsCode", "cardId"}))
+        return *missing;
+    if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
+        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+    const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "cardId"));
+    if (!card)
+        return errorPage(QStringLiteral("银行卡不存在"));
+    const QString codeKey = r.userId + "/recharge";
+    const QString seqKey = r.userId + "/rechargeSeq";
+    if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq")
+        || state.smsCodes.value(codeKey) != param(r, "SmsCode"))
+        return errorPage(QStringLiteral("验证码错误"));
+    const std::optional<double> money = canonicalAmount(r, "money");
+    if (!money)
+        return errorPage(QStringLiteral("充值金额无效"));
+    if (*money < 1)
+        return errorPage(QStringLiteral("充值金额不能小于1元"));
+    state.smsCodes.remove(codeKey);
+    state.smsCodes.remove(seqKey);
+    credit(a, *money, QStringLiteral("快捷充值"),
+           QStringLiteral("%1 尾号%2").arg(card->value("bankName").toString(), cardTail(*card)));
+    return donePage(QStringLiteral("充值"), QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
+}
+
+// "/app/account/doCash.html" as a page: first the trading password is asked
+// for on the page itself (the app sends none), then the session is used, the
+// route checked and the balance debited.
+SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+{
+    if (auto missing = missingOnPage(r, {"session_id", "money", "bank_no", "bank", "routFlag"}))
+        return *missing;
+    const QString route = param(r, "routFlag");
+    if (route != QLatin1String("N") && route != QLatin1String("Y"))
+        return errorPage(QStringLiteral("提现方式无效"));
+    if (route == QLatin1String("Y") && !branchExists(state, param(r, "branchNo")))
+        return errorPage(QStringLiteral("请选择开户支行"));
+    const std::optional<double> money = canonicalAmount(r, "money");
+    if (!money)
+        return errorPage(QStringLiteral("提现金额无效"));
+    if (!r.params.contains("paypwd") && !r.params.contains("password")) {
+        QString hidden;
+        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
+            hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
+                          .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
+        return htmlPage(QStringLiteral("提现"),
+                        QStringLiteral("<p>提现金额：%1元</p>\n<form id=\"confirm\" method=\"get\" action=\"%2\">\n%3"
+                                       "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
+                                       "<p><button type=\"submit\">确认提现</button></p>\n</form>")
+                            .arg(*money, 0, 'f', 2)
+                            .arg(r.path.toHtmlEscaped(), hidden));
+    }
+    if (a.payPassword.isEmpty())
+        return errorPage(QStringLiteral("请先设置交易密码"));
+    if (a.payPasswordLocked)
+        return errorPage(QStringLiteral("交易密码已锁定，请找回交易密码"));
+    const std::optional<QString> given =
+        r.params.contains("paypwd") ? fromBase64(param(r, "paypwd")) : std::optional<QString>(param(r, "password"));
+    if (!given || *given != a.payPassword)
+        return errorPage(QStringLiteral("交易密码错误"));
+    if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
+        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+    const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
+    if (!card)
+        return errorPage(QStringLiteral("银行卡不存在"));
+    if (*money > a.useMoney + 1e-9)
+        return errorPage(QStringLiteral("提现金额大于可用余额"));
+    const double limit = card->value("realTimeLimit").toDouble();
+    if (route == QLatin1String("N") && limit > 0 && *money > limit)
+        return errorPage(QStringLiteral("提现金额超出实时限额，请使用大额提现"));
+    debit(a, *money, *card, route);
+    return donePage(QStringLiteral("提现"), QStringLiteral("提现申请已提交，%1元将转入尾号%2的银行卡")
+                                               .arg(*money, 0, 'f', 2)
+                                               .arg(cardTail(*card)));
+}
+
 } // namespace
 
 void registerFundsRoutes(SandboxServer &server)
@@ -262,79 +475,8 @@ void registerFundsRoutes(SandboxServer &server)
         });
     }));
 
-    server.addRoute("/app/invest/doInvest.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"money", "paypwd", "session_id", "uuid"}))
-            return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "invest/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        int index = -1;
-        const std::optional<QJsonObject> found = findIn(state.market.products, "uuid", param(r, "uuid"), &index);
-        if (!found)
-            return notFound(QStringLiteral("产品"));
-        if (auto denied = checkPayPassword(r, a))
-            return *denied;
-        QJsonObject p = *found;
-        if (p.value("directional").toInt() == 1 && param(r, "pwd").isEmpty())
-            return SandboxServer::fail(kWrongPassword, QStringLiteral("请输入定向密码"));
-        const std::optional<double> money = amountOf(r, "money");
-        const double remain = p.value("remainAmount").toDouble();
-        if (p.value("canTender").toInt() != 1)
-            return SandboxServer::fail(kRefused, QStringLiteral("该产品已售罄"));
-        if (!money || *money < p.value("minAmount").toDouble() || *money > remain)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
-        if (*money > a.useMoney)
-            return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
-        const double tendered = p.value("tenderedAmount").toDouble() + *money;
-        p.insert("tenderedAmount", tendered);
-        p.insert("remainAmount", remain - *money);
-        p.insert("progress", tendered / p.value("amount").toDouble() * 100.0);
-        if (remain - *money <= 0)
-            p.insert("canTender", 0);
-        state.market.products.replace(index, p);
-        const SandboxUser user = state.users.value(r.userId);
-        QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
-        tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", QDateTime::currentMSecsSinceEpoch()},
-                                    {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", 0.0},
-                                    {"usedExperienceMoney", 0.0}, {"usedUpRate", 0.0}});
-        state.market.tenders.insert(p.value("id").toString(), tenders);
-        a.useMoney -= *money;
-        a.noUseMoney += *money;
-        const QString tenderId = nextId(a.investRecords, 88001);
-        a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money},
-                                            {"starTime", QDateTime::currentMSecsSinceEpoch()}, {"status", 0},
-                                            {"statusStr", "投标中"}, {"id", tenderId}});
-        return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}}, QStringLiteral("投资成功"));
-    }));
-
-    server.addRoute("/app/bond/doBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"session_id", "money", "id", "paypwd"}))
-            return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        int index = -1;
-        const std::optional<QJsonObject> found = findIn(state.market.claims, "id", param(r, "id"), &index);
-        if (!found)
-            return notFound(QStringLiteral("债权"));
-        if (auto denied = checkPayPassword(r, a))
-            return *denied;
-        QJsonObject c = *found;
-        const std::optional<double> money = amountOf(r, "money");
-        const double remain = c.value("remainAmount").toDouble();
-        if (!money || *money < qMin(remain, c.value("minBondMoney").toDouble()) || *money > remain)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-        if (*money > a.useMoney)
-            return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
-        c.insert("remainAmount", remain - *money);
-        c.insert("progress", (c.value("amount").toDouble() - remain + *money) / c.value("amount").toDouble() * 100.0);
-        c.insert("tenderTimes", c.value("tenderTimes").toInt() + 1);
-        state.market.claims.replace(index, c);
-        QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
-        logs.prepend(QJsonObject{{"tenderTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money},
-                                 {"userName", hidePhone(state.users.value(r.userId).phone)}});
-        state.market.claimLogs.insert(c.value("id").toString(), logs);
-        a.useMoney -= *money;
-        return SandboxServer::ok(QJsonObject{{"money", *money}}, QStringLiteral("购买成功"));
-    }));
+    // The purchase pages themselves (signed pages, and their JSON form).
+    registerPurchasePaymentRoutes(server);
 
     // --- Pay password ---------------------------------------------------------------
 
@@ -452,6 +594,8 @@ void registerFundsRoutes(SandboxServer &server)
     });
 
     // --- Recharge and withdraw -----------------------------------------------------
+    // The JSON forms of doRecharge/doCash serve the facades; the app opens them
+    // as signed pages ("ifweb" = "1"), which answer HTML and end with "mobile:".
 
     server.addRoute("/app/account/toRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
@@ -471,12 +615,17 @@ void registerFundsRoutes(SandboxServer &server)
                         if (!findIn(a.bankCards, "cardNumber", param(r, "cardId"))
                             && !findIn(a.bankCards, "bankId", param(r, "cardId")))
                             return notFound(QStringLiteral("银行卡"));
+                        const QString seq = QString::number(QRandomGenerator::global()->bounded(1000, 10000));
                         state.smsCodes.insert(r.userId + "/recharge", newSmsCode());
-                        return SandboxServer::ok(QJsonObject{{"mobilephone", hidePhone(state.users.value(r.userId).phone)}},
+                        state.smsCodes.insert(r.userId + "/rechargeSeq", seq);
+                        return SandboxServer::ok(QJsonObject{{"smsSeq", seq},
+                                                             {"mobilephone", hidePhone(state.users.value(r.userId).phone)}},
                                                  QStringLiteral("验证码已发送"));
                     }));
 
     server.addRoute("/app/account/doRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        if (isWebPage(r))
+            return rechargePage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
@@ -484,15 +633,18 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<double> money = amountOf(r, "money");
         if (!money)
             return SandboxServer::fail(kBadParameter, QStringLiteral("充值金额无效"));
-        a.useMoney += *money;
-        a.rechargeLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money},
-                                           {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
-                                           {"payment", "乾多多"}, {"typeStr", "快捷充值"}, {"verifyRemark", ""}});
+        credit(a, *money, QStringLiteral("快捷充值"));
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("充值成功"));
     }));
 
+    // The platform's escrow account that bank transfers go to.
     server.addRoute("/app/account/transfermoney.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}, {"transferMoney", 0}});
+        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney},
+                                             {"transferMoney", 0},
+                                             {"realname", QStringLiteral("夸维尔网络科技有限公司客户备付金")},
+                                             {"banknum", "31050161373600002468"},
+                                             {"usemmoney", a.useMoney},
+                                             {"address", QStringLiteral("中国建设银行上海浦东分行营业部")}});
     }));
 
     server.addRoute("/app/account/toCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
@@ -510,7 +662,8 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/cash/getCityList.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         if (auto bad = requireFilled(r, {"prov_code"}))
             return *bad;
-        return SandboxServer::ok(QJsonObject{{"cityList", state.market.cities.value(param(r, "prov_code"))}});
+        const QJsonArray cities = state.market.cities.value(param(r, "prov_code"));
+        return SandboxServer::ok(QJsonObject{{"list", cities}, {"cityList", cities}});
     }));
 
     server.addRoute("/app/cash/getBankListByCityAndBankType.html",
@@ -518,10 +671,13 @@ void registerFundsRoutes(SandboxServer &server)
                         if (auto bad = requireFilled(r, {"city_code", "bank_type"}))
                             return *bad;
                         const QString key = param(r, "city_code") + "/" + param(r, "bank_type");
-                        return SandboxServer::ok(QJsonObject{{"bankList", state.market.branches.value(key)}});
+                        const QJsonArray branches = branchList(state.market.branches.value(key));
+                        return SandboxServer::ok(QJsonObject{{"list", branches}, {"bankList", branches}});
                     }));
 
     server.addRoute("/app/account/doCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        if (isWebPage(r))
+            return cashPage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money", "paypwd", "bank_no"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
@@ -534,55 +690,84 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<double> money = amountOf(r, "money");
         if (!money || *money > a.useMoney)
             return SandboxServer::fail(kRefused, QStringLiteral("提现金额无效或余额不足"));
-        a.useMoney -= *money;
-        a.cashLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money}, {"fee", 2},
-                                       {"statusStr", "处理中"}, {"hiddenBankNumber", card->value("hiddenCardNumber")},
-                                       {"bankName", card->value("bankName")}});
+        debit(a, *money, *card);
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("提现申请已提交"));
     }));
 
     // --- Listing claims ---------------------------------------------------------------
+    // A listing moves (part of) a holding from the transferable list to the
+    // offers on sale; withdrawing the offer gives it back. Every failed
+    // listing answers a fresh one-time token for the next attempt.
 
     server.addRoute("/app/bond/toAddBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         return SandboxServer::ok(QJsonObject{
-            {"minBondApr", 0.0},
-            {"maxBondApr", 0.05},
-            {"minSoldAllAmount", 100},
+            {"minBondApr", kListingMinApr},
+            {"maxBondApr", kListingMaxApr},
+            {"minSoldAllAmount", kListingMinAmount},
             {"frozen", 0},
             {"sessionId", state.issueSessionId("addBond/" + r.userId)},
             {"feeType", 2},
-            {"sellFee", 0.5},
+            {"sellFee", kListingFeeRate},
             {"totalIncome", 0},
             {"protrcolUrl", "https://www.quorvel.com/protocol/transfer.html"},
         });
     }));
 
     server.addRoute("/app/bond/doAddBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"session_id", "bond_apr", "bond_money", "borrow_tender_id", "kfid", "type"}))
-            return *bad;
+        auto refuse = [&](qint64 code, const QString &message) {
+            return SandboxServer::fail(code, message, QJsonObject{{"sessionId", state.issueSessionId("addBond/" + r.userId)}});
+        };
+        for (const char *key : {"session_id", "bond_apr", "bond_money", "borrow_tender_id", "kfid", "type"}) {
+            if (param(r, key).isEmpty())
+                return refuse(kBadParameter, QStringLiteral("参数不能为空：%1").arg(QString::fromLatin1(key)));
+        }
         if (!state.consumeSessionId(param(r, "session_id"), "addBond/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
+            return refuse(kBadSession, QStringLiteral("页面已过期，请重新进入"));
         int index = -1;
         const std::optional<QJsonObject> held = findIn(a.saleable, "borrowTenderId", param(r, "borrow_tender_id"), &index);
         if (!held || held->value("kfid").toString() != param(r, "kfid"))
-            return notFound(QStringLiteral("可转让债权"));
-        bool okApr = false;
-        const double apr = param(r, "bond_apr").toDouble(&okApr);
-        const std::optional<double> money = amountOf(r, "bond_money");
-        if (!okApr || apr < 0 || apr > 5)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("折让率超出范围"));
-        if (!money || *money > held->value("remainMoney").toDouble())
-            return SandboxServer::fail(kBadParameter, QStringLiteral("转让金额无效"));
+            return refuse(kNotFound, QStringLiteral("可转让债权不存在"));
+        // The rate in percent, in steps of 0.1, within the listing terms.
+        static const QRegularExpression ratePattern(QStringLiteral("^[0-9]{1,2}(\\.[0-9])?$"));
+        const QString rateText = param(r, "bond_apr");
+        const qint64 rateTenths = qRound64(rateText.toDouble() * 10);
+        if (!ratePattern.match(rateText).hasMatch() || rateTenths < qRound64(kListingMinApr * 1000)
+            || rateTenths > qRound64(kListingMaxApr * 1000))
+            return refuse(kBadParameter, QStringLiteral("折让率超出范围"));
+        // A plain amount ("12345.00"); grouped ("12,345.00") or signed texts are refused.
+        static const QRegularExpression moneyPattern(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
+        const QString moneyText = param(r, "bond_money");
+        const qint64 cents = moneyPattern.match(moneyText).hasMatch() ? qRound64(moneyText.toDouble() * 100) : 0;
+        const qint64 heldCents = qRound64(held->value("remainMoney").toDouble() * 100);
+        const qint64 minimumCents = qint64(kListingMinAmount) * 100;
+        if (cents <= 0 || cents > heldCents)
+            return refuse(kBadParameter, QStringLiteral("转让金额无效"));
+        if (cents < minimumCents && cents != heldCents)
+            return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
+
         const QString id = nextId(a.selling, 6001);
+        const qint64 priceCents = (cents * (1000 - rateTenths) * 2 + 1000) / 2000;
+        const qint64 feeCents = qRound64(priceCents * kListingFeeRate);
         const QString name = param(r, "bond_name").isEmpty() ? held->value("borrowName").toString() + "-转让"
                                                                : param(r, "bond_name");
-        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", *money},
-                                      {"apr", held->value("apr").toDouble() - apr}, {"transfer", 0}, {"manageFee", *money * 0.005},
-                                      {"addTime", QDateTime::currentMSecsSinceEpoch()},
-                                      {"endTime", QDateTime::currentMSecsSinceEpoch() + 7LL * 24 * 3600 * 1000},
-                                      {"progress", 0}, {"nextRepayTime", held->value("nextRepayTime")},
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", cents / 100.0},
+                                      {"apr", rateTenths / 10.0}, {"transfer", priceCents / 100.0},
+                                      {"manageFee", feeCents / 100.0}, {"addTime", now},
+                                      {"endTime", now + 7LL * 24 * 3600 * 1000}, {"progress", 0},
+                                      {"nextRepayTime", held->value("nextRepayTime")},
+                                      {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + id},
                                       {"cancelSellingBondFlag", "1"}});
-        a.saleable.removeAt(index);
+        QJsonObject listed = *held;
+        listed.insert("remainMoney", cents / 100.0);
+        a.listedFrom.insert(id, listed);
+        if (cents == heldCents) {
+            a.saleable.removeAt(index);
+        } else {
+            QJsonObject rest = *held;
+            rest.insert("remainMoney", (heldCents - cents) / 100.0);
+            a.saleable.replace(index, rest);
+        }
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
     }));
 
@@ -596,6 +781,21 @@ void registerFundsRoutes(SandboxServer &server)
         if (listing->value("cancelSellingBondFlag").toString() != QLatin1String("1"))
             return SandboxServer::fail(kRefused, QStringLiteral("该转让不可撤回"));
         a.selling.removeAt(index);
+        // What was on sale goes back to the holding it came from.
+        const QJsonObject source = a.listedFrom.take(param(r, "id"));
+        if (!source.isEmpty()) {
+            int heldIndex = -1;
+            const auto held = findIn(a.saleable, "borrowTenderId", source.value("borrowTenderId").toString(), &heldIndex);
+            if (held) {
+                QJsonObject merged = *held;
+                const qint64 cents = qRound64(held->value("remainMoney").toDouble() * 100)
+                                     + qRound64(source.value("remainMoney").toDouble() * 100);
+                merged.insert("remainMoney", cents / 100.0);
+                a.saleable.replace(heldIndex, merged);
+            } else {
+                a.saleable.prepend(source);
+            }
+        }
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("撤回成功"));
     }));
 }

@@ -85,7 +85,11 @@ void registerProductRoutes(SandboxServer &server)
         const std::optional<QJsonObject> c = findIn(state.market.claims, "id", param(r, "id"));
         if (!c || c->value("uuid").toString() != param(r, "uuid"))
             return notFound(QStringLiteral("债权"));
-        return SandboxServer::ok(*c);
+        // The detail's status: 0 open, 1 transfer complete, whatever the list says.
+        QJsonObject detail = *c;
+        detail.insert("status", detail.value("remainAmount").toDouble() > 0 ? "0" : "1");
+        detail.insert("tenderTimes", state.market.claimLogs.value(detail.value("id").toString()).size());
+        return SandboxServer::ok(detail);
     });
 
     server.addRoute("/app/bond/tenderList.html", [](const SandboxRequest &r, SandboxState &state) {

@@ -14,4 +14,6 @@ void registerSandboxRoutes(SandboxServer &server)
     registerProductRoutes(server);
     registerNoticeRoutes(server);
     registerSafetyScreenRoutes(server);
+    registerProductPageRoutes(server);
+    registerAutoTenderRoutes(server);
 }

@@ -16,3 +16,5 @@ void registerUserRecordsRoutes(SandboxServer &server); // records, seller-side c
 void registerFundsRoutes(SandboxServer &server);   // purchases, pay password, escrow authorisation, recharge, withdraw, listings
 void registerProductRoutes(SandboxServer &server); // banners, loan products, transfer market
 void registerNoticeRoutes(SandboxServer &server);  // notices
+void registerProductPageRoutes(SandboxServer &server); // signed project pages of a product or claim
+void registerAutoTenderRoutes(SandboxServer &server); // auto-tender settings, status pages, bid log

@@ -1,5 +1,5 @@
 // The user facade's second half: the investor's records, the seller side of
-// debt transfer, coupons, messages and auto-tender.
+// debt transfer, coupons and messages (auto-tender: AutoTenderRoutes.cpp).
 #include "Routes.h"
 #include "RouteSupport.h"
 
@@ -73,7 +73,6 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/bond/sellingBondList.html", pagedList(&SandboxAccount::selling));
     server.addRoute("/app/bond/soldBondList.html", pagedList(&SandboxAccount::sold));
     server.addRoute("/app/extra/messageList.html", pagedList(&SandboxAccount::messages));
-    server.addRoute("/app/invest/autoTenderList.html", pagedList(&SandboxAccount::autoTenderLog));
     server.addRoute("/app/invest/redEnvelopeList.html", couponList(&SandboxAccount::redEnvelopes));
     server.addRoute("/app/invest/upRateList.html", couponList(&SandboxAccount::upRates));
     server.addRoute("/app/invest/experienceList.html", couponList(&SandboxAccount::experiences));
@@ -142,47 +141,6 @@ void registerUserRecordsRoutes(SandboxServer &server)
         } else {
             return SandboxServer::fail(kBadParameter, QStringLiteral("操作类型无效"));
         }
-        return SandboxServer::ok();
-    }));
-
-    server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        QJsonObject detail = a.autoTender;
-        detail.insert("userMoney", QString::number(a.useMoney, 'f', 2));
-        return SandboxServer::ok(detail);
-    }));
-
-    server.addRoute("/app/invest/autoTender.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"tenderStyle", "aprDown", "timelimitDown", "timelimitUp", "style"}))
-            return *bad;
-        if (!a.authorized)
-            return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-        const int tenderStyle = param(r, "tenderStyle").toInt();
-        if (tenderStyle < 1 || tenderStyle > 3)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("请选择投资金额方式"));
-        if (param(r, "timelimitDown").toInt() > param(r, "timelimitUp").toInt())
-            return SandboxServer::fail(kBadParameter, QStringLiteral("投资期限范围无效"));
-        for (const char *key : {"money", "min", "max", "aprDown", "style"}) {
-            if (r.params.contains(QLatin1String(key)))
-                a.autoTender.insert(QLatin1String(key), qstrcmp(key, "style") == 0 ? QJsonValue(param(r, key))
-                                                                                      : QJsonValue(param(r, key).toDouble()));
-        }
-        a.autoTender.insert("tenderStyle", tenderStyle);
-        a.autoTender.insert("timelimitDown", param(r, "timelimitDown").toInt());
-        a.autoTender.insert("timelimitUp", param(r, "timelimitUp").toInt());
-        if (r.params.contains("enable"))
-            a.autoTender.insert("enable", param(r, "enable") == QLatin1String("true") ? 1 : 0);
-        return SandboxServer::ok(QJsonObject{}, QStringLiteral("设置成功"));
-    }));
-
-    server.addRoute("/app/invest/autoStatus.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"enable"}))
-            return *bad;
-        const QString enable = param(r, "enable");
-        if (enable != QLatin1String("true") && enable != QLatin1String("false"))
-            return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
-        if (!a.authorized)
-            return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-        a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
         return SandboxServer::ok();
     }));
 

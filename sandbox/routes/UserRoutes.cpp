@@ -3,6 +3,8 @@
 #include "Routes.h"
 #include "RouteSupport.h"
 
+#include <QRegularExpression>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -101,6 +103,39 @@ SandboxReply changePayPassword(const SandboxRequest &request, SandboxAccount &a)
         return SandboxServer::fail(kBadParameter, QStringLiteral("新交易密码格式错误"));
     a.payPassword = *newPassword;
     return SandboxServer::ok(QJsonObject{}, QStringLiteral("交易密码修改成功"));
+}
+
+} // namespace
+
+namespace {
+
+// The bank of a card number by its issuer prefix, among the banks cards may come from.
+std::optional<QJsonObject> bankOfCardNumber(const QJsonArray &banks, const QString &number)
+{
+    static const QList<QPair<QString, QString>> prefixes{
+        {"622202", "ICBC"}, {"621226", "ICBC"}, {"622848", "ABC"}, {"621661", "BOC"}, {"601382", "BOC"},
+        {"621700", "CCB"}, {"622700", "CCB"}, {"621483", "CMB"}, {"622588", "CMB"}, {"622262", "BCOM"}};
+    for (const auto &prefix : prefixes) {
+        if (number.startsWith(prefix.first))
+            return findIn(banks, QStringLiteral("nid"), prefix.second);
+    }
+    return std::nullopt;
+}
+
+// The unbinding page's answer: done pages hand control back at once through
+// "mobile:", refusals wait for the user's tap on the link.
+SandboxReply cardPage(const QString &title, const QString &message, bool done)
+{
+    const QString link = done ? QStringLiteral("<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
+                                               "<script>window.addEventListener('load', function () "
+                                               "{ document.getElementById('done').click(); });</script>")
+                              : QStringLiteral("<p><a id=\"back\" href=\"mobile:back\">返回</a></p>");
+    const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                        "<title>%1</title>\n</head>\n<body>\n<p id=\"%2\">%3</p>\n%4\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), done ? QStringLiteral("message") : QStringLiteral("error"),
+                                  message.toHtmlEscaped(), link);
+    return SandboxReply{200, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
 }
 
 } // namespace
@@ -225,18 +260,31 @@ void registerUserRoutes(SandboxServer &server)
     }));
 
     server.addRoute("/app/account/addBank.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"bankId", "bank_no", "session_id"}))
+        if (auto bad = require(r, {"bankId", "province", "city", "area", "branch", "bank_no"}))
             return *bad;
-        if (auto bad = require(r, {"province", "city", "area", "branch"}))
+        if (auto bad = requireFilled(r, {"bank_no"}))
             return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "addBank/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        const std::optional<QJsonObject> bank = findIn(state.market.banks, "id", param(r, "bankId"));
-        if (!bank)
-            return notFound(QStringLiteral("银行"));
+        if (!param(r, "bankId").isEmpty()) {
+            if (auto bad = requireFilled(r, {"session_id"}))
+                return *bad;
+        }
+        if (a.realName.isEmpty())
+            return SandboxServer::fail(kRefused, QStringLiteral("请先开通支付账户"));
         const QString number = param(r, "bank_no");
-        if (number.size() < 16 || number.size() > 19)
+        std::optional<QJsonObject> bank;
+        if (param(r, "bankId").isEmpty()) {
+            // The depository channel: the bank follows from the card number, the
+            // holder from the account; no preparing call, so no session.
+            bank = bankOfCardNumber(state.market.banks, number);
+        } else {
+            if (!state.consumeSessionId(param(r, "session_id"), "addBank/" + r.userId))
+                return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
+            bank = findIn(state.market.banks, "id", param(r, "bankId"));
+        }
+        if (number.size() < 16 || number.size() > 19 || !QRegularExpression(QStringLiteral("^\\d+$")).match(number).hasMatch())
             return SandboxServer::fail(kBadParameter, QStringLiteral("银行卡号格式错误"));
+        if (!bank)
+            return SandboxServer::fail(kRefused, QStringLiteral("暂不支持该银行的银行卡"));
         if (findIn(a.bankCards, "cardNumber", number))
             return SandboxServer::fail(kRefused, QStringLiteral("该银行卡已绑定"));
         QJsonObject card{
@@ -252,16 +300,24 @@ void registerUserRoutes(SandboxServer &server)
         return SandboxServer::ok(QJsonObject{{"bankNum", a.bankCards.size()}}, QStringLiteral("绑卡成功"));
     }));
 
+    // The JSON form serves the facade; the app opens the signed page ("ifweb" = "1").
     server.addRoute("/app/account/disableBank.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"bankNo"}))
-            return *bad;
+        const bool web = param(r, "ifweb") == QLatin1String("1");
+        auto refuse = [web](qint64 code, const QString &message) {
+            return web ? cardPage(QStringLiteral("操作失败"), message, false) : SandboxServer::fail(code, message);
+        };
+        if (param(r, "bankNo").isEmpty())
+            return refuse(kBadParameter, QStringLiteral("参数不能为空：bankNo"));
         int index = -1;
         const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bankNo"), &index);
         if (!card)
-            return notFound(QStringLiteral("银行卡"));
+            return refuse(kNotFound, QStringLiteral("银行卡不存在"));
         if (card->value("canBeDisabled").toInt() != 1)
-            return SandboxServer::fail(kRefused, QStringLiteral("该银行卡暂不能解绑"));
+            return refuse(kRefused, QStringLiteral("该银行卡暂不能解绑"));
         a.bankCards.removeAt(index);
+        if (web)
+            return cardPage(QStringLiteral("解绑银行卡"),
+                            QStringLiteral("尾号%1的银行卡已解绑").arg(card->value("cardNumber").toString().right(4)), true);
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("解绑成功"));
     }));
 

@@ -1,6 +1,20 @@
+// The server pages the app opens in its web page. Signed pages (under /app/,
+// opened with the common parameters and "signa") are registered with
+// addPageRoute, so a wrong signature gets an error page; their forms submit
+// back to the same path by GET with the signed query carried along as hidden
+// fields. Pages that end a flow carry the "mobile:" link that returns to the
+// app (clicked by script once loaded, or tapped).
 #include "Routes.h"
+#include "RouteSupport.h"
 
 #include "SandboxServer.h"
+#include "SandboxState.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace SandboxRoutes;
 
 namespace {
 
@@ -24,6 +38,213 @@ window.addEventListener('load', function () { document.getElementById('done').cl
 </html>
 )";
 
+QString esc(const QString &text) { return text.toHtmlEscaped(); }
+
+// The end of a flow: the message, then back to the app.
+SandboxReply donePage(const QString &title, const QString &message)
+{
+    return SandboxServer::page(
+        200, title,
+        QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">返回应用</a></p>\n"
+                       "<script>window.addEventListener('load', function () {"
+                       " setTimeout(function () { document.getElementById('done').click(); }, 1500); });</script>")
+            .arg(esc(message)));
+}
+
+SandboxReply errorPage(int status, const QString &title, const QString &message)
+{
+    return SandboxServer::page(status, title, QStringLiteral("<p id=\"error\">%1</p>").arg(esc(message)));
+}
+
+// The signed query of the page, for a form that submits back to it.
+QString hiddenFields(const SandboxRequest &request, const QStringList &formFields)
+{
+    QString html;
+    for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
+        if (formFields.contains(it.key()) || it.key() == QLatin1String("submit"))
+            continue;
+        html += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(esc(it.key()), esc(it.value()));
+    }
+    return html + QStringLiteral("<input type=\"hidden\" name=\"submit\" value=\"1\">\n");
+}
+
+QString form(const SandboxRequest &request, const QString &path, const QStringList &formFields, const QString &inputs,
+             const QString &problem, const QString &button)
+{
+    QString html;
+    if (!problem.isEmpty())
+        html += QStringLiteral("<p id=\"error\">%1</p>\n").arg(esc(problem));
+    html += QStringLiteral("<form method=\"get\" action=\"%1\">\n").arg(esc(path));
+    html += hiddenFields(request, formFields) + inputs;
+    html += QStringLiteral("<button type=\"submit\" id=\"submit\">%1</button>\n</form>").arg(esc(button));
+    return html;
+}
+
+// Signed pages need the investor the signed query names.
+template <class F>
+SandboxServer::Handler signedPage(const QString &title, F f)
+{
+    return [title, f](const SandboxRequest &request, SandboxState &state) -> SandboxReply {
+        if (request.userId.isEmpty())
+            return errorPage(401, title, QStringLiteral("登录已失效，请返回应用重新登录"));
+        return f(request, state, state.accounts[request.userId]);
+    };
+}
+
+bool isSixDigits(const QString &text)
+{
+    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
+    return sixDigits.match(text).hasMatch();
+}
+
+// --- The depository pay password ------------------------------------------------
+
+SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+{
+    const bool modify = param(r, "vtqPwdSet") == QLatin1String("1");
+    const QString title = modify ? QStringLiteral("修改支付密码") : QStringLiteral("设置支付密码");
+    if (modify && a.payPassword.isEmpty())
+        return errorPage(200, title, QStringLiteral("您尚未设置支付密码"));
+    if (!modify && !a.payPassword.isEmpty())
+        return errorPage(200, title, QStringLiteral("支付密码已设置，如需更改请使用修改支付密码"));
+    const QStringList fields{QStringLiteral("payPwd"), QStringLiteral("confirmPwd")};
+    const QString inputs = QStringLiteral(
+        "<label>支付密码（6位数字）<input type=\"password\" name=\"payPwd\" id=\"payPwd\" inputmode=\"numeric\" maxlength=\"6\"></label>\n"
+        "<label>确认支付密码<input type=\"password\" name=\"confirmPwd\" id=\"confirmPwd\" inputmode=\"numeric\" maxlength=\"6\"></label>\n");
+    QString problem;
+    if (param(r, "submit") == QLatin1String("1")) {
+        const QString pwd = param(r, "payPwd");
+        if (!isSixDigits(pwd))
+            problem = QStringLiteral("支付密码须为6位数字");
+        else if (pwd != param(r, "confirmPwd"))
+            problem = QStringLiteral("两次输入的密码不一致");
+        if (problem.isEmpty()) {
+            a.payPassword = pwd;
+            a.payPasswordLocked = false;
+            return donePage(title, modify ? QStringLiteral("支付密码修改成功") : QStringLiteral("支付密码设置成功"));
+        }
+    }
+    return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确定")));
+}
+
+// --- Identity verification (the name is checked, the depository account opened) --
+
+SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+{
+    const QString title = QStringLiteral("实名认证");
+    if (!a.realName.isEmpty())
+        return errorPage(200, title, QStringLiteral("您已开通支付账户"));
+    const QString name = param(r, "realname");
+    const QString idCard = param(r, "card_id");
+    if (name.isEmpty() || idCard.size() != 18)
+        return errorPage(200, title, QStringLiteral("身份信息不完整，请返回应用重新填写"));
+    const QStringList fields{QStringLiteral("confirm")};
+    if (param(r, "submit") != QLatin1String("1")) {
+        const QString inputs = QStringLiteral("<p>姓名：<span id=\"name\">%1</span></p>\n<p>身份证号：%2</p>\n")
+                                   .arg(esc(name), esc(idCard.left(4) + QStringLiteral("**********") + idCard.right(4)));
+        return SandboxServer::page(200, title, form(r, r.path, fields, inputs, {}, QStringLiteral("确认开通支付账户")));
+    }
+    a.realName = name;
+    a.idCard = idCard;
+    return donePage(title, QStringLiteral("支付账户开通成功"));
+}
+
+// --- Binding a bank card through the depository channel ----------------------
+
+SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+{
+    const QString title = QStringLiteral("绑卡");
+    if (a.realName.isEmpty())
+        return errorPage(200, title, QStringLiteral("请先开通支付账户"));
+    const QStringList fields{QStringLiteral("bankId"), QStringLiteral("bank_no")};
+    QString options;
+    for (const QJsonValue &bank : state.market.banks) {
+        const QJsonObject b = bank.toObject();
+        options += QStringLiteral("<option value=\"%1\">%2</option>\n")
+                       .arg(b.value("id").toInteger())
+                       .arg(esc(b.value("name").toString()));
+    }
+    const QString inputs = QStringLiteral("<p>持卡人：%1</p>\n<label>银行<select name=\"bankId\" id=\"bankId\">\n%2</select></label>\n"
+                                          "<label>银行卡号<input name=\"bank_no\" id=\"bank_no\" inputmode=\"numeric\" maxlength=\"19\"></label>\n")
+                               .arg(esc(QStringLiteral("*") + a.realName.mid(1)), options);
+    QString problem;
+    if (param(r, "submit") == QLatin1String("1")) {
+        const QString number = param(r, "bank_no").remove(QLatin1Char(' '));
+        static const QRegularExpression cardNumber(QStringLiteral("^\\d{16,19}$"));
+        const std::optional<QJsonObject> bank = findIn(state.market.banks, "id", param(r, "bankId"));
+        if (!bank)
+            problem = QStringLiteral("请选择银行");
+        else if (!cardNumber.match(number).hasMatch())
+            problem = QStringLiteral("银行卡号格式错误");
+        else if (findIn(a.bankCards, "cardNumber", number))
+            problem = QStringLiteral("该银行卡已绑定");
+        if (problem.isEmpty()) {
+            a.bankCards.append(QJsonObject{
+                {"logoPicUrl", QStringLiteral("https://img.quorvel.com/bank/%1.png").arg(bank->value("nid").toString().toLower())},
+                {"cardNumber", number},
+                {"bankName", bank->value("name")},
+                {"hiddenCardNumber", number.left(4) + QStringLiteral(" **** **** ") + number.right(4)},
+                {"bankId", bank->value("id")},
+                {"canBeDisabled", 1},
+                {"realTimeLimit", 50000},
+            });
+            return donePage(title, QStringLiteral("绑卡成功"));
+        }
+    }
+    return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确认绑卡")));
+}
+
+// --- Plain pages, opened with the bare API address ---------------------------
+
+SandboxReply noticePage(const SandboxRequest &r, SandboxState &state)
+{
+    const QString nid = param(r, "nid");
+    if (nid == QLatin1String("notice")) {
+        QString items;
+        for (const QJsonValue &value : state.market.notices) {
+            const QJsonObject notice = value.toObject();
+            const QString date = QDateTime::fromSecsSinceEpoch(notice.value("createTime").toInteger())
+                                     .toString(QStringLiteral("yyyy-MM-dd"));
+            items += QStringLiteral("<li><b>%1</b><br><small>%2</small></li>\n")
+                         .arg(esc(notice.value("noticeName").toString()), date);
+        }
+        return SandboxServer::page(200, QStringLiteral("公告"), QStringLiteral("<ul id=\"notices\">\n%1</ul>").arg(items));
+    }
+    if (nid == QLatin1String("helpCenter")) {
+        return SandboxServer::page(
+            200, QStringLiteral("帮助中心"),
+            QStringLiteral("<dl id=\"help\">\n"
+                           "<dt>如何开通支付账户？</dt><dd>在“我的账户”中进入“账户与安全”，选择“支付账户”，填写姓名、身份证号和银行卡号即可开通。</dd>\n"
+                           "<dt>充值多久到账？</dt><dd>快捷充值实时到账，银行转账充值以银行处理时间为准。</dd>\n"
+                           "<dt>提现需要手续费吗？</dt><dd>手续费以提现页面显示为准，一般在1至2个工作日内到账。</dd>\n"
+                           "<dt>忘记登录密码怎么办？</dt><dd>在登录页点击“忘记密码”，通过手机验证码重新设置。</dd>\n"
+                           "</dl>"));
+    }
+    return errorPage(404, QStringLiteral("页面不存在"), QStringLiteral("您访问的页面不存在"));
+}
+
+SandboxReply legalPage(const SandboxRequest &, SandboxState &)
+{
+    return SandboxServer::page(
+        200, QStringLiteral("注册协议"),
+        QStringLiteral("<div id=\"terms\">\n"
+                       "<p>欢迎您注册成为Quorvel平台用户。在注册前，请您仔细阅读本协议的全部内容。</p>\n"
+                       "<p>一、您应保证注册时提供的手机号码真实、有效，并妥善保管您的账户和密码。</p>\n"
+                       "<p>二、您在平台上的出借行为应遵守法律法规，资金由第三方存管机构存管。</p>\n"
+                       "<p>三、平台将依法保护您的个人信息，未经您同意不会向第三方披露。</p>\n"
+                       "<p>四、出借有风险，请您根据自身风险承受能力谨慎决策。</p>\n"
+                       "</div>"));
+}
+
+SandboxReply invitationPage(const SandboxRequest &r, SandboxState &)
+{
+    return SandboxServer::page(
+        200, QStringLiteral("邀请注册"),
+        QStringLiteral("<p id=\"invite\">您的好友邀请您加入Quorvel（邀请人编号：%1）。</p>\n"
+                       "<p>下载Quorvel应用，使用手机号注册，即可开始出借。</p>")
+            .arg(esc(param(r, "inviter"))));
+}
+
 } // namespace
 
 void registerWebPageRoutes(SandboxServer &server)
@@ -31,4 +252,15 @@ void registerWebPageRoutes(SandboxServer &server)
     server.addRoute(QStringLiteral("/sandbox/return.html"), [](const SandboxRequest &, SandboxState &) {
         return SandboxReply{200, QByteArray(kReturnPage), QStringLiteral("text/html; charset=utf-8")};
     });
+
+    // Opened with the bare API address (no common parameters, no signature).
+    server.addPageRoute(QStringLiteral("/wx/open/app_notice.html"), noticePage, false);
+    server.addPageRoute(QStringLiteral("/app/extra/legal.html"), legalPage, false);
+    server.addPageRoute(QStringLiteral("/wx/register.html"), invitationPage, false);
+
+    // Signed pages of the logged-in investor.
+    server.addPageRoute(QStringLiteral("/app/paypwd/vtqPayPwd.html"), signedPage(QStringLiteral("支付密码"), vtqPayPwd));
+    server.addPageRoute(QStringLiteral("/app/account/realnameIdentify.html"),
+                        signedPage(QStringLiteral("实名认证"), realnameIdentify));
+    server.addPageRoute(QStringLiteral("/app/account/addBank.html"), signedPage(QStringLiteral("绑卡"), addBankPage));
 }

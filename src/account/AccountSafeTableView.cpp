@@ -59,6 +59,8 @@ void AccountSafeTableView::creatData()
     m_plistDataArray = AccountSafeViewModel::loadSections();
     setSeparatorColor(backgroundColor());
     registerCellFactory(LogoutCell::kReuseIdentifier, [] { return new LogoutCell; });
+    // The rows stand before the user's state arrives (and when it never does).
+    reloadData();
 }
 
 void AccountSafeTableView::UpdataModel(const SecurityInfoModel &model)

@@ -42,9 +42,9 @@ void AccountSafeViewController::viewWillAppear(bool animated)
     getDataFromSever();
 }
 
-void AccountSafeViewController::getDataFromSever()
+void AccountSafeViewController::getDataFromSever(const QString &spinnerText)
 {
-    Hud::showSpinner();
+    Hud::showSpinner(spinnerText);
     m_tableView->setUserInteractionEnabled(false);
     QPointer<AccountSafeViewController> self(this);
     UserService::getUserSecurityInfoBack([self](const std::optional<SecurityInfoModel> &model, const NvAppError &error) {
@@ -94,6 +94,10 @@ void AccountSafeViewController::accountSafeTableViewDidSelectRowAtIndexPath(cons
     case Action::LogoutAlert:
         NormalAlertView::show(false, kLogoutAlertTag, QStringLiteral("温馨提示"), QStringLiteral("确定退出登录吗？"),
                               QStringLiteral("取消"), QStringLiteral("确定"), this);
+        break;
+    case Action::Refetch:
+        // The first fetch failed: the row needs the user's state, so ask again.
+        getDataFromSever(AccountSafeViewModel::refetchMessage());
         break;
     case Action::None:
         break;

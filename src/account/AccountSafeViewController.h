@@ -27,7 +27,7 @@ public:
     AccountSafeTableView *tableView() const { return m_tableView; }
     const std::optional<SecurityInfoModel> &Model() const { return m_model; }
 
-    void getDataFromSever();
+    void getDataFromSever(const QString &spinnerText = {});
 
     void accountSafeTableViewDidSelectRowAtIndexPath(const IndexPath &indexPath) override;
     void uploadAvatarImg() override;

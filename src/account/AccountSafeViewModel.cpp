@@ -58,7 +58,7 @@ AccountSafeViewModel::Action AccountSafeViewModel::actionFor(const std::optional
     if (indexPath.row == 0)
         return Action::ManagePassword;
     if (!model)
-        return Action::None;
+        return indexPath.row == 1 || indexPath.row == 2 ? Action::Refetch : Action::None;
     if (indexPath.row == 1)
         return model->tppStatus == 0 ? Action::RealNameForm : Action::None;
     if (indexPath.row == 2) {

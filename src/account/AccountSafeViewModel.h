@@ -32,10 +32,10 @@ public:
     // the depository account exists.
     static bool hasDisclosure(const std::optional<SecurityInfoModel> &model, const IndexPath &indexPath);
 
-    enum class Action { None, ManagePassword, RealNameForm, RealNameAlert, AddBankCard, BankList, LogoutAlert };
+    enum class Action { None, ManagePassword, RealNameForm, RealNameAlert, AddBankCard, BankList, LogoutAlert, Refetch };
     // What a tap on the row leads to. Without a model the rows that depend on
-    // the user's state do nothing (guessing could send a verified user to the
-    // real-name form).
+    // the user's state fetch it again (guessing could send a verified user to
+    // the real-name form), saying so.
     static Action actionFor(const std::optional<SecurityInfoModel> &model, const IndexPath &indexPath);
 
     // The stored picture's URL from the image server's answer: only for
@@ -44,5 +44,6 @@ public:
     // Pictures are loaded from the web only; anything else is never fetched.
     static bool isWebImageUrl(const QString &url);
 
+    static QString refetchMessage() { return QStringLiteral("正在重新获取账户信息"); }
     static QString uploadFailedMessage() { return QStringLiteral("头像上传失败，请重试"); }
 };

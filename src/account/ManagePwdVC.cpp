@@ -103,10 +103,14 @@ void ManagePwdVC::getDataFromSever()
 {
     Hud::showSpinner();
     QPointer<ManagePwdVC> self(this);
-    ManagePwdViewModel::getSecurityInfo([self](bool ok, const SecurityInfoModel &model) {
+    ManagePwdViewModel::getSecurityInfo([self](bool ok, const SecurityInfoModel &model, bool shown) {
+        // Every answer ends the spinner; a failure's message stays on the HUD.
+        if (!shown)
+            Hud::hide();
+        if (!ok && !shown)
+            Hud::showError(ManagePwdViewModel::unreadableAnswerMessage());
         if (!self || !ok)
             return;
-        Hud::hide();
         ManagePwdViewModel::storeSecurityContext(model);
         self->m_securityModel = model;
         self->m_titleArray = ManagePwdViewModel::serverTitles(model);
@@ -184,12 +188,15 @@ void ManagePwdVC::VTQPayPwd()
     Hud::showSpinner();
     setTouchesEnabled(false);
     QPointer<ManagePwdVC> self(this);
-    ManagePwdViewModel::getSecurityInfo([self](bool ok, const SecurityInfoModel &model) {
+    ManagePwdViewModel::getSecurityInfo([self](bool ok, const SecurityInfoModel &model, bool shown) {
+        // Every answer ends the spinner, also when the screen is gone; a
+        // failure's message (already on the HUD) stays.
+        if (!shown)
+            Hud::hide();
+        if (!ok && !shown)
+            Hud::showError(ManagePwdViewModel::unreadableAnswerMessage());
         if (!self)
             return;
-        // The error object shows its message after this dismissal.
-        if (ok)
-            Hud::hide();
         self->setTouchesEnabled(true);
         if (!ok)
             return;
@@ -248,9 +255,10 @@ void ManagePwdVC::sureToPhoneCode(const QString &code)
     Hud::showSpinner();
     QPointer<ManagePwdVC> self(this);
     ManagePwdViewModel::checkResetPaypwdCode(code, [self](bool ok) {
+        if (ok)
+            Hud::hide();
         if (!self || !ok)
             return;
-        Hud::hide();
         AccountRouting::openWebPage(self, ManagePwdViewModel::modifyPayPwdUrl(), ManagePwdViewModel::modifyPayPwdTitle(),
                                     AccountRouting::WebPage::Pay);
     });

@@ -96,12 +96,12 @@ void ManagePwdViewModel::storeSecurityContext(const SecurityInfoModel &model)
     NvSceneContext::contextWithId(kSecurityContext)->setObject(QVariant::fromValue(model), kSecurityContext);
 }
 
-void ManagePwdViewModel::getSecurityInfo(std::function<void(bool ok, const SecurityInfoModel &model)> done)
+void ManagePwdViewModel::getSecurityInfo(std::function<void(bool ok, const SecurityInfoModel &model, bool shown)> done)
 {
     UserService::getUserSecurityInfoBack(
         [done = std::move(done)](const std::optional<SecurityInfoModel> &model, const NvAppError &error) {
             if (done)
-                done(error.isSuccess() && model.has_value(), model.value_or(SecurityInfoModel{}));
+                done(error.isSuccess() && model.has_value(), model.value_or(SecurityInfoModel{}), !error.isSuccess());
         });
 }
 

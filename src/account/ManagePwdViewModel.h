@@ -61,7 +61,12 @@ public:
     static void storeSecurityContext(const SecurityInfoModel &model);
 
     // Server calls; ok is errCode 1 (the error object has shown any failure).
-    static void getSecurityInfo(std::function<void(bool ok, const SecurityInfoModel &model)> done);
+    // The security state is ok only with a model; `shown` says whether a
+    // message is already on the HUD (a server or transport failure). A success
+    // whose data do not map is not ok and shows nothing by itself.
+    static void getSecurityInfo(std::function<void(bool ok, const SecurityInfoModel &model, bool shown)> done);
+    // What the HUD says when the security state answered without usable data.
+    static QString unreadableAnswerMessage() { return QStringLiteral("数据转换错误"); }
     static void getResetPaypwdCode(std::function<void(bool ok)> done);
     static void checkResetPaypwdCode(const QString &code, std::function<void(bool ok)> done);
 };

@@ -96,7 +96,7 @@ void RegisterViewController::initButton()
 void RegisterViewController::applyButtons()
 {
     m_nextButton->setEnabled(m_model.nextEnabled());
-    m_getCodeButton->setEnabled(m_model.getCodeEnabled());
+    m_getCodeButton->setEnabled(m_model.getCodeEnabled() && !m_requestingCode);
 }
 
 void RegisterViewController::applyLayout()
@@ -139,12 +139,17 @@ void RegisterViewController::getPhoneCode()
         Hud::showError(problem);
         return;
     }
+    // One request at a time: each tap would send another SMS.
+    if (m_requestingCode)
+        return;
+    m_requestingCode = true;
     m_model.setGetCodeEnabled(false);
     applyButtons();
     QPointer<RegisterViewController> self(this);
     RegisterViewModel::getRegisterCode(phone, [self](bool ok) {
         if (!self)
             return;
+        self->m_requestingCode = false;
         if (!ok) {
             self->m_model.setGetCodeEnabled(true);
             self->applyButtons();

@@ -56,4 +56,6 @@ private:
     NVCountDownButton *m_getCodeButton = nullptr;
     Button *m_nextButton = nullptr;
     int m_imageTopNavBottom = 0;
+    // A code request is on its way: editing the number must not offer another.
+    bool m_requestingCode = false;
 };

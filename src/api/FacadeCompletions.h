@@ -33,8 +33,8 @@ using PagedCompletion = std::function<void(const std::optional<NvPagedData<Item>
 
 // A guarded call whose required argument is absent sends nothing. So that no
 // caller waits for ever behind a spinner, it still completes once, on a later
-// turn of the main loop, with this code and message (shown in the HUD like
-// every other failure).
+// turn of the main loop, with this code and message. The HUD stays quiet: the
+// caller decides whether the user hears of it.
 inline constexpr qint64 kMissingArgument = -3;
 inline const char kMissingArgumentMessage[] = "请求参数不完整";
 

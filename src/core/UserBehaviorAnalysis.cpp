@@ -2,9 +2,13 @@
 
 #include "NvAppTracker.h"
 #include "platform/PlatformHooks.h"
+#include "platform/TextField.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace UserBehaviorAnalysis {
@@ -36,8 +40,60 @@ void performUserStastisticsAction(QObject *control, const QString &action)
     NvAppTracker::sharedInstance().trackEvent(action);
 }
 
+namespace {
+
+// Text fields report their editing events as control actions, as buttons and
+// switches do. They are found when Qt first polishes them (before they are
+// first shown), so every field of every screen is covered without each screen
+// wiring it up.
+class TextFieldActionTracker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            attach(qobject_cast<TextField *>(watched));
+        return false;
+    }
+
+private:
+    static void attach(TextField *field)
+    {
+        static const char kTracked[] = "nv_editingTracked";
+        if (!field || field->property(kTracked).toBool())
+            return;
+        field->setProperty(kTracked, true);
+        const auto report = [field](const QString &action) {
+            // The field has already told its own receivers: nothing more to deliver.
+            PlatformHooks::runControlAction(field, action, [] {});
+        };
+        QObject::connect(field, &TextField::editingDidBegin, field,
+                         [report] { report(QStringLiteral("editingDidBegin")); });
+        QObject::connect(field, &TextField::editingChanged, field,
+                         [report] { report(QStringLiteral("editingChanged")); });
+        QObject::connect(field, &TextField::editingDidEnd, field,
+                         [report] { report(QStringLiteral("editingDidEnd")); });
+    }
+};
+
+void trackTextFields()
+{
+    static QPointer<TextFieldActionTracker> tracker;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (tracker || !app)
+        return;
+    tracker = new TextFieldActionTracker(app);
+    app->installEventFilter(tracker);
+}
+
+} // namespace
+
 void install()
 {
+    trackTextFields();
     PlatformHooks::setPageWillAppear(&inject_viewWillAppear);
     PlatformHooks::setPageWillDisappear(&inject_viewWillDisappear);
     PlatformHooks::setControlActionHook(&performUserStastisticsAction);

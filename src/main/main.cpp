@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include "platform/Application.h"
+#include "platform/Network.h"
 #include "platform/Window.h"
 #include "shell/AppDelegate.h"
 
@@ -18,8 +19,10 @@
 #include "routing/MoreModulePageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "shell/ShellScenes.h"
+#include "core/UserBehaviorAnalysis.h"
 
 #include <QDebug>
+#include <QNetworkAccessManager>
 #include <QPixmap>
 #include <QTimer>
 
@@ -39,6 +42,8 @@ void registerEverything()
     registerAutoTenderScenes();
     registerShellScenes();
     installShellHooks();
+    // Screens entering and leaving, and every control action, reach the usage tracker.
+    UserBehaviorAnalysis::install();
     // The access screens open their terms and signed pages in the app's web page.
     AccountRouting::setWebPageOpener(
         [](ViewController *from, const QString &url, const QString &title, AccountRouting::WebPage kind) {
@@ -71,8 +76,14 @@ int main(int argc, char *argv[])
     return Application::main(argc, argv, [] {
         registerEverything();
         scheduleScreenshot();
-        // The window and its controllers go while the application still exists.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Window::reset(); });
+        // The window and its controllers go while the application still exists;
+        // so do the open HTTPS connections: closed later, from the network
+        // thread's clean-up after the application is gone, they would reach
+        // for an application object that no longer exists.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            Window::reset();
+            Network::manager()->clearConnectionCache();
+        });
         return std::unique_ptr<ApplicationDelegate>(new AppDelegate);
     });
 }

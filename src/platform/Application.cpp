@@ -2,6 +2,7 @@
 
 #include "ApplicationDelegate.h"
 #include "Bundle.h"
+#include "FirstPaintProbe.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -41,6 +42,7 @@ int Application::main(int &argc, char **argv, const std::function<std::unique_pt
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
+    FirstPaintProbe::installIfAsked();
     int rc = 0;
     {
         std::unique_ptr<ApplicationDelegate> delegate = makeDelegate();

@@ -3,6 +3,7 @@
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
 #include "core/NvLogMask.h"
+#include "core/UIImage_UIImageExtras.h"
 #include "platform/BarButtonItem.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
@@ -41,10 +42,13 @@ void NVWebViewVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
 
+    // The 8 x 15 arrow where every other screen has its back arrow (15 points
+    // in, centred on the title), with a finger-sized area around it.
     auto *back = new Button;
     back->setObjectName(QStringLiteral("webBackButton"));
-    back->setFixedSize(8, 15);
-    back->setBackgroundImage(UiImage::pixmap(QStringLiteral("backBtn")));
+    back->setFixedSize(30, 30);
+    back->setImage(QPixmap::fromImage(
+        UIImageExtras::TransformtoSize(UiImage::named(QStringLiteral("backBtn")), QSizeF(8, 15))));
     connect(back, &Button::touchUpInside, this, &NVWebViewVC::goBackAction);
     navigationItem()->setLeftItem(new BarButtonItem(back));
 

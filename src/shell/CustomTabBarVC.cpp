@@ -4,6 +4,7 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ShellStartupResources.h"
 #include "AppPwdManageService.h"
+#include "PlaceholderSceneVC.h"
 
 #include "api/P2PAccountService.h"
 #include "core/NvAppService.h"
@@ -180,8 +181,20 @@ QString CustomTabBarVC::alertContentForUserType(qint64 code)
 
 void CustomTabBarVC::showNvAlertView(const Notification &notification)
 {
-    // A decimal text; anything else reads as 0, which shows nothing.
-    const qint64 code = notification.object.toString().trimmed().toLongLong();
+    // Read like the platform's integerValue: leading blanks, an optional sign,
+    // then the leading digits ("101x" is 101); no number at all reads as 0,
+    // which shows nothing.
+    const QString text = notification.object.toString();
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    qsizetype end = i;
+    if (end < text.size() && (text.at(end) == QLatin1Char('-') || text.at(end) == QLatin1Char('+')))
+        ++end;
+    while (end < text.size() && text.at(end) >= QLatin1Char('0') && text.at(end) <= QLatin1Char('9') &&
+           end - i < 18)
+        ++end;
+    const qint64 code = text.mid(i, end - i).toLongLong();
     m_userType = code;
     filterUserStatusWithErrorType(code);
 }
@@ -247,7 +260,11 @@ void CustomTabBarVC::frozenModule(const Notification &notification)
     ViewController *current = getCurrentViewController();
     if (!current)
         return;
-    if (isKindOfClassNamed(current, QLatin1StringView("MyAccountInfoVC"))) {
+    // The account tab's root, or the placeholder standing in for it.
+    const bool accountRoot = isKindOfClassNamed(current, QLatin1StringView("MyAccountInfoVC")) ||
+                             (qobject_cast<PlaceholderSceneVC *>(current) &&
+                              current->objectName() == QLatin1StringView("MyAccountInfoVC"));
+    if (accountRoot) {
         userLogout();
         return;
     }

@@ -17,6 +17,9 @@ FeedBackVC::FeedBackVC(QObject *parent) : ViewController(parent) {}
 void FeedBackVC::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    // The name the More tab knows this screen by.
+    if (title().isEmpty())
+        setTitle(QStringLiteral("意见反馈"));
     if (!Nib::has(QStringLiteral("FeedBack")))
         registerShellNibs();
     const QList<QObject *> objects = Nib::load(QStringLiteral("FeedBack"), this);

@@ -3,6 +3,7 @@
 #include "ShellScenes.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <algorithm>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,6 +12,16 @@
 #include "platform/TextField.h"
 
 FeedBackView::FeedBackView(QWidget *parent) : QWidget(parent) {}
+
+namespace {
+
+bool isUserFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+} // namespace
 
 void FeedBackView::initFeedBackView()
 {
@@ -86,6 +97,8 @@ void FeedBackView::textEdited()
     const QString replacement = text.mid(prefix, text.size() - prefix - suffix);
     if (shouldChangeTextInRange(int(prefix), int(old.size() - prefix - suffix), replacement)) {
         m_acceptedText = text;
+        if (alertLabel && !text.isEmpty())
+            alertLabel->hide();
         return;
     }
     // Refused: back to the text before the edit, cursor where the edit began.
@@ -100,7 +113,10 @@ void FeedBackView::textEdited()
 bool FeedBackView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == inputTextView) {
-        if (event->type() == QEvent::FocusIn)
+        // Editing begins when the user goes to the text view; the focus the
+        // window hands its first field on showing is not the user's doing, and
+        // the hint stays until something is typed.
+        if (event->type() == QEvent::FocusIn && isUserFocus(static_cast<QFocusEvent *>(event)->reason()))
             textViewDidBeginEditing();
         else if (event->type() == QEvent::FocusOut)
             textViewDidEndEditing();

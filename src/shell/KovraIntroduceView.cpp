@@ -9,7 +9,7 @@
 #include "ui/UiImage.h"
 
 #include <QAbstractAnimation>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -181,9 +181,6 @@ KovraIntroduceView::KovraIntroduceView(const QRect &frame, QWidget *parent)
     initShellStartupResources();
     setObjectName(QStringLiteral("KovraIntroduceView"));
     setGeometry(frame);
-    m_opacity = new QGraphicsOpacityEffect(this);
-    m_opacity->setOpacity(1.0);
-    setGraphicsEffect(m_opacity);
 
     m_dataArray = guideImagesForScreen(Settings::windowSize());
 
@@ -242,15 +239,34 @@ void KovraIntroduceView::onFinishedIntroButtonPressed() { fadeTo(0.0, 1.0); }
 
 void KovraIntroduceView::exitView() { fadeTo(0.5, 1.0); }
 
-double KovraIntroduceView::alpha() const { return m_opacity->opacity(); }
+double KovraIntroduceView::alpha() const { return m_alpha; }
 
-void KovraIntroduceView::setAlpha(double alpha) { m_opacity->setOpacity(alpha); }
+void KovraIntroduceView::setAlpha(double alpha)
+{
+    m_alpha = std::clamp(alpha, 0.0, 1.0);
+    update();
+}
+
+void KovraIntroduceView::paintEvent(QPaintEvent *)
+{
+    if (m_fadeSnapshot.isNull())
+        return;
+    QPainter painter(this);
+    painter.setOpacity(m_alpha);
+    painter.drawPixmap(0, 0, m_fadeSnapshot);
+}
 
 void KovraIntroduceView::fadeTo(double target, double seconds)
 {
     if (m_fade)
         m_fade->stop();
     const double from = alpha();
+    if (m_fadeSnapshot.isNull()) {
+        // Taken while fully drawn; from now on the picture stands for the pages.
+        m_fadeSnapshot = grab();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            child->hide();
+    }
     QPointer<KovraIntroduceView> self(this);
     m_fade = Animation::run(
         this, seconds,

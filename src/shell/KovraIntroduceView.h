@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -7,7 +8,6 @@
 class Button;
 class ImageView;
 class QAbstractAnimation;
-class QGraphicsOpacityEffect;
 
 // A horizontal pager with its offset and touch dragging; snaps to whole
 // pages on release and, like the phone's scroll views, may be pulled a
@@ -86,6 +86,9 @@ public:
     // The view's opacity (1 opaque .. 0 gone).
     double alpha() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void fadeTo(double alpha, double seconds);
     void setAlpha(double alpha);
@@ -94,6 +97,10 @@ private:
     IntroPagerView *m_scrollView = nullptr;
     Button *m_closeButton = nullptr;
     QList<ImageView *> m_pages;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
+    // While fading, the view shows a picture of itself taken when the fade
+    // began, drawn at the current opacity (an opacity effect on a view whose
+    // pages repaint themselves does not reliably show partial opacity).
+    double m_alpha = 1.0;
+    QPixmap m_fadeSnapshot;
     QPointer<QAbstractAnimation> m_fade;
 };

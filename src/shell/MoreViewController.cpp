@@ -42,6 +42,9 @@ MoreViewController::~MoreViewController() { delete m_shareView.data(); }
 void MoreViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
+    // The storyboard's title: the tab's own name.
+    if (title().isEmpty())
+        setTitle(QStringLiteral("更多"));
     m_dataArray.reserve(5);
     auto *table = new TableView(TableView::Style::Grouped, view());
     table->setObjectName(QStringLiteral("tableView"));

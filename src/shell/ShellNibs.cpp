@@ -12,21 +12,58 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
+// A share target: the icon with its name centred below it, as share sheets
+// show them (the platform button lays the two side by side).
+class ShareTargetButton : public Button
+{
+public:
+    using Button::Button;
+
+    static constexpr int kIconSize = 48;
+    static constexpr int kSpacing = 6;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const int s = state();
+        const QFontMetrics fm(font());
+        const int total = kIconSize + kSpacing + fm.height();
+        const int top = (height() - total) / 2;
+        const QPixmap icon = currentImage();
+        if (!icon.isNull()) {
+            painter.save();
+            if (s & Disabled)
+                painter.setOpacity(0.4);
+            else if (s & Highlighted)
+                painter.setOpacity(0.6);
+            painter.drawPixmap(QRect((width() - kIconSize) / 2, top, kIconSize, kIconSize), icon);
+            painter.restore();
+        }
+        painter.setPen(currentTitleColor());
+        painter.setFont(font());
+        const QRect textRect(0, top + kIconSize + kSpacing, width(), fm.height());
+        painter.drawText(textRect, Qt::AlignCenter, fm.elidedText(currentTitle(), Qt::ElideRight, width()));
+    }
+};
+
 Button *shareButton(ShareView *panel, const char *name, int tag, const QString &icon, const QString &title)
 {
-    auto *button = new Button(panel);
+    auto *button = new ShareTargetButton(panel);
     button->setObjectName(QLatin1String(name));
     button->setTag(tag);
     button->setImage(UiImage::pixmap(icon));
     button->setTitle(title);
     button->setTitleColor(QColor(0x4a, 0x4a, 0x4a));
     button->setTitleColor(QColor(0xc8, 0xc8, 0xc8), Button::Disabled);
-    button->setImageTitleSpacing(6);
     button->setFixedSize(100, 90);
     QObject::connect(button, &Button::touchUpInside, panel, [panel, button] { panel->clickshare(button); });
     return button;
@@ -91,6 +128,9 @@ QList<QObject *> feedBackNib(QObject *)
     input->setObjectName(QStringLiteral("inputTextView"));
     input->setFrameStyle(QFrame::NoFrame);
     input->setGeometry(5, 5, 335, 125);
+    // Editing begins with a tap, as on the phone: the window's first focus on
+    // showing would otherwise start it and hide the hint before anyone typed.
+    input->setFocusPolicy(Qt::ClickFocus);
     auto *hint = label(box, "alertLabel", {}, {});
     hint->setWordWrap(true);
     hint->setGeometry(10, 10, 325, 40);

@@ -74,6 +74,21 @@ const std::pair<const char *, const char *> kRoutedScenes[] = {
     {"LoginAndRegister", "ResetPasswordViewController"},
 };
 
+// Each tab's first screen, as the tab bar builds it (inside the tab's
+// navigation controller). Until the feature that owns a tab registers its
+// screen, the tab shows the named placeholder, so the bar, the tab-bar alerts
+// and the pops on log-out and frozen modules work there as everywhere else.
+struct TabRootScene {
+    const char *storyboard;
+    const char *scene;
+    const char *title;
+};
+const TabRootScene kTabRootScenes[] = {
+    {"home", "HomePageVC", "首页"},
+    {"product", "ProductSegementVC", "产品列表"},
+    {"userInfo", "MyAccountInfoVC", "我的账户"},
+};
+
 void registerPlaceholder(const QString &storyboard, const QString &scene, bool initial = false)
 {
     Storyboard::registerScene(storyboard, scene, [scene] { return new PlaceholderSceneVC(scene); }, initial);
@@ -94,6 +109,21 @@ void registerShellScenes()
         const QString id = QString::fromLatin1(scene);
         if (!Storyboard::hasScene(board, id))
             registerPlaceholder(board, id);
+    }
+    for (const TabRootScene &root : kTabRootScenes) {
+        const QString board = QString::fromLatin1(root.storyboard);
+        const QString id = QString::fromLatin1(root.scene);
+        const QString title = QString::fromUtf8(root.title);
+        if (Storyboard::initialScene(board).isEmpty() && !Storyboard::hasScene(board, board) &&
+            !Storyboard::hasScene(board, id))
+            Storyboard::registerScene(
+                board, id,
+                [id, title] {
+                    auto *placeholder = new PlaceholderSceneVC(id);
+                    placeholder->setTitle(title);
+                    return placeholder;
+                },
+                true);
     }
     // The login flow needs an initial scene to present.
     if (Storyboard::initialScene(QStringLiteral("LoginAndRegister")).isEmpty() &&

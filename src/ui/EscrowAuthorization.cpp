@@ -31,10 +31,11 @@ void authorize(ViewController *screen, NVPaysDelegate *delegate)
     P2PFundsService::payAuthorizationWith(
         QStringLiteral("1,2,3"), QStringLiteral("true"),
         [guard, delegate](const std::optional<QJsonObject> &payload, const NvAppError &error) {
-            if (error.errCode() != 1 || !payload)
+            // A failure has replaced the spinner with its message already.
+            if (error.errCode() != 1)
                 return;
             Hud::hide();
-            if (!guard)
+            if (!guard || !payload)
                 return;
             auto pay = std::make_shared<MMMPay>();
             const QJsonValue production = payload->value(QStringLiteral("extraData")).toObject().value(QStringLiteral("production"));

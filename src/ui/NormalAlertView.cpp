@@ -37,7 +37,8 @@ Button *makeButton(QWidget *parent, const QString &name)
 {
     auto *button = new Button(parent);
     button->setObjectName(name);
-    button->setBackgroundColor(Qt::white);
+    // No fill of its own: the card's white shows through, so the card's rounded
+    // bottom corners stay rounded under the buttons.
     button->setTitleColor(Palette::colorFromHexString(QStringLiteral("007aff")));
     QFont font = button->font();
     font.setPixelSize(17);
@@ -84,10 +85,6 @@ NormalAlertView::NormalAlertView()
     m_alertView = new QWidget(this);
     m_alertView->setObjectName(QStringLiteral("alertView"));
     m_alertView->setGeometry((screen.width() - kCardWidth) / 2, (screen.height() - 120) / 2, kCardWidth, 120);
-    m_alertView->setAutoFillBackground(true);
-    QPalette card = m_alertView->palette();
-    card.setColor(QPalette::Window, Qt::white);
-    m_alertView->setPalette(card);
     m_alertView->setStyleSheet(QStringLiteral("#alertView { background: white; border-radius: 8px; }"));
     m_alertView->setAttribute(Qt::WA_StyledBackground);
 

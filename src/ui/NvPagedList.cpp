@@ -6,7 +6,7 @@ NvPagedList::NvPagedList(TableView *table, NVRootViewController *screen)
     : QObject(table), m_table(table), m_screen(screen)
 {
     if (m_table) {
-        m_table->setRefreshHandler([this] { refresh(); });
+        m_table->setRefreshHandler([this] { pulledDown(); });
         m_table->setLoadMoreHandler([this] { loadMore(); });
     }
     if (m_screen)
@@ -27,6 +27,16 @@ void NvPagedList::setRequestHandler(std::function<void(const Request &)> handler
 void NvPagedList::refresh()
 {
     send(1);
+}
+
+void NvPagedList::pulledDown()
+{
+    // The spinner started from code (startRefreshing()) fires once the table
+    // is on screen; when page 1 is already on its way, that answer ends the
+    // spinner and a second request would only make it stale.
+    if (m_outstanding && m_outstanding->page == 1)
+        return;
+    refresh();
 }
 
 void NvPagedList::loadMore()

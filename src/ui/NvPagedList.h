@@ -95,6 +95,7 @@ protected:
 
 private:
     void send(int page);
+    void pulledDown();
     void stopPullControls();
 
     QPointer<TableView> m_table;

@@ -367,6 +367,36 @@ private Q_SLOTS:
         QVERIFY(page->tableView()->isUserInteractionEnabled());
         QCOMPARE(detailAt(page, 1, 0), name);
     }
+
+    // The first fetch failed: the rows that need the state say so and ask
+    // again, and once the state is in they lead on.
+    void firstFetchFailedRowsFetchAgain()
+    {
+        m_app->server().setOverride(QStringLiteral("/app/account/securityInfo.html"),
+                                    SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        auto *root = new ViewController;
+        m_navigation = new CustomNavigationVC(root);
+        Window::instance()->setRootViewController(m_navigation);
+        Window::instance()->show();
+        auto *page = qobject_cast<AccountSafeViewController *>(AccountRouting::pushUserInfoScene(
+            root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
+        flushEvents();
+        QVERIFY(page);
+        QTRY_VERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")));
+        QTRY_VERIFY(page->tableView()->isUserInteractionEnabled());
+        QVERIFY(!page->Model());
+        QCOMPARE(cellAt(page, 2, 2)->textLabel()->text(), QStringLiteral("银行卡")); // the rows stand
+        m_app->server().clearOverride(QStringLiteral("/app/account/securityInfo.html"));
+        const int before = securityRequests();
+        Hud::clearHistory();
+        tapRow(page, 2, 2);
+        QVERIFY(hudShowed(Hud::Kind::Spinner, AccountSafeViewModel::refetchMessage()));
+        QTRY_VERIFY(page->Model().has_value());
+        QCOMPARE(securityRequests(), before + 1);
+        QCOMPARE(m_navigation->topViewController(), page); // the tap only fetched
+        tapRow(page, 2, 2);
+        QCOMPARE(m_navigation->topViewController()->objectName(), QStringLiteral("MyBankListVC"));
+    }
 };
 
 QUORVEL_TEST_MAIN(TestAccountSafety)

@@ -196,6 +196,19 @@ private Q_SLOTS:
         }
     }
 
+    // The demo investor logs in with the user name too: it passes the
+    // screen's own account rule.
+    void demoUserNameLogsIn()
+    {
+        const QString name = m_app->server().state().users.value(m_app->server().state().demoUserId).username;
+        type(m_app->field("account"), name);
+        type(m_app->field("password"), demoPassword());
+        QVERIFY(m_app->button("loginButton")->isEnabled());
+        tap(m_app->button("loginButton"));
+        QTRY_VERIFY(!m_app->root->presentedViewController());
+        QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+    }
+
     void failureReenablesLogin()
     {
         type(m_app->field("account"), demoPhone());

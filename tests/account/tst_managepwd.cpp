@@ -201,6 +201,34 @@ private Q_SLOTS:
         }
     }
 
+    // Whatever the security state answers, the spinner ends and the screen
+    // takes touches again; nothing opens.
+    void everyAnswerEndsTheSpinner_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success without data") << SandboxServer::ok().body << "数据转换错误";
+        QTest::newRow("success with unreadable data")
+            << QByteArray("{\"resCode\":1,\"resMsg\":\"成功\",\"resData\":{\"tppStatus\":[1]}}") << "";
+        QTest::newRow("server failure") << SandboxServer::fail(1005, QStringLiteral("系统繁忙")).body << "系统繁忙";
+    }
+
+    void everyAnswerEndsTheSpinner()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        ManagePwdVC *screen = open();
+        m_app->server().setOverride(QStringLiteral("/app/account/securityInfo.html"), SandboxReply{200, answer});
+        tapRow(screen, QStringLiteral("徽商交易密码"));
+        QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+        QTRY_VERIFY(!screen->view()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
+        if (!message.isEmpty())
+            QCOMPARE(Hud::current().text, message);
+        QVERIFY(m_pages.isEmpty());
+        QVERIFY(!card());
+    }
+
     void smsCodeOpensTheChangePage()
     {
         setDepository(true, true);

@@ -107,6 +107,24 @@ private Q_SLOTS:
         QVERIFY(!getCodeButton()->isCountingDown());
     }
 
+    // While the code request is on its way, editing the number back to a
+    // valid one does not offer get-code again: one tap, one SMS.
+    void oneCodeRequestAtATime()
+    {
+        openRegistration();
+        type(m_app->field("phoneTextField"), kNewPhone);
+        const QString path = QStringLiteral("/app/user/getRegisterCode.html");
+        const qsizetype before = m_app->server().requestsTo(path).size();
+        tap(getCodeButton());
+        QTest::keyClick(m_app->field("phoneTextField"), Qt::Key_Backspace);
+        type(m_app->field("phoneTextField"), kNewPhone.right(1));
+        QVERIFY(!getCodeButton()->isEnabled());
+        getCodeButton()->sendTouchUpInside();
+        QTRY_VERIFY(hudShowed(Hud::Kind::Success, QStringLiteral("验证码发送成功")));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_app->server().requestsTo(path).size(), before + 1);
+    }
+
     void registrationEndToEnd()
     {
         Clock::setManual(true);

@@ -226,7 +226,7 @@ private Q_SLOTS:
         // UserService: tokens, account, security.
         row("refreshToken", [](Done d) {
             UserService::refreshTokenResultCallBack(model<DoLoginModel>(d, [](const DoLoginModel &m) { return m.userId + ' ' + m.username; }));
-        }, "/app/user/refreshToken.html", {{"refresh_token", "*"}}, "1|10086 quorvel_demo");
+        }, "/app/user/refreshToken.html", {{"refresh_token", "*"}}, "1|10086 quorveldemo");
         row("ackstart", [](Done d) { UserService::ackstartWithAdid("ADID-0001", payload(d)); },
             "/app/user/appStart.html", {{"ackToken", "ADID-0001"}}, "1|data");
         row("userInfo", [](Done d) {
@@ -332,11 +332,11 @@ private Q_SLOTS:
             UserService::createSaleableBondListWithPageNumber(1, paged<SaleableBondModel>(d, [](const SaleableBondModel &m) {
                 return m.kfid;
             }));
-        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=2 kf88001");
+        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=3 kf88001");
         row("selling", [](Done d) { UserService::createSellingBondListWithPageNumber(1, list<SellingBondListModel>(d)); },
-            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=1");
+            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("sold", [](Done d) { UserService::createSoldBondListWithPageNumber(1, list<SoldBondListModel>(d)); },
-            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/1 n=1");
+            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("addBond (no session id)", [](Done d) {
             UserService::addBondWithBondApr("1.0", "转让", "1000", "1", "kf88001", "88001", errorOnly(d));
         }, "/app/bond/doAddBond.html",
@@ -348,11 +348,11 @@ private Q_SLOTS:
             }));
         }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|79.21");
         row("redEnvelopes", [](Done d) { UserService::getRedEnvelopeListPageNumber(1, list<CouponsListModel>(d)); },
-            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
+            "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=6");
         row("upRates", [](Done d) { UserService::getUpRatesListPageNumber(1, list<UpRateListModel>(d)); },
-            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=2");
+            "/app/invest/upRateList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=4");
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
-            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=1");
+            "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
             "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/2 n=10");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
@@ -392,7 +392,7 @@ private Q_SLOTS:
         row("autoStatus (no leading slash)", [](Done d) { UserService::setAutoTenderEnable({{"enable", "false"}}, errorOnly(d)); },
             "/app/invest/autoStatus.html", {{"enable", "false"}}, "1005");
         row("autoTenderLog", [](Done d) { UserService::getAutoTenderLogListWithPageNumber(1, list<AutoTenderLogListModel>(d)); },
-            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/1 n=2");
+            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/2 n=10");
         row("exchangeRedpacket (no leading slash)", [](Done d) { UserService::exchangeRedpacket("302", errorOnly(d)); },
             "/app/invest/redEnvelopeExchange.html", {{"id", "302"}}, "1");
 
@@ -519,7 +519,7 @@ private Q_SLOTS:
             });
         }, "/app/bond/doAddBond.html",
             {{"session_id", "*"}, {"bond_apr", "1"}, {"bond_name", "安鑫转让"}, {"bond_money", "10000"}, {"borrow_id", "1005"},
-             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6002");
+             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6003");
         row("stopBond", [](Done d) { P2PFundsService::stopBondWithBondId("6001", errorOnly(d)); },
             "/app/bond/stopBond.html", {{"id", "6001"}}, "1");
 
@@ -562,15 +562,15 @@ private Q_SLOTS:
 
         // P2PAccountService.
         row("login", [pw](Done d) {
-            P2PAccountService::doLoginNowWithUserName("quorvel_demo", b64(pw), model<DoLoginModel>(d, [](const DoLoginModel &m) {
+            P2PAccountService::doLoginNowWithUserName("quorveldemo", b64(pw), model<DoLoginModel>(d, [](const DoLoginModel &m) {
                 return m.userId;
             }));
-        }, "/app/user/doLogin.html", {{"id", "quorvel_demo"}, {"pwd", b64(pw)}}, "1|10086");
+        }, "/app/user/doLogin.html", {{"id", "quorveldemo"}, {"pwd", b64(pw)}}, "1|10086");
         row("login (wrong password)", [](Done d) {
-            P2PAccountService::doLoginNowWithUserName("quorvel_demo", b64("wrong"), model<DoLoginModel>(d, [](const DoLoginModel &m) {
+            P2PAccountService::doLoginNowWithUserName("quorveldemo", b64("wrong"), model<DoLoginModel>(d, [](const DoLoginModel &m) {
                 return m.userId;
             }));
-        }, "/app/user/doLogin.html", {{"id", "quorvel_demo"}, {"pwd", b64("wrong")}}, "1002|nil");
+        }, "/app/user/doLogin.html", {{"id", "quorveldemo"}, {"pwd", b64("wrong")}}, "1002|nil");
         row("registerCode", [](Done d) { P2PAccountService::getRegisterCodeWithPhone(QStringLiteral("13900001111"), payload(d)); },
             "/app/user/getRegisterCode.html", {{"phone", "13900001111"}}, "1|data");
         row("checkUserName (GET)", [](Done d) { P2PAccountService().checkUserNameEnable("newinvestor", errorOnly(d)); },
@@ -767,7 +767,7 @@ private Q_SLOTS:
             P2PProductService::createProductWithUUID(std::nullopt, model<BorrowDetailModel>(d, [](const BorrowDetailModel &) { return QString(); }));
         });
         row("login without password", [](Done d) {
-            P2PAccountService::doLoginNowWithUserName(QStringLiteral("quorvel_demo"), std::nullopt,
+            P2PAccountService::doLoginNowWithUserName(QStringLiteral("quorveldemo"), std::nullopt,
                                                       model<DoLoginModel>(d, [](const DoLoginModel &) { return QString(); }));
         });
         row("registerCode without phone", [](Done d) { P2PAccountService::getRegisterCodeWithPhone(std::nullopt, payload(d)); });
@@ -786,10 +786,12 @@ private Q_SLOTS:
     }
 
     // Nothing goes out, and the caller still hears back once, later, with the
-    // local error shown in the HUD.
+    // local error; the HUD shows nothing (the caller decides what the user hears).
     void guards()
     {
         QFETCH(Runner, call);
+        Hud::showSpinner(); // put up by the caller for this request
+        Hud::clearHistory();
         int calls = 0;
         QString outcome;
         call([&](const QString &text) {
@@ -800,7 +802,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 1000);
         QVERIFY(outcome.startsWith(QString::number(Facade::kMissingArgument)));
         QVERIFY(outcome == "-3" || outcome == "-3|nil");
-        QCOMPARE(Hud::history().value(0).text, QStringLiteral("请求参数不完整"));
+        QVERIFY(Hud::history().isEmpty());
+        QCOMPARE(Hud::current().kind, Hud::Kind::None); // the spinner ended, nothing shown instead
         QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
         QVERIFY(sandbox().requests().isEmpty());
@@ -975,11 +978,11 @@ private Q_SLOTS:
         profile.setBindingId("B-1");
         const QDateTime expiry = QDateTime::fromSecsSinceEpoch(1900000000);
         profile.setTokenExpiredTime(expiry);
-        const DoLoginModel login{"7200", "tok-new", "ref-new", "10086", "B-2", "quorvel_demo", "bearer"};
+        const DoLoginModel login{"7200", "tok-new", "ref-new", "10086", "B-2", "quorveldemo", "bearer"};
         QVERIFY(P2PAccountService::saveUserInfoWithModel(login));
         QCOMPARE(profile.oauthToken(), QStringLiteral("tok-new"));
         QCOMPARE(profile.refresh_token(), QStringLiteral("ref-new"));
-        QCOMPARE(profile.userName(), QStringLiteral("quorvel_demo"));
+        QCOMPARE(profile.userName(), QStringLiteral("quorveldemo"));
         QCOMPARE(profile.bindingId(), QStringLiteral("B-1"));
         QCOMPARE(profile.tokenExpiredTime(), std::optional<QDateTime>(expiry));
         NvAppUserProfile::resetSharedInstance();
@@ -994,7 +997,7 @@ private Q_SLOTS:
         profile.setUserId(QString());
         // A folder where the file should go: the write fails.
         QVERIFY(QDir().mkpath(NvAppUserProfile::localFilePathName()));
-        const DoLoginModel login{"7200", "tok-new", "ref-new", "10086", "", "quorvel_demo", "bearer"};
+        const DoLoginModel login{"7200", "tok-new", "ref-new", "10086", "", "quorveldemo", "bearer"};
         QVERIFY(!P2PAccountService::saveUserInfoWithModel(login));
         QVERIFY(!profile.isLogon());
         QCOMPARE(profile.refresh_token(), QStringLiteral("ref-old"));

@@ -2,6 +2,7 @@
 #include "core/UserBehaviorAnalysis.h"
 #include "platform/MainQueue.h"
 #include "platform/PlatformHooks.h"
+#include "platform/TextField.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -93,6 +94,23 @@ private Q_SLOTS:
         PlatformHooks::pageWillDisappear(QStringLiteral("HomePageVC"));
         QCOMPARE(plugin->calls, (QStringList{"added", QStringLiteral("appear:您进入了 HomePageVC"),
                                              QStringLiteral("disappear:您离开了 HomePageVC")}));
+    }
+
+    // Text fields report their editing as actions, like every other control;
+    // what was typed stays out of the report.
+    void textFieldActionsAreTracked()
+    {
+        UserBehaviorAnalysis::install();
+        auto plugin = std::make_shared<RecordingPlugin>();
+        NvAppTracker::sharedInstance().AddPlugin(plugin);
+        TextField field;
+        field.setObjectName(QStringLiteral("phoneTextField"));
+        field.show();
+        QTest::keyClicks(&field, QStringLiteral("13"));
+        QVERIFY(plugin->calls.contains(QStringLiteral("event:editingChanged")));
+        QCOMPARE(plugin->calls.count(QStringLiteral("event:editingChanged")), 2);
+        for (const QString &call : std::as_const(plugin->calls))
+            QVERIFY2(!call.contains(QStringLiteral("13")), qPrintable(call));
     }
 
     void pluginRules()

@@ -77,7 +77,6 @@ private Q_SLOTS:
         registerShellScenes();
         m_more = qobject_cast<MoreViewController *>(Storyboard::instantiateInitial(QStringLiteral("more")));
         QVERIFY(m_more);
-        m_more->setTitle(QStringLiteral("更多"));
         m_nav = new CustomNavigationVC(m_more);
         m_tabs = new TabBarController;
         m_tabs->setViewControllers({m_nav});
@@ -332,8 +331,12 @@ private Q_SLOTS:
     {
         auto *form = new FeedBackVC;
         m_nav->push(form, false);
+        QCOMPARE(m_more->title(), QStringLiteral("更多"));
+        QCOMPARE(form->title(), QStringLiteral("意见反馈"));
         FeedBackView *view = form->feedBackView();
-        QVERIFY(!view->alertLabel->isHidden());
+        // Showing the form does not start editing: the hint is up.
+        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+        QVERIFY(view->alertLabel->isVisible());
         view->textViewDidBeginEditing();
         QVERIFY(view->alertLabel->isHidden());
         view->textViewDidEndEditing();

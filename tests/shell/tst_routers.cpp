@@ -115,8 +115,9 @@ private Q_SLOTS:
             "userInfo", "AccountSafeViewController", "账户设置", {}, true);
         row("notices", [](ViewController *vc) { return MoreModulePageJumpMethod::jumpToNoticeListVCFromVC(vc); },
             "more", "NoticeListVC", none, {}, true);
+        // The router gives no title; the form names itself.
         row("feedback", [](ViewController *vc) { return MoreModulePageJumpMethod::jumpToFeedBackVCFromVC(vc); },
-            "more", "FeedBackVC", none, {}, true);
+            "more", "FeedBackVC", QStringLiteral("意见反馈"), {}, true);
         using M = MyAccountPageJumpMethod;
         row("messages", [](ViewController *vc) { return M::jumpToPersonalMessageVCFromVC(vc); }, "userInfo", "PersonalMessageVC", none, {}, true);
         row("loans", [](ViewController *vc) { return M::jumpToLoanManageFromVC(vc); }, "userInfo", "LoanManageVC", none, {}, true);

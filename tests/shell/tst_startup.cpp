@@ -330,6 +330,31 @@ private Q_SLOTS:
         delete intro.data();
     }
 
+    // The close button's fade shows on screen: half-way through, the window
+    // shows the introduction blended with what lies beneath.
+    void closeFadesVisibly()
+    {
+        Animation::setInstant(false);
+        Animation::setSpeedFactor(0.4);
+        const QSize size = Settings::windowSize();
+        QPointer<KovraIntroduceView> intro = new KovraIntroduceView(QRect(QPoint(), size));
+        Window::instance()->addOverlay(intro);
+        Window::instance()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+        const QPoint probe(size.width() / 2, size.height() - 40);
+        const QColor opaque = Window::instance()->grab().toImage().pixelColor(probe);
+        QTest::mouseClick(intro->closeButton(), Qt::LeftButton);
+        QTest::qWait(200);
+        QVERIFY(intro);
+        QVERIFY2(intro->alpha() > 0.05 && intro->alpha() < 0.95, qPrintable(QString::number(intro->alpha())));
+        const QColor midway = Window::instance()->grab().toImage().pixelColor(probe);
+        QVERIFY2(midway != opaque, qPrintable(midway.name()));
+        QTRY_VERIFY_WITH_TIMEOUT(!intro || intro->isHidden(), 2000);
+        Animation::setSpeedFactor(1.0);
+        Animation::setInstant(true);
+        flushDeletions();
+    }
+
     // A drag on the last picture pages; it is not a tap.
     void dragPastTheLastPicture()
     {

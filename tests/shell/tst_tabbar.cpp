@@ -147,6 +147,43 @@ private Q_SLOTS:
             QCOMPARE(NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)), 1);
     }
 
+    // Before the features register their tab roots, every tab still sits in
+    // its navigation controller, showing the named placeholder, so the alerts'
+    // screens push there and a log-out pops back to it.
+    void placeholderTabRoots()
+    {
+        Window::reset();
+        Storyboard::clear();
+        registerShellScenes();
+        m_tabs = new CustomTabBarVC;
+        Window::instance()->setRootViewController(m_tabs);
+        m_tabs->loadViewIfNeeded();
+        const QStringList roots{"HomePageVC", "ProductSegementVC", "MyAccountInfoVC", "MoreViewController"};
+        for (int i = 0; i < 4; ++i) {
+            auto *nav = qobject_cast<CustomNavigationVC *>(m_tabs->viewControllers().value(i));
+            QVERIFY2(nav, qPrintable(roots.at(i)));
+            QCOMPARE(nav->viewControllers().size(), 1);
+            QCOMPARE(nav->topViewController()->objectName(), roots.at(i));
+        }
+        logOn();
+        post(QStringLiteral("ShowAlertViewWithErrorType"), QStringLiteral("103"));
+        NormalAlertView::sharedView()->okClicked();
+        QCOMPARE(tabNav(0)->viewControllers().size(), 2);
+        QCOMPARE(tabNav(0)->topViewController()->objectName(), QStringLiteral("ManagePwdVC"));
+        post(QStringLiteral("FrozenModuleNotice"));
+        QCOMPARE(tabNav(0)->viewControllers().size(), 1);
+        tabNav(0)->push(Storyboard::instantiate(QStringLiteral("more"), QStringLiteral("NoticeListVC")), false);
+        post(QStringLiteral("UserLogout"));
+        Clock::advance(0.6);
+        QCOMPARE(tabNav(0)->viewControllers().size(), 1);
+        QCOMPARE(m_tabs->selectedIndex(), 0);
+        // A frozen account on the account tab's stand-in logs out as on the real screen.
+        logOn();
+        QVERIFY(m_tabs->tapTab(2));
+        post(QStringLiteral("FrozenModuleNotice"));
+        QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
+    }
+
     void loginGate_data()
     {
         QTest::addColumn<bool>("loggedOn");
@@ -240,6 +277,8 @@ private Q_SLOTS:
                              << QStringLiteral("NVWebViewVC");
         QTest::newRow("103") << QVariant(QStringLiteral("103")) << qint64(103) << QStringLiteral("请先设置交易密码")
                              << QStringLiteral("ManagePwdVC");
+        QTest::newRow("101x reads as 101") << QVariant(QStringLiteral(" 101x")) << qint64(101)
+                                           << QStringLiteral("请先绑定银行卡") << QStringLiteral("NVWebViewVC");
         QTest::newRow("1") << QVariant(QStringLiteral("1")) << qint64(1) << QString() << QString();
         QTest::newRow("not a number") << QVariant(QStringLiteral("abc")) << qint64(0) << QString() << QString();
         QTest::newRow("no object") << QVariant() << qint64(0) << QString() << QString();

@@ -201,7 +201,8 @@ private Q_SLOTS:
     void unlockWithoutRefreshTokenStillCloses()
     {
         // The real facade: without a refresh token it sends nothing and
-        // answers with its missing-argument error on a later turn.
+        // answers with its missing-argument error on a later turn, which the
+        // user never sees: the spinner just ends.
         SetpasswordViewController::setTokenRefresh({});
         m_store.saved = m_store.first = P;
         auto *vc = present(SetpasswordViewController::Verify);
@@ -209,7 +210,9 @@ private Q_SLOTS:
         Clock::advance(0.8);
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
         settle();
-        QCOMPARE(Hud::current().kind, Hud::Kind::Error);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        for (const Hud::State &shown : Hud::history())
+            QVERIFY(shown.kind != Hud::Kind::Error);
         QVERIFY(!m_root->presentedViewController());
     }
 

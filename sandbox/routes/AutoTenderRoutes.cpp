@@ -1,0 +1,152 @@
+// Automatic investing: the saved settings and their state, the bid log, and
+// the two signed pages that change them. The app opens the pages in its web
+// view (GET, the common parameters in the query); they apply the change and
+// hand control back through a "mobile:" link that carries the outcome. A POST
+// is the JSON form of the same call and answers the API envelope.
+#include "Routes.h"
+#include "RouteSupport.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+using namespace SandboxRoutes;
+
+namespace {
+
+bool pageMode(const SandboxRequest &r)
+{
+    return r.method == QLatin1String("GET");
+}
+
+SandboxReply outcomePage(const QString &title, const SandboxReply &reply)
+{
+    const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
+    const qint64 code = envelope.value("resCode").toInteger();
+    const QString message = envelope.value("resMsg").toString();
+    const QString link = QStringLiteral("mobile:finish?resCode=%1&resMsg=%2")
+                             .arg(code)
+                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(message)));
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
+        "<style>body{font-family:sans-serif;margin:24px;color:#333}</style>\n</head>\n<body>\n"
+        "<p id=\"message\">%2</p>\n<p><a id=\"done\" href=\"%3\">返回</a></p>\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), message.toHtmlEscaped(), link.toHtmlEscaped());
+    return SandboxReply{200, page.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
+}
+
+// A handler that answers JSON to the API and a finished page to the web view.
+template <class F>
+SandboxServer::Handler jsonOrPage(const QString &title, F f)
+{
+    return loggedIn([title, f](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        const SandboxReply reply = f(r, state, a);
+        return pageMode(r) ? outcomePage(title, reply) : reply;
+    });
+}
+
+std::optional<qint64> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// The repayment codes: 1, 2 or 3, each at most once.
+bool validStyle(const QString &style)
+{
+    const QStringList codes = style.split(QLatin1Char(','));
+    for (const QString &code : codes) {
+        if (code != QLatin1String("1") && code != QLatin1String("2") && code != QLatin1String("3"))
+            return false;
+        if (codes.count(code) > 1)
+            return false;
+    }
+    return true;
+}
+
+qint64 minUseMoney(const SandboxAccount &a)
+{
+    return a.autoTender.value("minUseMoney").toString().toLongLong();
+}
+
+SandboxReply saveSettings(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+{
+    if (auto bad = requireFilled(r, {"tenderStyle", "aprDown", "timelimitDown", "timelimitUp", "style"}))
+        return *bad;
+    if (!a.authorized)
+        return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
+    const std::optional<qint64> tenderStyle = wholeNumber(param(r, "tenderStyle"));
+    if (!tenderStyle || *tenderStyle < 1 || *tenderStyle > 3)
+        return SandboxServer::fail(kBadParameter, QStringLiteral("请选择投资金额方式"));
+    const qint64 money = wholeNumber(param(r, "money")).value_or(0);
+    const qint64 min = wholeNumber(param(r, "min")).value_or(0);
+    const qint64 max = wholeNumber(param(r, "max")).value_or(0);
+    if (*tenderStyle == 2 && money < 100)
+        return SandboxServer::fail(kBadParameter, QStringLiteral("固定投资金额不能小于100"));
+    if (*tenderStyle == 3 && (min < 1 || max < 1 || min > max))
+        return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额区间无效"));
+    const std::optional<qint64> down = wholeNumber(param(r, "timelimitDown"));
+    const std::optional<qint64> up = wholeNumber(param(r, "timelimitUp"));
+    const bool noLimit = down == 0 && up == 0;
+    if (!down || !up || (!noLimit && (*down < 0 || *up > 12 || *down > *up)))
+        return SandboxServer::fail(kBadParameter, QStringLiteral("投资期限范围无效"));
+    bool aprOk = false;
+    const double apr = param(r, "aprDown").toDouble(&aprOk);
+    if (!aprOk || apr < 0 || apr >= 100)
+        return SandboxServer::fail(kBadParameter, QStringLiteral("年化收益无效"));
+    if (!validStyle(param(r, "style")))
+        return SandboxServer::fail(kBadParameter, QStringLiteral("还款方式无效"));
+    const bool enable = param(r, "enable") == QLatin1String("true");
+    if (enable && a.useMoney < double(minUseMoney(a)))
+        return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
+
+    a.autoTender.insert("tenderStyle", *tenderStyle);
+    a.autoTender.insert("money", double(money));
+    a.autoTender.insert("min", double(min));
+    a.autoTender.insert("max", double(max));
+    a.autoTender.insert("timelimitDown", *down);
+    a.autoTender.insert("timelimitUp", *up);
+    a.autoTender.insert("aprDown", apr);
+    a.autoTender.insert("style", param(r, "style"));
+    a.autoTender.insert("updateTime", QDateTime::currentMSecsSinceEpoch());
+    if (r.params.contains("enable"))
+        a.autoTender.insert("enable", enable ? 1 : 0);
+    return SandboxServer::ok(QJsonObject{}, QStringLiteral("设置成功"));
+}
+
+SandboxReply setStatus(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+{
+    if (auto bad = requireFilled(r, {"enable"}))
+        return *bad;
+    const QString enable = param(r, "enable");
+    if (enable != QLatin1String("true") && enable != QLatin1String("false"))
+        return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
+    if (!a.authorized)
+        return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
+    if (enable == QLatin1String("true") && a.useMoney < double(minUseMoney(a)))
+        return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
+    a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
+    return SandboxServer::ok(QJsonObject{}, enable == QLatin1String("true") ? QStringLiteral("自动投标已开启")
+                                                                              : QStringLiteral("自动投标已关闭"));
+}
+
+} // namespace
+
+void registerAutoTenderRoutes(SandboxServer &server)
+{
+    server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
+        QJsonObject detail = a.autoTender;
+        detail.insert("userMoney", QString::number(a.useMoney, 'f', 2));
+        return SandboxServer::ok(detail);
+    }));
+
+    server.addRoute("/app/invest/autoTenderList.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        if (auto bad = require(r, {"page"}))
+            return *bad;
+        return SandboxServer::ok(SandboxState::page(a.autoTenderLog, pageOf(r)));
+    }));
+
+    server.addRoute("/app/invest/autoTender.html", jsonOrPage(QStringLiteral("自动投标"), &saveSettings));
+    server.addRoute("/app/invest/autoStatus.html", jsonOrPage(QStringLiteral("自动投标"), &setStatus));
+}

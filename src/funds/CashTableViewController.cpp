@@ -1,0 +1,491 @@
+#include "CashTableViewController.h"
+
+#include "FundsLook.h"
+
+#include "api/P2PFundsService.h"
+#include "api/pay/MMMPay.h"
+#include "core/NSString_FormatNumber.h"
+#include "core/NvAppService.h"
+#include "core/NvAppSkinColor.h"
+#include "platform/Hud.h"
+#include "platform/ImageView.h"
+#include "platform/MainQueue.h"
+#include "platform/NavigationController.h"
+#include "platform/Nib.h"
+#include "platform/PickerWheel.h"
+#include "platform/TextField.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "ui/EscrowAuthorization.h"
+#include "ui/NVButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+CashViewModel::CashViewModel(const InitCashModel &model)
+    : sessionId(model.sessionId), bankNum(model.bankNumber), useMoney(model.useMoney)
+{
+    for (const QJsonValue card : model.bankCardList) {
+        std::optional<qint64> limit;
+        bankList.push_back(FundsMoney::cardFrom(card.toObject(), &limit));
+        realTimeLimits.push_back(limit);
+    }
+}
+
+CashTableViewController::CashTableViewController(QObject *parent) : NVRootViewController(parent) {}
+
+namespace {
+
+Button *routeButton(QWidget *parent, const char *name, const QString &title, int tag)
+{
+    const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
+    auto *button = new Button(title, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setTag(tag);
+    button->setFixedSize(96, 30);
+    button->setCornerRadius(4);
+    button->setTitleColor(skin.labelNormalColor());
+    button->setTitleColor(Qt::white, Button::Selected);
+    button->setBackgroundColor(skin.viewBackgroundColor());
+    button->setBackgroundColor(skin.mainColor(), Button::Selected);
+    return button;
+}
+
+} // namespace
+
+void CashTableViewController::viewDidLoad()
+{
+    NVRootViewController::viewDidLoad();
+    QWidget *root = view();
+    FundsLook::paintBackground(root);
+    const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
+    m_form = new QWidget(root);
+
+    auto *cardBox = new QWidget(m_form);
+    auto *cardLayout = new QHBoxLayout(cardBox);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    m_bankIconImg = new ImageView(cardBox);
+    m_bankIconImg->setObjectName(QStringLiteral("bankIconImg"));
+    m_bankIconImg->setFixedSize(24, 24);
+    m_bankCardButton = new Button(QStringLiteral("请选择银行卡"), cardBox);
+    m_bankCardButton->setObjectName(QStringLiteral("bankCardButton"));
+    m_bankCardButton->setTitleColor(skin.labelImportantColor());
+    m_bankCardButton->setContentAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cardLayout->addStretch();
+    cardLayout->addWidget(m_bankIconImg);
+    cardLayout->addWidget(m_bankCardButton, 1);
+
+    m_useMoneyLabel = FundsLook::detailLabel(m_form, QStringLiteral("useMoneyLabel"));
+    m_moneyTF = FundsLook::field(QStringLiteral("moneyTF"), QStringLiteral("请输入提现金额"));
+    m_moneyTF->setKeyboardType(TextField::KeyboardType::DecimalPad);
+    m_fee = FundsLook::detailLabel(m_form, QStringLiteral("fee"));
+    m_fee->setText(uploadFee(0));
+
+    auto *routeBox = new QWidget(m_form);
+    auto *routeLayout = new QHBoxLayout(routeBox);
+    routeLayout->setContentsMargins(0, 0, 0, 0);
+    m_routFlagN = routeButton(routeBox, "routFlagN", QStringLiteral("实时提现"), kRealTimeTag);
+    m_routFlagY = routeButton(routeBox, "routFlagY", QStringLiteral("大额提现"), kRealTimeTag + 1);
+    routeLayout->addStretch();
+    routeLayout->addWidget(m_routFlagN);
+    routeLayout->addWidget(m_routFlagY);
+
+    m_cashBankView = new CashBankView(m_form);
+    m_cashBankView->setSuperVC(this);
+    m_cashBankView->setDelegate(this);
+    m_branchSection = new QWidget(m_form);
+    m_branchSection->setObjectName(QStringLiteral("branchSection"));
+    auto *branchLayout = new QVBoxLayout(m_branchSection);
+    branchLayout->setContentsMargins(0, 0, 0, 0);
+    branchLayout->setSpacing(0);
+    auto *branchTitle = FundsLook::noteLabel(m_branchSection, QStringLiteral("大额提现需选择开户支行，资金经人民银行大额系统划转。"));
+    branchTitle->setContentsMargins(15, 10, 15, 8);
+    branchLayout->addWidget(branchTitle);
+    branchLayout->addWidget(m_cashBankView);
+    m_branchSection->setFixedHeight(226 - 10);
+    m_branchSection->setVisible(false);
+
+    m_cashButton = new NVButton(QStringLiteral("提现"), m_form);
+    m_cashButton->setObjectName(QStringLiteral("cashButton"));
+    m_cashButton->setFixedHeight(44);
+    m_recordButton = new Button(QStringLiteral("提现记录"), m_form);
+    m_recordButton->setObjectName(QStringLiteral("recordButton"));
+    m_recordButton->setTitleColor(skin.mainColor());
+    m_recordButton->setFixedHeight(30);
+
+    auto *layout = new QVBoxLayout(m_form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(10);
+    auto *cardRow = FundsLook::row(m_form, QStringLiteral("银行卡"), cardBox);
+    layout->addWidget(cardRow);
+    layout->addSpacing(10);
+    layout->addWidget(FundsLook::row(m_form, QStringLiteral("可用余额"), m_useMoneyLabel));
+    layout->addSpacing(10);
+    layout->addWidget(FundsLook::row(m_form, QStringLiteral("提现金额"), m_moneyTF));
+    layout->addSpacing(10);
+    layout->addWidget(FundsLook::row(m_form, QStringLiteral("手续费"), m_fee));
+    layout->addSpacing(10);
+    layout->addWidget(FundsLook::row(m_form, QStringLiteral("提现方式"), routeBox));
+    layout->addSpacing(10);
+    layout->addWidget(m_branchSection);
+    auto *bottom = new QVBoxLayout;
+    bottom->setContentsMargins(15, 10, 15, 0);
+    bottom->setSpacing(8);
+    bottom->addWidget(FundsLook::noteLabel(m_form, QStringLiteral("实时提现单笔不超过银行卡的实时限额，超出部分请使用大额提现。")));
+    bottom->addWidget(m_cashButton);
+    bottom->addWidget(m_recordButton, 0, Qt::AlignRight);
+    layout->addLayout(bottom);
+    layout->addStretch();
+    // The form scrolls when it is taller than the screen (the branch chooser adds rows).
+    auto *scroll = new QScrollArea(root);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 3px; background: transparent; }"
+        "QScrollBar::handle:vertical { background: #b0b0b0; border-radius: 1px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    FundsLook::paintBackground(m_form);
+    scroll->setWidget(m_form);
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    rootLayout->addWidget(scroll);
+
+    m_moneyTF->setDelegate(this);
+    connect(m_moneyTF, &TextField::editingChanged, this, [this] { textFieldDidChange(); });
+    connect(m_bankCardButton, &Button::touchUpInside, this, [this] { bankCardButtonClick(); });
+    connect(m_routFlagN, &Button::touchUpInside, this, [this] { selectCashType(m_routFlagN); });
+    connect(m_routFlagY, &Button::touchUpInside, this, [this] { selectCashType(m_routFlagY); });
+    connect(m_recordButton, &Button::touchUpInside, this, [this] { recordButtonClick(); });
+    connect(m_cashButton, &Button::touchUpInside, this, [this] { cashButtonClick(); });
+}
+
+void CashTableViewController::viewWillAppear(bool animated)
+{
+    NVRootViewController::viewWillAppear(animated);
+    if (NavigationController *navigation = navigationController())
+        navigation->setNavigationBarHidden(false, true);
+    m_moneyTF->setText(QString());
+    m_selectIndex = 0;
+    m_selectBankCard.reset();
+    m_bankCardButton->setTitle(QStringLiteral("请选择银行卡"));
+    if (m_payView)
+        m_payView->deleteLater();
+    const QList<QObject *> objects = Nib::load(PayPasswordView::nibName(), this);
+    m_payView = objects.isEmpty() ? nullptr : qobject_cast<PayPasswordView *>(objects.last());
+    if (m_payView) {
+        m_payView->setDelegate(this);
+        // Kept ready, never shown: owned by the screen's view.
+        m_payView->setParent(view());
+        m_payView->hide();
+    }
+    m_isOpenBranch = false;
+    m_routFlag = QStringLiteral("N");
+    m_branchNo.reset();
+    m_routFlagN->setSelected(true);
+    m_routFlagY->setSelected(false);
+    m_limitCents = FundsMoney::kDefaultRealTimeLimitCents;
+    MainQueue::after(0.5, this, [this] { requestData(); });
+    reloadData();
+}
+
+void CashTableViewController::reloadData()
+{
+    m_useMoneyLabel->setText(QStringLiteral("%1元").arg(FormatNumber::stringFormatNumberWithFloat(m_model ? m_model->useMoney : 0.0)));
+    m_fee->setText(uploadFee(amountCents()));
+    m_branchSection->setVisible(m_isOpenBranch);
+}
+
+void CashTableViewController::setFormEnabled(bool enabled)
+{
+    m_form->setEnabled(enabled);
+}
+
+qint64 CashTableViewController::amountCents() const
+{
+    return FundsMoney::centsFromText(m_moneyTF->text()).value_or(0);
+}
+
+void CashTableViewController::requestData()
+{
+    Hud::showSpinner();
+    setFormEnabled(false);
+    QPointer<CashTableViewController> self(this);
+    P2PFundsService::initCash([self](const std::optional<InitCashModel> &model, const NvAppError &error) {
+        if (!self)
+            return;
+        Hud::hide();
+        self->setFormEnabled(true);
+        if (error.errCode() != 1 || !model) {
+            Hud::showError(error.errMessage());
+            MainQueue::after(1.0, self, [self] {
+                if (NavigationController *navigation = self->navigationController())
+                    navigation->pop(true);
+            });
+            return;
+        }
+        self->m_model.emplace(*model);
+        self->m_sessionId = model->sessionId;
+        if (!self->m_model->bankList.empty())
+            self->setBankCardButtonTittle(0);
+        self->m_cashBankView->setModel(*model);
+        self->reloadData();
+    });
+}
+
+void CashTableViewController::setBankCardButtonTittle(int row)
+{
+    if (!m_model || row < 0 || size_t(row) >= m_model->bankList.size())
+        return;
+    const MyBankCardListItemModel &card = m_model->bankList.at(size_t(row));
+    m_selectBankCard = card;
+    m_bankNameType = card.bankName;
+    // A card that names no real-time limit keeps the default one.
+    m_limitCents = m_model->realTimeLimits.at(size_t(row)).value_or(FundsMoney::kDefaultRealTimeLimitCents);
+    m_bankCardButton->setTitle(FundsMoney::cardTitle(card));
+    m_bankIconImg->setImageUrl(QUrl(card.logoPicUrl));
+}
+
+void CashTableViewController::bankCardButtonClick()
+{
+    TextField::resignAllIn(view());
+    m_selectIndex = 0;
+    QStringList rows;
+    if (m_model)
+        for (const MyBankCardListItemModel &card : m_model->bankList)
+            rows << FundsMoney::cardTitle(card);
+    m_cardPicker = PickerView::initWithDelegate(this, {rows});
+    if (!m_cardPicker)
+        return;
+    connect(m_cardPicker->pickerView(), &PickerWheel::didSelectRow, this, [this](int row, int) {
+        m_selectIndex = row;
+        setBankCardButtonTittle(row);
+    });
+    m_cardPicker->showInViewController(this);
+}
+
+void CashTableViewController::pickerViewClickAtIndex(PickerView *picker)
+{
+    if (picker && picker->index() == 1 && m_model && !m_model->bankList.empty())
+        setBankCardButtonTittle(m_selectIndex);
+}
+
+bool CashTableViewController::shouldChangeCharactersInRange(TextField *field, int location, int length,
+                                                            const QString &replacement)
+{
+    if (field != m_moneyTF)
+        return true;
+    return m_amountRule.accepts(field->text(), location, length, replacement);
+}
+
+void CashTableViewController::setRoute(bool largeAmount)
+{
+    m_routFlagN->setSelected(!largeAmount);
+    m_routFlagY->setSelected(largeAmount);
+    m_isOpenBranch = largeAmount;
+    m_routFlag = largeAmount ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void CashTableViewController::textFieldDidChange()
+{
+    const qint64 balance = m_model ? m_model->useMoneyCents() : 0;
+    std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
+    if (balance != 0 && cents && *cents > balance) {
+        m_moneyTF->setText(FundsMoney::canonical(balance));
+        cents = balance;
+    }
+    const qint64 amount = cents.value_or(0);
+    bool changed = false;
+    if (amount > m_limitCents && !m_isOpenBranch) {
+        setRoute(true);
+        changed = true;
+    } else if (amount <= m_limitCents && m_isOpenBranch) {
+        setRoute(false);
+        m_cashBankView->initData();
+        changed = true;
+    }
+    if (changed) {
+        reloadData();
+        m_moneyTF->becomeFirstResponder();
+    }
+    m_fee->setText(uploadFee(amount));
+}
+
+void CashTableViewController::selectCashType(Button *sender)
+{
+    TextField::resignAllIn(view());
+    if (sender->tag() == kRealTimeTag) {
+        if (amountCents() > m_limitCents) {
+            Hud::showError(QStringLiteral("提现金额超出实时限额，请使用大额提现"));
+            return;
+        }
+        if (sender->isSelected())
+            return;
+        setRoute(false);
+        m_cashBankView->initData();
+        reloadData();
+        return;
+    }
+    if (sender->isSelected())
+        return;
+    setRoute(true);
+    reloadData();
+}
+
+void CashTableViewController::cashButtonClick()
+{
+    if (!m_model)
+        return;
+    if (!m_selectBankCard) {
+        Hud::showError(QStringLiteral("请选择提现银行卡"));
+        return;
+    }
+    const std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
+    if (cents && *cents > m_model->useMoneyCents()) {
+        Hud::showError(QStringLiteral("提现金额大于可用余额"));
+        return;
+    }
+    // Nothing to withdraw is no withdrawal: "0" or "0.00" is refused like an empty field.
+    if (!cents || *cents <= 0) {
+        Hud::showError(QStringLiteral("请输入提现金额"));
+        return;
+    }
+    if (m_isOpenBranch && !m_branchNo) {
+        Hud::showError(QStringLiteral("请获取支行信息"));
+        return;
+    }
+    DoCashActionWithPwd(std::nullopt);
+}
+
+void CashTableViewController::DoCashActionWithPwd(const std::optional<QString> &payPassword)
+{
+    const std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
+    if (!m_selectBankCard || !cents || *cents <= 0)
+        return;
+    QVariantMap parameters{
+        {QStringLiteral("session_id"), m_sessionId},
+        {QStringLiteral("bank_no"), m_selectBankCard->cardNumber},
+        {QStringLiteral("money"), FundsMoney::canonical(*cents)},
+        {QStringLiteral("ifweb"), QStringLiteral("1")},
+        {QStringLiteral("bank"), m_bankNameType},
+        {QStringLiteral("routFlag"), m_routFlag},
+    };
+    if (payPassword)
+        parameters.insert(QStringLiteral("paypwd"), NvAppService::base64StringFromText(*payPassword));
+    if (m_branchNo)
+        parameters.insert(QStringLiteral("branchNo"), *m_branchNo);
+    qDebug("branchNo=%s,,,,routFlag=%s", qPrintable(m_branchNo.value_or(QString())), qPrintable(m_routFlag));
+    const QString url = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doCash.html"), parameters);
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("提现"));
+}
+
+void CashTableViewController::payPasswordViewFinish(const QString &password)
+{
+    if (password.isEmpty()) {
+        Hud::showError(QStringLiteral("请输入交易密码"));
+        return;
+    }
+    DoCashActionWithPwd(password);
+}
+
+void CashTableViewController::forgetPayPwdButton()
+{
+    forgetPayPwd();
+}
+
+void CashTableViewController::forgetPayPwd()
+{
+    MyAccountPageJumpMethod::jumpToForgetPayPasswordVCFromVC(this);
+}
+
+void CashTableViewController::recordButtonClick()
+{
+    MyAccountPageJumpMethod::jumpToRechargeRecordSegementVCFromVC(this);
+}
+
+void CashTableViewController::needAuthorizated()
+{
+    EscrowAuthorization::prompt(this);
+}
+
+void CashTableViewController::authorizatedNow()
+{
+    EscrowAuthorization::authorize(this, this);
+}
+
+void CashTableViewController::normalAlertViewCancelClicked(NormalAlertView *)
+{
+    NormalAlertView::dismiss(true);
+    if (NavigationController *navigation = navigationController())
+        navigation->pop(true);
+}
+
+void CashTableViewController::normalAlertViewOkClicked(NormalAlertView *alert)
+{
+    const bool prompt = EscrowAuthorization::isPrompt(alert);
+    NormalAlertView::dismiss(true);
+    TextField::resignAllIn(view());
+    if (prompt)
+        authorizatedNow();
+}
+
+void CashTableViewController::paysResult(const QVariantMap &result, qint32 remark)
+{
+    if (remark == MMMEventCash && result.value(QStringLiteral("ResultCode")).toInt() == 88) {
+        Hud::showSuccess(QStringLiteral("提现成功"));
+        if (NavigationController *navigation = navigationController())
+            navigation->pop(true);
+        return;
+    }
+    if (EscrowAuthorization::succeeded(result, remark)) {
+        requestData();
+        return;
+    }
+    Hud::showError(result.value(QStringLiteral("Message")).toString());
+}
+
+void CashTableViewController::getBankCityWithProvince(const QString &provinceCode, ListCompletion completion)
+{
+    if (provinceCode.isEmpty())
+        return;
+    Hud::showSpinner();
+    setFormEnabled(false);
+    QPointer<CashTableViewController> self(this);
+    P2PFundsService::getCityListWithProvince(provinceCode, [self, completion](const std::optional<QJsonObject> &data,
+                                                                              const NvAppError &error) {
+        if (!self)
+            return;
+        Hud::hide();
+        self->setFormEnabled(true);
+        if (error.errCode() != 1) {
+            completion(std::nullopt);
+            return;
+        }
+        completion(data.value_or(QJsonObject()).value(QStringLiteral("list")).toArray());
+    });
+}
+
+void CashTableViewController::getBankListBranchListWithCity(const QString &cityCode, const QString &bankType,
+                                                            ListCompletion completion)
+{
+    Hud::showSpinner();
+    setFormEnabled(false);
+    QPointer<CashTableViewController> self(this);
+    P2PFundsService::getBankListByCityAndBankTypeWithCity(
+        cityCode, bankType, [self, completion](const std::optional<QJsonObject> &data, const NvAppError &error) {
+            if (!self)
+                return;
+            Hud::hide();
+            self->setFormEnabled(true);
+            if (error.errCode() != 1) {
+                completion(std::nullopt);
+                return;
+            }
+            completion(data.value_or(QJsonObject()).value(QStringLiteral("list")).toArray());
+        });
+}

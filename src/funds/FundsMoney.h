@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct MyBankCardListItemModel;
+
+// Amounts of the recharge and withdraw forms, in integer cents.
+namespace FundsMoney {
+
+// An amount typed in yuan: digits with at most one "." and two decimals
+// ("12", "12.3", "12.", "0.5"). The empty text is 0; anything else is nothing.
+std::optional<qint64> centsFromText(const QString &text);
+// A server amount in yuan, rounded to the cent.
+qint64 centsFromYuan(double yuan);
+// What the server is sent: "12345.00" (no grouping).
+QString canonical(qint64 cents);
+
+// The withdraw fee as shown: "0元" for nothing, "1元" up to 50,000 yuan,
+// "3元" up to 200,000, "5元" above.
+QString cashFeeText(qint64 cents);
+
+// The real-time withdraw limit before a card is chosen, and for a card that
+// names none.
+inline constexpr qint64 kDefaultRealTimeLimitCents = 200000LL * 100;
+
+// "%@ 尾号(%@)": the bank name and the last four characters of the number
+// (a shorter number whole).
+QString cardTitle(const MyBankCardListItemModel &card);
+
+// A card of a preparation or list answer. Every field the answer has is
+// taken; a missing field stays empty (or 0), so one absent key does not lose
+// the whole card. `realTimeLimitCents` is nothing when the card names no limit.
+MyBankCardListItemModel cardFrom(const QJsonObject &card, std::optional<qint64> *realTimeLimitCents = nullptr);
+
+} // namespace FundsMoney
+
+// The typing rule of the amount fields: digits and one ".", no leading "0" or
+// ".", at most two decimals, and (for recharge) at most `maxLength` characters.
+// Every character of a paste is judged where it lands, so a paste can never
+// make an amount the form cannot read.
+class AmountFieldRule
+{
+public:
+    explicit AmountFieldRule(int maxLength = -1) : m_maxLength(maxLength) {}
+
+    // The user replaces [location, location + length) of `current` with `replacement`.
+    bool accepts(const QString &current, int location, int length, const QString &replacement) const;
+
+private:
+    static bool acceptsCharacter(const QString &text, int position, QChar c);
+    int m_maxLength;
+};

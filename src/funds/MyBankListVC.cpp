@@ -1,0 +1,115 @@
+#include "MyBankListVC.h"
+
+#include "api/UserService.h"
+#include "core/NvAppService.h"
+#include "core/NvAppSkinColor.h"
+#include "platform/Hud.h"
+#include "platform/TextField.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "ui/NVButton.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const char kUnbindTag[] = "解绑";
+}
+
+MyBankListVC::MyBankListVC(QObject *parent) : NVRootViewController(parent) {}
+
+void MyBankListVC::viewDidLoad()
+{
+    NVRootViewController::viewDidLoad();
+    QWidget *root = view();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, NvAppSkinColor::sharedInstance().backgroundColor());
+    root->setPalette(palette);
+
+    m_bankCardList = new BankCardListTableView(root);
+    m_bankCardList->setBankCardListDelegate(this);
+    auto *button = new NVButton(QStringLiteral("添加银行卡"), root);
+    button->setObjectName(QStringLiteral("editButton"));
+    button->setFixedHeight(44);
+    m_editButton = button;
+    connect(m_editButton, &Button::touchUpInside, this, [this] { editButtonClicked(); });
+
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bankCardList, 1);
+    auto *bottom = new QVBoxLayout;
+    bottom->setContentsMargins(15, 10, 15, 20);
+    bottom->addWidget(m_editButton);
+    layout->addLayout(bottom);
+}
+
+void MyBankListVC::viewWillAppear(bool animated)
+{
+    NVRootViewController::viewWillAppear(animated);
+    requestData();
+}
+
+void MyBankListVC::requestData()
+{
+    QPointer<MyBankListVC> self(this);
+    UserService::getUserBankList([self](const std::optional<MyBankCardListModel> &model, const NvAppError &error) {
+        if (!self)
+            return;
+        if (error.errCode() != 1 || !model) {
+            self->m_bankCardList->showIfTempViewModel();
+            return;
+        }
+        self->m_isAddBank = true;
+        self->m_bankCardList->loadViewModel(BankCardListViewModel(*model));
+    });
+}
+
+void MyBankListVC::bankCardListTableViewRequestNewViewModel(BankCardListTableView *)
+{
+    requestData();
+}
+
+void MyBankListVC::addBankCardListTableView()
+{
+    if (m_isAddBank)
+        MyAccountPageJumpMethod::jumpToVTQAddBankCardTableViewControllerFromVC(this);
+}
+
+void MyBankListVC::editButtonClicked()
+{
+    MyAccountPageJumpMethod::jumpToVTQAddBankCardTableViewControllerFromVC(this);
+}
+
+void MyBankListVC::bankCardListTableViewDidSelectViewModel(BankCardListTableView *, const BankCardCellViewModel &viewModel)
+{
+    qDebug("选择%s", qPrintable(viewModel.bankName()));
+    // The unbinding page names the card by its number: without one there is
+    // nothing it could unbind.
+    if (viewModel.bankCardNum().isEmpty()) {
+        Hud::showError(QStringLiteral("该银行卡暂不能解绑"));
+        return;
+    }
+    m_bankCard = viewModel.bankCardNum();
+    NormalAlertView::show(true, QString::fromUtf8(kUnbindTag), QStringLiteral("温馨提示"), QStringLiteral("是否解绑银行卡"),
+                          QStringLiteral("取消"), QStringLiteral("确认"), this);
+}
+
+void MyBankListVC::normalAlertViewCancelClicked(NormalAlertView *)
+{
+    NormalAlertView::dismiss(true);
+}
+
+void MyBankListVC::normalAlertViewOkClicked(NormalAlertView *alert)
+{
+    const bool unbind = alert && alert->tag() == QString::fromUtf8(kUnbindTag);
+    NormalAlertView::dismiss(true);
+    TextField::resignAllIn(view());
+    if (!unbind || m_bankCard.isEmpty())
+        return;
+    const QString url = NvAppService::sharedInstance().urlForWebView(
+        QStringLiteral("/app/account/disableBank.html"),
+        QVariantMap{{QStringLiteral("bankNo"), m_bankCard}, {QStringLiteral("ifweb"), QStringLiteral("1")}});
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("解绑银行卡"));
+}

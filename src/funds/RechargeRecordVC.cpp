@@ -1,0 +1,179 @@
+#include "RechargeRecordVC.h"
+
+#include "api/UserService.h"
+#include "core/NSString_FormatNumber.h"
+#include "core/NvAppSkinColor.h"
+#include "core/NvJsonMapper.h"
+#include "ui/CustomHeaderView.h"
+#include "ui/NvTableView.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCell = QStringLiteral("cell");
+
+QString recordTime(qint64 milliseconds)
+{
+    return FormatNumber::stringWithTimeInterval(milliseconds / 1000, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+template <class Record>
+std::vector<RechargeRecordListCellModel> rowsOf(const QJsonArray &list)
+{
+    std::vector<RechargeRecordListCellModel> rows;
+    for (const QJsonValue item : list) {
+        if (const std::optional<Record> record = NvJson::fromJson<Record>(item))
+            rows.emplace_back(*record);
+    }
+    return rows;
+}
+
+} // namespace
+
+RechargeRecordListCellModel::RechargeRecordListCellModel(const RechargeRecordModel &record)
+    : money(QStringLiteral("+%1").arg(FormatNumber::stringFormatNumberWithFloat(record.money))),
+      addTime(recordTime(record.addTime)), statusStr(record.statusStr)
+{
+}
+
+RechargeRecordListCellModel::RechargeRecordListCellModel(const CashRecordModel &record)
+    : money(QStringLiteral("-%1").arg(FormatNumber::stringFormatNumberWithFloat(record.money))),
+      addTime(recordTime(record.addTime)), statusStr(record.statusStr)
+{
+}
+
+// --- Cell -------------------------------------------------------------------------
+
+RechargeRecordListTableViewCell::RechargeRecordListTableViewCell(QWidget *parent)
+    : TableViewCell(Style::Default, kCell, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
+    auto label = [this](const char *name, int pixelSize, const QColor &colour) {
+        auto *l = new QLabel(contentView());
+        l->setObjectName(QLatin1String(name));
+        QFont font = l->font();
+        font.setPixelSize(pixelSize);
+        l->setFont(font);
+        // A style sheet: the cell's highlight would overwrite a palette colour.
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        return l;
+    };
+    m_statusLabel = label("statusLabel", 15, skin.labelImportantColor());
+    m_useMoneyLabel = label("useMoneyLabel", 12, skin.labelAssistColor());
+    m_addTimeLabel = label("addTimeLabel", 12, skin.labelAssistColor());
+    m_addTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moneyLabel = label("moneyLabel", 16, QColor(255, 149, 0)); // the system orange
+    m_moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_bottomLineView = new QWidget(contentView());
+    m_bottomLineView->setAutoFillBackground(true);
+    QPalette palette = m_bottomLineView->palette();
+    palette.setColor(QPalette::Window, skin.separatorColor());
+    m_bottomLineView->setPalette(palette);
+}
+
+void RechargeRecordListTableViewCell::dataWithRecordModel(const RechargeRecordListCellModel &model)
+{
+    m_moneyLabel->setText(model.money);
+    m_addTimeLabel->setText(model.addTime);
+    m_statusLabel->setText(model.statusStr);
+}
+
+void RechargeRecordListTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_statusLabel->setGeometry(15, 0, w / 2 - 15, h);
+    m_moneyLabel->setGeometry(w / 2, 10, w / 2 - 15, 24);
+    m_addTimeLabel->setGeometry(w / 2 - 40, 36, w / 2 + 25, 18);
+    m_useMoneyLabel->setGeometry(15, h - 20, w / 2 - 15, 16);
+    m_bottomLineView->setGeometry(0, h - 1, w, 1);
+}
+
+// --- Screen -----------------------------------------------------------------------
+
+RechargeRecordVC::RechargeRecordVC(QObject *parent) : NVRootViewController(parent) {}
+
+void RechargeRecordVC::viewDidLoad()
+{
+    NVRootViewController::viewDidLoad();
+    m_tableView = new NvTableView(view());
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setEmptyText(m_cashRecord ? QStringLiteral("暂无提现记录") : QStringLiteral("暂无充值记录"));
+    m_tableView->setEmptyImg(QStringLiteral("empty_state_record"));
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->registerCellFactory(kCell, [] { return new RechargeRecordListTableViewCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    auto *layout = new QVBoxLayout(view());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+
+    m_pages = new NvPagedRows<RechargeRecordListCellModel>(m_tableView, this);
+    m_pages->setRequestHandler([this](const NvPagedList::Request &request) { requestData(request); });
+}
+
+void RechargeRecordVC::viewWillAppear(bool animated)
+{
+    NVRootViewController::viewWillAppear(animated);
+    m_pages->startRefreshing();
+}
+
+void RechargeRecordVC::requestData(const NvPagedList::Request &request)
+{
+    QPointer<RechargeRecordVC> self(this);
+    if (m_cashRecord) {
+        UserService::cashRecordWithPageNumber(request.page, [self, request](const std::optional<CashRecordListModel> &page,
+                                                                           const NvAppError &error) {
+            if (!self)
+                return;
+            if (error.errCode() == 1 && page)
+                self->m_pages->pageArrived(request, rowsOf<CashRecordModel>(page->list));
+            else
+                self->m_pages->pageFailed(request);
+        });
+        return;
+    }
+    UserService::rechargeRecordWithPageNumber(request.page, [self, request](const std::optional<RechargeRecordListModel> &page,
+                                                                           const NvAppError &error) {
+        if (!self)
+            return;
+        if (error.errCode() == 1 && page)
+            self->m_pages->pageArrived(request, rowsOf<RechargeRecordModel>(page->list));
+        else
+            self->m_pages->pageFailed(request);
+    });
+}
+
+int RechargeRecordVC::numberOfRowsInSection(TableView *, int)
+{
+    return m_pages ? m_pages->count() : 0;
+}
+
+TableViewCell *RechargeRecordVC::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<RechargeRecordListTableViewCell *>(table->dequeueReusableCell(kCell));
+    cell->dataWithRecordModel(m_pages->rows().at(size_t(indexPath.row)));
+    return cell;
+}
+
+double RechargeRecordVC::heightForRow(TableView *, const IndexPath &)
+{
+    return 65;
+}
+
+QWidget *RechargeRecordVC::viewForHeaderInSection(TableView *table, int)
+{
+    return new CustomHeaderView(QRect(0, 0, table->width(), 25),
+                                m_cashRecord ? QStringLiteral("提现状态") : QStringLiteral("充值状态"),
+                                QStringLiteral("交易金额/时间"));
+}
+
+double RechargeRecordVC::heightForHeaderInSection(TableView *, int)
+{
+    return 25;
+}

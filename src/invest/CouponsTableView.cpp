@@ -1,0 +1,218 @@
+#include "CouponsTableView.h"
+
+#include "core/NvAppSkinColor.h"
+#include "platform/Button.h"
+#include "platform/ImageView.h"
+#include "ui/NVRootViewController.h"
+#include "ui/UiImage.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kCellId = QStringLiteral("CouponsTableView");
+
+QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor &color, bool bold = false)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+} // namespace
+
+// --- Cell ----------------------------------------------------------------------------
+
+CouponsTableViewCell::CouponsTableViewCell(QWidget *parent) : TableViewCell(Style::Default, kCellId, parent)
+{
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(Qt::transparent);
+    setSeparatorInset(QMargins(0, 0, 2000, 0));
+    m_backView = new QWidget(contentView());
+    m_backView->setObjectName(QStringLiteral("backView"));
+    m_leftImage = new ImageView(m_backView);
+    m_leftImage->setObjectName(QStringLiteral("leftImage"));
+    m_leftImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_money = label(m_backView, QStringLiteral("money"), 26, Qt::white, true);
+    m_money->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    m_unit = label(m_backView, QStringLiteral("unit"), 13, Qt::white);
+    m_unit->setText(QStringLiteral("元"));
+    m_unit->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    m_typeString = label(m_backView, QStringLiteral("typeString"), 15, QColor(0x33, 0x33, 0x33), true);
+    m_condition = label(m_backView, QStringLiteral("condition"), 12, QColor(0x66, 0x66, 0x66));
+    m_expires = label(m_backView, QStringLiteral("expires"), 11, QColor(0x66, 0x66, 0x66));
+    m_rightImage = new ImageView(m_backView);
+    m_rightImage->setObjectName(QStringLiteral("rightImage"));
+    m_rightImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_exchangeBtn = new Button(m_backView);
+    m_exchangeBtn->setObjectName(QStringLiteral("exchangeBtn"));
+    m_exchangeBtn->setTitle(QStringLiteral("兑换"));
+    m_exchangeBtn->setCornerRadius(5);
+    m_exchangeBtn->setBorder(1, NvAppSkinColor::sharedInstance().auxiliaryColor());
+    m_exchangeBtn->setTitleColor(NvAppSkinColor::sharedInstance().auxiliaryColor());
+    m_exchangeBtn->hide();
+    m_selectButton = new Button(contentView());
+    m_selectButton->setObjectName(QStringLiteral("selectButton"));
+    m_selectButton->setImage(UiImage::pixmap(QStringLiteral("coupon_select_off")));
+    m_selectButton->setImage(UiImage::pixmap(QStringLiteral("coupon_select_on")), Button::Selected);
+    m_selectButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(375, kHeight);
+}
+
+void CouponsTableViewCell::layoutSubviews()
+{
+    TableViewCell::layoutSubviews();
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    m_selectButton->setVisible(m_selectAreaWidth > 0);
+    m_selectButton->setGeometry(12, (h - 22) / 2, 22, 22);
+    const int x = 15 + m_selectAreaWidth;
+    m_backView->setGeometry(x, 4, w - x - 15, h - 8);
+    const int bw = m_backView->width();
+    const int bh = m_backView->height();
+    m_leftImage->setGeometry(0, 0, bw, bh);
+    const int left = bw * 110 / 345;
+    m_money->setGeometry(0, 10, left - 24, 40);
+    m_unit->setGeometry(left - 22, 10, 22, 36);
+    m_typeString->setGeometry(left + 12, 8, bw - left - 12 - 70, 22);
+    m_condition->setGeometry(left + 12, 32, bw - left - 20, 18);
+    m_expires->setGeometry(left + 12, 52, bw - left - 20, 18);
+    m_rightImage->setGeometry(bw - 64, 4, 56, 56);
+    m_exchangeBtn->setGeometry(bw - 64, 10, 54, 26);
+}
+
+void CouponsTableViewCell::loadWithViewModel(const CouponsTableViewCellViewModel &vm)
+{
+    m_money->setText(vm.moneyString());
+    m_typeString->setText(vm.couponsTitle());
+    m_condition->setText(vm.condition());
+    m_expires->setText(vm.expiresString());
+    setCouponsSelected(vm.temIsSelected());
+    m_leftImageName = m_cellType == 1 ? QStringLiteral("redCoupon") : vm.leftImage();
+    m_leftImage->setImage(UiImage::named(m_leftImageName));
+    m_exchangeBtn->setVisible(vm.canExchange() && m_cellType == 0);
+    m_rightImageName = vm.rightImage();
+    m_rightImage->setImage(m_rightImageName.isEmpty() ? QImage() : UiImage::named(m_rightImageName));
+    m_rightImage->setVisible(m_cellType != 1 && !m_rightImageName.isEmpty());
+}
+
+void CouponsTableViewCell::setCellType(unsigned type)
+{
+    m_cellType = type;
+    if (type == 1) {
+        m_rightImage->hide();
+        m_selectAreaWidth = 30;
+    } else if (type == 0) {
+        m_rightImage->setVisible(!m_rightImageName.isEmpty());
+        m_selectAreaWidth = 0;
+    }
+    layoutSubviews();
+}
+
+void CouponsTableViewCell::setCouponsType(qint64 type)
+{
+    m_couponsType = type;
+    m_unit->setVisible(type != 2);
+}
+
+bool CouponsTableViewCell::couponsSelected() const { return m_selectButton->isSelected(); }
+void CouponsTableViewCell::setCouponsSelected(bool selected) { m_selectButton->setSelected(selected); }
+bool CouponsTableViewCell::isStampShown() const { return !m_rightImage->isHidden(); }
+
+// --- Table ---------------------------------------------------------------------------
+
+CouponsTableView::CouponsTableView(QWidget *parent) : NvTableView(parent)
+{
+    setObjectName(QStringLiteral("couponsTableView"));
+    setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
+    setSeparatorStyle(SeparatorStyle::None);
+    NvTableView::setExtraCellLineHidden(this);
+    registerCellFactory(kCellId, [] { return new CouponsTableViewCell; });
+    setDataSource(this);
+    setDelegate(this);
+}
+
+void CouponsTableView::setTableviewType(unsigned type, NVRootViewController *screen)
+{
+    m_tableviewType = type;
+    if (type == 0 && !m_pages) {
+        m_pages = new NvPagedRows<CouponRow>(this, screen);
+        m_pages->setRequestHandler([this](const NvPagedList::Request &request) {
+            if (m_couponsDelegate)
+                m_couponsDelegate->requestData(request);
+            else
+                m_pages->pageFailed(request);
+        });
+        m_pages->startRefreshing();
+    }
+}
+
+void CouponsTableView::loadViewModel(const CouponsTableViewViewModel &viewModel)
+{
+    m_pickerRows = viewModel.couponsList;
+    reloadData();
+}
+
+void CouponsTableView::pageArrived(const NvPagedList::Request &request, std::vector<CouponRow> rows)
+{
+    if (m_pages)
+        m_pages->pageArrived(request, std::move(rows));
+}
+
+void CouponsTableView::pageFailed(const NvPagedList::Request &request)
+{
+    if (m_pages)
+        m_pages->pageFailed(request);
+}
+
+const std::vector<CouponRow> &CouponsTableView::rows() const
+{
+    return m_tableviewType == 0 && m_pages ? m_pages->rows() : m_pickerRows;
+}
+
+int CouponsTableView::numberOfRowsInSection(TableView *, int)
+{
+    return int(rows().size());
+}
+
+double CouponsTableView::heightForRow(TableView *, const IndexPath &)
+{
+    return CouponsTableViewCell::kHeight;
+}
+
+TableViewCell *CouponsTableView::cellForRow(TableView *table, const IndexPath &indexPath)
+{
+    auto *cell = static_cast<CouponsTableViewCell *>(table->dequeueReusableCell(kCellId));
+    const CouponRow &row = rows().at(size_t(indexPath.row));
+    cell->setCellType(m_tableviewType);
+    cell->setCouponsType(m_couponsType);
+    cell->loadWithViewModel(*row);
+    cell->exchangeBtn()->setTag(indexPath.row);
+    cell->exchangeBtn()->disconnect(this);
+    connect(cell->exchangeBtn(), &Button::touchUpInside, this, [this, cell] { doExchange(cell->exchangeBtn()->tag()); });
+    return cell;
+}
+
+void CouponsTableView::didSelectRow(TableView *table, const IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, false);
+    if (m_tableviewType != 1 || !m_couponsDelegate || size_t(indexPath.row) >= rows().size())
+        return;
+    auto *cell = static_cast<CouponsTableViewCell *>(cellForRowAt(indexPath));
+    const CouponRow row = rows().at(size_t(indexPath.row));
+    const std::vector<CouponRow> all = rows();
+    m_couponsDelegate->couponsTableViewSelect(cell, row, all);
+}
+
+void CouponsTableView::doExchange(int row)
+{
+    if (row < 0 || size_t(row) >= rows().size() || !m_couponsDelegate)
+        return;
+    m_couponsDelegate->exchangeRedWithId(rows().at(size_t(row))->couponsId());
+}

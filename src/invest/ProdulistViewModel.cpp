@@ -1,0 +1,162 @@
+#include "ProdulistViewModel.h"
+
+#include "core/NSString_FormatNumber.h"
+
+#include <QDebug>
+
+namespace {
+
+const QColor kBlack(Qt::black);
+
+// "%.0ld" prints nothing for 0, so a zero count is never picked out.
+QString countSpan(qint64 value)
+{
+    return value == 0 ? QString() : QString::number(value);
+}
+
+AttributedText rateText(double apr)
+{
+    AttributedText rate(QString::asprintf("%.2f%%", apr));
+    const qsizetype point = rate.text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        rate.addSpan(0, int(point), QColor(), 30);
+    return rate;
+}
+
+template <class Items>
+ProdulistViewModel pageOf(const Items &data)
+{
+    ProdulistViewModel model;
+    model.currentPage = qint64(data.currentPage);
+    model.totalPage = qint64(data.pageCount);
+    model.totalNumber = qint64(data.pageCount);
+    return model;
+}
+
+void warnMismatch(const char *kind, qint64 type, bool isSelf)
+{
+    qWarning() << "ProdulistViewModel: rows of" << kind << "asked for with type" << type << "isSelf" << isSelf;
+}
+
+} // namespace
+
+ProdulistViewModel ProdulistViewModel::initWithData(const NvPagedData<BorrowListItemModel> &data, qint64 type,
+                                                    bool isSelf)
+{
+    if (type != Product)
+        warnMismatch("loan products", type, isSelf);
+    ProdulistViewModel model = pageOf(data);
+    model.tenderList = setmodel(data.dataArray);
+    return model;
+}
+
+ProdulistViewModel ProdulistViewModel::initWithData(const NvPagedData<CreditAssignmentModel> &data, qint64 type,
+                                                    bool isSelf)
+{
+    if (type == Product || isSelf)
+        warnMismatch("claims", type, isSelf);
+    ProdulistViewModel model = pageOf(data);
+    model.tenderList = setBondModel(data.dataArray);
+    return model;
+}
+
+ProdulistViewModel ProdulistViewModel::initWithData(const NvPagedData<SaleableBondModel> &data, qint64 type,
+                                                    bool isSelf)
+{
+    if (type == Product || !isSelf)
+        warnMismatch("saleable holdings", type, isSelf);
+    ProdulistViewModel model = pageOf(data);
+    model.tenderList = setBondSellableModel(data.dataArray);
+    return model;
+}
+
+std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vector<BorrowListItemModel> &items)
+{
+    std::vector<ProduListViewCellModel> rows;
+    rows.reserve(items.size());
+    for (const BorrowListItemModel &item : items) {
+        ProduListViewCellModel row;
+        row.name = AttributedText(item.name);
+        row.id = item.id;
+        row.uuid = item.uuid;
+        row.progress = item.progress;
+        row.newbieOnly = item.newbieOnly ? 1 : 0;
+
+        const QString limit = QString::number(item.timeLimit);
+        if (item.timeType.toInt() == 0) {
+            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 个月").arg(limit));
+            row.timeLimited.emphasize(countSpan(item.timeLimit), kBlack);
+        } else {
+            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 天").arg(limit));
+            row.timeLimited.emphasize(countSpan(item.timeLimit), kBlack, 16);
+        }
+
+        const float minAmount = float(item.minAmount);
+        row.loweraccount =
+            AttributedText(QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(minAmount)));
+        row.loweraccount.emphasize(QString::asprintf("%.0f", double(minAmount)), kBlack, 16);
+
+        row.SoldOut = item.progress == 100.0;
+        if (row.SoldOut)
+            row.type = QStringLiteral("已售罄");
+        row.apr = rateText(item.apr);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ProduListViewCellModel> ProdulistViewModel::setBondModel(const std::vector<CreditAssignmentModel> &items)
+{
+    std::vector<ProduListViewCellModel> rows;
+    rows.reserve(items.size());
+    for (const CreditAssignmentModel &item : items) {
+        ProduListViewCellModel row;
+        row.name = AttributedText(item.name);
+        row.id = item.id.value_or(QString());
+        row.uuid = item.uuid.value_or(QString());
+        row.remainMoney = item.remainAmount;
+        row.progress = item.progress;
+
+        row.timeLimited = AttributedText(QStringLiteral("剩余期限 %1 天").arg(item.remainDays));
+        row.timeLimited.emphasize(countSpan(item.remainDays), kBlack);
+
+        const QString discount = FormatNumber::stringDisposeWithFloat(float(item.apr));
+        row.loweraccount = AttributedText(QStringLiteral("折让率 %1%").arg(discount));
+        row.loweraccount.emphasize(discount + QLatin1Char('%'), kBlack);
+
+        row.SoldOut = item.progress == 100.0;
+        if (row.SoldOut)
+            row.type = QStringLiteral("已售罄");
+        row.apr = rateText(item.borrowApr);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<ProduListViewCellModel> ProdulistViewModel::setBondSellableModel(const std::vector<SaleableBondModel> &items)
+{
+    std::vector<ProduListViewCellModel> rows;
+    rows.reserve(items.size());
+    for (const SaleableBondModel &item : items) {
+        ProduListViewCellModel row;
+        row.name = AttributedText(item.borrowName);
+        row.borrowId = item.borrowId;
+        row.type = item.type;
+        row.kfid = item.kfid;
+        row.borrowTenderId = item.borrowTenderId;
+        row.remainMoney = item.remainMoney;
+        row.uuid = item.uuid;
+
+        row.timeLimited = AttributedText(QStringLiteral("持有天数 %1 天").arg(item.holdDays));
+        row.timeLimited.emphasize(countSpan(item.holdDays), kBlack);
+
+        const QString money = FormatNumber::stringFormatNumberWithFloat(item.remainMoney);
+        row.loweraccount = AttributedText(QStringLiteral("可转让金额 %1元").arg(money));
+        row.loweraccount.emphasize(money, kBlack);
+
+        row.SoldOut = false;
+        row.apr = rateText(item.apr);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

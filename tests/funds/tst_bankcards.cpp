@@ -1,0 +1,210 @@
+#include "FundsTestSupport.h"
+
+#include "funds/AddBankCardVC.h"
+#include "funds/MyBankListVC.h"
+#include "platform/AppHome.h"
+#include "platform/PickerWheel.h"
+#include "platform/PropertyList.h"
+#include "funds/VTQAddBankCardVC.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "ui/NVButton.h"
+#include "ui/NormalAlertView.h"
+
+#include <QLabel>
+#include <QPainterPath>
+
+using namespace FundsTest;
+
+class TestBankCards : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+
+    MyBankListVC *openList()
+    {
+        auto *list = qobject_cast<MyBankListVC *>(MyAccountPageJumpMethod::jumpToMyBankListVCFromVC(m_app->root));
+        if (!list)
+            return nullptr;
+        flushEvents();
+        if (!QTest::qWaitFor([&] { return list->isAddBank(); }, 5000))
+            return nullptr;
+        return list;
+    }
+
+    BanKCardCell *cellAt(MyBankListVC *list, int row)
+    {
+        list->bankCardList()->reloadData();
+        return qobject_cast<BanKCardCell *>(list->bankCardList()->cellForRowAt(IndexPath(0, row)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+    }
+    void cleanup() { m_app.reset(); }
+
+    void cardFaces()
+    {
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        QCOMPARE(list->title(), QStringLiteral("我的银行卡"));
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 1);
+        BanKCardCell *cell = cellAt(list, 0);
+        QVERIFY(cell);
+        QCOMPARE(cell->bankCardNum()->text(), QStringLiteral("6222 **** **** 0123")); // the server's mask, unchanged
+        QCOMPARE(cell->bankCardName()->text(), QStringLiteral("中国工商银行"));
+        QVERIFY(!cell->bankCardView()->isPlaceholder());
+        QCOMPARE(cell->bankCardView()->startColor(), QColor(QStringLiteral("#E75C65")));
+        QCOMPARE(cell->bankCardView()->endColor(), QColor(QStringLiteral("#E14D79")));
+        QCOMPARE(list->bankCardList()->rectForRow(IndexPath(0, 0)).height(), 130);
+        screenshot(QStringLiteral("bankcards-list"));
+
+        // The top corners curve, the bottom ones are square.
+        const QPainterPath border = BankCardFace::borderPath(QSizeF(300, 120));
+        QVERIFY(!border.contains(QPointF(1, 1)));
+        QVERIFY(!border.contains(QPointF(299, 1)));
+        QVERIFY(border.contains(QPointF(1, 119)));
+        QVERIFY(border.contains(QPointF(299, 119)));
+    }
+
+    // Unbinding goes through the signed page; the list reloads on the way back.
+    void unbindThroughSignedPage()
+    {
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        list->bankCardList()->tapRow(IndexPath(0, 0));
+        QVERIFY(NormalAlertView::hasSharedView());
+        QCOMPARE(NormalAlertView::sharedView()->tag(), QStringLiteral("解绑"));
+        QCOMPARE(list->bankCard(), QStringLiteral("6222021234567890123"));
+        list->normalAlertViewOkClicked(NormalAlertView::sharedView());
+        flushEvents();
+        QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
+        QCOMPARE(m_app->top()->title(), QStringLiteral("解绑银行卡"));
+        const QUrl url = openedPage();
+        QCOMPARE(url.path(), QStringLiteral("/app/account/disableBank.html"));
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("bankNo")), QStringLiteral("6222021234567890123"));
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("ifweb")), QStringLiteral("1"));
+        QVERIFY(fetch(url).contains("mobile:finish"));
+        QVERIFY(m_app->account().bankCards.isEmpty());
+
+        const int lists = int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size());
+        RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
+        flushEvents();
+        QCOMPARE(m_app->top(), m_app->root); // the page and the list are left together
+        QVERIFY(int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size()) >= lists);
+    }
+
+    void cardWithoutNumberIsNotOffered()
+    {
+        QJsonObject card = m_app->account().bankCards.first().toObject();
+        card.insert("cardNumber", "");
+        m_app->account().bankCards = QJsonArray{card};
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        Hud::clearHistory();
+        list->bankCardList()->tapRow(IndexPath(0, 0));
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("该银行卡暂不能解绑")));
+        QVERIFY(!NormalAlertView::hasSharedView() || !NormalAlertView::sharedView()->isVisible());
+    }
+
+    // No card: one white placeholder that opens the binding form; binding adds the card.
+    void placeholderAndBinding()
+    {
+        m_app->account().bankCards = QJsonArray();
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 1);
+        BanKCardCell *cell = cellAt(list, 0);
+        QVERIFY(cell);
+        QVERIFY(cell->bankCardView()->isPlaceholder());
+        QCOMPARE(cell->noneImage()->text(), QStringLiteral("+"));
+        list->bankCardList()->tapRow(IndexPath(0, 0));
+        flushEvents();
+        auto *form = qobject_cast<VTQAddBankCardVC *>(m_app->top());
+        QVERIFY(form);
+        QCOMPARE(form->title(), QStringLiteral("添加银行卡"));
+
+        type(form->bankCardTF(), QStringLiteral("62258801a23456789012345"));
+        QCOMPARE(form->bankCardTF()->text(), QStringLiteral("6225880123456789012")); // digits only, 19 at most
+        Hud::clearHistory();
+        tap(form->sureBtn());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("两次输入不一致")));
+        type(form->bankCardAgainTF(), QStringLiteral("6225880123456789012"));
+        tap(form->sureBtn());
+        QVERIFY(!form->sureBtn()->isEnabled()); // one binding at a time
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Success, QStringLiteral("绑卡成功")), 5000);
+        flushEvents();
+        QCOMPARE(m_app->top(), list);
+        QCOMPARE(m_app->account().bankCards.size(), 1);
+        QCOMPARE(m_app->account().bankCards.first().toObject().value("bankName").toString(), QStringLiteral("招商银行"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->bankCardList()->viewModel().bankCardList.size(), size_t(1), 5000);
+    }
+
+    // The older form: bank and area from lists, the number checked, the session of its preparation.
+    void olderBindingForm()
+    {
+        const QVariantMap beijing{{"name", "北京市"}, {"areaCode", "110000"},
+                                  {"city", QVariantList{QVariantMap{{"name", "北京市"}, {"areaCode", "110100"}}}}};
+        const QVariantMap guangdong{{"name", "广东省"}, {"areaCode", "440000"},
+                                    {"city", QVariantList{QVariantMap{{"name", "广州市"}, {"areaCode", "440100"}},
+                                                          QVariantMap{{"name", "深圳市"}, {"areaCode", "440300"}}}}};
+        QVERIFY(PropertyList::writeFile(AppHome::documentPath(QStringLiteral("areaData.plist")),
+                                        QVariantMap{{"province", QVariantList{beijing, guangdong}}}));
+        auto *form = qobject_cast<AddBankCardVC *>(
+            MyAccountPageJumpMethod::jumpToAddBankCardTableViewControllerFromVC(m_app->root));
+        QVERIFY(form);
+        QTRY_COMPARE_WITH_TIMEOUT(form->realNameLabel()->text(), QStringLiteral("*伟"), 5000);
+
+        Hud::clearHistory();
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择开户银行")));
+        tap(form->bankButton());
+        QVERIFY(form->myPickerView());
+        form->myPickerView()->pickerViewClickButton(1);
+        QCOMPARE(form->bankButton()->title(), QStringLiteral("中国工商银行"));
+        type(form->bankCardNoTextField(), QStringLiteral("62170000100012345"));
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("银行账号不符合规则")));
+        type(form->bankCardNoTextField(), QStringLiteral("67"));
+        tap(form->sureButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择所在地区")));
+
+        tap(form->areaButton());
+        PickerWheel *wheel = form->myPickerView()->pickerView();
+        wheel->spinTo(1, 0);
+        QCOMPARE(wheel->numberOfRows(1), 2);
+        wheel->spinTo(1, 1);
+        form->myPickerView()->pickerViewClickButton(1);
+        QCOMPARE(form->areaButton()->title(), QStringLiteral("广东省 深圳市"));
+        tap(form->sureButton());
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Success, QStringLiteral("绑卡成功")), 5000);
+        const QList<SandboxRequest> sent = m_app->server().requestsTo(QStringLiteral("/app/account/addBank.html"));
+        QCOMPARE(sent.last().params.value("bankId"), QStringLiteral("1"));
+        QCOMPARE(sent.last().params.value("province"), QStringLiteral("440000"));
+        QCOMPARE(sent.last().params.value("city"), QStringLiteral("440300"));
+        QCOMPARE(m_app->account().bankCards.size(), 2);
+    }
+
+    void bindingChecks_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "" << "6225880123456789012" << "请输入银行账号";
+        QTest::newRow("different") << "6225880123456789012" << "6225880123456789013" << "两次输入不一致";
+        QTest::newRow("equal") << "622588012345" << "622588012345" << "";
+    }
+    void bindingChecks()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, again);
+        QFETCH(QString, message);
+        QCOMPARE(VTQAddBankCardVC::validate(number, again), message);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestBankCards)
+#include "tst_bankcards.moc"

@@ -1,0 +1,163 @@
+// What the detail shows of an answer, without a server: the invest bar's user
+// status in its order, the detail rows, and the header's figures and places.
+#include "invest/InvestScenes.h"
+#include "invest/ProductDetailHeaderView.h"
+#include "invest/TenderDetailModel.h"
+#include "core/NSString_FormatNumber.h"
+#include "support/TestMain.h"
+
+#include <QLabel>
+#include <QtTest/QtTest>
+
+namespace {
+
+BorrowDetailModel product()
+{
+    BorrowDetailModel m;
+    m.id = QStringLiteral("1001");
+    m.uuid = QStringLiteral("u-1001");
+    m.apr = 12.5;
+    m.amount = 100000;
+    m.timeType = QStringLiteral("0");
+    m.timeLimit = 6;
+    m.progress = 95;
+    m.status = QStringLiteral("11");
+    m.remainAmount = 5000;
+    m.minAmount = 1000;
+    m.maxAmount = 0;
+    m.repayType = QStringLiteral("2");
+    m.tenderTimes = 12;
+    m.canTender = 1;
+    return m;
+}
+
+} // namespace
+
+class TestDetailModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { registerProductDetailScenes(); }
+
+    // Tested in this order: newcomers only, count-down, withdrawn, open.
+    void userStatusOrder_data()
+    {
+        QTest::addColumn<qint64>("newbieOnly");
+        QTest::addColumn<qint64>("canTender");
+        QTest::addColumn<qint64>("timeToStart");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("userStatus");
+        QTest::newRow("newcomers only beats the count-down") << qint64(1) << qint64(0) << qint64(600) << "59" << qint64(7);
+        QTest::newRow("newcomer product for a newcomer") << qint64(1) << qint64(1) << qint64(0) << "11" << qint64(4);
+        QTest::newRow("count-down beats withdrawn") << qint64(0) << qint64(0) << qint64(1) << "59" << qint64(6);
+        QTest::newRow("withdrawn") << qint64(0) << qint64(1) << qint64(0) << "59" << qint64(59);
+        QTest::newRow("open") << qint64(0) << qint64(1) << qint64(0) << "11" << qint64(4);
+        QTest::newRow("may not invest, not for newcomers") << qint64(0) << qint64(0) << qint64(0) << "11" << qint64(4);
+    }
+    void userStatusOrder()
+    {
+        QFETCH(qint64, newbieOnly);
+        QFETCH(qint64, canTender);
+        QFETCH(qint64, timeToStart);
+        QFETCH(QString, status);
+        QFETCH(qint64, userStatus);
+        BorrowDetailModel m = product();
+        m.newbieOnly = newbieOnly;
+        m.canTender = canTender;
+        m.timeToStart = timeToStart;
+        m.status = status;
+        QCOMPARE(productUserStatus(m), userStatus);
+    }
+
+    void productRows()
+    {
+        const auto model = TenderDetailModel::initWithdata(product());
+        QVERIFY(model);
+        QCOMPARE(model->dataArry.value(0).value(0), FormatNumber::repayText(2));
+        QCOMPARE(model->dataArry.value(0).value(2), QStringLiteral("1,000元 ~ 无限制"));
+        QCOMPARE(model->dataArry.value(0).value(3), QStringLiteral("5,000.00元"));
+        QCOMPARE(model->dataArry.value(1), (QStringList{" ", "12笔"}));
+        BorrowDetailModel capped = product();
+        capped.maxAmount = 50000;
+        QCOMPARE(TenderDetailModel::initWithdata(capped)->dataArry.value(0).value(2), QStringLiteral("1,000元 ~ 50000元"));
+        QVERIFY(!TenderDetailModel::initWithdata(std::nullopt));
+        QVERIFY(!TenderDetailModel::initWithBond(std::nullopt));
+    }
+
+    void claimRows()
+    {
+        CreditAssignmentDetailModel c;
+        c.borrowRepayType = QStringLiteral("1");
+        c.remainAmount = 15000;
+        c.minBondMoney = 100;
+        c.tenderTimes = 3;
+        const auto model = TenderDetailModel::initWithBond(c);
+        QVERIFY(model);
+        QCOMPARE(model->titleArry.value(0), (QStringList{"回款方式", "发布时间", "剩余可投", "起投金额"}));
+        QCOMPARE(model->dataArry.value(0).value(2), QStringLiteral("15,000.00元"));
+        QCOMPARE(model->dataArry.value(0).value(3), QStringLiteral("100.00元"));
+        QCOMPARE(model->dataArry.value(1).value(1), QStringLiteral("3笔"));
+    }
+
+    void percentLabelPlace_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<double>("constant");
+        QTest::newRow("95 %") << 95.0 << 308.25;
+        QTest::newRow("90 %") << 90.0 << 321.5;
+        QTest::newRow("0 %") << 0.0 << 20.0;
+    }
+    void percentLabelPlace()
+    {
+        QFETCH(double, progress);
+        QFETCH(double, constant);
+        QCOMPARE(ProductDetailHeaderView::persentLabelConstant(progress, 375), constant);
+    }
+
+    void productFigures()
+    {
+        BorrowDetailModel m = product();
+        m.timeType = QStringLiteral("2");
+        ProductDetailHeaderView::Figures f = ProductDetailHeaderView::figuresFor(m);
+        QCOMPARE(f.rightTitle, QStringLiteral("项目期限(月)"));
+        QCOMPARE(f.rightDetail, QStringLiteral("6"));
+        QCOMPARE(f.leftDetail, QStringLiteral("100,000.00"));
+        QCOMPARE(f.midDetail, QStringLiteral("1,000.00"));
+        m.timeType = QStringLiteral("1");
+        m.timeLimit = 0;
+        f = ProductDetailHeaderView::figuresFor(m);
+        QCOMPARE(f.rightTitle, QStringLiteral("项目期限(天)"));
+        QCOMPARE(f.rightDetail, QString()); // no digit for 0
+
+        ProductDetailHeaderView header;
+        header.resize(375, 268);
+        header.initProductDetailHeaderViewWithType(0);
+        header.updateDataWithBorrowModel(product());
+        QCOMPARE(header.persentLabel()->text(), QStringLiteral("95.00%"));
+        QCOMPARE(header.persentLabelW(), 308.25);
+        QVERIFY(qAbs(header.progressValue() - 0.95) < 1e-6);
+        // "12.50%": the last three characters in the smaller type.
+        const QString rate = header.aprLabel()->text();
+        QVERIFY2(rate.contains(QStringLiteral("12.<span style=\"font-size:13px\">50%</span>")), qPrintable(rate));
+    }
+
+    void claimFigures()
+    {
+        CreditAssignmentDetailModel c;
+        c.amount = 20000;
+        c.remainDays = 245;
+        c.apr = 11.8;
+        c.borrowApr = 8.5;
+        const ProductDetailHeaderView::Figures f = ProductDetailHeaderView::figuresFor(c);
+        QCOMPARE(f.leftTitle, QStringLiteral("债权总额(元)"));
+        QCOMPARE(f.midTitle, QStringLiteral("剩余天数(天)"));
+        QCOMPARE(f.rightTitle, QStringLiteral("折让率"));
+        QCOMPARE(f.midDetail, QStringLiteral("245"));
+        QCOMPARE(f.rightDetail, QStringLiteral("11.80%"));
+        QCOMPARE(f.rate, QStringLiteral("8.50%"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestDetailModel)
+#include "tst_detailmodel.moc"

@@ -1,0 +1,124 @@
+// The payment channel's web page: the return link's pairs, "WEB_RESULT",
+// the "提醒" alert and the pop to the root, only for a tapped link on the
+// platform's own page.
+#include "core/NvAppService.h"
+#include "platform/AlertController.h"
+#include "platform/Animation.h"
+#include "platform/Hud.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RecordingWebView.h"
+#include "platform/Window.h"
+#include "routing/NVPaysWebViewController.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+#include "ui/CustomNavigationVC.h"
+
+#include <memory>
+
+class TestPaysWebPage : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestAppHome> m_home;
+    CustomNavigationVC *m_nav = nullptr;
+
+    NVPaysWebViewController *open()
+    {
+        m_nav = new CustomNavigationVC(new ViewController);
+        Window::instance()->setRootViewController(m_nav);
+        m_nav->push(new ViewController, false);
+        auto *page = new NVPaysWebViewController;
+        page->apiUrl = QStringLiteral("/app/invest/doInvest.html");
+        page->parma = {{QStringLiteral("money"), QStringLiteral("100.00")}};
+        m_nav->push(page, false);
+        page->view();
+        return page;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Animation::setInstant(true);
+        Window::reset();
+        Hud::reset();
+        NotificationCenter::defaultCenter().reset();
+        RecordingWebView::install();
+        NvAppService &service = NvAppService::sharedInstance();
+        service.resetForTests();
+        service.setProductionServer(QStringLiteral("https://api.quorvel.com/"));
+    }
+    void cleanup()
+    {
+        Window::reset();
+        RecordingWebView::uninstall();
+        m_home.reset();
+    }
+
+    void pairs_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QVariantMap>("pairs");
+        QTest::newRow("two pairs") << "mobile:finish?resCode=1&resMsg=OK" << QVariantMap{{"resCode", "1"}, {"resMsg", "OK"}};
+        QTest::newRow("later key wins") << "mobile:x?a=1&a=2" << QVariantMap{{"a", "2"}};
+        QTest::newRow("value up to a second =") << "mobile:x?a=1=2" << QVariantMap{{"a", "1"}};
+        QTest::newRow("not decoded") << "mobile:x?m=%E6%88%90" << QVariantMap{{"m", "%E6%88%90"}};
+        QTest::newRow("no query") << "mobile:finish" << QVariantMap{};
+        QTest::newRow("pair without =") << "mobile:x?flag&a=1" << QVariantMap{{"a", "1"}};
+    }
+    void pairs()
+    {
+        QFETCH(QString, url);
+        QTEST(NVPaysWebViewController::resultPairs(url), "pairs");
+    }
+
+    void loadsTheSignedPage()
+    {
+        NVPaysWebViewController *page = open();
+        const QUrl loaded = RecordingWebView::last()->loadedUrls().value(0);
+        QCOMPARE(loaded.path(), QStringLiteral("/app/invest/doInvest.html"));
+        QVERIFY(loaded.query().contains(QStringLiteral("money=100.00")));
+        QVERIFY(loaded.query().contains(QStringLiteral("signa=")));
+        Q_UNUSED(page);
+    }
+
+    void returnLinkEndsThePage()
+    {
+        open();
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateLoadFinished();
+        QVERIFY(view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1&resMsg=done"))) == false);
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().size(), 1);
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().first().name, QStringLiteral("WEB_RESULT"));
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().first().userInfo.value("resMsg").toString(), QStringLiteral("done"));
+        QCOMPARE(m_nav->viewControllers().size(), 1);
+        auto *alert = Window::instance()->findChild<AlertController *>();
+        QVERIFY(alert);
+    }
+
+    void withoutResCodeNothingIsPosted()
+    {
+        open();
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateLoadFinished();
+        view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resMsg=x")));
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().size(), 0);
+        QCOMPARE(m_nav->viewControllers().size(), 1);
+    }
+
+    void foreignPageOrRedirectIgnored()
+    {
+        open();
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1")), WebView::NavigationType::Redirect);
+        QCOMPARE(m_nav->viewControllers().size(), 3);
+        view->simulateNavigation(QUrl(QStringLiteral("https://evil.example.com/")), WebView::NavigationType::LinkClicked);
+        view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1")));
+        QCOMPARE(m_nav->viewControllers().size(), 3);
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().size(), 0);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPaysWebPage)
+#include "tst_payswebpage.moc"

@@ -1,0 +1,377 @@
+// The purchase road against the sandbox: a product with a red packet (coupon
+// picker, fresh token, confirmation card, trading password, signed page, the
+// "mobile:" return to the detail) and a claim (straight to its page, which
+// asks for the trading password), each with the sandbox's recorded purchase.
+#include "account/AccountTestSupport.h"
+#include "account/PasswordTestSupport.h"
+#include "invest/ConfirmToInvestView.h"
+#include "invest/CouponsListVC.h"
+#include "invest/InvestScenes.h"
+#include "invest/MyCouponsListVC.h"
+#include "invest/PurchaseProductsVC.h"
+#include "platform/Network.h"
+#include "platform/PagedContainer.h"
+#include "platform/RecordingWebView.h"
+#include "platform/SegmentedControl.h"
+#include "routing/NVWebViewVC.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "ui/CustomNavigationVC.h"
+#include "ui/PayPasswordView.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+using namespace AccountTest;
+
+namespace {
+
+const QString kPayPassword = QStringLiteral("135790");
+
+struct Page {
+    int status = 0;
+    QString body;
+};
+
+// What the web view would fetch: the page over HTTPS with the app's trust settings.
+Page fetch(const QUrl &url, const QByteArray &form = {})
+{
+    QNetworkRequest request(url);
+    request.setSslConfiguration(Network::sslConfiguration());
+    QNetworkReply *reply = nullptr;
+    if (form.isNull()) {
+        reply = Network::manager()->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        reply = Network::manager()->post(request, form);
+    }
+    QSignalSpy done(reply, &QNetworkReply::finished);
+    done.wait(10000);
+    Page page{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QString::fromUtf8(reply->readAll())};
+    reply->deleteLater();
+    return page;
+}
+
+// The hidden fields of the page's form, with the trading password typed in.
+QByteArray filledForm(const QString &html, const QString &password)
+{
+    QUrlQuery form;
+    static const QRegularExpression hidden(QStringLiteral("<input type=\"hidden\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
+    auto it = hidden.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        form.addQueryItem(m.captured(1), QString(m.captured(2)).replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&quot;"), QStringLiteral("\"")));
+    }
+    form.addQueryItem(QStringLiteral("tradepwd"), password);
+    return form.toString(QUrl::FullyEncoded).replace("+", "%2B").toUtf8();
+}
+
+QString returnLink(const QString &html)
+{
+    static const QRegularExpression link(QStringLiteral("href=\"(mobile:[^\"]*)\""));
+    return link.match(html).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+void shot(const QString &name)
+{
+    flushEvents();
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    Window::instance()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class DetailStandIn : public NVRootViewController
+{
+    Q_OBJECT
+};
+
+} // namespace
+
+class TestPurchase : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+    CustomNavigationVC *m_nav = nullptr;
+    ViewController *m_detail = nullptr;
+
+    SandboxState &state() { return m_app->server().state(); }
+    SandboxAccount &account() { return state().account(state().demoUserId); }
+
+    PurchaseProductsVC *openPurchase(qint64 moduleType)
+    {
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        m_detail = new DetailStandIn;
+        m_nav->push(m_detail, false);
+        auto *screen = qobject_cast<PurchaseProductsVC *>(ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(m_detail, moduleType));
+        flushEvents();
+        return screen;
+    }
+
+    ViewController *top() const { return m_nav->topViewController(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+        registerPurchaseScenes();
+        RecordingWebView::install();
+        PasswordTest::logOn(*m_app);
+        auto guard = state().lock();
+        account().payPassword = kPayPassword;
+        account().authorized = true;
+    }
+    void cleanup()
+    {
+        m_app.reset();
+        RecordingWebView::uninstall();
+    }
+
+    void productWithRedPacket()
+    {
+        QString uuid;
+        double remainBefore = 0;
+        double balanceBefore = 0;
+        {
+            auto guard = state().lock();
+            const QJsonObject p = state().market.products.at(0).toObject();
+            QCOMPARE(p.value("canTender").toInt(), 1);
+            QCOMPARE(p.value("directional").toInt(), 0);
+            uuid = p.value("uuid").toString();
+            remainBefore = p.value("remainAmount").toDouble();
+            balanceBefore = account().useMoney;
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QVERIFY(screen);
+        QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        const QString firstToken = screen->request().sessionId.value_or(QString());
+        QVERIFY(!firstToken.isEmpty());
+        TenderTableView *form = screen->tableView();
+
+        // Coupon rows refuse taps until an amount is typed.
+        form->tapRow(IndexPath(2, 0));
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请输入投资金额")));
+        type(form->textCell()->inputMoney(), QStringLiteral("5000x"));
+        QCOMPARE(form->textCell()->inputMoney()->text(), QStringLiteral("5000"));
+        QCOMPARE(screen->viewModel()->inputCents(), qint64(500000));
+        shot(QStringLiteral("purchase_form"));
+
+        // The red-packet picker: 302 then 301 leaves 301; confirm.
+        form->tapRow(IndexPath(2, 0));
+        auto *picker = qobject_cast<CouponsListVC *>(top());
+        QVERIFY(picker);
+        QCOMPARE(picker->title(), QStringLiteral("使用红包"));
+        CouponsTableView *coupons = picker->tableView();
+        QCOMPARE(coupons->rows().size(), size_t(2));
+        coupons->tapRow(IndexPath(0, 1));
+        coupons->tapRow(IndexPath(0, 0));
+        QCOMPARE(picker->bottomView()->hadSelect()->text(), QStringLiteral("已选红包:50.00元"));
+        shot(QStringLiteral("coupon_picker"));
+        tap(picker->bottomView()->ok());
+        QTRY_COMPARE(top(), static_cast<ViewController *>(screen));
+
+        // Back on the form: prepared again, a new token, the red packet counted.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->request().sessionId.value_or(firstToken) != firstToken, 10000);
+        QCOMPARE(screen->viewModel()->couponsInfoArray().at(0).detail, QStringLiteral("50.00元"));
+        QCOMPARE(form->confirmView()->money()->text(), QStringLiteral("4,950.00"));
+
+        // The confirmation card, whole, then the trading password.
+        tap(form->confirmView()->confirm());
+        auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
+        QVERIFY(card);
+        QCOMPARE(card->card()->height(), 4 * 44 + 44 + 60);
+        QVERIFY(card->confirmButton()->geometry().bottom() < card->card()->height());
+        QVERIFY(card->cancelButton()->geometry().bottom() < card->card()->height());
+        QCOMPARE(card->card()->findChild<QLabel *>(QStringLiteral("detail_实际支付"))->text(), QStringLiteral("4,950.00元"));
+        shot(QStringLiteral("confirm_card"));
+        tap(card->confirmButton());
+        auto *pay = Window::instance()->findChild<PayPasswordView *>();
+        QVERIFY(pay && pay->isVisible());
+        type(pay->passwordTextField(), kPayPassword);
+        tap(pay->sureBtn());
+
+        // The signed page "支付" with the purchase in its query.
+        auto *page = qobject_cast<NVWebViewVC *>(top());
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("支付"));
+        QVERIFY(page->forbiddenGoBack());
+        const QUrl url(screen->lastPageUrl());
+        QCOMPARE(url.path(), QStringLiteral("/app/invest/doInvest.html"));
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue("money"), QStringLiteral("5000.00"));
+        QCOMPARE(query.queryItemValue("red_ids"), QStringLiteral("301"));
+        QVERIFY(query.hasQueryItem("up_rate_id") && query.queryItemValue("up_rate_id").isEmpty());
+        QVERIFY(query.hasQueryItem("experience_ids"));
+        QCOMPARE(query.queryItemValue("session_id"), screen->request().sessionId.value_or(QString()));
+        QCOMPARE(query.queryItemValue("uuid"), uuid);
+        QCOMPARE(query.queryItemValue("ifweb"), QStringLiteral("1"));
+        QVERIFY(!query.hasQueryItem("pwd"));
+        QCOMPARE(QByteArray::fromBase64(QUrl::fromPercentEncoding(query.queryItemValue("paypwd", QUrl::FullyEncoded).toLatin1()).toLatin1()),
+                 kPayPassword.toLatin1());
+
+        // The page pays and hands back; the sandbox has the investment.
+        const Page done = fetch(url);
+        QCOMPARE(done.status, 200);
+        const QString link = returnLink(done.body);
+        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.body));
+        QCOMPARE(fetch(url).body.contains(QStringLiteral("页面已过期")), true); // the token is spent
+        {
+            auto guard = state().lock();
+            const QJsonObject p = state().market.products.at(0).toObject();
+            QCOMPARE(p.value("remainAmount").toDouble(), remainBefore - 5000);
+            QCOMPARE(account().useMoney, balanceBefore - 4950);
+            QCOMPARE(account().redEnvelopes.at(0).toObject().value("status").toInt(), 1);
+        }
+        RecordingWebView *view = RecordingWebView::last();
+        QVERIFY(view);
+        view->simulateLoadFinished();
+        view->simulateNavigation(QUrl(link));
+        flushEvents();
+        QCOMPARE(top(), m_detail);
+    }
+
+    void claim()
+    {
+        QString claimId;
+        QString productUuid;
+        double remainBefore = 0;
+        double balanceBefore = 0;
+        double apr = 0;
+        double accrued = 0;
+        double amount = 0;
+        {
+            auto guard = state().lock();
+            const QJsonObject c = state().market.claims.at(0).toObject();
+            claimId = c.value("id").toString();
+            productUuid = c.value("uuid").toString();
+            remainBefore = c.value("remainAmount").toDouble();
+            apr = c.value("apr").toDouble();
+            accrued = c.value("allNeePayInterest").toString().toDouble();
+            amount = c.value("amount").toDouble();
+            balanceBefore = account().useMoney;
+        }
+        auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
+        context->setString(claimId, QStringLiteral("detailBorrowId"));
+        context->setString(productUuid, QStringLiteral("bonduuid"));
+        PurchaseProductsVC *screen = openPurchase(1);
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        QCOMPARE(form->confirmView()->title()->text(), QStringLiteral("实际支付"));
+        QVERIFY(form->confirmView()->bondTitle()->isVisibleTo(form->confirmView()));
+        QString typed = QStringLiteral("1000");
+        if (!form->textCell()->inputMoney()->isEnabled())
+            typed = TenderTableViewModel::canonicalAmount(screen->viewModel()->surplusCents());
+        else
+            type(form->textCell()->inputMoney(), typed);
+        shot(QStringLiteral("purchase_claim"));
+        tap(form->confirmView()->confirm());
+
+        // No card: straight to the page, without coupons or passwords.
+        auto *page = qobject_cast<NVWebViewVC *>(top());
+        QVERIFY(page);
+        const QUrl url(screen->lastPageUrl());
+        QCOMPARE(url.path(), QStringLiteral("/app/bond/doBond.html"));
+        const QUrlQuery query(url);
+        const double money = TenderTableViewModel::amountForCandidate(QStringLiteral("1000")).value() / 100.0;
+        QCOMPARE(query.queryItemValue("money"), typed.contains('.') ? typed : typed + QStringLiteral(".00"));
+        QCOMPARE(query.queryItemValue("id"), claimId);
+        QCOMPARE(query.queryItemValue("uuid"), productUuid);
+        for (const char *key : {"red_ids", "up_rate_id", "experience_ids"})
+            QVERIFY(query.hasQueryItem(key) && query.queryItemValue(key).isEmpty());
+        QVERIFY(!query.hasQueryItem("pwd"));
+        QVERIFY(!query.hasQueryItem("paypwd"));
+
+        // The page asks for the trading password itself; a wrong one pays nothing.
+        const Page form1 = fetch(url);
+        QVERIFY2(form1.body.contains(QStringLiteral("tradepwd")), qPrintable(form1.body));
+        const QUrl action(m_app->sandbox->baseUrl() + QStringLiteral("app/bond/doBond.html"));
+        const Page wrong = fetch(action, filledForm(form1.body, QStringLiteral("000000")));
+        QVERIFY(wrong.body.contains(QStringLiteral("交易密码错误")));
+        const Page done = fetch(action, filledForm(form1.body, kPayPassword));
+        const QString link = returnLink(done.body);
+        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.body));
+        {
+            auto guard = state().lock();
+            const QJsonObject c = state().market.claims.at(0).toObject();
+            const double bought = typed.toDouble();
+            QCOMPARE(c.value("remainAmount").toDouble(), remainBefore - bought);
+            const double price = qRound64((bought * (100 - apr) / 100 + accrued / amount * bought) * 100) / 100.0;
+            QCOMPARE(account().useMoney, balanceBefore - price);
+        }
+        Q_UNUSED(money);
+        RecordingWebView::last()->simulateLoadFinished();
+        RecordingWebView::last()->simulateNavigation(QUrl(link));
+        flushEvents();
+        QCOMPARE(top(), m_detail);
+    }
+
+    void dialogsBeforeThePage()
+    {
+        {
+            auto guard = state().lock();
+            account().authorized = false;
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        tap(form->confirmView()->confirm());
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请先输入金额")));
+        type(form->textCell()->inputMoney(), QStringLiteral("100"));
+        tap(form->confirmView()->confirm());
+        QVERIFY(NormalAlertView::hasSharedView());
+        QCOMPARE(NormalAlertView::sharedView()->tag(), QStringLiteral("认证"));
+        QCOMPARE(NormalAlertView::sharedView()->contentLabel()->text(), QStringLiteral("您尚未授权给三方支付"));
+        NormalAlertView::sharedView()->cancelClicked();
+        QCOMPARE(top(), static_cast<ViewController *>(screen));
+    }
+
+    void myCoupons()
+    {
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        Clock::setManual(true);
+        auto *screen = qobject_cast<CouponsSegementVC *>(
+            MyAccountPageJumpMethod::jumpToCouponsSegementFromVC(m_nav->topViewController()));
+        QVERIFY(screen);
+        flushEvents();
+        auto *reds = qobject_cast<MyCouponsListVC *>(screen->container()->page(0));
+        QVERIFY(reds);
+        QTRY_COMPARE_WITH_TIMEOUT(reds->tableView()->rows().size(), size_t(6), 10000);
+        shot(QStringLiteral("my_coupons"));
+        // 302 is exchangeable.
+        auto *cell = static_cast<CouponsTableViewCell *>(reds->tableView()->cellForRowAt(IndexPath(0, 1)));
+        QVERIFY(cell && cell->exchangeBtn()->isVisibleTo(cell));
+        QCOMPARE(static_cast<CouponsTableViewCell *>(reds->tableView()->cellForRowAt(IndexPath(0, 2)))->rightImageName(),
+                 QStringLiteral("used"));
+        QCOMPARE(static_cast<CouponsTableViewCell *>(reds->tableView()->cellForRowAt(IndexPath(0, 3)))->rightImageName(),
+                 QStringLiteral("expire"));
+        tap(cell->exchangeBtn());
+        QTRY_VERIFY_WITH_TIMEOUT(NormalAlertView::hasSharedView() && NormalAlertView::sharedView()->isVisible(), 10000);
+        QCOMPARE(NormalAlertView::sharedView()->contentLabel()->text(), QStringLiteral("确定兑换红包?"));
+        const double before = account().useMoney;
+        NormalAlertView::sharedView()->okClicked();
+        Clock::advance(0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(account().redEnvelopes.at(1).toObject().value("status").toInt() == 1, 10000);
+        QCOMPARE(account().useMoney, before + 20);
+        QTRY_VERIFY_WITH_TIMEOUT(!reds->tableView()->rows().at(1)->canExchange(), 10000);
+
+        screen->segementControl()->tapSegment(1);
+        auto *rates = qobject_cast<MyCouponsListVC *>(screen->container()->page(1));
+        QCOMPARE(screen->container()->currentIndex(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rates->tableView()->rows().size(), size_t(4), 10000);
+        QCOMPARE(rates->tableView()->rows().at(0)->moneyString(), QStringLiteral("0.5%"));
+        shot(QStringLiteral("my_coupons_uprate"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPurchase)
+#include "tst_purchase.moc"

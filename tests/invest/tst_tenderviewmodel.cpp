@@ -1,0 +1,317 @@
+// The tender view model: figures and texts of a product and a claim, the
+// amount field's rule and the confirm checks in their order.
+#include "invest/TenderTableViewModel.h"
+#include "support/TestMain.h"
+
+namespace {
+
+CouponsModel redPacket(const QString &id, double amount)
+{
+    CouponsModel c;
+    c.id = id;
+    c.name = QStringLiteral("红包");
+    c.amount = amount;
+    c.expireTime = 4102444800000; // 2100
+    return c;
+}
+
+UpRateModel upRate(const QString &id, double apr)
+{
+    UpRateModel u;
+    u.id = id;
+    u.upApr = apr;
+    u.expireTime = 4102444800000;
+    return u;
+}
+
+InitTenderModel product(double remain, double min, double max, qint64 multiple)
+{
+    InitTenderModel m;
+    m.remainAmount = remain;
+    m.minAmount = min;
+    m.maxAmount = max;
+    m.tenderMultiple = multiple;
+    m.amount = 100000;
+    m.possibleEarnedAmount = 8000;
+    m.useMoney = 1000000;
+    m.hasSetPayPwd = 1;
+    m.authorized = 1;
+    m.tenderRedEnvelopeRate = 0.01;
+    m.availableRedEnvelopes = {redPacket("r50", 50), redPacket("r100", 100)};
+    m.availableUpRates = {upRate("u15", 1.5)};
+    return m;
+}
+
+InitCreditAssignmentModel claim(double remain, double min, const QString &repayType = QStringLiteral("2"))
+{
+    InitCreditAssignmentModel b;
+    b.accountWait = remain;
+    b.minBondMoney = min;
+    b.amount = 10000;
+    b.bondApr = 2;
+    b.allNeePayInterest = 150;
+    b.allInterest = 800;
+    b.useMoney = 1000000;
+    b.hasSetPayPwd = 1;
+    b.authorize = 1;
+    b.borrowRepayType = repayType;
+    return b;
+}
+
+void choose(const CouponRowList &list, const QString &id)
+{
+    for (const CouponRow &row : *list) {
+        if (row->couponsId() == id)
+            row->setIsSelected(true);
+    }
+}
+
+} // namespace
+
+class TestTenderViewModel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void figures_data()
+    {
+        QTest::addColumn<bool>("isClaim");
+        QTest::addColumn<double>("remain");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QString>("repayType");
+        QTest::addColumn<qint64>("inputCents");
+        QTest::addColumn<QString>("redChosen");
+        QTest::addColumn<bool>("upRateChosen");
+        QTest::addColumn<QString>("needPay");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<QString>("bondAprMoney");
+        QTest::addColumn<QString>("redRow");
+        QTest::addColumn<QString>("upRateRow");
+
+        QTest::newRow("product, red packet 50 on 1,000")
+            << false << 50000.0 << 100.0 << 0.0 << "" << qint64(100000) << "r50" << false
+            << "950.00" << "预计收益：80.00元" << "100.00元-不限" << "0.00" << "50.00元" << "请选择加息券";
+        QTest::newRow("product, red packet 100 on nothing")
+            << false << 50000.0 << 100.0 << 20000.0 << "" << qint64(0) << "r100" << false
+            << "0.00" << "预计收益：0.00元" << "100.00元-20,000.00元" << "0.00" << "100.00元" << "请选择加息券";
+        QTest::newRow("product earnings on 2,500")
+            << false << 50000.0 << 0.0 << 0.0 << "" << qint64(250000) << "" << false
+            << "2,500.00" << "预计收益：200.00元" << "不限-不限" << "0.00" << "请选择红包" << "请选择加息券";
+        QTest::newRow("product below its minimum remaining")
+            << false << 80.0 << 100.0 << 0.0 << "" << qint64(8000) << "" << false
+            << "80.00" << "预计收益：6.40元" << "80.00元" << "0.00" << "请选择红包" << "请选择加息券";
+        QTest::newRow("product with a rate-up coupon, no extra interest yet")
+            << false << 50000.0 << 100.0 << 0.0 << "" << qint64(100000) << "" << true
+            << "1,000.00" << "预计收益：80.00元 + --元" << "100.00元-不限" << "0.00" << "请选择红包" << "1.5%";
+        QTest::newRow("claim 10,000 at 2% with accrued interest")
+            << true << 12000.0 << 100.0 << 0.0 << "2" << qint64(1000000) << "" << false
+            << "9950.00" << "预计收益：800.00元" << "100.00元-12,000.00元" << "200.00" << "" << "";
+        QTest::newRow("claim taken whole, earnings on the whole yuan")
+            << true << 12345.67 << 100.0 << 0.0 << "1" << qint64(1234567) << "" << false
+            << "12283.94" << "预计收益：987.60元" << "12,345.67元" << "246.91" << "" << "";
+    }
+    void figures()
+    {
+        QFETCH(bool, isClaim);
+        QFETCH(double, remain);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QString, repayType);
+        QFETCH(qint64, inputCents);
+        QFETCH(QString, redChosen);
+        QFETCH(bool, upRateChosen);
+
+        TenderTableViewModel vm = isClaim ? TenderTableViewModel::initViewWithBondModel(claim(remain, minimum, repayType))
+                                          : TenderTableViewModel::initViewModel(product(remain, minimum, maximum, 1));
+        vm.setInputCents(inputCents);
+        choose(vm.couponsList(), redChosen);
+        if (upRateChosen)
+            choose(vm.upRateList(), QStringLiteral("u15"));
+
+        QTEST(vm.needPayMoney(), "needPay");
+        QTEST(vm.profitString(), "profit");
+        QTEST(vm.tenderRegion(), "region");
+        QTEST(vm.bondAprMoney(), "bondAprMoney");
+        const auto rows = vm.couponsInfoArray();
+        QCOMPARE(rows.empty(), isClaim);
+        if (!isClaim) {
+            QCOMPARE(rows.size(), size_t(2));
+            QTEST(rows[0].detail, "redRow");
+            QTEST(rows[1].detail, "upRateRow");
+        }
+    }
+
+    void upRateProfitShownOnlyWhileChosen()
+    {
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(product(50000, 100, 0, 1));
+        vm.setInputCents(250000);
+        vm.setUpRateProfit(12.5);
+        QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元"));
+        choose(vm.upRateList(), QStringLiteral("u15"));
+        QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元 + 12.50元"));
+        vm.clearSelectedCoupons();
+        QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元"));
+        QVERIFY(vm.upRateProfit().has_value());
+    }
+
+    void chosenIdsAndSums()
+    {
+        InitTenderModel m = product(50000, 100, 0, 1);
+        m.availableRedEnvelopes.push_back(redPacket("r0.1", 0.1));
+        m.availableRedEnvelopes.push_back(redPacket("r0.2", 0.2));
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(m);
+        QCOMPARE(vm.useRedCouponsString(), QString(""));
+        QVERIFY(!vm.useRedCouponsString().isNull());
+        QCOMPARE(vm.useUpRateCouponsString(), QString(""));
+        QCOMPARE(vm.useExperienceCouponsString(), QString(""));
+        choose(vm.couponsList(), QStringLiteral("r0.1"));
+        choose(vm.couponsList(), QStringLiteral("r0.2"));
+        choose(vm.couponsList(), QStringLiteral("r50"));
+        // Ten and twenty cents make thirty exactly.
+        QCOMPARE(vm.selectCouponsCents(), qint64(5030));
+        QCOMPARE(vm.useRedCouponsString(), QStringLiteral("r50,r0.1,r0.2"));
+        QCOMPARE(vm.enableSelectCouponsCents(), qint64(15030));
+
+        // A later answer keeps the lists and the choice.
+        InitTenderModel later = m;
+        later.remainAmount = 100;
+        later.availableRedEnvelopes.clear();
+        vm.setModel(later);
+        QCOMPARE(vm.couponsList()->size(), size_t(4));
+        QCOMPARE(vm.selectCouponsCents(), qint64(5030));
+        QCOMPARE(vm.surplusCents(), qint64(10000));
+    }
+
+    void amountField_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<qint64>("cents"); // -1: refused
+
+        QTest::newRow("empty") << "" << qint64(0);
+        QTest::newRow("one") << "1" << qint64(100);
+        QTest::newRow("zero") << "0" << qint64(-1);
+        QTest::newRow("leading zeros") << "007" << qint64(700);
+        QTest::newRow("plus sign") << "+5" << qint64(500);
+        QTest::newRow("decimal") << "5.5" << qint64(-1);
+        QTest::newRow("letters") << "5a" << qint64(-1);
+        QTest::newRow("negative") << "-5" << qint64(-1);
+        QTest::newRow("eleven digits") << "99999999999" << qint64(9999999999900);
+        QTest::newRow("twelve characters") << "100000000000" << qint64(-1);
+    }
+    void amountField()
+    {
+        QFETCH(QString, candidate);
+        QFETCH(qint64, cents);
+        const std::optional<qint64> got = TenderTableViewModel::amountForCandidate(candidate);
+        QCOMPARE(got.value_or(-1), cents);
+    }
+
+    void canonicalAmounts()
+    {
+        QCOMPARE(TenderTableViewModel::canonicalAmount(1234500), QStringLiteral("12345.00"));
+        QCOMPARE(TenderTableViewModel::canonicalAmount(500), QStringLiteral("5.00"));
+        QCOMPARE(TenderTableViewModel::canonicalAmount(7), QStringLiteral("0.07"));
+    }
+
+    void confirmChecks_data()
+    {
+        QTest::addColumn<bool>("isClaim");
+        QTest::addColumn<double>("remain");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<qint64>("multiple");
+        QTest::addColumn<qint64>("input");        // whole yuan; -1: field empty
+        QTest::addColumn<int>("directional");
+        QTest::addColumn<bool>("pwdEmpty");
+        QTest::addColumn<int>("hasPayPwd");
+        QTest::addColumn<int>("authorized");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+
+        using O = TenderTableViewModel::ConfirmOutcome;
+        const int msg = int(O::Message);
+        QTest::newRow("empty field") << false << 10000.0 << 100.0 << qint64(50) << qint64(-1) << 0 << true << 1 << 1
+                                     << 1e6 << msg << "请先输入金额";
+        QTest::newRow("directional without password") << false << 10000.0 << 100.0 << qint64(50) << qint64(100) << 1
+                                                      << true << 1 << 1 << 1e6 << msg << "请输入定向密码";
+        QTest::newRow("120 not a multiple of 50") << false << 10000.0 << 100.0 << qint64(50) << qint64(120) << 0 << true
+                                                  << 1 << 1 << 1e6 << msg << "投资金额只能为50的整数倍";
+        QTest::newRow("50 below the minimum 100") << false << 10000.0 << 100.0 << qint64(50) << qint64(50) << 0 << true
+                                                  << 1 << 1 << 1e6 << msg << "实际投资金额不能小于最小投标金额100元！";
+        QTest::newRow("20,000 above what remains") << false << 10000.0 << 100.0 << qint64(50) << qint64(20000) << 0
+                                                   << true << 1 << 1 << 1e6 << msg << "您输入的投资金额超过了剩余可投金额";
+        QTest::newRow("multiple 0 fails every amount") << false << 10000.0 << 100.0 << qint64(0) << qint64(200) << 0
+                                                       << true << 1 << 1 << 1e6 << msg << "投资金额只能为0的整数倍";
+        QTest::newRow("remaining 50 under minimum 100: 40 refused") << false << 50.0 << 100.0 << qint64(100)
+                                                                    << qint64(40) << 0 << true << 1 << 1 << 1e6 << msg
+                                                                    << "您需一次性购买剩余的产品";
+        QTest::newRow("remaining 50 under minimum 100: 60 refused") << false << 50.0 << 100.0 << qint64(100)
+                                                                    << qint64(60) << 0 << true << 1 << 1 << 1e6 << msg
+                                                                    << "您输入的投资金额超过了剩余可投金额";
+        QTest::newRow("remaining 50 under minimum 100: 50 passes") << false << 50.0 << 100.0 << qint64(100)
+                                                                   << qint64(50) << 0 << true << 1 << 1 << 1e6
+                                                                   << int(O::Proceed) << "";
+        QTest::newRow("not authorised") << false << 10000.0 << 100.0 << qint64(50) << qint64(100) << 0 << true << 1 << 0
+                                        << 1e6 << int(O::NeedAuthorization) << "";
+        QTest::newRow("no trading password") << false << 10000.0 << 100.0 << qint64(50) << qint64(100) << 0 << true << 0
+                                             << 1 << 1e6 << int(O::NeedSetPayPwd) << "";
+        QTest::newRow("balance too low") << false << 10000.0 << 100.0 << qint64(50) << qint64(100) << 0 << true << 1 << 1
+                                         << 99.99 << int(O::NeedRecharge) << "";
+        QTest::newRow("directional with password") << false << 10000.0 << 100.0 << qint64(50) << qint64(100) << 1
+                                                   << false << 1 << 1 << 100.0 << int(O::Proceed) << "";
+        QTest::newRow("claim empty") << true << 10000.0 << 100.0 << qint64(0) << qint64(-1) << 0 << true << 1 << 1 << 1e6
+                                     << msg << "请先输入金额";
+        QTest::newRow("claim any amount in range") << true << 10000.0 << 100.0 << qint64(0) << qint64(123) << 0 << true
+                                                   << 1 << 1 << 1e6 << int(O::Proceed) << "";
+        QTest::newRow("claim balance is the claim amount") << true << 10000.0 << 100.0 << qint64(0) << qint64(1000) << 0
+                                                           << true << 1 << 1 << 999.0 << int(O::NeedRecharge) << "";
+    }
+    void confirmChecks()
+    {
+        QFETCH(bool, isClaim);
+        QFETCH(double, remain);
+        QFETCH(double, minimum);
+        QFETCH(qint64, multiple);
+        QFETCH(qint64, input);
+        QFETCH(int, directional);
+        QFETCH(bool, pwdEmpty);
+        QFETCH(int, hasPayPwd);
+        QFETCH(int, authorized);
+        QFETCH(double, balance);
+
+        std::optional<TenderTableViewModel> vm;
+        if (isClaim) {
+            InitCreditAssignmentModel b = claim(remain, minimum);
+            b.hasSetPayPwd = hasPayPwd;
+            b.authorize = authorized;
+            b.useMoney = balance;
+            vm = TenderTableViewModel::initViewWithBondModel(b);
+        } else {
+            InitTenderModel m = product(remain, minimum, 0, multiple);
+            m.directional = directional;
+            m.hasSetPayPwd = hasPayPwd;
+            m.authorized = authorized;
+            m.useMoney = balance;
+            vm = TenderTableViewModel::initViewModel(m);
+        }
+        vm->setInputCents(qMax<qint64>(input, 0) * 100);
+        const auto result = vm->confirmCheck(input < 0, pwdEmpty);
+        QTEST(int(result.outcome), "outcome");
+        QTEST(result.message, "message");
+    }
+
+    void redPacketsLowerTheBalanceNeeded()
+    {
+        InitTenderModel m = product(10000, 100, 0, 50);
+        m.useMoney = 950;
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(m);
+        vm.setInputCents(100000);
+        QCOMPARE(int(vm.confirmCheck(false, true).outcome), int(TenderTableViewModel::ConfirmOutcome::NeedRecharge));
+        choose(vm.couponsList(), QStringLiteral("r50"));
+        QCOMPARE(int(vm.confirmCheck(false, true).outcome), int(TenderTableViewModel::ConfirmOutcome::Proceed));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestTenderViewModel)
+#include "tst_tenderviewmodel.moc"
