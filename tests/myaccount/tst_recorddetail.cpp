@@ -287,6 +287,22 @@ private Q_SLOTS:
         screenshot(QStringLiteral("recorddetail_onsale_payback"));
     }
 
+    // An investment made in this session has a record before its product
+    // is repaid; its detail comes from the record and the product.
+    void freshInvestmentHasADetail()
+    {
+        const QJsonObject product = m_app->state().market.products.at(0).toObject();
+        m_app->account().investRecords.prepend(QJsonObject{{"name", product.value("name")}, {"money", 1000.0},
+                                                          {"starTime", QDateTime::currentMSecsSinceEpoch()},
+                                                          {"status", 0}, {"statusStr", "投标中"}, {"id", "88100"}});
+        InvestRecordDetailVC *detail = openDetail(0, QStringLiteral("88100"), QStringLiteral("投标中"));
+        QVERIFY(detail);
+        QCOMPARE(detail->firstTableDataArray().at(0).at(0).data, product.value("name").toString());
+        QCOMPARE(detail->firstTableView()->numberOfRows(1), 7);
+        QCOMPARE(detail->uuid(), product.value("uuid").toString());
+        QVERIFY(detail->secondTableView()->isEmptyViewVisible());
+    }
+
     void boughtClaimAgainstTheSandbox()
     {
         InvestRecordDetailVC *detail = openDetail(1, QStringLiteral("99001"), QStringLiteral("回款中"));
