@@ -269,6 +269,164 @@ SandboxMarket sandboxSeedMarket()
     return m;
 }
 
+// --- The investor's records -------------------------------------------------------
+// Investments in loan products, a claim bought on the transfer market, and the
+// payback plan made from their periods. Every amount is worked in cents, so
+// the periods of a record add up to its principal and interest to the cent.
+namespace {
+
+struct PeriodPlan {
+    QJsonArray periods;        // InvestRecordDetailCollectionItemModel, "period" from 0
+    qint64 receivedInterest = 0;
+    qint64 openInterest = 0;
+};
+
+double yuanOf(qint64 cents) { return double(cents) / 100.0; }
+
+// The periods of `principal` earning `interest` over `count` periods, due
+// every `step` from `firstDue`; those already due have been received.
+// Equal instalments (repayment type 1) return principal in every period, a
+// one-time repayment (2) pays everything in one period, the others pay
+// interest each period and the principal with the last.
+PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int count, qint64 firstDue, qint64 step,
+                       bool repaying, QJsonArray *plan, const QJsonObject &entry)
+{
+    PeriodPlan result;
+    if (repayType == 2)
+        count = 1;
+    for (int k = 0; k < count; ++k) {
+        const bool last = k == count - 1;
+        const qint64 interestPart = last ? interest - interest / count * (count - 1) : interest / count;
+        qint64 capitalPart = 0;
+        if (repayType == 1)
+            capitalPart = last ? principal - principal / count * (count - 1) : principal / count;
+        else if (last)
+            capitalPart = principal;
+        const qint64 due = firstDue + k * step;
+        const bool received = repaying && due <= now();
+        (received ? result.receivedInterest : result.openInterest) += interestPart;
+        result.periods.append(QJsonObject{{"addTime", double(due)},
+                                          {"amount", yuanOf(capitalPart + interestPart)},
+                                          {"status", received ? 1 : 0},
+                                          {"period", k}});
+        if (plan && repaying) {
+            QJsonObject item = entry;
+            item.insert("totalCapital", yuanOf(capitalPart + interestPart));
+            item.insert("repaymentTime", due);
+            item.insert("capital", yuanOf(capitalPart));
+            item.insert("interest", yuanOf(interestPart));
+            item.insert("period", QString::number(k + 1));
+            item.insert("allPeriod", QString::number(count));
+            item.insert("state", received ? 1 : 0);
+            plan->append(item);
+        }
+    }
+    return result;
+}
+
+void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
+{
+    QJsonArray plan;
+
+    // Two repaying investments and one in a product still on sale.
+    struct Holding {
+        int product;
+        qint64 cents;
+        int daysAgo;
+    };
+    const Holding holdings[] = {{4, 3000000, 60}, {9, 2000000, 40}, {0, 1000000, 2}};
+    int index = 0;
+    for (const Holding &h : holdings) {
+        const QJsonObject p = market.products.at(h.product).toObject();
+        const QString id = QString::number(88001 + index++);
+        const bool repaying = p.value("progress").toDouble() >= 100.0;
+        const qint64 start = now() - h.daysAgo * kDay;
+        const qint64 interestStart = start + kDay;
+        const int months = p.value("timeType").toString() == QLatin1String("0") ? p.value("timeLimit").toInt()
+                                                                              : qMax(1, p.value("timeLimit").toInt() / 30);
+        const int repayType = p.value("repayType").toString().toInt();
+        const qint64 interest = qRound64(double(h.cents) * p.value("apr").toDouble() / 100.0 * months / 12.0);
+        const int stepMonths = repayType == 10 ? 3 : 1;
+        const int count = qMax(1, months / stepMonths);
+        const QJsonObject entry{{"uuid", p.value("uuid")}, {"name", p.value("name")}, {"apr", p.value("apr")},
+                                {"startDate", start}};
+        const PeriodPlan periods = planPeriods(repayType, h.cents, interest, count,
+                                               interestStart + (repayType == 2 ? months : stepMonths) * 30 * kDay,
+                                               stepMonths * 30 * kDay, repaying, &plan, entry);
+        const QString statusStr = repaying ? QStringLiteral("回款中") : QStringLiteral("投标中");
+        a.investRecords.append(QJsonObject{{"name", p.value("name")}, {"money", yuanOf(h.cents)}, {"starTime", start},
+                                           {"status", repaying ? 1 : 0}, {"statusStr", statusStr}, {"id", id}});
+        a.investDetails.insert(id, QJsonObject{
+            {"id", id},
+            {"uuid", p.value("uuid")},
+            {"name", p.value("name")},
+            {"money", yuanOf(h.cents)},
+            {"starTime", start},
+            {"interestTime", repaying ? interestStart : 0},
+            {"dueDateTime", repaying ? interestStart + months * 30 * kDay : 0},
+            {"status", repaying ? 1 : 0},
+            {"statusStr", statusStr},
+            {"apr", p.value("apr")},
+            {"repaymentType", repayType},
+            {"discount", 0},
+            {"totalProfit", yuanOf(interest)},
+            {"profitYet", yuanOf(periods.receivedInterest)},
+            {"collectProfit", yuanOf(interest - periods.receivedInterest)},
+            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
+            {"collections", repaying ? periods.periods : QJsonArray()},
+        });
+    }
+
+    // A part of the first claim on the market, bought 20 days ago: the loan's
+    // interest each month until the claim ends, the principal with the last.
+    const QJsonObject claim = market.claims.at(0).toObject();
+    const qint64 bought = now() - 20 * kDay;
+    const qint64 bondCents = 500000;
+    const int count = (claim.value("remainDays").toInt() + 29) / 30;
+    const qint64 monthly = qRound64(double(bondCents) * claim.value("borrowApr").toDouble() / 100.0 / 12.0);
+    const QJsonObject entry{{"uuid", claim.value("uuid")}, {"name", claim.value("name")},
+                            {"apr", claim.value("borrowApr")}, {"startDate", bought}};
+    const PeriodPlan periods = planPeriods(3, bondCents, monthly * count, count, bought + 10 * kDay, 30 * kDay, true,
+                                           &plan, entry);
+    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
+                                           {"tenderId", "99001"},
+                                           {"name", claim.value("name")},
+                                           {"amount", yuanOf(bondCents)},
+                                           {"startTime", bought},
+                                           {"status", 1},
+                                           {"statusStr", "回款中"}}};
+    // "id" is the claim's own id: the product detail opens the claim with it.
+    a.boughtDetails.insert("99001", QJsonObject{
+        {"id", claim.value("id")},
+        {"name", claim.value("name")},
+        {"uuid", claim.value("uuid")},
+        {"status", 1},
+        {"statusStr", "回款中"},
+        {"bondMoney", yuanOf(bondCents)},
+        {"offPrice", 50.0},
+        {"borrowApr", claim.value("borrowApr")},
+        {"earnedMoney", yuanOf(periods.receivedInterest)},
+        {"toCollectMoney", yuanOf(periods.openInterest)},
+        {"repayType", claim.value("borrowRepayType").toString().toInt()},
+        {"repayTypeStr", "提前付息到期还本"},
+        {"addTime", bought},
+        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
+        {"logList", periods.periods},
+    });
+
+    // The plan lists the periods by payback date.
+    QList<QJsonObject> sorted;
+    for (const QJsonValue v : std::as_const(plan))
+        sorted.append(v.toObject());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject &l, const QJsonObject &r) {
+        return l.value("repaymentTime").toInteger() < r.value("repaymentTime").toInteger();
+    });
+    for (const QJsonObject &item : sorted)
+        a.repayPlan.append(item);
+}
+
+} // namespace
+
 SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
 {
     SandboxAccount a;
@@ -290,50 +448,7 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
         {"realTimeLimit", 50000},
     }};
 
-    // Investments in three products; the first two are repaying.
-    const int invested[] = {4, 9, 0};
-    const double amounts[] = {30000, 20000, 10000};
-    for (int i = 0; i < 3; ++i) {
-        const QJsonObject p = market.products.at(invested[i]).toObject();
-        const QString id = QString::number(88001 + i);
-        const qint64 start = now() - (60 - i * 20) * kDay;
-        const bool repaying = i < 2;
-        a.investRecords.append(QJsonObject{
-            {"name", p.value("name")},
-            {"money", amounts[i]},
-            {"starTime", start},
-            {"status", repaying ? 1 : 0},
-            {"statusStr", repaying ? "回款中" : "投标中"},
-            {"id", id},
-        });
-        const double profit = amounts[i] * p.value("apr").toDouble() / 100.0;
-        QJsonArray collections;
-        for (int period = 1; period <= 3; ++period) {
-            collections.append(QJsonObject{{"addTime", double(start + period * 30 * kDay)},
-                                           {"amount", qRound(profit / 4 * 100) / 100.0},
-                                           {"status", period == 1 && repaying ? 1 : 0},
-                                           {"period", period}});
-        }
-        a.investDetails.insert(id, QJsonObject{
-            {"id", id},
-            {"uuid", p.value("uuid")},
-            {"name", p.value("name")},
-            {"money", amounts[i]},
-            {"starTime", start},
-            {"interestTime", start + kDay},
-            {"dueDateTime", start + 365 * kDay},
-            {"status", repaying ? 1 : 0},
-            {"statusStr", repaying ? "回款中" : "投标中"},
-            {"apr", p.value("apr")},
-            {"repaymentType", p.value("repayType").toString().toInt()},
-            {"discount", 0},
-            {"totalProfit", profit},
-            {"profitYet", repaying ? qRound(profit / 4 * 100) / 100.0 : 0.0},
-            {"collectProfit", repaying ? profit - qRound(profit / 4 * 100) / 100.0 : profit},
-            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
-            {"collections", collections},
-        });
-    }
+    seedInvestorRecords(a, market);
 
     const char *const flows[][2] = {{"充值", "网银充值"}, {"投资冻结", "投资稳盈宝"}, {"回款利息", "安鑫计划第1期"},
                                     {"提现", "提现到工商银行"}, {"红包奖励", "新手红包"}, {"回款本金", "鑫享计划第1期"}};
@@ -345,31 +460,6 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                           {"addTime", now() - i * kDay},
                                           {"name", f[0]}});
     }
-
-    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
-                                           {"tenderId", "99001"},
-                                           {"name", market.claims.at(0).toObject().value("name")},
-                                           {"amount", 5000},
-                                           {"startTime", now() - 20 * kDay},
-                                           {"status", 1},
-                                           {"statusStr", "回款中"}}};
-    a.boughtDetails.insert("99001", QJsonObject{
-        {"id", "99001"},
-        {"name", market.claims.at(0).toObject().value("name")},
-        {"uuid", market.claims.at(0).toObject().value("uuid")},
-        {"status", 1},
-        {"statusStr", "回款中"},
-        {"bondMoney", 5000},
-        {"offPrice", 4950},
-        {"borrowApr", 11.5},
-        {"earnedMoney", 47.92},
-        {"toCollectMoney", 5431.25},
-        {"repayType", 4},
-        {"repayTypeStr", "等额本金"},
-        {"addTime", now() - 20 * kDay},
-        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
-        {"logList", QJsonArray{QJsonObject{{"addTime", double(now() + 10 * kDay)}, {"amount", 47.92}, {"status", 0}, {"period", 2}}}},
-    });
 
     const QJsonObject held = market.products.at(4).toObject();
     const QJsonObject held2 = market.products.at(9).toObject();
@@ -467,21 +557,6 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                      {"usedTime", now() - 30 * kDay}, {"expireTime", now() - 10 * kDay}, {"status", "1"}});
     a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
                                      {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
-
-    for (int i = 0; i < 4; ++i) {
-        const QJsonObject p = market.products.at(i < 2 ? 4 : 9).toObject();
-        a.repayPlan.append(QJsonObject{{"uuid", p.value("uuid")},
-                                       {"name", p.value("name")},
-                                       {"apr", p.value("apr")},
-                                       {"totalCapital", i < 2 ? 30000 : 20000},
-                                       {"startDate", now() - 60 * kDay},
-                                       {"repaymentTime", now() + (i % 2 == 0 ? -5 : 25) * kDay},
-                                       {"capital", i < 2 ? 2500 : 1666.67},
-                                       {"interest", i < 2 ? 287.5 : 183.33},
-                                       {"period", QString::number(i % 2 + 1)},
-                                       {"allPeriod", "12"},
-                                       {"state", i % 2 == 0 ? 1 : 0}});
-    }
 
     a.rechargeLogs = QJsonArray{
         QJsonObject{{"addTime", now() - 30 * kDay}, {"money", 50000}, {"statusStr", "成功"}, {"tradeNumber", "R202405010001"},

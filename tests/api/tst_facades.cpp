@@ -320,7 +320,7 @@ private Q_SLOTS:
             UserService::getUserTenderLogDetailWithID("88001", model<InvestRecordDetailModel>(d, [](const InvestRecordDetailModel &m) {
                 return QStringLiteral("%1 collections=%2").arg(m.name).arg(m.collections.size());
             }));
-        }, "/app/account/investRecordDetail.html", {{"id", "88001"}}, "1|安鑫计划QV2405005 collections=3");
+        }, "/app/account/investRecordDetail.html", {{"id", "88001"}}, "1|安鑫计划QV2405005 collections=12");
         row("boughtDetail", [](Done d) {
             UserService::getUserBondLogDetailWithID("99001", model<BondBoughtItemDetailModel>(d, [](const BondBoughtItemDetailModel &m) {
                 return QString::number(m.bondMoney);
@@ -354,7 +354,7 @@ private Q_SLOTS:
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
             "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
-            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/1 n=2");
+            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/2 n=10");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
             "/app/account/rechargeLogList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("cashRecords", [](Done d) { UserService::cashRecordWithPageNumber(1, list<CashRecordListModel>(d)); },
