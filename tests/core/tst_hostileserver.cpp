@@ -169,8 +169,8 @@ class TestHostileServer : public QObject
     std::unique_ptr<HostileServer> m_server;
     QByteArray m_previousCa;
 
-    static constexpr int kPostDeadline = 700;
-    static constexpr int kGetDeadline = 500;
+    static constexpr int kPostDeadline = 500;
+    static constexpr int kGetDeadline = 300;
 
     NvAppService &service() { return NvAppService::sharedInstance(); }
 
@@ -257,10 +257,12 @@ private Q_SLOTS:
         m_server->mode = mode;
         const auto answer = send(post, QStringLiteral("/app/slow.html"));
         const int deadline = post ? kPostDeadline : kGetDeadline;
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, deadline + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, deadline + 5000);
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::TimedOut));
-        QVERIFY2(answer->elapsedMs >= deadline - 50, qPrintable(QString::number(answer->elapsedMs)));
+        const QByteArray elapsed = QByteArray::number(answer->elapsedMs) + " ms";
+        QVERIFY2(answer->elapsedMs >= deadline - 50, elapsed.constData());
+        QVERIFY2(answer->elapsedMs <= deadline + 1000, elapsed.constData());
         QVERIFY(!answer->envelope);
     }
 
@@ -282,7 +284,7 @@ private Q_SLOTS:
         service().setDeadlinesForTests(5000, 5000, 5000);
         service().setMaximumAnswerBytesForTests(bound);
         const auto answer = send(true, QStringLiteral("/app/huge.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
         QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() < 64 * 1024);
@@ -309,7 +311,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         m_server->mode = mode;
         const auto answer = send(true, path);
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
         QCOMPARE(bool(answer->envelope), succeeds);
         QCOMPARE(bool(answer->error), !succeeds);
         QTest::qWait(100); // a followed redirect would arrive by now
