@@ -72,10 +72,6 @@ QString errorText(const NvServiceError &error)
     return QStringLiteral("Error Code=%1 \"%2\"").arg(error.code).arg(error.description);
 }
 
-// Reply properties set when the client itself ends a request.
-constexpr const char *kDeadlineProperty = "nvDeadlinePassed";
-constexpr const char *kTooLargeProperty = "nvAnswerTooLarge";
-
 // Log lines keep their form; only a long value is cut, with a note of how much.
 QString clipped(const QString &text)
 {
@@ -146,35 +142,7 @@ int NvAppService::deadlineMs(Kind kind) const
 
 void NvAppService::guard(QNetworkReply *reply, Kind kind) const
 {
-    if (!reply || reply->isFinished())
-        return;
-    // Qt's transfer timeout only notices silence; this one counts from the start.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [reply] {
-        if (reply->isFinished())
-            return;
-        reply->setProperty(kDeadlineProperty, true);
-        reply->abort();
-    });
-    deadline->start(deadlineMs(kind));
-
-    const qint64 limit = m_maximumAnswerBytes;
-    auto tooLarge = [reply] {
-        if (reply->isFinished())
-            return;
-        reply->setProperty(kTooLargeProperty, true);
-        reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, limit, tooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limit)
-            tooLarge();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [limit, tooLarge](qint64 received, qint64) {
-        if (received > limit)
-            tooLarge();
-    });
+    Network::guard(reply, deadlineMs(kind), m_maximumAnswerBytes);
 }
 
 void NvAppService::configureFromSettings()
@@ -310,12 +278,12 @@ void NvAppService::trace(quint32, const QString &line) const { NvAppLogger::shar
 NvAppService::Outcome NvAppService::outcomeOf(QNetworkReply *reply)
 {
     Outcome out;
-    if (reply->property(kTooLargeProperty).toBool()) {
+    if (Network::answerTooLarge(reply)) {
         out.error = NvServiceError::transport(NvServiceError::DataLengthExceedsMaximum,
                                               QStringLiteral("The answer is larger than the client accepts."));
         return out;
     }
-    if (reply->property(kDeadlineProperty).toBool()) {
+    if (Network::deadlinePassed(reply)) {
         out.error = NvServiceError::transport(NvServiceError::TimedOut, QStringLiteral("The request timed out."));
         return out;
     }

@@ -44,7 +44,7 @@ class HostileServer : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Stall, Trickle, SlowHeaders, HugeDeclared, HugeChunked, RedirectElsewhere, RedirectHere };
+    enum class Mode { Stall, Trickle, SlowHeaders, HugeDeclared, HugeChunked, RedirectElsewhere, RedirectHere, LongAnswer };
 
     Mode mode = Mode::Stall;
     QList<QByteArray> requestLines;
@@ -139,6 +139,11 @@ private:
             for (int i = 0; i < 9; ++i)
                 body += QByteArray::number(chunk.size() + 1, 16) + "\r\n," + chunk + "\r\n";
             socket->write(body);
+            break;
+        }
+        case Mode::LongAnswer: {
+            const QByteArray body = "{\"resCode\":1,\"resMsg\":\"ok\",\"resData\":{\"text\":\"" + QByteArray(200000, 'a') + "\"}}";
+            socket->write(okHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             break;
         }
         case Mode::RedirectElsewhere:
@@ -318,6 +323,22 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestLines.size(), requests);
         for (const QByteArray &line : m_server->requestLines)
             QVERIFY2(!line.contains("elsewhere"), line.constData());
+    }
+
+    // A long answer is used whole but logged cut, its trace line kept.
+    void longAnswersAreLoggedCut()
+    {
+        m_server->mode = HostileServer::Mode::LongAnswer;
+        const auto answer = send(true, QStringLiteral("/app/long.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->envelope);
+        QCOMPARE(answer->envelope->resData->value("text").toString().size(), 200000);
+        QFile log(NvAppLogger::logFilePathName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.size() < 16 * 1024);
+        QVERIFY(text.contains("]: responsed object = {resCode = 1; resData = {text = aaaa"));
+        QVERIFY(text.contains("more characters)"));
     }
 
     // The blocking call waits no longer than the asynchronous ones.
