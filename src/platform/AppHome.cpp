@@ -88,6 +88,24 @@ void syncDirectory(const QByteArray &dir)
     ::close(fd);
 }
 
+// The umask as the kernel reports it: setting it to learn it would change it
+// for every other thread for that moment.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 } // namespace
 
 void setWriteFaultHookForTests(WriteFaultHook hook) { faultHook() = std::move(hook); }
@@ -108,9 +126,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, bool owner
         if (::stat(target.constData(), &old) == 0) {
             mode = old.st_mode & 07777;
         } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
+            mode = 0666 & ~processUmask();
         }
     }
 

@@ -140,6 +140,7 @@ private Q_SLOTS:
         QTest::newRow("owner only, new") << true << 0 << 0600;
         QTest::newRow("owner only, replacing 0644") << true << 0644 << 0600;
         QTest::newRow("shared, replacing 0640") << false << 0640 << 0640;
+        QTest::newRow("shared, new: the umask's") << false << 0 << -1;
     }
 
     void permissions()
@@ -147,6 +148,11 @@ private Q_SLOTS:
         QFETCH(bool, ownerOnly);
         QFETCH(int, existingMode);
         QFETCH(int, expectedMode);
+        if (expectedMode < 0) {
+            const mode_t mask = ::umask(077);
+            ::umask(mask);
+            expectedMode = int(0666 & ~mask);
+        }
         const QString path = AppHome::documentPath(QStringLiteral("p.bin"));
         if (existingMode) {
             QVERIFY(AppHome::writeFileAtomically(path, "old"));
