@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -49,7 +48,7 @@ NvServiceError transportError(QNetworkReply::NetworkError error, const QString &
         code = NvServiceError::CannotFindHost;
         break;
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply; nothing else aborts ours
+    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply (the guard's own ends are told apart first)
         code = NvServiceError::TimedOut;
         break;
     case QNetworkReply::SslHandshakeFailedError:
