@@ -953,7 +953,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("api path") << QJsonValue("/app/extra/repayTypesData.html") << true;
         QTest::newRow("without leading slash") << QJsonValue("app/extra/repayTypesData.html") << true;
-        QTest::newRow("with query") << QJsonValue("/app/extra/list.html?v=3") << true;
+        QTest::newRow("with query") << QJsonValue("/app/extra/list.html?v=3") << false;
+        QTest::newRow("query with a token") << QJsonValue("/app/extra/list.html?x=1&oauthToken=2") << false;
+        QTest::newRow("fragment") << QJsonValue("/app/extra/list.html#top") << false;
+        QTest::newRow("double-encoded dots") << QJsonValue("/app/%252e%252e/x.html") << false;
+        QTest::newRow("encoded slash") << QJsonValue("/app%2fextra/x.html") << false;
+        QTest::newRow("encoded letter") << QJsonValue("/app/extr%61/x.html") << false;
+        QTest::newRow("empty segment") << QJsonValue("/app//x.html") << false;
+        QTest::newRow("only a slash") << QJsonValue("/") << false;
+        QTest::newRow("non-ASCII") << QJsonValue("/app/列表.html") << false;
+        QTest::newRow("tilde and dash") << QJsonValue("/app/extra-v2/~list_1.html") << true;
         QTest::newRow("scheme") << QJsonValue("http://x/app.html") << false;
         QTest::newRow("javascript") << QJsonValue("javascript:alert(1)") << false;
         QTest::newRow("backslash") << QJsonValue("\\\\evil\\x") << false;
