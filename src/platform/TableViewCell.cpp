@@ -34,6 +34,10 @@ private:
 TableViewCell::TableViewCell(Style style, const QString &reuseIdentifier, QWidget *parent)
     : QWidget(parent), m_style(style), m_reuseIdentifier(reuseIdentifier)
 {
+    // The table's viewport has the Base background role, which its children
+    // inherit, and with it the Text foreground role: a label coloured through
+    // WindowText, as everywhere else, would draw black inside a cell.
+    setBackgroundRole(QPalette::Window);
     m_contentView = new QWidget(this);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentView->installEventFilter(new RelayoutFilter(this, [this] { layoutSubviews(); }));

@@ -364,6 +364,28 @@ private Q_SLOTS:
         QVERIFY(old.isNull());
     }
 
+    // Labels in cells are coloured through WindowText like everywhere else;
+    // the viewport's Base role must not turn them into Text (black).
+    void labelsInCellsKeepTheirColour()
+    {
+        m_rows->rows = {3};
+        TableView *table = makeTable();
+        TableViewCell *cell = table->cellForRowAt({0, 0});
+        QVERIFY(cell);
+        auto *label = new QLabel(QStringLiteral("■■■■"), cell->contentView());
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        label->setPalette(palette);
+        QCOMPARE(label->foregroundRole(), QPalette::WindowText);
+        label->adjustSize();
+        label->show();
+        const QImage image = label->grab().toImage();
+        bool red = false;
+        for (int x = 0; x < image.width() && !red; ++x)
+            red = image.pixelColor(x, image.height() / 2) == QColor(255, 0, 0);
+        QVERIFY(red);
+    }
+
     void tableOutlivesItsDataSource()
     {
         m_rows->rows = {5};
