@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <QUuid>
 
+#include <vector>
+
 namespace {
 
 constexpr qint64 kDay = 24LL * 3600 * 1000;
@@ -31,6 +33,8 @@ struct ProductSeed {
     int repayType;
     bool newbie;
     bool directional;
+    const char *status = nullptr; // unset: "6" (repaying) when fully sold, else "11" (raising)
+    int startsInHours = 0;        // sales open this many hours after the server starts
 };
 
 const ProductSeed kProducts[] = {
@@ -46,6 +50,21 @@ const ProductSeed kProducts[] = {
     {"鑫享计划QV2405010", 11.0, 220000, 0, 12, 100.0, 2, false, false},
     {"优选宝QV2405011", 9.9, 160000, 1, 90, 30.0, 5, false, false},
     {"惠农贷QV2405012", 8.8, 90000, 0, 3, 75.0, 1, false, false},
+    // Enough for three pages of the product list (ten a page), in every state.
+    {"稳盈宝QV2406013", 8.6, 200000, 0, 3, 0.0, 1, false, false, "11", 20},
+    {"季季丰QV2406014", 9.2, 300000, 0, 6, 0.0, 2, false, false, "11", 48},
+    {"新手专享QV2406015", 12.5, 30000, 1, 15, 66.6, 3, true, false},
+    {"月月盈QV2406016", 10.0, 150000, 0, 12, 100.0, 1, false, false, "1"},
+    {"车贷通QV2406017", 11.8, 100000, 0, 6, 99.99, 2, false, false},
+    {"房易贷QV2406018", 7.5, 600000, 0, 24, 100.0, 3, false, false},
+    {"商融宝QV2406019", 9.4, 250000, 0, 9, 48.2, 1, false, false},
+    {"汇利宝QV2406020", 10.5, 180000, 1, 60, 12.0, 10, false, false},
+    {"鑫享计划QV2406021", 11.2, 220000, 0, 12, 100.0, 2, false, false},
+    {"优选宝QV2406022", 9.8, 1500000, 0, 18, 5.5, 5, false, false},
+    {"惠农贷QV2406023", 8.9, 80000, 0, 3, 100.0, 1, false, false, "1"},
+    {"小微企业经营周转贷款项目QV2406024", 10.6, 350000, 0, 12, 71.3, 1, false, false},
+    {"安鑫计划QV2406025", 11.4, 500000, 0, 6, 100.0, 4, false, false},
+    {"新手专享QV2406026", 13.2, 20000, 1, 7, 0.0, 3, true, false, "11", 6},
 };
 
 const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "151****7788", "177****0356"};
@@ -53,7 +72,7 @@ const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "
 QJsonObject product(int index, const ProductSeed &p)
 {
     const QString id = QString::number(1001 + index);
-    const qint64 added = now() - (12 - index) * kDay;
+    const qint64 added = now() - (26 - index) * kDay;
     const double tendered = p.amount * p.progress / 100.0;
     const double months = p.timeType == 0 ? p.timeLimit : p.timeLimit / 30.0;
     return QJsonObject{
@@ -65,7 +84,7 @@ QJsonObject product(int index, const ProductSeed &p)
         {"timeType", QString::number(p.timeType)},
         {"timeLimit", p.timeLimit},
         {"progress", p.progress},
-        {"status", p.progress >= 100.0 ? "6" : "11"},
+        {"status", p.status ? p.status : (p.progress >= 100.0 ? "6" : "11")},
         {"minAmount", 100},
         {"maxAmount", p.amount},
         {"remainAmount", p.amount - tendered},
@@ -77,7 +96,7 @@ QJsonObject product(int index, const ProductSeed &p)
         {"addTime", added},
         {"bidNumber", QStringLiteral("QVB%1").arg(20240500 + index + 1)},
         {"repayType", QString::number(p.repayType)},
-        {"timeToStart", 0},
+        {"timeToStart", p.startsInHours * 3600},
         {"praiseAccount", 0},
         {"content", QStringLiteral("借款人为小微企业主，借款用于经营周转，已提供足额抵押担保。")},
         {"newbieOnly", p.newbie ? 1 : 0},
@@ -94,15 +113,17 @@ void seedProductInvestments(SandboxMarket &m); // the investment records of each
 SandboxMarket sandboxSeedMarket()
 {
     SandboxMarket m;
+    // Banner pictures are served by the sandbox itself (a path: the banner
+    // route puts its own address in front).
     m.banners = QJsonArray{
         QJsonObject{{"link", "https://www.quorvel.com/activity/newcomer.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/newcomer.png"},
+                    {"imageUrl", "/images/banner/newcomer.bmp"},
                     {"title", "新手专享 年化13%"}},
         QJsonObject{{"link", "https://www.quorvel.com/activity/invite.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/invite.png"},
+                    {"imageUrl", "/images/banner/invite.bmp"},
                     {"title", "邀请好友 共享红包"}},
         QJsonObject{{"link", "https://www.quorvel.com/about/escrow.html"},
-                    {"imageUrl", "https://img.quorvel.com/banner/escrow.png"},
+                    {"imageUrl", "/images/banner/escrow.bmp"},
                     {"title", "资金由乾多多托管"}},
     };
 
@@ -135,8 +156,16 @@ SandboxMarket sandboxSeedMarket()
         double apr;
         int remainDays;
     };
-    const ClaimSeed claims[] = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
-                                {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
+                                     {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    // More offers from the repaying products, so the market has three pages:
+    // untouched, partly sold and sold-out offers.
+    const int repaying[] = {4, 9, 17, 20, 24};
+    for (int i = 0; i < 22; ++i) {
+        const double amount = 2000.0 * (i % 7 + 1);
+        const double sold = i % 5 == 0 ? amount : (i % 3 == 0 ? 0.0 : amount * (i % 4 + 1) / 8.0);
+        claims.push_back({repaying[i % 5], amount, sold, 10.0 + (i % 9) * 0.3, 30 + i * 11});
+    }
     int claimIndex = 0;
     for (const ClaimSeed &c : claims) {
         const QJsonObject p = m.products.at(c.product).toObject();
@@ -159,7 +188,7 @@ SandboxMarket sandboxSeedMarket()
             {"remainDays", c.remainDays},
             {"apr", c.apr},
             {"progress", progress},
-            {"status", progress >= 100.0 ? "3" : "1"},
+            {"status", progress >= 100.0 ? "1" : "0"}, // 0 open, 1 transfer complete
             {"addTime", now() - (claimIndex + 1) * kDay},
             {"minBondMoney", 100},
             {"lastRepaymentTime", now() + c.remainDays * kDay},
@@ -240,6 +269,164 @@ SandboxMarket sandboxSeedMarket()
     return m;
 }
 
+// --- The investor's records -------------------------------------------------------
+// Investments in loan products, a claim bought on the transfer market, and the
+// payback plan made from their periods. Every amount is worked in cents, so
+// the periods of a record add up to its principal and interest to the cent.
+namespace {
+
+struct PeriodPlan {
+    QJsonArray periods;        // InvestRecordDetailCollectionItemModel, "period" from 0
+    qint64 receivedInterest = 0;
+    qint64 openInterest = 0;
+};
+
+double yuanOf(qint64 cents) { return double(cents) / 100.0; }
+
+// The periods of `principal` earning `interest` over `count` periods, due
+// every `step` from `firstDue`; those already due have been received.
+// Equal instalments (repayment type 1) return principal in every period, a
+// one-time repayment (2) pays everything in one period, the others pay
+// interest each period and the principal with the last.
+PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int count, qint64 firstDue, qint64 step,
+                       bool repaying, QJsonArray *plan, const QJsonObject &entry)
+{
+    PeriodPlan result;
+    if (repayType == 2)
+        count = 1;
+    for (int k = 0; k < count; ++k) {
+        const bool last = k == count - 1;
+        const qint64 interestPart = last ? interest - interest / count * (count - 1) : interest / count;
+        qint64 capitalPart = 0;
+        if (repayType == 1)
+            capitalPart = last ? principal - principal / count * (count - 1) : principal / count;
+        else if (last)
+            capitalPart = principal;
+        const qint64 due = firstDue + k * step;
+        const bool received = repaying && due <= now();
+        (received ? result.receivedInterest : result.openInterest) += interestPart;
+        result.periods.append(QJsonObject{{"addTime", double(due)},
+                                          {"amount", yuanOf(capitalPart + interestPart)},
+                                          {"status", received ? 1 : 0},
+                                          {"period", k}});
+        if (plan && repaying) {
+            QJsonObject item = entry;
+            item.insert("totalCapital", yuanOf(capitalPart + interestPart));
+            item.insert("repaymentTime", due);
+            item.insert("capital", yuanOf(capitalPart));
+            item.insert("interest", yuanOf(interestPart));
+            item.insert("period", QString::number(k + 1));
+            item.insert("allPeriod", QString::number(count));
+            item.insert("state", received ? 1 : 0);
+            plan->append(item);
+        }
+    }
+    return result;
+}
+
+void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
+{
+    QJsonArray plan;
+
+    // Two repaying investments and one in a product still on sale.
+    struct Holding {
+        int product;
+        qint64 cents;
+        int daysAgo;
+    };
+    const Holding holdings[] = {{4, 3000000, 60}, {9, 2000000, 40}, {0, 1000000, 2}};
+    int index = 0;
+    for (const Holding &h : holdings) {
+        const QJsonObject p = market.products.at(h.product).toObject();
+        const QString id = QString::number(88001 + index++);
+        const bool repaying = p.value("progress").toDouble() >= 100.0;
+        const qint64 start = now() - h.daysAgo * kDay;
+        const qint64 interestStart = start + kDay;
+        const int months = p.value("timeType").toString() == QLatin1String("0") ? p.value("timeLimit").toInt()
+                                                                              : qMax(1, p.value("timeLimit").toInt() / 30);
+        const int repayType = p.value("repayType").toString().toInt();
+        const qint64 interest = qRound64(double(h.cents) * p.value("apr").toDouble() / 100.0 * months / 12.0);
+        const int stepMonths = repayType == 10 ? 3 : 1;
+        const int count = qMax(1, months / stepMonths);
+        const QJsonObject entry{{"uuid", p.value("uuid")}, {"name", p.value("name")}, {"apr", p.value("apr")},
+                                {"startDate", start}};
+        const PeriodPlan periods = planPeriods(repayType, h.cents, interest, count,
+                                               interestStart + (repayType == 2 ? months : stepMonths) * 30 * kDay,
+                                               stepMonths * 30 * kDay, repaying, &plan, entry);
+        const QString statusStr = repaying ? QStringLiteral("回款中") : QStringLiteral("投标中");
+        a.investRecords.append(QJsonObject{{"name", p.value("name")}, {"money", yuanOf(h.cents)}, {"starTime", start},
+                                           {"status", repaying ? 1 : 0}, {"statusStr", statusStr}, {"id", id}});
+        a.investDetails.insert(id, QJsonObject{
+            {"id", id},
+            {"uuid", p.value("uuid")},
+            {"name", p.value("name")},
+            {"money", yuanOf(h.cents)},
+            {"starTime", start},
+            {"interestTime", repaying ? interestStart : 0},
+            {"dueDateTime", repaying ? interestStart + months * 30 * kDay : 0},
+            {"status", repaying ? 1 : 0},
+            {"statusStr", statusStr},
+            {"apr", p.value("apr")},
+            {"repaymentType", repayType},
+            {"discount", 0},
+            {"totalProfit", yuanOf(interest)},
+            {"profitYet", yuanOf(periods.receivedInterest)},
+            {"collectProfit", yuanOf(interest - periods.receivedInterest)},
+            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
+            {"collections", repaying ? periods.periods : QJsonArray()},
+        });
+    }
+
+    // A part of the first claim on the market, bought 20 days ago: the loan's
+    // interest each month until the claim ends, the principal with the last.
+    const QJsonObject claim = market.claims.at(0).toObject();
+    const qint64 bought = now() - 20 * kDay;
+    const qint64 bondCents = 500000;
+    const int count = (claim.value("remainDays").toInt() + 29) / 30;
+    const qint64 monthly = qRound64(double(bondCents) * claim.value("borrowApr").toDouble() / 100.0 / 12.0);
+    const QJsonObject entry{{"uuid", claim.value("uuid")}, {"name", claim.value("name")},
+                            {"apr", claim.value("borrowApr")}, {"startDate", bought}};
+    const PeriodPlan periods = planPeriods(3, bondCents, monthly * count, count, bought + 10 * kDay, 30 * kDay, true,
+                                           &plan, entry);
+    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
+                                           {"tenderId", "99001"},
+                                           {"name", claim.value("name")},
+                                           {"amount", yuanOf(bondCents)},
+                                           {"startTime", bought},
+                                           {"status", 1},
+                                           {"statusStr", "回款中"}}};
+    // "id" is the claim's own id: the product detail opens the claim with it.
+    a.boughtDetails.insert("99001", QJsonObject{
+        {"id", claim.value("id")},
+        {"name", claim.value("name")},
+        {"uuid", claim.value("uuid")},
+        {"status", 1},
+        {"statusStr", "回款中"},
+        {"bondMoney", yuanOf(bondCents)},
+        {"offPrice", 50.0},
+        {"borrowApr", claim.value("borrowApr")},
+        {"earnedMoney", yuanOf(periods.receivedInterest)},
+        {"toCollectMoney", yuanOf(periods.openInterest)},
+        {"repayType", claim.value("borrowRepayType").toString().toInt()},
+        {"repayTypeStr", "提前付息到期还本"},
+        {"addTime", bought},
+        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
+        {"logList", periods.periods},
+    });
+
+    // The plan lists the periods by payback date.
+    QList<QJsonObject> sorted;
+    for (const QJsonValue v : std::as_const(plan))
+        sorted.append(v.toObject());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject &l, const QJsonObject &r) {
+        return l.value("repaymentTime").toInteger() < r.value("repaymentTime").toInteger();
+    });
+    for (const QJsonObject &item : sorted)
+        a.repayPlan.append(item);
+}
+
+} // namespace
+
 SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
 {
     SandboxAccount a;
@@ -261,50 +448,7 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
         {"realTimeLimit", 50000},
     }};
 
-    // Investments in three products; the first two are repaying.
-    const int invested[] = {4, 9, 0};
-    const double amounts[] = {30000, 20000, 10000};
-    for (int i = 0; i < 3; ++i) {
-        const QJsonObject p = market.products.at(invested[i]).toObject();
-        const QString id = QString::number(88001 + i);
-        const qint64 start = now() - (60 - i * 20) * kDay;
-        const bool repaying = i < 2;
-        a.investRecords.append(QJsonObject{
-            {"name", p.value("name")},
-            {"money", amounts[i]},
-            {"starTime", start},
-            {"status", repaying ? 1 : 0},
-            {"statusStr", repaying ? "回款中" : "投标中"},
-            {"id", id},
-        });
-        const double profit = amounts[i] * p.value("apr").toDouble() / 100.0;
-        QJsonArray collections;
-        for (int period = 1; period <= 3; ++period) {
-            collections.append(QJsonObject{{"addTime", double(start + period * 30 * kDay)},
-                                           {"amount", qRound(profit / 4 * 100) / 100.0},
-                                           {"status", period == 1 && repaying ? 1 : 0},
-                                           {"period", period}});
-        }
-        a.investDetails.insert(id, QJsonObject{
-            {"id", id},
-            {"uuid", p.value("uuid")},
-            {"name", p.value("name")},
-            {"money", amounts[i]},
-            {"starTime", start},
-            {"interestTime", start + kDay},
-            {"dueDateTime", start + 365 * kDay},
-            {"status", repaying ? 1 : 0},
-            {"statusStr", repaying ? "回款中" : "投标中"},
-            {"apr", p.value("apr")},
-            {"repaymentType", p.value("repayType").toString().toInt()},
-            {"discount", 0},
-            {"totalProfit", profit},
-            {"profitYet", repaying ? qRound(profit / 4 * 100) / 100.0 : 0.0},
-            {"collectProfit", repaying ? profit - qRound(profit / 4 * 100) / 100.0 : profit},
-            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
-            {"collections", collections},
-        });
-    }
+    seedInvestorRecords(a, market);
 
     const char *const flows[][2] = {{"充值", "网银充值"}, {"投资冻结", "投资稳盈宝"}, {"回款利息", "安鑫计划第1期"},
                                     {"提现", "提现到工商银行"}, {"红包奖励", "新手红包"}, {"回款本金", "鑫享计划第1期"}};
@@ -316,31 +460,6 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                           {"addTime", now() - i * kDay},
                                           {"name", f[0]}});
     }
-
-    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
-                                           {"tenderId", "99001"},
-                                           {"name", market.claims.at(0).toObject().value("name")},
-                                           {"amount", 5000},
-                                           {"startTime", now() - 20 * kDay},
-                                           {"status", 1},
-                                           {"statusStr", "回款中"}}};
-    a.boughtDetails.insert("99001", QJsonObject{
-        {"id", "99001"},
-        {"name", market.claims.at(0).toObject().value("name")},
-        {"uuid", market.claims.at(0).toObject().value("uuid")},
-        {"status", 1},
-        {"statusStr", "回款中"},
-        {"bondMoney", 5000},
-        {"offPrice", 4950},
-        {"borrowApr", 11.5},
-        {"earnedMoney", 47.92},
-        {"toCollectMoney", 5431.25},
-        {"repayType", 4},
-        {"repayTypeStr", "等额本金"},
-        {"addTime", now() - 20 * kDay},
-        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
-        {"logList", QJsonArray{QJsonObject{{"addTime", double(now() + 10 * kDay)}, {"amount", 47.92}, {"status", 0}, {"period", 2}}}},
-    });
 
     const QJsonObject held = market.products.at(4).toObject();
     const QJsonObject held2 = market.products.at(9).toObject();
@@ -439,21 +558,6 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
                                      {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
 
-    for (int i = 0; i < 4; ++i) {
-        const QJsonObject p = market.products.at(i < 2 ? 4 : 9).toObject();
-        a.repayPlan.append(QJsonObject{{"uuid", p.value("uuid")},
-                                       {"name", p.value("name")},
-                                       {"apr", p.value("apr")},
-                                       {"totalCapital", i < 2 ? 30000 : 20000},
-                                       {"startDate", now() - 60 * kDay},
-                                       {"repaymentTime", now() + (i % 2 == 0 ? -5 : 25) * kDay},
-                                       {"capital", i < 2 ? 2500 : 1666.67},
-                                       {"interest", i < 2 ? 287.5 : 183.33},
-                                       {"period", QString::number(i % 2 + 1)},
-                                       {"allPeriod", "12"},
-                                       {"state", i % 2 == 0 ? 1 : 0}});
-    }
-
     a.rechargeLogs = QJsonArray{
         QJsonObject{{"addTime", now() - 30 * kDay}, {"money", 50000}, {"statusStr", "成功"}, {"tradeNumber", "R202405010001"},
                     {"payment", "乾多多"}, {"typeStr", "网银充值"}, {"verifyRemark", ""}},
@@ -467,7 +571,7 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     a.messages = QJsonArray{
         QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
                     {"id", "701"}, {"status", 0}, {"title", "回款通知"}},
-        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元，投资满5000元即可使用。"},
+        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元。<br/>投资满5000元即可使用，有效期30天。"},
                     {"id", "702"}, {"status", 1}, {"title", "红包到账"}},
         QJsonObject{{"addTime", now() - 9 * kDay}, {"content", "您的提现申请已处理，资金预计1个工作日内到账。"},
                     {"id", "703"}, {"status", 0}, {"title", "提现通知"}},

@@ -117,7 +117,12 @@ struct SandboxServer::Private {
 
     mutable std::mutex mutex; // routes, overrides, requests
     QMap<QString, Handler> routes;
-    QMap<QString, std::pair<Handler, bool>> pages; // GET pages: handler, signed
+    struct Page {
+        Handler handler;
+        bool signedPage = true;
+        PageRequest isPage; // empty: GET
+    };
+    QMap<QString, Page> pages;
     QMap<QString, SandboxReply> overrides;
     QList<SandboxRequest> requests;
 
@@ -183,11 +188,11 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
         if (const auto it = overrides.constFind(request.path); it != overrides.cend())
             override = *it;
         handler = routes.value(request.path);
-        if (request.method == QLatin1String("GET")) {
-            if (const auto it = pages.constFind(request.path); it != pages.cend()) {
-                handler = it->first;
+        if (const auto it = pages.constFind(request.path); it != pages.cend()) {
+            if (it->isPage ? it->isPage(request) : request.method == QLatin1String("GET")) {
+                handler = it->handler;
                 page = true;
-                signedPage = it->second;
+                signedPage = it->signedPage;
             }
         }
     }
@@ -365,20 +370,20 @@ void SandboxServer::addRoute(const QString &path, Handler handler)
     d->routes.insert(normalizedPath(path), std::move(handler));
 }
 
-void SandboxServer::addPageRoute(const QString &path, Handler handler, bool signedPage)
+void SandboxServer::addPageRoute(const QString &path, Handler handler, bool signedPage, PageRequest isPage)
 {
     std::lock_guard guard(d->mutex);
-    d->pages.insert(normalizedPath(path), {std::move(handler), signedPage});
+    d->pages.insert(normalizedPath(path), {std::move(handler), signedPage, std::move(isPage)});
 }
 
-SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml)
+SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml, const QString &css)
 {
     const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                         "<title>%1</title>\n<style>body{font-family:sans-serif;margin:16px;color:#333;}"
                                         "input,select,button{font-size:16px;margin:6px 0;width:100%;box-sizing:border-box;}"
-                                        "#error{color:#d0021b;}</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), bodyHtml);
+                                        "#error{color:#d0021b;}%3</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
+                             .arg(title.toHtmlEscaped(), bodyHtml, css);
     return SandboxReply{status, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
 }
 
@@ -407,6 +412,13 @@ std::optional<SandboxReply> SandboxServer::requireLogin(const SandboxRequest &re
     if (!request.userId.isEmpty())
         return std::nullopt;
     return fail(259, QStringLiteral("登录已失效,请重新登录"));
+}
+
+std::optional<SandboxReply> SandboxServer::requirePageLogin(const SandboxRequest &request, const QString &title)
+{
+    if (!request.userId.isEmpty())
+        return std::nullopt;
+    return page(401, title, QStringLiteral("<p id=\"error\">登录已失效，请返回应用重新登录</p>"));
 }
 
 QString SandboxServer::signature(const QString &appKey, const QString &appSecret, const QString &ts)

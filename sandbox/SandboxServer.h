@@ -75,11 +75,15 @@ public:
     // Any method. The path may come with or without its leading "/". Paths
     // under /app/ and /upload/ get the signature check before the handler runs.
     void addRoute(const QString &path, Handler handler);
-    // A page the app's web page opens (GET; other methods on the path still
-    // reach addRoute's handler). A signed page under /app/ whose signature is
-    // wrong gets an HTML error page instead of the JSON envelope; an unsigned
-    // page (opened with the bare API address) skips the signature check.
-    void addPageRoute(const QString &path, Handler handler, bool signedPage = true);
+    // Which requests on a page's path are the page's own.
+    using PageRequest = std::function<bool(const SandboxRequest &)>;
+    // A page the app's web page opens. By default the page answers GET; a page
+    // whose path also serves a JSON form, or whose form posts back, says which
+    // requests are its own with `isPage`. The other requests on the path reach
+    // addRoute's handler. A signed page under /app/ whose signature is wrong
+    // gets an HTML error page instead of the JSON envelope; an unsigned page
+    // (opened with the bare API address) skips the signature check.
+    void addPageRoute(const QString &path, Handler handler, bool signedPage = true, PageRequest isPage = {});
     SandboxState &state();
 
     // {"resCode", "resMsg", "resData"}; "resData" is left out when null/undefined.
@@ -88,12 +92,14 @@ public:
     static SandboxReply ok(const QJsonValue &resData = {}, const QString &resMsg = QStringLiteral("成功"));
     static SandboxReply fail(qint64 resCode, const QString &resMsg, const QJsonValue &resData = {});
     // A small HTML page in Chinese; `bodyHtml` is inserted as it stands (escape
-    // outside text with QString::toHtmlEscaped()).
-    static SandboxReply page(int status, const QString &title, const QString &bodyHtml);
+    // outside text with QString::toHtmlEscaped()), `css` after the common style.
+    static SandboxReply page(int status, const QString &title, const QString &bodyHtml, const QString &css = {});
     // For routes that need a logged-in user: the "登录已失效" answer (resCode
     // 259) when the request carried no valid token, nothing otherwise:
     //   if (auto denied = SandboxServer::requireLogin(request)) return *denied;
     static std::optional<SandboxReply> requireLogin(const SandboxRequest &request);
+    // The same for pages: the "登录已失效" page (HTTP 401) titled `title`.
+    static std::optional<SandboxReply> requirePageLogin(const SandboxRequest &request, const QString &title);
     // The request signature the client computes (upper-case hex).
     static QString signature(const QString &appKey, const QString &appSecret, const QString &ts);
 

@@ -195,37 +195,22 @@ QString nextId(const QJsonArray &items, qint64 floor)
 
 // --- Recharge and withdraw pages -------------------------------------------------
 
-bool isWebPage(const SandboxRequest &r)
-{
-    return param(r, "ifweb") == QLatin1String("1");
-}
-
-SandboxReply htmlPage(const QString &title, const QString &body)
-{
-    const QString html = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
-        "<style>body{font-family:sans-serif;margin:24px;color:#333}a,button{color:#5687be}"
-        "input{font-size:16px;padding:8px;width:90%%}</style>\n</head>\n<body>\n%2\n</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), body);
-    return SandboxReply{200, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
-}
-
 // A finished operation: the message and the "mobile:" link, followed at once.
 SandboxReply donePage(const QString &title, const QString &message)
 {
-    return htmlPage(title, QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
-                                          "<script>window.addEventListener('load', function () "
-                                          "{ document.getElementById('done').click(); });</script>")
-                               .arg(message.toHtmlEscaped()));
+    return SandboxServer::page(200, title,
+                               QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
+                                              "<script>window.addEventListener('load', function () "
+                                              "{ document.getElementById('done').click(); });</script>")
+                                   .arg(message.toHtmlEscaped()));
 }
 
 // A refused operation: the reason, and a link back to the app for the user to tap.
 SandboxReply errorPage(const QString &message)
 {
-    return htmlPage(QStringLiteral("操作失败"),
-                    QStringLiteral("<p id=\"error\">%1</p>\n<p><a id=\"back\" href=\"mobile:back\">返回</a></p>")
-                        .arg(message.toHtmlEscaped()));
+    return SandboxServer::page(200, QStringLiteral("操作失败"),
+                               QStringLiteral("<p id=\"error\">%1</p>\n<p><a id=\"back\" href=\"mobile:back\">返回</a></p>")
+                                   .arg(message.toHtmlEscaped()));
 }
 
 std::optional<SandboxReply> missingOnPage(const SandboxRequest &r, std::initializer_list<const char *> keys)
@@ -361,12 +346,12 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
         for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
             hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
                           .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
-        return htmlPage(QStringLiteral("提现"),
-                        QStringLiteral("<p>提现金额：%1元</p>\n<form id=\"confirm\" method=\"get\" action=\"%2\">\n%3"
-                                       "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
-                                       "<p><button type=\"submit\">确认提现</button></p>\n</form>")
-                            .arg(*money, 0, 'f', 2)
-                            .arg(r.path.toHtmlEscaped(), hidden));
+        return SandboxServer::page(200, QStringLiteral("提现"),
+                                   QStringLiteral("<p>提现金额：%1元</p>\n<form id=\"confirm\" method=\"get\" action=\"%2\">\n%3"
+                                                  "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
+                                                  "<p><button type=\"submit\">确认提现</button></p>\n</form>")
+                                       .arg(*money, 0, 'f', 2)
+                                       .arg(r.path.toHtmlEscaped(), hidden));
     }
     if (a.payPassword.isEmpty())
         return errorPage(QStringLiteral("请先设置交易密码"));
@@ -595,7 +580,7 @@ void registerFundsRoutes(SandboxServer &server)
 
     // --- Recharge and withdraw -----------------------------------------------------
     // The JSON forms of doRecharge/doCash serve the facades; the app opens them
-    // as signed pages ("ifweb" = "1"), which answer HTML and end with "mobile:".
+    // as signed pages (GET, "ifweb" = "1"), which answer HTML and end with "mobile:".
 
     server.addRoute("/app/account/toRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
@@ -623,9 +608,9 @@ void registerFundsRoutes(SandboxServer &server)
                                                  QStringLiteral("验证码已发送"));
                     }));
 
+    server.addPageRoute("/app/account/doRecharge.html", loggedInPage(QStringLiteral("充值"), rechargePage), true,
+                        isWebPageRequest);
     server.addRoute("/app/account/doRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (isWebPage(r))
-            return rechargePage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
@@ -675,9 +660,8 @@ void registerFundsRoutes(SandboxServer &server)
                         return SandboxServer::ok(QJsonObject{{"list", branches}, {"bankList", branches}});
                     }));
 
+    server.addPageRoute("/app/account/doCash.html", loggedInPage(QStringLiteral("提现"), cashPage), true, isWebPageRequest);
     server.addRoute("/app/account/doCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        if (isWebPage(r))
-            return cashPage(r, state, a);
         if (auto bad = requireFilled(r, {"session_id", "money", "paypwd", "bank_no"}))
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))

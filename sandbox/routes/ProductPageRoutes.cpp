@@ -1,8 +1,8 @@
 // The signed pages about the loan behind a product or claim: the project
 // information and the uploaded documents. A product's pages come with its
-// "uuid" and "id", a claim's with the loan's "id" only. Paths under /app/ are
-// answered only with a valid signature (the server checks it before a handler
-// runs); the handlers check it again so that the pages never show without one.
+// "uuid" and "id", a claim's with the loan's "id" only. They are pages
+// (addPageRoute): a wrong signature gets the error page. They need no login,
+// as the product detail they hang from is open to visitors too.
 #include "Routes.h"
 #include "RouteSupport.h"
 
@@ -13,17 +13,13 @@ using namespace SandboxRoutes;
 
 namespace {
 
+const QString kCss = QStringLiteral("h1{font-size:18px;}table{width:100%;border-collapse:collapse;font-size:14px;}"
+                                    "td{padding:8px 0;border-bottom:1px solid #eee;}td.v{text-align:right;color:#666;}"
+                                    "li{padding:6px 0;font-size:14px;}");
+
 SandboxReply html(const QString &title, const QString &body, int status = 200)
 {
-    const QString page = QStringLiteral(
-                             "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-                             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                             "<title>%1</title>\n<style>body{font-family:sans-serif;margin:0;padding:12px 15px;color:#333;}"
-                             "h1{font-size:18px;}table{width:100%;border-collapse:collapse;font-size:14px;}"
-                             "td{padding:8px 0;border-bottom:1px solid #eee;}td.v{text-align:right;color:#666;}"
-                             "li{padding:6px 0;font-size:14px;}</style>\n</head>\n<body>\n%2</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), body);
-    return SandboxReply{status, page.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
+    return SandboxServer::page(status, title, body, kCss);
 }
 
 SandboxReply errorPage(const QString &message, int status)
@@ -44,8 +40,6 @@ std::optional<QJsonObject> loanOf(const SandboxRequest &r, const SandboxState &s
 
 std::optional<SandboxReply> refused(const SandboxRequest &r)
 {
-    if (!r.signatureValid)
-        return errorPage(QStringLiteral("签名错误"), 403);
     if (param(r, "id").isEmpty())
         return errorPage(QStringLiteral("缺少参数：id"), 400);
     return std::nullopt;
@@ -91,13 +85,13 @@ SandboxReply uploadsPage(const QJsonObject &p)
 
 void registerProductPageRoutes(SandboxServer &server)
 {
-    server.addRoute("/app/h5/borrow_info.html", [](const SandboxRequest &r, SandboxState &state) {
+    server.addPageRoute("/app/h5/borrow_info.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = refused(r))
             return *bad;
         const std::optional<QJsonObject> p = loanOf(r, state);
         return p ? infoPage(*p, state) : errorPage(QStringLiteral("项目不存在"), 404);
     });
-    server.addRoute("/app/h5/borrow_uploads.html", [](const SandboxRequest &r, SandboxState &state) {
+    server.addPageRoute("/app/h5/borrow_uploads.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = refused(r))
             return *bad;
         const std::optional<QJsonObject> p = loanOf(r, state);

@@ -23,6 +23,46 @@ QJsonObject listItem(const QJsonObject &p)
     return item;
 }
 
+// A banner picture: a diagonal two-colour gradient with light stripes, as an
+// uncompressed 24-bit BMP (every client decodes it without plug-ins).
+QByteArray bannerPicture(quint32 from, quint32 to)
+{
+    constexpr int width = 750;
+    constexpr int height = 400;
+    const int rowBytes = (width * 3 + 3) & ~3;
+    QByteArray bmp(54 + rowBytes * height, '\0');
+    auto put32 = [&bmp](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(34, quint32(rowBytes * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double t = double(x + y) / (width + height);
+            const bool stripe = ((x - y + 4000) / 60) % 4 == 0;
+            int at = 54 + y * rowBytes + x * 3;
+            for (int c = 0; c < 3; ++c) { // blue, green, red
+                const int a = int((from >> (8 * c)) & 0xff);
+                const int b = int((to >> (8 * c)) & 0xff);
+                int v = int(a + (b - a) * t);
+                if (stripe)
+                    v = std::min(255, v + 24);
+                bmp[at + c] = char(v);
+            }
+        }
+    }
+    return bmp;
+}
+
 QJsonArray listItems(const QJsonArray &products)
 {
     QJsonArray out;
@@ -35,9 +75,31 @@ QJsonArray listItems(const QJsonArray &products)
 
 void registerProductRoutes(SandboxServer &server)
 {
-    server.addRoute("/app/index/banner.html", [](const SandboxRequest &, SandboxState &state) {
-        return SandboxServer::ok(QJsonObject{{"banner_list", state.market.banners}});
+    server.addRoute("/app/index/banner.html", [&server](const SandboxRequest &, SandboxState &state) {
+        QJsonArray banners;
+        for (const QJsonValue v : state.market.banners) {
+            QJsonObject banner = v.toObject();
+            const QString image = banner.value("imageUrl").toString();
+            if (image.startsWith(QLatin1Char('/')))
+                banner.insert("imageUrl", server.baseUrl() + image.mid(1));
+            banners.append(banner);
+        }
+        return SandboxServer::ok(QJsonObject{{"banner_list", banners}});
     });
+
+    const struct {
+        const char *path;
+        quint32 from;
+        quint32 to;
+    } pictures[] = {{"/images/banner/newcomer.bmp", 0x5687be, 0x8cd4f5},
+                    {"/images/banner/invite.bmp", 0xe0ab5a, 0xfa5e5e},
+                    {"/images/banner/escrow.bmp", 0x3a6ea5, 0x5fb89a}};
+    for (const auto &picture : pictures) {
+        const QByteArray bytes = bannerPicture(picture.from, picture.to);
+        server.addRoute(QLatin1String(picture.path), [bytes](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, bytes, QStringLiteral("image/bmp")};
+        });
+    }
 
     server.addRoute("/app/index/newestBorrow.html", [](const SandboxRequest &, SandboxState &state) {
         QJsonArray recommended;

@@ -1,8 +1,9 @@
 // The purchase pages. The app opens them as signed pages (GET, the common
 // parameters and the purchase in the query); they ask for the trading
 // password when the app did not send one, pay, record the investment and hand
-// control back through a "mobile:" link. A plain POST without the page's
-// marker is the JSON form of the same call and answers the API envelope.
+// control back through a "mobile:" link. The password form posts back with the
+// page's marker ("viaPage"); a plain POST is the JSON form of the same call
+// and answers the API envelope.
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
@@ -19,17 +20,6 @@ namespace {
 
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
-SandboxReply html(const QString &title, const QString &body)
-{
-    const QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
-        "<style>body{font-family:sans-serif;margin:24px;color:#333}input{font-size:16px;padding:6px;width:90%%}"
-        "button{font-size:16px;padding:8px 24px;margin-top:12px}</style>\n</head>\n<body>\n%2</body>\n</html>\n")
-                             .arg(escaped(title), body);
-    return SandboxReply{200, page.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
-}
-
 // The "mobile:" link back to the app, with the outcome in its query.
 QString returnLink(qint64 code, const QString &message)
 {
@@ -42,7 +32,7 @@ SandboxReply outcomePage(const QString &title, qint64 code, const QString &messa
 {
     const QString body = QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"%2\">返回</a></p>\n")
                              .arg(escaped(message), escaped(returnLink(code, message)));
-    return html(title, body);
+    return SandboxServer::page(200, title, body);
 }
 
 // The trading-password form: the query's fields go back as hidden fields.
@@ -60,7 +50,7 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
         "<p>交易密码</p><input id=\"tradepwd\" name=\"tradepwd\" type=\"password\" autocomplete=\"off\">\n"
         "<button id=\"submit\" type=\"submit\">确认支付</button>\n</form>\n")
                              .arg(escaped(summary), escaped(path), hidden);
-    return html(QStringLiteral("支付"), body);
+    return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
 // An amount as the app sends it: digits, optionally two decimals; never grouped or signed.
@@ -129,7 +119,8 @@ std::optional<QString> payPasswordOf(const SandboxRequest &r)
     return std::nullopt;
 }
 
-bool pageMode(const SandboxRequest &r)
+// The page's own requests: opened by GET, or its password form posted back.
+bool isPageRequest(const SandboxRequest &r)
 {
     return r.method == QLatin1String("GET") || param(r, "viaPage") == QLatin1String("1");
 }
@@ -262,16 +253,22 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
 
 using Purchase = SandboxReply (*)(const SandboxRequest &, SandboxState &, SandboxAccount &, const QString &);
 
-SandboxServer::Handler purchaseRoute(const QString &path, Purchase purchase, const QString &summaryFormat)
+SandboxServer::Handler purchaseCall(Purchase purchase)
 {
-    return loggedIn([path, purchase, summaryFormat](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
-        const std::optional<QString> password = payPasswordOf(r);
-        if (!pageMode(r))
-            return purchase(r, state, a, password.value_or(QString()));
-        // The page: wrong parameters end it at once; without a trading password it asks for one.
+    return loggedIn([purchase](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+        return purchase(r, state, a, payPasswordOf(r).value_or(QString()));
+    });
+}
+
+// The page: wrong parameters end it at once; without a trading password it asks for one.
+SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, const QString &summaryFormat)
+{
+    return loggedInPage(QStringLiteral("支付"),
+                        [path, purchase, summaryFormat](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
+        const std::optional<QString> password = payPasswordOf(r);
         if (!password)
             return passwordForm(r, path, summaryFormat.arg(QString::number(*money, 'f', 2)));
         return asPage(purchase(r, state, a, *password), QStringLiteral("支付"));
@@ -284,6 +281,8 @@ void registerPurchasePaymentRoutes(SandboxServer &server)
 {
     const QString investPath = QStringLiteral("/app/invest/doInvest.html");
     const QString bondPath = QStringLiteral("/app/bond/doBond.html");
-    server.addRoute(investPath, purchaseRoute(investPath, &invest, QStringLiteral("投资金额 %1 元")));
-    server.addRoute(bondPath, purchaseRoute(bondPath, &buyClaim, QStringLiteral("购买债权 %1 元")));
+    server.addRoute(investPath, purchaseCall(&invest));
+    server.addRoute(bondPath, purchaseCall(&buyClaim));
+    server.addPageRoute(investPath, purchasePage(investPath, &invest, QStringLiteral("投资金额 %1 元")), true, isPageRequest);
+    server.addPageRoute(bondPath, purchasePage(bondPath, &buyClaim, QStringLiteral("购买债权 %1 元")), true, isPageRequest);
 }

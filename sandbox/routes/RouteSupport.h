@@ -101,6 +101,25 @@ SandboxServer::Handler loggedIn(F f)
     };
 }
 
+// The same for a page of the logged-in investor: the "登录已失效" page
+// titled `title` without a valid token.
+template <class F>
+SandboxServer::Handler loggedInPage(const QString &title, F f)
+{
+    return [title, f](const SandboxRequest &request, SandboxState &state) -> SandboxReply {
+        if (auto denied = SandboxServer::requirePageLogin(request, title))
+            return *denied;
+        return f(request, state, state.account(request.userId));
+    };
+}
+
+// The page's requests on a path that also serves a JSON form: the web page
+// opens it by GET, or sends "ifweb" = "1".
+inline bool isWebPageRequest(const SandboxRequest &request)
+{
+    return request.method == QLatin1String("GET") || param(request, "ifweb") == QLatin1String("1");
+}
+
 // "138****8000"
 inline QString hidePhone(const QString &phone)
 {

@@ -1,5 +1,6 @@
 // The signed page of the real-name form: verifies the name and opens the
-// depository account in one go, then hands control back with "mobile:".
+// depository account in one go, then hands control back with "mobile:". It has
+// no JSON form: every request on the path is the page's.
 #include "RouteSupport.h"
 
 #include "SandboxServer.h"
@@ -7,26 +8,20 @@
 
 namespace {
 
-const char kDonePage[] = R"(<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>实名认证</title>
-</head>
-<body>
-<p id="message">支付账户开通成功</p>
-<p><a id="done" href="mobile:finish">完成</a></p>
-<script>
-window.addEventListener('load', function () { document.getElementById('done').click(); });
-</script>
-</body>
-</html>
-)";
+const QString kTitle = QStringLiteral("实名认证");
 
-SandboxReply page(const char *html)
+SandboxReply refusal(const QString &message)
 {
-    return SandboxReply{200, QByteArray(html), QStringLiteral("text/html; charset=utf-8")};
+    return SandboxServer::page(200, kTitle, QStringLiteral("<p id=\"error\">%1</p>").arg(message.toHtmlEscaped()));
+}
+
+SandboxReply donePage()
+{
+    return SandboxServer::page(200, kTitle,
+                               QStringLiteral("<p id=\"message\">支付账户开通成功</p>\n"
+                                              "<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
+                                              "<script>window.addEventListener('load', function () "
+                                              "{ document.getElementById('done').click(); });</script>"));
 }
 
 } // namespace
@@ -35,16 +30,21 @@ using namespace SandboxRoutes;
 
 void registerSafetyScreenRoutes(SandboxServer &server)
 {
-    server.addRoute("/app/account/doRealName.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
-        if (auto bad = requireFilled(r, {"realname", "card_id", "bankCard", "ifweb"}))
-            return *bad;
-        if (!a.realName.isEmpty())
-            return SandboxServer::fail(kRefused, QStringLiteral("已开通支付账户"));
-        const QString idCard = param(r, "card_id");
-        if (idCard.size() != 18)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("身份证号输入有误"));
-        a.realName = param(r, "realname");
-        a.idCard = idCard;
-        return page(kDonePage);
-    }));
+    server.addPageRoute(
+        "/app/account/doRealName.html",
+        loggedInPage(kTitle, [](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+            for (const char *key : {"realname", "card_id", "bankCard", "ifweb"}) {
+                if (param(r, key).isEmpty())
+                    return refusal(QStringLiteral("身份信息不完整，请返回应用重新填写"));
+            }
+            if (!a.realName.isEmpty())
+                return refusal(QStringLiteral("您已开通支付账户"));
+            const QString idCard = param(r, "card_id");
+            if (idCard.size() != 18)
+                return refusal(QStringLiteral("身份证号输入有误"));
+            a.realName = param(r, "realname");
+            a.idCard = idCard;
+            return donePage();
+        }),
+        true, [](const SandboxRequest &) { return true; });
 }

@@ -31,6 +31,35 @@ SandboxServer::Handler couponList(QJsonArray SandboxAccount::*list)
     });
 }
 
+// The detail of an investment whose product is still on sale: no periods yet.
+QJsonObject openInvestmentDetail(const QJsonObject &record, const std::optional<QJsonObject> &product)
+{
+    const double money = record.value("money").toDouble();
+    const double apr = product ? product->value("apr").toDouble() : 0;
+    const int limit = product ? product->value("timeLimit").toInt() : 0;
+    const double months = product && product->value("timeType").toString() == QLatin1String("0") ? limit : limit / 30.0;
+    const double profit = qRound64(money * apr / 100.0 * months / 12.0 * 100) / 100.0;
+    return QJsonObject{
+        {"id", record.value("id")},
+        {"uuid", product ? product->value("uuid") : QJsonValue("")},
+        {"name", record.value("name")},
+        {"money", money},
+        {"starTime", record.value("starTime")},
+        {"interestTime", 0},
+        {"dueDateTime", 0},
+        {"status", record.value("status")},
+        {"statusStr", record.value("statusStr")},
+        {"apr", apr},
+        {"repaymentType", product ? product->value("repayType").toString().toInt() : 0},
+        {"discount", 0},
+        {"totalProfit", profit},
+        {"profitYet", 0},
+        {"collectProfit", profit},
+        {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + record.value("id").toString()},
+        {"collections", QJsonArray()},
+    };
+}
+
 } // namespace
 
 void registerUserRecordsRoutes(SandboxServer &server)
@@ -48,12 +77,17 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/invest/upRateList.html", couponList(&SandboxAccount::upRates));
     server.addRoute("/app/invest/experienceList.html", couponList(&SandboxAccount::experiences));
 
-    server.addRoute("/app/account/investRecordDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+    server.addRoute("/app/account/investRecordDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
-        if (!a.investDetails.contains(param(r, "id")))
+        if (a.investDetails.contains(param(r, "id")))
+            return SandboxServer::ok(a.investDetails.value(param(r, "id")));
+        // A record made by a purchase in this session: its detail comes from
+        // the record and its product until the product is repaid.
+        const std::optional<QJsonObject> record = findIn(a.investRecords, "id", param(r, "id"));
+        if (!record)
             return notFound(QStringLiteral("投资记录"));
-        return SandboxServer::ok(a.investDetails.value(param(r, "id")));
+        return SandboxServer::ok(openInvestmentDetail(*record, findIn(state.market.products, "name", record->value("name").toString())));
     }));
 
     server.addRoute("/app/bond/boughDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {

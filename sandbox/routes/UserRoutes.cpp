@@ -130,12 +130,24 @@ SandboxReply cardPage(const QString &title, const QString &message, bool done)
                                                "<script>window.addEventListener('load', function () "
                                                "{ document.getElementById('done').click(); });</script>")
                               : QStringLiteral("<p><a id=\"back\" href=\"mobile:back\">返回</a></p>");
-    const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                                        "<title>%1</title>\n</head>\n<body>\n<p id=\"%2\">%3</p>\n%4\n</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), done ? QStringLiteral("message") : QStringLiteral("error"),
-                                  message.toHtmlEscaped(), link);
-    return SandboxReply{200, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
+    return SandboxServer::page(200, title,
+                               QStringLiteral("<p id=\"%1\">%2</p>\n%3")
+                                   .arg(done ? QStringLiteral("message") : QStringLiteral("error"), message.toHtmlEscaped(), link));
+}
+
+// Unbinding the card "bankNo" names: the outcome's code (1 when unbound) and message.
+std::pair<qint64, QString> disableCard(const SandboxRequest &r, SandboxAccount &a)
+{
+    if (param(r, "bankNo").isEmpty())
+        return {kBadParameter, QStringLiteral("参数不能为空：bankNo")};
+    int index = -1;
+    const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bankNo"), &index);
+    if (!card)
+        return {kNotFound, QStringLiteral("银行卡不存在")};
+    if (card->value("canBeDisabled").toInt() != 1)
+        return {kRefused, QStringLiteral("该银行卡暂不能解绑")};
+    a.bankCards.removeAt(index);
+    return {1, QStringLiteral("尾号%1的银行卡已解绑").arg(card->value("cardNumber").toString().right(4))};
 }
 
 } // namespace
@@ -300,26 +312,18 @@ void registerUserRoutes(SandboxServer &server)
         return SandboxServer::ok(QJsonObject{{"bankNum", a.bankCards.size()}}, QStringLiteral("绑卡成功"));
     }));
 
-    // The JSON form serves the facade; the app opens the signed page ("ifweb" = "1").
+    // The JSON form serves the facade; the app opens the signed page (GET, "ifweb" = "1").
     server.addRoute("/app/account/disableBank.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
-        const bool web = param(r, "ifweb") == QLatin1String("1");
-        auto refuse = [web](qint64 code, const QString &message) {
-            return web ? cardPage(QStringLiteral("操作失败"), message, false) : SandboxServer::fail(code, message);
-        };
-        if (param(r, "bankNo").isEmpty())
-            return refuse(kBadParameter, QStringLiteral("参数不能为空：bankNo"));
-        int index = -1;
-        const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bankNo"), &index);
-        if (!card)
-            return refuse(kNotFound, QStringLiteral("银行卡不存在"));
-        if (card->value("canBeDisabled").toInt() != 1)
-            return refuse(kRefused, QStringLiteral("该银行卡暂不能解绑"));
-        a.bankCards.removeAt(index);
-        if (web)
-            return cardPage(QStringLiteral("解绑银行卡"),
-                            QStringLiteral("尾号%1的银行卡已解绑").arg(card->value("cardNumber").toString().right(4)), true);
-        return SandboxServer::ok(QJsonObject{}, QStringLiteral("解绑成功"));
+        const auto [code, message] = disableCard(r, a);
+        return code == 1 ? SandboxServer::ok(QJsonObject{}, QStringLiteral("解绑成功")) : SandboxServer::fail(code, message);
     }));
+    server.addPageRoute("/app/account/disableBank.html",
+                        loggedInPage(QStringLiteral("解绑银行卡"), [](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+                            const auto [code, message] = disableCard(r, a);
+                            return code == 1 ? cardPage(QStringLiteral("解绑银行卡"), message, true)
+                                             : cardPage(QStringLiteral("操作失败"), message, false);
+                        }),
+                        true, isWebPageRequest);
 
     // The image server's upload: its own JSON, not the API envelope.
     server.addRoute("/upload/appAvatar.html", [&server](const SandboxRequest &r, SandboxState &state) {

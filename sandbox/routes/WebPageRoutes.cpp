@@ -85,8 +85,8 @@ template <class F>
 SandboxServer::Handler signedPage(const QString &title, F f)
 {
     return [title, f](const SandboxRequest &request, SandboxState &state) -> SandboxReply {
-        if (request.userId.isEmpty())
-            return errorPage(401, title, QStringLiteral("登录已失效，请返回应用重新登录"));
+        if (auto denied = SandboxServer::requirePageLogin(request, title))
+            return *denied;
         return f(request, state, state.accounts[request.userId]);
     };
 }

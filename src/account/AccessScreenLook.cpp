@@ -155,17 +155,20 @@ void FieldUnderline::setColor(const QColor &color)
     update();
 }
 
+// The field is this line's parent widget. It is reached as a QWidget only:
+// events keep arriving while the field is destroyed, and turning the pointer
+// into a TextField then would name an object that is no longer one.
 bool FieldUnderline::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == parentWidget())
         place();
     return QWidget::eventFilter(watched, event);
 }
 
 void FieldUnderline::place()
 {
-    if (m_field)
-        setGeometry(0, m_field->height() - 1, m_field->width(), 1);
+    if (QWidget *field = parentWidget())
+        setGeometry(0, field->height() - 1, field->width(), 1);
 }
 
 void FieldUnderline::paintEvent(QPaintEvent *)

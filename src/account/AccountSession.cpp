@@ -1,6 +1,7 @@
 #include "AccountSession.h"
 
 #include "api/P2PAccountService.h"
+#include "core/NvLogMask.h"
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
 
@@ -26,7 +27,7 @@ void logLoginAnswer(const char *what, const std::optional<DoLoginModel> &model, 
     qInfo().noquote() << QStringLiteral("%1: code %2, user %3")
                              .arg(QLatin1String(what))
                              .arg(error.errCode())
-                             .arg(model ? model->userId : QStringLiteral("(null)"));
+                             .arg(model ? NvLogMask::maskedPersonal(model->userId) : QStringLiteral("(null)"));
 }
 
 } // namespace AccountSession

@@ -16,7 +16,9 @@ bool ExtraService::isUsableServer(const QJsonValue &value)
     if (text != text.trimmed())
         return false;
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    // Every request carries the OAuth token: a server reached in clear text
+    // would hand it to anyone on the way.
+    return url.isValid() && scheme == QLatin1String("https")
            && !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
 }
 

@@ -21,7 +21,7 @@ public:
     using InviteResult = std::function<void(const std::optional<QJsonObject> &resData, const NvAppError &error)>;
     static void getUserInviteResultCallBack(InviteResult result);
 
-    // Whether a server-list value can serve as a server: an absolute http or
-    // https URL with a host.
+    // Whether a server-list value can serve as a server: an absolute https URL
+    // with a host (no query, fragment or user info).
     static bool isUsableServer(const QJsonValue &value);
 };

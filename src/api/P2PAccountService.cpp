@@ -85,24 +85,26 @@ bool P2PAccountService::isRelativeApiPath(const QJsonValue &value)
 {
     if (!value.isString())
         return false;
-    const QString raw = value.toString();
-    if (raw.trimmed().isEmpty() || raw != raw.trimmed())
+    // A plain path and nothing else: no query (the common parameters, the
+    // token among them, are the client's to add), no fragment and no percent
+    // escapes, so that nothing can decode into a dot segment or a separator
+    // after this check.
+    const QString path = value.toString();
+    const QString body = path.startsWith(QLatin1Char('/')) ? path.mid(1) : path;
+    if (body.isEmpty())
         return false;
-    // Judged after percent-decoding, as the URL will be resolved.
-    const QString path = QUrl::fromPercentEncoding(raw.toUtf8());
-    for (const QChar c : path) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\') || c.isSpace())
+    for (const QChar c : body) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-')
+                           || c == QLatin1Char('_') || c == QLatin1Char('.') || c == QLatin1Char('~') || c == QLatin1Char('/');
+        if (!plain)
             return false;
     }
-    if (path.startsWith(QLatin1String("//")) || path.contains(QLatin1Char(':')) || path.contains(QLatin1Char('@')))
-        return false;
-    const QString pathPart = path.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
-    for (const QString &segment : pathPart.split(QLatin1Char('/'))) {
-        if (segment == QLatin1String("..") || segment == QLatin1String("."))
+    for (const QString &segment : body.split(QLatin1Char('/'))) {
+        if (segment.isEmpty() || segment == QLatin1String("..") || segment == QLatin1String("."))
             return false;
     }
-    const QUrl url(raw, QUrl::StrictMode);
-    return url.isValid() && url.isRelative() && url.host().isEmpty();
+    return true;
 }
 
 void P2PAccountService::doLoginNowWithUserName(const Text &userName, const Text &password,

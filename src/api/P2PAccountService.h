@@ -66,6 +66,9 @@ public:
     static void initAreaDataWithVersion(qint64 version);  // "/app/extra/arealistVersion.html" -> "areaData.plist"
     static void getRepayTypesWithVesion(qint64 version);  // "/app/extra/repayTypes.html" -> "repayTypes.plist"
 
-    // Whether "json" of a first download answer names a path the second step may use.
+    // Whether "json" of a first download answer names a path the second step
+    // may use: a plain relative path (letters, digits, "-", "_", ".", "~" and
+    // "/" between non-empty segments other than "." and ".."; one leading "/"
+    // allowed), without query, fragment or percent escapes.
     static bool isRelativeApiPath(const QJsonValue &value);
 };

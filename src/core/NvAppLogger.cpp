@@ -104,16 +104,29 @@ void NvAppLogger::writeToFile(const QString &text)
     m_file->flush();
     if (written > 0)
         m_fileSize += quint64(written);
-    // Wrap: start again at the top with a fresh header. A limit smaller than
-    // the header would wrap forever while writing the header; the guard makes
-    // the header always complete in that case.
-    if (m_maximumFileSize != 0 && m_fileSize > m_maximumFileSize && !m_rewinding) {
-        m_rewinding = true;
-        m_file->seek(0);
+    // The header written by the rotation itself never rotates again, whatever
+    // the limit.
+    if (m_maximumFileSize != 0 && m_fileSize > m_maximumFileSize && !m_rotating)
+        rotate();
+}
+
+void NvAppLogger::rotate()
+{
+    m_rotating = true;
+    m_file->close();
+    const QString bak = backupFilePathName();
+    QFile::remove(bak);
+    QFile::rename(logFilePathName(), bak);
+    // Reopened on the same path: a failure leaves the logger closed, which
+    // drops entries instead of growing a file nobody bounds.
+    if (m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_fileSize = 0;
         printLogHeader();
-        m_rewinding = false;
+    } else {
+        m_file.reset();
     }
+    m_rotating = false;
 }
 
 void NvAppLogger::printLogHeader()

@@ -11,7 +11,9 @@ class QFile;
 // app and the device, then one line per entry:
 //   <Trace>[yyyy-MM-dd HH:mm:ss] message\r\n
 // Every entry is flushed before the write returns. Callers mask secrets before
-// they log (see NvLogMask).
+// they log (see NvLogMask). The log is bounded: past maximumFileSize it moves
+// to "NvApp.bak" (replacing the older one) and starts afresh, so the two files
+// together never hold much more than twice the limit.
 class NvAppLogger
 {
 public:
@@ -41,7 +43,8 @@ public:
 
     bool allowPrintToTerminal() const { return m_allowPrintToTerminal; }
     void setAllowPrintToTerminal(bool allow) { m_allowPrintToTerminal = allow; }
-    // 0: no limit. Past the limit the file is written again from its start.
+    static constexpr quint64 kDefaultMaximumFileSize = 2 * 1024 * 1024;
+    // 0: no limit. Past the limit the log is rotated to "NvApp.bak".
     quint64 maximumFileSize() const { return m_maximumFileSize; }
     void setMaximumFileSize(quint64 bytes) { m_maximumFileSize = bytes; }
     quint64 fileSize() const { return m_fileSize; }
@@ -51,10 +54,11 @@ public:
 private:
     NvAppLogger();
     void writeEntry(const char *tag, const QString &message);
+    void rotate();
 
     std::unique_ptr<QFile> m_file;
     quint64 m_fileSize = 0;
     bool m_allowPrintToTerminal = false;
-    quint64 m_maximumFileSize = 0;
-    bool m_rewinding = false;
+    quint64 m_maximumFileSize = kDefaultMaximumFileSize;
+    bool m_rotating = false;
 };

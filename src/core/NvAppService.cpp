@@ -48,7 +48,7 @@ NvServiceError transportError(QNetworkReply::NetworkError error, const QString &
         code = NvServiceError::CannotFindHost;
         break;
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply; nothing else aborts ours
+    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply (the guard's own ends are told apart first)
         code = NvServiceError::TimedOut;
         break;
     case QNetworkReply::SslHandshakeFailedError:
@@ -70,6 +70,17 @@ QString errorText(const NvServiceError &error)
 {
     return QStringLiteral("Error Code=%1 \"%2\"").arg(error.code).arg(error.description);
 }
+
+// Log lines keep their form; only a long value is cut, with a note of how much.
+QString clipped(const QString &text)
+{
+    if (text.size() <= NvAppService::kMaximumLoggedCharacters)
+        return text;
+    return text.left(NvAppService::kMaximumLoggedCharacters)
+           + QStringLiteral("... (%1 more characters)").arg(text.size() - NvAppService::kMaximumLoggedCharacters);
+}
+
+QString logText(const QVariantMap &parameters) { return clipped(NvLogMask::describe(NvLogMask::masked(parameters))); }
 
 // Runs fn on a later turn of the main event loop (never inside the caller).
 void later(std::function<void()> fn)
@@ -100,7 +111,37 @@ void NvAppService::resetForTests()
     m_appKey = QStringLiteral("");
     m_appSecret = QStringLiteral("");
     m_trackerServer.clear();
+    m_postDeadlineMs = kPostTimeoutMs;
+    m_getDeadlineMs = kGetTimeoutMs;
+    m_uploadDeadlineMs = kUploadTimeoutMs;
+    m_maximumAnswerBytes = kMaximumAnswerBytes;
     setLoginPresenter(nullptr);
+}
+
+void NvAppService::setDeadlinesForTests(int postMs, int getMs, int uploadMs)
+{
+    m_postDeadlineMs = postMs > 0 ? postMs : kPostTimeoutMs;
+    m_getDeadlineMs = getMs > 0 ? getMs : kGetTimeoutMs;
+    m_uploadDeadlineMs = uploadMs > 0 ? uploadMs : kUploadTimeoutMs;
+}
+
+int NvAppService::deadlineMs(Kind kind) const
+{
+    switch (kind) {
+    case Kind::Post:
+    case Kind::JsonPost:
+        return m_postDeadlineMs;
+    case Kind::Get:
+        return m_getDeadlineMs;
+    case Kind::Upload:
+        return m_uploadDeadlineMs;
+    }
+    return m_postDeadlineMs;
+}
+
+void NvAppService::guard(QNetworkReply *reply, Kind kind) const
+{
+    Network::guard(reply, deadlineMs(kind), m_maximumAnswerBytes);
 }
 
 void NvAppService::configureFromSettings()
@@ -216,6 +257,9 @@ QNetworkRequest NvAppService::makeRequest(const QUrl &url, Kind kind)
         request.setTransferTimeout(kUploadTimeoutMs);
         break;
     }
+    // An API call goes to the API server only: a redirect elsewhere would
+    // carry the token and the body to a host the app never chose.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/json, text/javascript, text/plain"));
     return request;
 }
@@ -233,6 +277,15 @@ void NvAppService::trace(quint32, const QString &line) const { NvAppLogger::shar
 NvAppService::Outcome NvAppService::outcomeOf(QNetworkReply *reply)
 {
     Outcome out;
+    if (Network::answerTooLarge(reply)) {
+        out.error = NvServiceError::transport(NvServiceError::DataLengthExceedsMaximum,
+                                              QStringLiteral("The answer is larger than the client accepts."));
+        return out;
+    }
+    if (Network::deadlinePassed(reply)) {
+        out.error = NvServiceError::transport(NvServiceError::TimedOut, QStringLiteral("The request timed out."));
+        return out;
+    }
     const QByteArray body = reply->readAll();
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
@@ -289,7 +342,7 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
     } else {
         const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
         trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
-                      .arg(idText(id), NvLogMask::describe(NvLogMask::masked(answer))));
+                      .arg(idText(id), clipped(NvLogMask::describe(NvLogMask::masked(answer)))));
     }
     return outcome;
 }
@@ -320,9 +373,10 @@ bool NvAppService::sendPostRequestToURL(const QString &path, const QVariantMap &
     const QUrl url(urlStringWithAPI(path));
     const QVariantMap all = dictionaryByAddingCommonParameters(parameters);
     QNetworkReply *reply = Network::manager()->post(makeRequest(url, Kind::Post), formEncode(all));
+    guard(reply, Kind::Post);
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), path, NvLogMask::describe(NvLogMask::masked(all))));
+                  .arg(idText(id), path, logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -335,9 +389,10 @@ bool NvAppService::sendGetRequestToURL(const QString &path, const QVariantMap &p
     const QString existing = url.query(QUrl::FullyEncoded);
     url.setQuery(existing.isEmpty() ? encoded : existing + QLatin1Char('&') + encoded, QUrl::StrictMode);
     QNetworkReply *reply = Network::manager()->get(makeRequest(url, Kind::Get));
+    guard(reply, Kind::Get);
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("vAppService[%1]: sendGetRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), path, NvLogMask::describe(NvLogMask::masked(all))));
+                  .arg(idText(id), path, logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -371,8 +426,7 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
     const quint32 id = nextRequestId();
     auto traceRequest = [&] {
         trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3 , filePathName = %4")
-                      .arg(idText(id), path, NvLogMask::describe(NvLogMask::masked(all)),
-                           NvLogMask::describe(QVariant(filePathName))));
+                      .arg(idText(id), path, logText(all), clipped(NvLogMask::describe(QVariant(filePathName)))));
     };
     auto failLater = [&](const NvServiceError &error) {
         traceRequest();
@@ -419,6 +473,7 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
 
     QNetworkReply *reply = Network::manager()->post(makeRequest(QUrl(urlText), Kind::Upload), multiPart);
     multiPart->setParent(reply);
+    guard(reply, Kind::Upload);
     traceRequest();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
         const Outcome outcome = settle(reply, id);
@@ -441,13 +496,14 @@ std::optional<NvAppServiceResult> NvAppService::sendSynchronousRequestToUrl(cons
         body.insert(it.key(), QJsonValue::fromVariant(it.value()));
     QNetworkReply *reply =
         Network::manager()->post(makeRequest(url, Kind::JsonPost), QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QPointer<QNetworkReply> guard(reply);
+    guard(reply, Kind::JsonPost);
+    QPointer<QNetworkReply> alive(reply);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    if (!guard)
+    if (!alive)
         return std::nullopt;
     const Outcome outcome = outcomeOf(reply);
     reply->deleteLater();

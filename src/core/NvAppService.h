@@ -33,13 +33,29 @@ public:
     // Presents the login screens over the given screen; installed by the shell.
     using LoginPresenter = std::function<void(ViewController *from)>;
 
+    // Hard deadlines, measured from the start of a request: a server that
+    // trickles bytes cannot keep one open past them.
+    enum class Kind { Post, Get, Upload, JsonPost };
+
     static constexpr int kPostTimeoutMs = 15000;
     static constexpr int kGetTimeoutMs = 10000;
     static constexpr int kUploadTimeoutMs = 10000;
+    // A larger answer is abandoned with a transport error instead of being
+    // read, parsed and logged.
+    static constexpr qint64 kMaximumAnswerBytes = 8 * 1024 * 1024;
+    // Logged request parameters and answers are cut to this many characters.
+    static constexpr qsizetype kMaximumLoggedCharacters = 4096;
 
     static NvAppService &sharedInstance();
     // Back to the values at creation (tests). Requests in flight still complete.
     void resetForTests();
+
+    // Tests: shorter deadlines (milliseconds; 0 keeps the kind's own) and a
+    // smaller answer bound (0 keeps kMaximumAnswerBytes). resetForTests()
+    // restores both.
+    void setDeadlinesForTests(int postMs, int getMs, int uploadMs);
+    void setMaximumAnswerBytesForTests(qint64 bytes) { m_maximumAnswerBytes = bytes > 0 ? bytes : kMaximumAnswerBytes; }
+    int deadlineMs(Kind kind) const;
 
     // Start-up configuration from Settings: production server in use, the test
     // and production base URLs, mock answers off, key and secret, no image server.
@@ -138,7 +154,6 @@ public:
                                bool isDay);
 
     // --- Pieces of the request road, for tests ---------------------------------
-    enum class Kind { Post, Get, Upload, JsonPost };
     static QNetworkRequest makeRequest(const QUrl &url, Kind kind);
     // application/x-www-form-urlencoded: each key and value percent-encoded, "+" included.
     static QByteArray formEncode(const QVariantMap &parameters);
@@ -161,6 +176,9 @@ private:
     // answer with the secrets masked.
     Outcome settle(QNetworkReply *reply, quint32 id) const;
     void sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result);
+    // Aborts the reply at the kind's deadline or once its answer passes the
+    // size bound; outcomeOf() then reports which.
+    void guard(QNetworkReply *reply, Kind kind) const;
 
     QString m_schemeAndHostName;
     std::optional<QMap<QString, QString>> m_mockData;
@@ -174,4 +192,8 @@ private:
     QString m_appKey = QStringLiteral("");
     QString m_appSecret = QStringLiteral("");
     QString m_trackerServer;
+    int m_postDeadlineMs = kPostTimeoutMs;
+    int m_getDeadlineMs = kGetTimeoutMs;
+    int m_uploadDeadlineMs = kUploadTimeoutMs;
+    qint64 m_maximumAnswerBytes = kMaximumAnswerBytes;
 };

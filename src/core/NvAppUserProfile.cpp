@@ -1,7 +1,9 @@
 #include "NvAppUserProfile.h"
 
 #include "NSDictionary_ValueAccess.h"
+#include "NvAppLogger.h"
 #include "platform/AppHome.h"
+#include "platform/Keychain.h"
 #include "platform/MainQueue.h"
 #include "platform/PropertyList.h"
 
@@ -28,6 +30,52 @@ void putIfPresent(QVariantMap &map, const QString &key, const QString &value)
         map.insert(key, value);
 }
 
+// The tokens live in the keychain, one item each, under the keys they had in
+// user.plist.
+const QString kTokenService = QStringLiteral("Quorvel tokens");
+const QString kOauthTokenKey = QStringLiteral("oauthToken");
+const QString kRefreshTokenKey = QStringLiteral("refreshToken");
+
+// Says once per launch where the tokens are when no secret store answered.
+bool g_tokenStoreNoted = false;
+
+void noteTokenStore()
+{
+    if (g_tokenStoreNoted)
+        return;
+    g_tokenStoreNoted = true;
+    if (!Keychain::usesSecretStore())
+        NvAppLogger::sharedInstance().warningWithFormat(
+            QStringLiteral("NvAppUserProfile: no secret store answered; the tokens are kept in the owner-only file %1")
+                .arg(Keychain::filePath()));
+}
+
+// A missing item reads as the empty text, like a missing key of the file.
+QString storedToken(const QString &key)
+{
+    const std::optional<QByteArray> data = Keychain::data(kTokenService, key);
+    return data ? QString::fromUtf8(*data) : QStringLiteral("");
+}
+
+// No value: the item stays as it is; the empty text removes it.
+bool storeToken(const QString &key, const QString &value)
+{
+    if (value.isNull())
+        return true;
+    if (value.isEmpty())
+        return Keychain::remove(kTokenService, key);
+    return Keychain::setData(kTokenService, key, value.toUtf8());
+}
+
+// Puts an item back as it was before a save that did not complete.
+void restoreToken(const QString &key, const std::optional<QByteArray> &previous)
+{
+    if (previous)
+        Keychain::setData(kTokenService, key, *previous);
+    else
+        Keychain::remove(kTokenService, key);
+}
+
 } // namespace
 
 NvAppUserProfile &NvAppUserProfile::sharedInstance()
@@ -40,7 +88,11 @@ NvAppUserProfile &NvAppUserProfile::sharedInstance()
     return *slot;
 }
 
-void NvAppUserProfile::resetSharedInstance() { sharedSlot().reset(); }
+void NvAppUserProfile::resetSharedInstance()
+{
+    sharedSlot().reset();
+    g_tokenStoreNoted = false;
+}
 
 QString NvAppUserProfile::localFilePathName() { return AppHome::documentPath(QStringLiteral("user.plist")); }
 
@@ -51,27 +103,53 @@ bool NvAppUserProfile::load()
         m_customAttributes = QVariantMap();
         return false;
     }
-    m_customAttributes = data.toMap();
-    m_refreshToken = textFor(m_customAttributes, QStringLiteral("refreshToken"));
-    m_userId = textFor(m_customAttributes, QStringLiteral("userId"));
-    m_oauthToken = textFor(m_customAttributes, QStringLiteral("oauthToken"));
-    m_bindingId = textFor(m_customAttributes, QStringLiteral("bindingId"));
+    noteTokenStore();
+    QVariantMap attributes = data.toMap();
+    m_userId = textFor(attributes, QStringLiteral("userId"));
+    m_bindingId = textFor(attributes, QStringLiteral("bindingId"));
+    if (attributes.contains(kOauthTokenKey) || attributes.contains(kRefreshTokenKey)) {
+        // A file from before the keychain: its tokens move over once, and
+        // leave the file only when the keychain holds them.
+        m_oauthToken = textFor(attributes, kOauthTokenKey);
+        m_refreshToken = textFor(attributes, kRefreshTokenKey);
+        if (storeToken(kOauthTokenKey, m_oauthToken) && storeToken(kRefreshTokenKey, m_refreshToken)) {
+            QVariantMap withoutTokens = attributes;
+            withoutTokens.remove(kOauthTokenKey);
+            withoutTokens.remove(kRefreshTokenKey);
+            if (PropertyList::writeFile(localFilePathName(), withoutTokens, PropertyList::Format::Xml, /*ownerOnly=*/true))
+                attributes = withoutTokens;
+        }
+    } else {
+        m_oauthToken = storedToken(kOauthTokenKey);
+        m_refreshToken = storedToken(kRefreshTokenKey);
+    }
+    m_customAttributes = attributes;
     return true;
 }
 
 bool NvAppUserProfile::save()
 {
+    noteTokenStore();
     // Build the new dictionary aside: a failed write leaves memory as it was.
     QVariantMap all = m_customAttributes;
+    all.remove(kOauthTokenKey);
+    all.remove(kRefreshTokenKey);
     putIfPresent(all, QStringLiteral("userId"), m_userId);
     if (m_tokenExpiredTime && m_tokenExpiredTime->isValid())
         all.insert(QStringLiteral("expiresIn"), *m_tokenExpiredTime);
-    putIfPresent(all, QStringLiteral("oauthToken"), m_oauthToken);
-    putIfPresent(all, QStringLiteral("refreshToken"), m_refreshToken);
     putIfPresent(all, QStringLiteral("bindingId"), m_bindingId);
-    // The file holds the tokens: owner-only, replaced in one step.
-    if (!PropertyList::writeFile(localFilePathName(), all, PropertyList::Format::Xml, /*ownerOnly=*/true))
+
+    // Tokens first, then the file; a failure of either puts the tokens back,
+    // so that the keychain and the file never describe two different logins.
+    const std::optional<QByteArray> oldOauth = Keychain::data(kTokenService, kOauthTokenKey);
+    const std::optional<QByteArray> oldRefresh = Keychain::data(kTokenService, kRefreshTokenKey);
+    const bool stored = storeToken(kOauthTokenKey, m_oauthToken) && storeToken(kRefreshTokenKey, m_refreshToken)
+                        && PropertyList::writeFile(localFilePathName(), all, PropertyList::Format::Xml, /*ownerOnly=*/true);
+    if (!stored) {
+        restoreToken(kOauthTokenKey, oldOauth);
+        restoreToken(kRefreshTokenKey, oldRefresh);
         return false;
+    }
     m_customAttributes = all;
     return true;
 }
@@ -80,6 +158,9 @@ void NvAppUserProfile::cleanUp()
 {
     m_userId = QStringLiteral("");
     m_oauthToken = QStringLiteral("");
+    // Nothing uses the refresh token once logged out, and it alone would get
+    // a fresh session from the server: it goes with the rest.
+    m_refreshToken = QStringLiteral("");
     m_phoneNumber = QStringLiteral("");
     m_emailAddress = QStringLiteral("");
     m_bindingId = QStringLiteral("");

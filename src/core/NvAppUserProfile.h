@@ -6,9 +6,11 @@
 
 #include <optional>
 
-// The logged-in user. Logged on means a non-empty OAuth token. The tokens, the
-// user id, the binding id and the custom attributes persist in
-// Documents/user.plist, written atomically and readable by the owner only.
+// The logged-in user. Logged on means a non-empty OAuth token. The user id,
+// the binding id and the custom attributes persist in Documents/user.plist,
+// written atomically and readable by the owner only; the OAuth and refresh
+// tokens persist in the keychain (platform/Keychain.h), never in the file. A
+// user.plist that still holds tokens hands them to the keychain when loaded.
 // A null QString means "no value" (the key is then left as it was in the file);
 // an empty one is a value.
 class NvAppUserProfile
@@ -23,8 +25,8 @@ public:
 
     bool load();
     bool save();
-    // Logout: everything but the refresh token and the user name is cleared,
-    // the custom attributes included, and the file is written.
+    // Logout: everything but the user name is cleared (both tokens and the
+    // custom attributes included), and the profile is saved.
     void cleanUp();
     void updateTokenExpiredTime(double seconds);
 

@@ -2,33 +2,127 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cstdio>
+
 namespace NvLogMask {
+
+namespace {
+
+// The key as it would be spelled without case or separators: "Card_No",
+// "cardNo" and "card-no" are all "cardno".
+QString normalisedKey(const QString &key)
+{
+    QString out;
+    out.reserve(key.size());
+    for (const QChar c : key) {
+        if (c.isLetterOrNumber())
+            out.append(c.toLower());
+    }
+    return out;
+}
+
+// Result codes are no secret and the log is useless without them.
+bool isStatusCode(const QString &normalised)
+{
+    static const QSet<QString> codes = {QStringLiteral("rescode"), QStringLiteral("errcode"), QStringLiteral("errorcode"),
+                                        QStringLiteral("resultcode"), QStringLiteral("statuscode")};
+    return codes.contains(normalised);
+}
+
+const QRegularExpression &digitRun()
+{
+    static const QRegularExpression re(QStringLiteral("\\d{%1,}").arg(kLongDigitRun));
+    return re;
+}
+
+} // namespace
 
 bool isSecretKey(const QString &key)
 {
-    // Compared case-insensitively ("payPwd" and "paypwd" are both sent).
-    static const QSet<QString> secrets = {
-        // passwords
-        QStringLiteral("pwd"), QStringLiteral("paypwd"), QStringLiteral("old_pwd"), QStringLiteral("new_pwd"),
-        QStringLiteral("old_paypwd"), QStringLiteral("new_paypwd"), QStringLiteral("oldpassword"),
-        QStringLiteral("newpassword"), QStringLiteral("password"),
-        // tokens, signature, one-time session ids
-        QStringLiteral("oauthtoken"), QStringLiteral("refreshtoken"), QStringLiteral("refresh_token"),
-        QStringLiteral("signa"), QStringLiteral("session_id"), QStringLiteral("sessionid"),
-        // the payment channel's signing key handed out with an authorisation
-        QStringLiteral("privatekey"),
-        // verification codes
-        QStringLiteral("code"), QStringLiteral("smscode"),
-        // card and ID numbers
-        QStringLiteral("id_card"), QStringLiteral("card_id"), QStringLiteral("idcard"), QStringLiteral("bank_no"),
-        QStringLiteral("bankno"), QStringLiteral("bankcard"), QStringLiteral("cardnumber"), QStringLiteral("cardid"),
+    const QString k = normalisedKey(key);
+    if (k.isEmpty())
+        return false;
+    // Families: a new field of the API or of the escrow service that belongs to
+    // one is masked without anyone listing it.
+    static const QStringList families = {
+        QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("pwd"),           // passwords
+        QStringLiteral("token"), QStringLiteral("secret"), QStringLiteral("session"),          // tokens, session ids
+        QStringLiteral("sign"),                                                                  // signatures
+        QStringLiteral("key"),                                                                   // signing and encryption keys
+        QStringLiteral("card"), QStringLiteral("bankno"), QStringLiteral("accountno"),         // card and account numbers
+        QStringLiteral("idno"), QStringLiteral("idnumber"), QStringLiteral("identification"),  // ID numbers
+        QStringLiteral("identity"), QStringLiteral("certno"),
+        QStringLiteral("realname"), QStringLiteral("truename"),                                // the holder's name
     };
-    return secrets.contains(key.toLower());
+    for (const QString &family : families) {
+        if (k.contains(family))
+            return true;
+    }
+    // Verification codes ("code", "smsCode", "verifyCode"), not result codes.
+    return k.endsWith(QLatin1String("code")) && !isStatusCode(k);
+}
+
+QString maskedDigits(const QString &text)
+{
+    if (text.size() < kLongDigitRun)
+        return text;
+    QString out;
+    qsizetype from = 0;
+    auto it = digitRun().globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        // The last four digits stay, enough to tell two cards apart.
+        out += kMask + m.captured().right(4);
+        from = m.capturedEnd();
+    }
+    if (from == 0)
+        return text;
+    return out + text.mid(from);
+}
+
+QString maskedPersonal(const QString &value)
+{
+    return value.size() > 4 ? kMask + value.right(2) : kMask;
+}
+
+namespace {
+
+// Replaces capture 3 wherever capture 1 names a secret key.
+QString maskedPairs(const QString &text, const QRegularExpression &pair)
+{
+    QString out;
+    qsizetype from = 0;
+    auto it = pair.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!isSecretKey(m.captured(1)))
+            continue;
+        out += text.mid(from, m.capturedStart(3) - from) + kMask;
+        from = m.capturedEnd(3);
+    }
+    return from == 0 ? text : out + text.mid(from);
+}
+
+} // namespace
+
+QString maskedText(const QString &text)
+{
+    // A quoted key and a quoted value: JSON ("key":"value") and Qt's own
+    // printing of maps (("key", QVariant(QString, "value"))).
+    static const QRegularExpression quoted(
+        QStringLiteral("\"([A-Za-z_][A-Za-z0-9_.-]*)\"(\\s*[,:=]\\s*(?:QVariant\\([A-Za-z]+,\\s*)?\")((?:[^\"\\\\]|\\\\.)*)"));
+    // key = value, key: value and key=value, as log lines and printed
+    // dictionaries and queries spell them.
+    static const QRegularExpression bare(
+        QStringLiteral("([A-Za-z_][A-Za-z0-9_.-]*)(\"?\\s*(?:=|:)\\s*\"?)([^\\s;,&\"'}\\])]+)"));
+    return maskedDigits(maskedPairs(maskedPairs(text, quoted), bare));
 }
 
 QVariant masked(const QVariant &value)
@@ -53,6 +147,18 @@ QVariant masked(const QVariant &value)
     case QMetaType::QJsonArray:
     case QMetaType::QJsonValue:
         return QVariant::fromValue(masked(value.toJsonValue()));
+    case QMetaType::QString:
+        return maskedDigits(value.toString());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong: {
+        const QString digits = value.toString();
+        const QString maskedForm = maskedDigits(digits);
+        return maskedForm == digits ? value : QVariant(maskedForm);
+    }
     default:
         return value;
     }
@@ -81,6 +187,21 @@ QJsonValue masked(const QJsonValue &value)
             out.append(masked(v));
         return out;
     }
+    if (value.isString()) {
+        const QString text = value.toString();
+        const QString maskedForm = maskedDigits(text);
+        return maskedForm == text ? value : QJsonValue(maskedForm);
+    }
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        const qint64 i = value.toInteger();
+        if (double(i) == d) {
+            const QString digits = QString::number(i);
+            const QString maskedForm = maskedDigits(digits);
+            if (maskedForm != digits)
+                return QJsonValue(maskedForm);
+        }
+    }
     return value;
 }
 
@@ -97,6 +218,8 @@ QString maskedUrl(const QString &url)
         const QString key = QUrl::fromPercentEncoding(pair.left(eq < 0 ? pair.size() : eq).toUtf8());
         if (eq >= 0 && isSecretKey(key))
             pair = pair.left(eq + 1) + kMask;
+        else if (eq >= 0)
+            pair = pair.left(eq + 1) + maskedDigits(pair.mid(eq + 1));
     }
     return url.left(q + 1) + pairs.join(QLatin1Char('&')) + (hash < 0 ? QString() : url.mid(hash));
 }
@@ -178,6 +301,36 @@ QString describe(const QJsonValue &value)
         return value.toString();
     }
     return {};
+}
+
+} // namespace NvLogMask
+
+namespace NvLogMask {
+
+namespace {
+
+QtMessageHandler g_next = nullptr;
+
+void maskingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString text = maskedText(message);
+    if (g_next) {
+        g_next(type, context, text);
+        return;
+    }
+    fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+    fflush(stderr);
+}
+
+} // namespace
+
+void installMessageFilter()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_next = qInstallMessageHandler(maskingHandler);
 }
 
 } // namespace NvLogMask

@@ -5,16 +5,33 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// Keeps secrets out of the log: passwords, tokens, the signature, one-time
-// session ids, verification codes and card or ID numbers are replaced by a
-// mask wherever they appear as a key, at any depth. And the text form used in
+// Keeps secrets and personal data out of the log and off stderr. A value is
+// masked, at any depth, when its key belongs to a family of secret keys
+// (passwords, tokens, session ids, signatures, keys, card, account and ID
+// numbers, real names, verification codes), whatever its case and separators;
+// and in every value a run of kLongDigitRun or more digits (phone, card, ID and
+// user numbers) keeps only its last four digits. And the text form used in
 // log lines: a dictionary prints as "{key = value; key = value;}", a list as
 // "(a, b)", a missing value as "(null)".
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");
+inline constexpr int kLongDigitRun = 9;
 
 bool isSecretKey(const QString &key);
+// Long digit runs masked, the rest of the text kept.
+QString maskedDigits(const QString &text);
+// Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"")
+// and long digit runs masked.
+QString maskedText(const QString &text);
+
+// A personal value (user id, phone, name) for a diagnostic line: the mask and,
+// for a value longer than four characters, its last two.
+QString maskedPersonal(const QString &value);
+
+// Routes every Qt message (qDebug ... qFatal) through maskedText before it
+// reaches stderr or the handler installed before. Once per process.
+void installMessageFilter();
 
 QVariant masked(const QVariant &value);
 QVariantMap masked(const QVariantMap &parameters);

@@ -20,6 +20,7 @@ struct NvServiceError {
         ConnectionLost = -1005,
         BadServerResponse = -1011,   // status outside 200..299
         CannotDecodeContent = -1016, // content type not accepted
+        DataLengthExceedsMaximum = -1103, // answer larger than the client accepts
         FileDoesNotExist = -1100,
         SecureConnectionFailed = -1200,
         JsonParseError = 3840,       // body is neither empty nor JSON

@@ -7,8 +7,6 @@ ProduListTableView::ProduListTableView(NVRootViewController *screen, QWidget *pa
     : NvTableView(parent)
 {
     setObjectName(QStringLiteral("ProduListTableView"));
-    setDataSource(this);
-    setDelegate(this);
     setRowHeight(kRowHeight);
     setSeparatorStyle(SeparatorStyle::SingleLine);
     registerCellFactory(cellIdentifier(), [] { return new ProductListCircleStyleCell(cellIdentifier()); });
@@ -19,6 +17,9 @@ ProduListTableView::ProduListTableView(NVRootViewController *screen, QWidget *pa
         if (m_delegate)
             m_delegate->requestData(request);
     });
+    // Last: the table asks its data source at once, and the rows live in m_pages.
+    setDataSource(this);
+    setDelegate(this);
 }
 
 ProduListTableView::~ProduListTableView()
@@ -56,12 +57,11 @@ void ProduListTableView::requestMoreData()
     m_pages->loadMore();
 }
 
-void ProduListTableView::refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model)
+bool ProduListTableView::refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model)
 {
     if (model)
-        m_pages->pageArrived(request, model->tenderList);
-    else
-        m_pages->pageFailed(request);
+        return m_pages->pageArrived(request, model->tenderList);
+    return m_pages->pageFailed(request);
 }
 
 int ProduListTableView::numberOfRowsInSection(TableView *, int)

@@ -58,8 +58,9 @@ public:
     void requestMoreData();
 
     // The answer of `request`: the page's view model, or nullptr when the
-    // request failed (its message is already shown). Stale answers are dropped.
-    void refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model);
+    // request failed (its message is already shown). Stale answers are dropped
+    // (false).
+    bool refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model);
 
     // The page last asked for (1 at creation).
     int currentPage() const { return m_currentPage; }

@@ -25,6 +25,7 @@ QLabel *makeCellLabel(QWidget *parent, const QString &name, int pixelSize, const
     label->setTextFormat(Qt::RichText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color); // the role labels use inside a table's viewport
     label->setPalette(palette);
     return label;
 }
@@ -33,6 +34,7 @@ void setTextColor(QLabel *label, const QColor &color)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color); // the role labels use inside a table's viewport
     label->setPalette(palette);
 }
 
@@ -52,6 +54,7 @@ ProductListCircleStyleCell::ProductListCircleStyleCell(const QString &reuseIdent
     card->setAutoFillBackground(true);
     QPalette white = card->palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
     card->setPalette(white);
 
     m_nameLabel = makeCellLabel(card, QStringLiteral("nameLabel"), 16, skin.titleFontColor());
@@ -79,6 +82,7 @@ void ProductListCircleStyleCell::awakeFromNib()
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     QPalette background = m_cellbgView->palette();
     background.setColor(QPalette::Window, skin.backgroundColor());
+    background.setColor(QPalette::Base, skin.backgroundColor());
     m_cellbgView->setPalette(background);
 
     m_flagButton->setTitle(QStringLiteral("新手专享"));

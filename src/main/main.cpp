@@ -11,6 +11,7 @@
 #include "ui/UiNibs.h"
 #include "ui/BaseViewNibs.h"
 #include "account/AccountRouting.h"
+#include "core/NvLogMask.h"
 #include "account/AccountScenes.h"
 #include "autotender/AutoTenderScenes.h"
 #include "funds/FundsScenes.h"
@@ -73,6 +74,8 @@ void scheduleScreenshot()
 
 int main(int argc, char *argv[])
 {
+    // stderr gets what the log gets: secrets and personal numbers masked.
+    NvLogMask::installMessageFilter();
     return Application::main(argc, argv, [] {
         registerEverything();
         scheduleScreenshot();

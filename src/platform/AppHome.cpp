@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AppHome {
 
@@ -37,21 +41,116 @@ QString preferences() { return sub(QStringLiteral("Library/Preferences")); }
 QString caches() { return sub(QStringLiteral("Library/Caches")); }
 QString documentPath(const QString &fileName) { return documents() + QLatin1Char('/') + fileName; }
 
+namespace {
+
+WriteFaultHook &faultHook()
+{
+    static WriteFaultHook hook;
+    return hook;
+}
+
+// The errno a test wants this step to fail with, or 0.
+int injectedFault(WriteStep step, const QString &path)
+{
+    const WriteFaultHook &hook = faultHook();
+    return hook ? hook(step, path) : 0;
+}
+
+bool writeAll(int fd, const QByteArray &data, const QString &path)
+{
+    const char *p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        if (const int fault = injectedFault(WriteStep::Write, path)) {
+            errno = fault;
+            return false;
+        }
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Makes the rename itself durable: without it a crash right after could
+// bring back the old directory entry, or none.
+void syncDirectory(const QByteArray &dir)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The umask as the kernel reports it: setting it to learn it would change it
+// for every other thread for that moment.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
+} // namespace
+
+void setWriteFaultHookForTests(WriteFaultHook hook) { faultHook() = std::move(hook); }
+
 bool writeFileAtomically(const QString &path, const QByteArray &data, bool ownerOnly)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray temp = target + ".XXXXXX";
+
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
         return false;
-    if (ownerOnly)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    // mkstemp makes the file 0600; a shared file keeps what the old one had.
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (!ownerOnly) {
+        struct stat old {};
+        if (::stat(target.constData(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode = 0666 & ~processUmask();
+        }
+    }
+
+    int err = 0;
+    if (::fchmod(fd, mode) != 0)
+        err = errno;
+    else if (!writeAll(fd, data, path))
+        err = errno;
+    // The disk may refuse only at the sync (delayed allocation): what is not
+    // on the disk must not replace what is.
+    else if ((err = injectedFault(WriteStep::Sync, path)) != 0)
+        ;
+    else if (::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && (err = injectedFault(WriteStep::Rename, path)) == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.constData());
+        errno = err;
         return false;
     }
-    if (!file.commit())
-        return false;
-    if (ownerOnly)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    syncDirectory(dir);
     return true;
 }
 

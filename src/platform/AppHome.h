@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The app's private container, shaped like an iOS one:
 //   <home>/Documents, <home>/Library/Preferences, <home>/Library/Caches.
 // The root is Settings::appHome(), read afresh each time so that a test can
@@ -17,7 +19,20 @@ QString documentPath(const QString &fileName);
 // Creates the folder (and parents) readable by the owner only.
 bool ensurePrivateDir(const QString &path);
 
-// Writes the file atomically (QSaveFile); ownerOnly restricts it to 0600.
+// Replaces the file in one step: the data goes to a temporary file beside it,
+// which is written whole, synced to the disk and only then renamed over the
+// old one. Any failure on the way (a full disk included) removes the temporary
+// file and leaves the previous file byte for byte; the answer is false and
+// errno tells why. ownerOnly restricts the file to 0600; otherwise a replaced
+// file keeps its permissions.
 bool writeFileAtomically(const QString &path, const QByteArray &data, bool ownerOnly = false);
+
+// The steps of writeFileAtomically where the system can refuse.
+enum class WriteStep { Write, Sync, Rename };
+// Tests: asked before each step with the destination path; a non-zero answer
+// is the errno the step then fails with (ENOSPC for a full disk). An empty
+// function removes the hook.
+using WriteFaultHook = std::function<int(WriteStep step, const QString &path)>;
+void setWriteFaultHookForTests(WriteFaultHook hook);
 
 } // namespace AppHome

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kTimeoutMs = 15000;
+constexpr qint64 kMaximumAnswerBytes = 1024 * 1024;
 
 struct SdkState {
     QMap<qint32, QString> serviceUrls;
@@ -188,6 +189,9 @@ void submit(const QJsonObject &paymentData, qint32 event, const QString &url, co
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply *reply = Network::manager()->post(request, formEncode(fields));
+    // The service's answer is a small JSON object: neither a slow nor a
+    // boundless one keeps the operation open.
+    Network::guard(reply, kTimeoutMs, kMaximumAnswerBytes);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, event, result] {
         reply->deleteLater();
         QVariantMap answer;

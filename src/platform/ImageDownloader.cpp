@@ -19,6 +19,8 @@
 Q_LOGGING_CATEGORY(lcImages, "quorvel.images")
 
 namespace {
+// Larger downloads are abandoned rather than decoded on the main thread.
+constexpr qint64 kMaximumImageBytes = 8 * 1024 * 1024;
 
 std::unique_ptr<ImageDownloader> &sharedInstance()
 {
@@ -155,6 +157,7 @@ void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = Network::manager()->get(request);
+    Network::guard(reply, m_timeoutMs, kMaximumImageBytes);
     ++m_downloads;
     m_replies.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });

@@ -35,7 +35,18 @@ NavigationController::NavigationController(ViewController *root, QObject *parent
     }
 }
 
-NavigationController::~NavigationController() = default;
+NavigationController::~NavigationController()
+{
+    // The filter sees every event of the application, including those sent
+    // while the views below are destroyed: it must not reach this controller
+    // once its destruction has begun.
+    if (m_edgeFilter) {
+        if (qApp)
+            qApp->removeEventFilter(m_edgeFilter);
+        delete m_edgeFilter;
+        m_edgeFilter = nullptr;
+    }
+}
 
 QWidget *NavigationController::loadView()
 {
@@ -60,7 +71,10 @@ void NavigationController::viewDidLoad()
     }
     updateBar();
     relayout();
-    qApp->installEventFilter(new EdgeSwipeFilter(this));
+    if (!m_edgeFilter) {
+        m_edgeFilter = new EdgeSwipeFilter(this);
+        qApp->installEventFilter(m_edgeFilter);
+    }
 }
 
 NavigationBar *NavigationController::navigationBar()

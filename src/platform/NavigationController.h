@@ -77,4 +77,7 @@ private:
     // Edge drag in progress.
     bool m_edgeTracking = false;
     QPoint m_edgeStart;
+    // The app-wide filter that feeds edgeSwipeEvent; removed before this
+    // controller starts to come apart.
+    EdgeSwipeFilter *m_edgeFilter = nullptr;
 };

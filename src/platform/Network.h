@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QNetworkAccessManager;
+class QNetworkReply;
 class QSslConfiguration;
 
 // The app's one HTTP client. Connections are reused across requests; TLS
@@ -12,5 +15,13 @@ namespace Network {
 QNetworkAccessManager *manager();
 // The system CAs plus the configured extra CA.
 QSslConfiguration sslConfiguration();
+
+// Ends the reply (abort(), so it finishes with OperationCanceledError) once
+// deadlineMs have passed from now, however the server trickles its bytes, or
+// once its answer, declared or received, passes maximumBytes (0: no bound).
+// Qt's own transfer timeout only notices silence. The two tell which ended it.
+void guard(QNetworkReply *reply, int deadlineMs, qint64 maximumBytes);
+bool deadlinePassed(const QNetworkReply *reply);
+bool answerTooLarge(const QNetworkReply *reply);
 
 } // namespace Network

@@ -19,7 +19,9 @@ PagedContainer::PagedContainer(ViewController *owner, QWidget *host, SegmentedCo
     if (owner)
         owner->addChildViewController(this);
     if (host) {
-        auto *layout = qobject_cast<QVBoxLayout *>(host->layout());
+        // A host that already lays out its children keeps its layout (a
+        // second one would be refused and the pages never shown).
+        QLayout *layout = host->layout();
         if (!layout) {
             layout = new QVBoxLayout(host);
             layout->setContentsMargins(0, 0, 0, 0);

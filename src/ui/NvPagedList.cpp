@@ -13,11 +13,10 @@ NvPagedList::NvPagedList(TableView *table, NVRootViewController *screen)
         m_screen->setNvRootViewControllerDelegate(this);
 }
 
-NvPagedList::~NvPagedList()
-{
-    if (m_screen && m_screen->nvRootViewControllerDelegate() == this)
-        m_screen->setNvRootViewControllerDelegate(nullptr);
-}
+// The screen forgets its delegate by itself when the delegate is a QObject,
+// as this list is. The list dies with its table, often while the screen is
+// half destroyed, so the screen is not touched here.
+NvPagedList::~NvPagedList() = default;
 
 void NvPagedList::setRequestHandler(std::function<void(const Request &)> handler)
 {

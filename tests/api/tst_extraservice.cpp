@@ -88,8 +88,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("resCode");
         QTest::addColumn<QString>("expectedApi");   // empty: the configured one stays
         QTest::addColumn<QString>("expectedImage"); // empty: stays empty
-        QTest::newRow("http without slash") << QJsonValue("http://api2.example.com") << QJsonValue("https://img.example.com")
-                                            << qint64(1) << "http://api2.example.com/" << "https://img.example.com";
+        QTest::newRow("https without slash") << QJsonValue("https://api2.example.com") << QJsonValue("https://img.example.com")
+                                             << qint64(1) << "https://api2.example.com/" << "https://img.example.com";
+        // Clear text would carry the OAuth token of every later request.
+        QTest::newRow("http") << QJsonValue("http://api2.example.com/") << QJsonValue("http://img.example.com")
+                              << qint64(1) << "" << "";
+        QTest::newRow("upper-case HTTPS") << QJsonValue("HTTPS://api2.example.com/") << QJsonValue("HTTP://img.example.com")
+                                          << qint64(1) << "HTTPS://api2.example.com/" << "";
+        QTest::newRow("user info") << QJsonValue("https://evil@api2.example.com/") << QJsonValue("https://a:b@img.example.com")
+                                   << qint64(1) << "" << "";
         QTest::newRow("with path") << QJsonValue("https://api2.example.com/v2/") << QJsonValue("https://img.example.com/")
                                    << qint64(1) << "https://api2.example.com/v2/" << "https://img.example.com/";
         QTest::newRow("empty texts") << QJsonValue("") << QJsonValue("") << qint64(1) << "" << "";

@@ -320,7 +320,7 @@ private Q_SLOTS:
             UserService::getUserTenderLogDetailWithID("88001", model<InvestRecordDetailModel>(d, [](const InvestRecordDetailModel &m) {
                 return QStringLiteral("%1 collections=%2").arg(m.name).arg(m.collections.size());
             }));
-        }, "/app/account/investRecordDetail.html", {{"id", "88001"}}, "1|安鑫计划QV2405005 collections=3");
+        }, "/app/account/investRecordDetail.html", {{"id", "88001"}}, "1|安鑫计划QV2405005 collections=12");
         row("boughtDetail", [](Done d) {
             UserService::getUserBondLogDetailWithID("99001", model<BondBoughtItemDetailModel>(d, [](const BondBoughtItemDetailModel &m) {
                 return QString::number(m.bondMoney);
@@ -354,7 +354,7 @@ private Q_SLOTS:
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
             "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
-            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/1 n=2");
+            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/2 n=10");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
             "/app/account/rechargeLogList.html", {{"page", "1"}}, "1|1/1 n=2");
         row("cashRecords", [](Done d) { UserService::cashRecordWithPageNumber(1, list<CashRecordListModel>(d)); },
@@ -543,14 +543,14 @@ private Q_SLOTS:
             P2PProductService::createProductListWithPageNumber(2, paged<BorrowListItemModel>(d, [](const BorrowListItemModel &m) {
                 return m.name;
             }));
-        }, "/app/invest/investList.html", {{"page", "2"}}, "1|2/2 n=2 优选宝QV2405011");
+        }, "/app/invest/investList.html", {{"page", "2"}}, "1|2/3 n=10 优选宝QV2405011");
         row("productTenders", [](Done d) { P2PProductService::createProductLogListWithID("1001", 1, list<TenderLogListModel>(d)); },
             "/app/invest/tenderList.html", {{"page", "1"}, {"id", "1001"}}, "1|1/1 n=6");
         row("market (paged)", [](Done d) {
             P2PProductService::createCreditAssignmentListWithPageNumber(1, paged<CreditAssignmentModel>(d, [](const CreditAssignmentModel &m) {
                 return m.id.value_or("-");
             }));
-        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/1 n=4 5001");
+        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/3 n=10 5001");
         row("claimDetail", [c0](Done d) {
             P2PProductService::createCreditAssignmentWithUuid(c0, "5001", model<CreditAssignmentDetailModel>(d, [](const CreditAssignmentDetailModel &m) {
                 return QString::number(m.remainAmount);
@@ -953,7 +953,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("api path") << QJsonValue("/app/extra/repayTypesData.html") << true;
         QTest::newRow("without leading slash") << QJsonValue("app/extra/repayTypesData.html") << true;
-        QTest::newRow("with query") << QJsonValue("/app/extra/list.html?v=3") << true;
+        QTest::newRow("with query") << QJsonValue("/app/extra/list.html?v=3") << false;
+        QTest::newRow("query with a token") << QJsonValue("/app/extra/list.html?x=1&oauthToken=2") << false;
+        QTest::newRow("fragment") << QJsonValue("/app/extra/list.html#top") << false;
+        QTest::newRow("double-encoded dots") << QJsonValue("/app/%252e%252e/x.html") << false;
+        QTest::newRow("encoded slash") << QJsonValue("/app%2fextra/x.html") << false;
+        QTest::newRow("encoded letter") << QJsonValue("/app/extr%61/x.html") << false;
+        QTest::newRow("empty segment") << QJsonValue("/app//x.html") << false;
+        QTest::newRow("only a slash") << QJsonValue("/") << false;
+        QTest::newRow("non-ASCII") << QJsonValue("/app/列表.html") << false;
+        QTest::newRow("tilde and dash") << QJsonValue("/app/extra-v2/~list_1.html") << true;
         QTest::newRow("scheme") << QJsonValue("http://x/app.html") << false;
         QTest::newRow("javascript") << QJsonValue("javascript:alert(1)") << false;
         QTest::newRow("backslash") << QJsonValue("\\\\evil\\x") << false;

@@ -229,6 +229,37 @@ private Q_SLOTS:
         QCOMPARE(m_calls[0].serviceUrl == EscrowSdk::productionURL(), !pointedAtPaymentUrl);
     }
 
+    // The card and ID numbers travel to "paymentUrl": an address that is not
+    // https leaves the event without one (the SDK then fails it) rather than
+    // sending them in clear text or to the production address unasked.
+    void paymentUrlMustBeHttps_data()
+    {
+        QTest::addColumn<QJsonValue>("paymentUrl");
+        QTest::addColumn<QString>("serviceUrl");
+        QTest::newRow("https") << QJsonValue("https://escrow.test.example/gateway") << "https://escrow.test.example/gateway";
+        QTest::newRow("https with query") << QJsonValue("https://escrow.test.example/g?a=1") << "https://escrow.test.example/g?a=1";
+        QTest::newRow("http") << QJsonValue("http://escrow.test.example/gateway") << "";
+        QTest::newRow("user info") << QJsonValue("https://x@escrow.test.example/") << "";
+        QTest::newRow("no host") << QJsonValue("https:///gateway") << "";
+        QTest::newRow("relative") << QJsonValue("/gateway") << "";
+        QTest::newRow("other scheme") << QJsonValue("javascript:alert(1)") << "";
+        QTest::newRow("spaces") << QJsonValue(" https://escrow.test.example/") << "";
+        QTest::newRow("empty") << QJsonValue("") << "";
+        QTest::newRow("number") << QJsonValue(7) << "";
+    }
+
+    void paymentUrlMustBeHttps()
+    {
+        QFETCH(QJsonValue, paymentUrl);
+        QFETCH(QString, serviceUrl);
+        QJsonObject params = parameters(0);
+        params.insert("paymentUrl", paymentUrl);
+        auto pay = std::make_shared<MMMPay>();
+        pay->rechargeWithViewController(nullptr, params);
+        QCOMPARE(m_calls.size(), 1);
+        QCOMPARE(m_calls[0].serviceUrl, serviceUrl);
+    }
+
     void signingCallbackSignsOrEncrypts()
     {
         auto pay = std::make_shared<MMMPay>();

@@ -49,6 +49,11 @@ QDateTime utcMs(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 
 // A default model, with the one date member set so that it writes as a number.
 template <class T> T sample() { return T{}; }
+
+// The type of a described member, named without an object: GCC 12 at -O0 (a
+// sanitizer build) rejects `sample.*member.pointer` inside the nested generic
+// lambda below.
+template <class C, class M> M memberType(M C::*);
 template <> BorrowListItemModel sample<BorrowListItemModel>()
 {
     BorrowListItemModel m;
@@ -77,7 +82,7 @@ private Q_SLOTS:
             QVERIFY2(NvJson::fromJson<T>(json, &code), name);
             using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
             boost::mp11::mp_for_each<Members>([&](auto member) {
-                using Field = std::decay_t<decltype(sample.*member.pointer)>;
+                using Field = std::decay_t<decltype(memberType(decltype(member)::pointer))>;
                 QJsonObject without = json;
                 without.remove(QLatin1String(member.name));
                 const bool mapped = NvJson::fromJson<T>(without, &code).has_value();

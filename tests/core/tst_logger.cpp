@@ -117,9 +117,10 @@ private Q_SLOTS:
         QCOMPARE(readFile(NvAppLogger::logFilePathName()), header());
     }
 
-    void sizeLimitWrapsToTheStart()
+    void sizeLimitRotatesToTheBackup()
     {
         auto &logger = launch();
+        QCOMPARE(logger.maximumFileSize(), NvAppLogger::kDefaultMaximumFileSize); // bounded unless told otherwise
         const quint64 headerSize = quint64(header().size());
         logger.setMaximumFileSize(1000);
         const QString message(200, QLatin1Char('x'));
@@ -132,10 +133,25 @@ private Q_SLOTS:
         QCOMPARE(logger.fileSize(), headerSize + quint64(entry.size()) * quint64(writes));
         logger.traceWithFormat(message); // passes the limit
         QCOMPARE(logger.fileSize(), headerSize);
-        logger.traceWithFormat(QStringLiteral("after wrap"));
-        const QByteArray contents = readFile(NvAppLogger::logFilePathName());
-        QVERIFY(contents.startsWith(header() + "<Trace>[2016-05-01 09:30:05] after wrap\r\n"));
-        QVERIFY(contents.size() > qsizetype(headerSize) * 2); // not shortened: older bytes follow
+        logger.traceWithFormat(QStringLiteral("after rotation"));
+        QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] after rotation\r\n");
+        // The entries before the rotation are the backup's, the last one included.
+        const QByteArray backup = readFile(NvAppLogger::backupFilePathName());
+        QCOMPARE(backup, header() + entry.repeated(writes + 1));
+        QCOMPARE(QFileInfo(NvAppLogger::backupFilePathName()).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(NvAppLogger::logFilePathName()).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+
+    // However much is logged, the log and its backup stay near the limit.
+    void manyLargeEntriesStayBounded()
+    {
+        auto &logger = launch();
+        logger.setMaximumFileSize(64 * 1024);
+        const QString message(10 * 1024, QLatin1Char('y'));
+        for (int i = 0; i < 100; ++i)
+            logger.traceWithFormat(message);
+        QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() <= 64 * 1024 + 11 * 1024);
+        QVERIFY(QFileInfo(NvAppLogger::backupFilePathName()).size() <= 64 * 1024 + 11 * 1024);
     }
 };
 

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -371,6 +372,46 @@ private Q_SLOTS:
         QVERIFY(Keychain::remove("svc", "a"));
         QVERIFY(!Keychain::data("svc", "a").has_value());
         QCOMPARE(Keychain::data("svc", "b").value(), QByteArray("secret-2"));
+    }
+
+    // The secret store serves while it answers; without one the items land
+    // in the owner-only file instead of being lost.
+    void keychainFallsBackToTheFile_data()
+    {
+        QTest::addColumn<bool>("secretStoreAnswers");
+        QTest::newRow("secret store") << true;
+        QTest::newRow("no secret store") << false;
+    }
+
+    void keychainFallsBackToTheFile()
+    {
+        QFETCH(bool, secretStoreAnswers);
+        auto store = std::make_shared<MemoryKeychainStore>();
+        store->available = secretStoreAnswers;
+        Keychain::setStoreForTests(store);
+        const bool written = Keychain::setData("svc", "a", "secret-1");
+        const bool usesSecretStore = Keychain::usesSecretStore();
+        const std::optional<QByteArray> read = Keychain::data("svc", "a");
+        Keychain::setStoreForTests(nullptr);
+        QVERIFY(written);
+        QCOMPARE(usesSecretStore, secretStoreAnswers);
+        QCOMPARE(read.value_or(QByteArray()), QByteArray("secret-1"));
+        QCOMPARE(store->items.contains({"svc", "a"}), secretStoreAnswers);
+        QCOMPARE(QFile::exists(Keychain::filePath()) && FileKeychainStore().data("svc", "a").has_value(), !secretStoreAnswers);
+    }
+
+    // Here (a headless test machine) no Secret Service answers: the real
+    // store says so at once instead of hanging.
+    void secretServiceAnswersQuickly()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        SecretServiceKeychainStore store;
+        const bool available = store.isAvailable();
+        if (available)
+            QSKIP("a secret service runs here; nothing to fall back from");
+        QVERIFY(clock.elapsed() < 6000);
+        QVERIFY(!store.data("svc", "a").has_value());
     }
 
     void advertisingIdIsAStableUuid()

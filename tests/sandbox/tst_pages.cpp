@@ -1,7 +1,8 @@
 // Every server page the app opens, fetched the way the app's web page fetches
-// it: signed pages answer for a correctly signed request of the logged-in
-// investor and refuse a wrong signature with an error page; plain pages need
-// no signature. Forms finish with the "mobile:" link back to the app.
+// it: signed pages answer for a correctly signed request (of the logged-in
+// investor, where the page is the investor's) and refuse a wrong signature
+// with an error page; plain pages need no signature. Forms finish with the
+// "mobile:" link back to the app.
 #include "SandboxServer.h"
 #include "SandboxState.h"
 #include "core/NvAppService.h"
@@ -11,6 +12,8 @@
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 #include <QUrlQuery>
 
@@ -27,6 +30,27 @@ struct Answer {
 Answer fetch(const QString &url)
 {
     QNetworkReply *reply = Network::manager()->get(QNetworkRequest(QUrl(url)));
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        finished.wait(5000);
+    }
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    answer.html = QString::fromUtf8(reply->readAll());
+    reply->deleteLater();
+    return answer;
+}
+
+// The request of a page address sent as a form POST instead: the query moves to the body.
+Answer post(const QString &url)
+{
+    QUrl u(url);
+    const QByteArray body = u.query(QUrl::FullyEncoded).toLatin1();
+    u.setQuery(QString());
+    QNetworkRequest request(u);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = Network::manager()->post(request, body);
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);
         finished.wait(5000);
@@ -65,6 +89,35 @@ private:
         return state().accounts[state().demoUserId];
     }
 
+    // The table's "*" values as the flow that opens the page has them: a
+    // fresh one-time session of the flow, the first seeded product (or claim
+    // for the claim purchase), the code of an SMS just sent for a recharge.
+    QVariantMap withLiveValues(const QString &path, QVariantMap parameters)
+    {
+        auto guard = state().lock();
+        const QString user = state().demoUserId;
+        const bool claim = path.contains(QLatin1String("/bond/"));
+        const QJsonObject product = state().market.products.at(0).toObject();
+        if (parameters.value(QStringLiteral("session_id")) == QLatin1String("*")) {
+            const QString flow = path.contains(QLatin1String("doInvest")) ? QStringLiteral("invest")
+                                 : claim                                  ? QStringLiteral("bond")
+                                 : path.contains(QLatin1String("doRecharge")) ? QStringLiteral("recharge")
+                                                                              : QStringLiteral("cash");
+            parameters.insert(QStringLiteral("session_id"), state().issueSessionId(flow + QLatin1Char('/') + user));
+        }
+        if (parameters.value(QStringLiteral("uuid")) == QLatin1String("*"))
+            parameters.insert(QStringLiteral("uuid"), product.value("uuid").toString());
+        if (parameters.value(QStringLiteral("id")) == QLatin1String("*")) {
+            const QJsonValue id = claim ? state().market.claims.at(0).toObject().value("id") : product.value("id");
+            parameters.insert(QStringLiteral("id"), id.isString() ? id.toString() : QString::number(id.toInteger()));
+        }
+        if (parameters.contains(QStringLiteral("SmsCode"))) {
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), parameters.value(QStringLiteral("SmsCode")).toString());
+            state().smsCodes.insert(user + QStringLiteral("/rechargeSeq"), parameters.value(QStringLiteral("smsSeq")).toString());
+        }
+        return parameters;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -96,20 +149,56 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QVariantMap>("parameters");
         QTest::addColumn<bool>("isSigned");
+        QTest::addColumn<bool>("needsLogin");
+        QTest::addColumn<QString>("kind"); // "form": asks for input; "done": ends the flow; "content": shows
         QTest::addColumn<QString>("shows");
         const QVariantMap none;
-        QTest::newRow("notices") << "/wx/open/app_notice.html?nid=notice" << none << false << "关于平台资金存管系统升级的公告";
-        QTest::newRow("help centre") << "/wx/open/app_notice.html?nid=helpCenter" << none << false << "帮助中心";
-        QTest::newRow("terms") << "/app/extra/legal.html" << none << false << "注册协议";
-        QTest::newRow("invitation") << "/wx/register.html?inviter=10086" << none << false << "邀请";
-        QTest::newRow("set pay password") << "/app/paypwd/vtqPayPwd.html" << none << true << "设置支付密码";
+        QTest::newRow("notices") << "/wx/open/app_notice.html?nid=notice" << none << false << false << "content"
+                                 << "关于平台资金存管系统升级的公告";
+        QTest::newRow("help centre") << "/wx/open/app_notice.html?nid=helpCenter" << none << false << false << "content"
+                                     << "帮助中心";
+        QTest::newRow("terms") << "/app/extra/legal.html" << none << false << false << "content" << "注册协议";
+        QTest::newRow("invitation") << "/wx/register.html?inviter=10086" << none << false << false << "content" << "邀请";
+        QTest::newRow("set pay password") << "/app/paypwd/vtqPayPwd.html" << none << true << true << "form" << "设置支付密码";
         QTest::newRow("change pay password")
-            << "/app/paypwd/vtqPayPwd.html" << QVariantMap{{"vtqPwdSet", "1"}, {"ifweb", "1"}} << true << "修改支付密码";
+            << "/app/paypwd/vtqPayPwd.html" << QVariantMap{{"vtqPwdSet", "1"}, {"ifweb", "1"}} << true << true << "form"
+            << "修改支付密码";
         QTest::newRow("real name")
             << "/app/account/realnameIdentify.html"
             << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011234"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
-            << true << "确认开通支付账户";
-        QTest::newRow("bind card") << "/app/account/addBank.html" << none << true << "确认绑卡";
+            << true << true << "form" << "确认开通支付账户";
+        QTest::newRow("bind card") << "/app/account/addBank.html" << none << true << true << "form" << "确认绑卡";
+        QTest::newRow("invest")
+            << "/app/invest/doInvest.html"
+            << QVariantMap{{"money", "1000.00"}, {"session_id", "*"}, {"uuid", "*"}, {"red_ids", ""}, {"up_rate_id", ""},
+                           {"experience_ids", ""}, {"ifweb", "1"}}
+            << true << true << "form" << "投资金额 1000.00 元";
+        QTest::newRow("buy claim")
+            << "/app/bond/doBond.html"
+            << QVariantMap{{"money", "100.00"}, {"session_id", "*"}, {"id", "*"}, {"ifweb", "1"}}
+            << true << true << "form" << "购买债权 100.00 元";
+        QTest::newRow("recharge")
+            << "/app/account/doRecharge.html"
+            << QVariantMap{{"money", "500.00"}, {"session_id", "*"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"},
+                           {"SmsCode", "246810"}, {"ifweb", "1"}}
+            << true << true << "done" << "充值成功";
+        QTest::newRow("withdraw")
+            << "/app/account/doCash.html"
+            << QVariantMap{{"money", "1000.00"}, {"session_id", "*"}, {"bank_no", "6222021234567890123"}, {"bank", "中国工商银行"},
+                           {"routFlag", "N"}, {"ifweb", "1"}}
+            << true << true << "form" << "确认提现";
+        QTest::newRow("unbind card") << "/app/account/disableBank.html"
+                                     << QVariantMap{{"bankNo", "6222021234567890123"}, {"ifweb", "1"}} << true << true << "done"
+                                     << "尾号0123的银行卡已解绑";
+        QTest::newRow("open account")
+            << "/app/account/doRealName.html"
+            << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011234"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
+            << true << true << "done" << "支付账户开通成功";
+        // The product detail is open to visitors: its project pages need no login.
+        QTest::newRow("project") << "/app/h5/borrow_info.html" << QVariantMap{{"uuid", "*"}, {"id", "*"}} << true << false
+                                 << "content" << "项目描述";
+        QTest::newRow("project documents") << "/app/h5/borrow_uploads.html" << QVariantMap{{"uuid", "*"}, {"id", "*"}} << true
+                                           << false << "content" << "借款合同";
     }
 
     void everyPage()
@@ -117,34 +206,91 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QVariantMap, parameters);
         QFETCH(bool, isSigned);
+        QFETCH(bool, needsLogin);
+        QFETCH(QString, kind);
         QFETCH(QString, shows);
         {
             // Each page as the flow that opens it finds the investor.
             auto guard = state().lock();
-            if (path.contains(QLatin1String("realnameIdentify"))) {
+            if (path.contains(QLatin1String("realnameIdentify")) || path.contains(QLatin1String("doRealName"))) {
                 demo().realName.clear();
             } else {
                 demo().realName = QStringLiteral("王小明");
                 demo().payPassword = parameters.contains(QStringLiteral("vtqPwdSet")) ? QStringLiteral("135790") : QString();
             }
         }
+        parameters = withLiveValues(path, parameters);
         NvAppService &service = NvAppService::sharedInstance();
         const QString url = isSigned ? service.urlForWebView(path, parameters) : service.urlStringWithAPI(path);
+        if (isSigned) {
+            // Refused requests come first: had they done anything, the signed one below could not.
+            const Answer forged = fetch(withQueryValue(url, QStringLiteral("signa"), QStringLiteral("0123456789ABCDEF")));
+            QCOMPARE(forged.status, 401);
+            QVERIFY(forged.contentType.startsWith(QLatin1String("text/html")));
+            QVERIFY(forged.html.contains(QStringLiteral("签名错误")));
+            QVERIFY(!forged.html.contains(QStringLiteral("<form")));
+            QVERIFY(!forged.html.contains(shows));
+            // Signed, but for nobody logged on: no investor's page either.
+            const Answer anonymous = fetch(withQueryValue(url, QStringLiteral("oauthToken"), QStringLiteral("stale")));
+            if (needsLogin) {
+                QCOMPARE(anonymous.status, 401);
+                QVERIFY(anonymous.contentType.startsWith(QLatin1String("text/html")));
+                QVERIFY(anonymous.html.contains(QStringLiteral("登录已失效")));
+                QVERIFY(!anonymous.html.contains(shows));
+            } else {
+                QCOMPARE(anonymous.status, 200);
+                QVERIFY(anonymous.html.contains(shows));
+            }
+        }
         const Answer good = fetch(url);
         QCOMPARE(good.status, 200);
         QVERIFY2(good.contentType.startsWith(QLatin1String("text/html")), qPrintable(good.contentType));
         QVERIFY2(good.html.contains(shows), qPrintable(good.html));
-        if (!isSigned)
+        if (kind == QLatin1String("form"))
+            QVERIFY2(good.html.contains(QStringLiteral("<form")), qPrintable(good.html));
+        if (kind == QLatin1String("done"))
+            QVERIFY2(good.html.contains(QStringLiteral("href=\"mobile:")), qPrintable(good.html));
+    }
+
+    // The JSON forms on the pages' paths still answer the API envelope, a
+    // wrong signature included; a page's own form posted back is the page.
+    void jsonFormsKeepTheEnvelope_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("parameters");
+        QTest::addColumn<bool>("isPage");
+        QTest::newRow("invest") << "/app/invest/doInvest.html" << QVariantMap{{"money", "1000.00"}} << false;
+        QTest::newRow("buy claim") << "/app/bond/doBond.html" << QVariantMap{{"money", "100.00"}} << false;
+        QTest::newRow("recharge") << "/app/account/doRecharge.html" << QVariantMap{{"money", "500"}} << false;
+        QTest::newRow("withdraw") << "/app/account/doCash.html" << QVariantMap{{"money", "200"}} << false;
+        QTest::newRow("unbind card") << "/app/account/disableBank.html" << QVariantMap{{"bankNo", ""}} << false;
+        QTest::newRow("purchase password form") << "/app/invest/doInvest.html"
+                                                << QVariantMap{{"money", "1000.00"}, {"viaPage", "1"}} << true;
+        QTest::newRow("recharge page posted") << "/app/account/doRecharge.html"
+                                              << QVariantMap{{"money", "500"}, {"ifweb", "1"}} << true;
+    }
+
+    void jsonFormsKeepTheEnvelope()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, parameters);
+        QFETCH(bool, isPage);
+        const QString url = NvAppService::sharedInstance().urlForWebView(path, parameters);
+        const Answer forged = post(withQueryValue(url, QStringLiteral("signa"), QStringLiteral("0123456789ABCDEF")));
+        const Answer incomplete = post(url);
+        if (isPage) {
+            QCOMPARE(forged.status, 401);
+            QVERIFY(forged.contentType.startsWith(QLatin1String("text/html")));
+            QVERIFY(forged.html.contains(QStringLiteral("签名错误")));
+            QCOMPARE(incomplete.status, 200);
+            QVERIFY(incomplete.contentType.startsWith(QLatin1String("text/html")));
             return;
-        const Answer forged = fetch(withQueryValue(url, QStringLiteral("signa"), QStringLiteral("0123456789ABCDEF")));
-        QCOMPARE(forged.status, 401);
-        QVERIFY(forged.contentType.startsWith(QLatin1String("text/html")));
-        QVERIFY(forged.html.contains(QStringLiteral("签名错误")));
-        QVERIFY(!forged.html.contains(QStringLiteral("<form")));
-        // Signed, but for nobody logged on: no investor's page either.
-        const Answer anonymous = fetch(withQueryValue(url, QStringLiteral("oauthToken"), QStringLiteral("stale")));
-        QCOMPARE(anonymous.status, 401);
-        QVERIFY(anonymous.html.contains(QStringLiteral("登录已失效")));
+        }
+        QVERIFY2(forged.contentType.startsWith(QLatin1String("application/json")), qPrintable(forged.contentType));
+        QCOMPARE(QJsonDocument::fromJson(forged.html.toUtf8()).object().value("resCode").toInt(), 401);
+        // Signed and logged on, but without the call's required fields.
+        QVERIFY2(incomplete.contentType.startsWith(QLatin1String("application/json")), qPrintable(incomplete.contentType));
+        QCOMPARE(QJsonDocument::fromJson(incomplete.html.toUtf8()).object().value("resCode").toInt(), 1001);
     }
 
     // The forms finish their flows: the state changes and the page returns to the app.

@@ -229,7 +229,7 @@ private Q_SLOTS:
 
         post(name);
         QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
-        QCOMPARE(NvAppUserProfile::sharedInstance().refresh_token(), QStringLiteral("refresh-42"));
+        QCOMPARE(NvAppUserProfile::sharedInstance().refresh_token(), QStringLiteral("")); // nothing uses it after a logout
         QCOMPARE(nav->viewControllers().size(), 3);
         Clock::advance(0.1);
         QCOMPARE(nav->viewControllers().size(), 1);

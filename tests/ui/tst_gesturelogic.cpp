@@ -162,7 +162,12 @@ private Q_SLOTS:
             Clock::advance(1.0);
         }
         QTEST(grid->messageText(), "message");
-        QTEST(m_results, "results");
+        // Empty lists are compared by size: Qt 6.4's QList<int>::operator==
+        // hands memcmp a null pointer for them (undefined behaviour).
+        QFETCH(QList<int>, results);
+        QCOMPARE(m_results.size(), results.size());
+        if (!results.isEmpty())
+            QCOMPARE(m_results, results);
         QTEST(m_env->store.saved, "savedAfter");
         QTEST(m_env->store.first, "firstAfter");
         QTEST(counterText(), "counterAfter");

@@ -1,9 +1,11 @@
 #include "api/pay/MMMPay.h"
 
 #include "core/NSDictionary_ValueAccess.h"
+#include "core/NvLogMask.h"
 #include "platform/EscrowSdk.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtDebug>
 
 void MMMPay::realnameWithViewController(ViewController *screen, const QJsonObject &parameter)
@@ -41,8 +43,13 @@ void MMMPay::viewController(ViewController *, const QJsonObject &parameter, qint
     const QJsonObject extraData = parameter.value(QStringLiteral("extraData")).toObject();
     const qint64 production = ValueAccess::integerValueForKey(extraData, QStringLiteral("production"));
     const QJsonObject paymentData = parameter.value(QStringLiteral("paymentData")).toObject();
-    if (production == 0)
-        EscrowSdk::setServiceURL(parameter.value(QStringLiteral("paymentUrl")).toString(), event);
+    if (production == 0) {
+        // The card and ID numbers go to this address: only an https one is
+        // taken. Any other leaves the event without an address, which the SDK
+        // answers with its failure instead of sending anything.
+        const QString paymentUrl = parameter.value(QStringLiteral("paymentUrl")).toString();
+        EscrowSdk::setServiceURL(isUsablePaymentUrl(paymentUrl) ? paymentUrl : QString(), event);
+    }
 
     // The SDK's callbacks keep this object (and so the delegate link) until the result.
     std::shared_ptr<MMMPay> self = weak_from_this().lock();
@@ -56,9 +63,17 @@ void MMMPay::viewController(ViewController *, const QJsonObject &parameter, qint
         [self](const QVariantMap &result, qint32 resultEvent) { self->deliver(result, resultEvent); });
 }
 
+bool MMMPay::isUsablePaymentUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return !text.isEmpty() && text == text.trimmed() && url.isValid()
+           && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty()
+           && url.userInfo().isEmpty();
+}
+
 void MMMPay::deliver(const QVariantMap &result, qint32 event) const
 {
-    qInfo() << "\n ---- MMMPayResult Start ---- \n" << result;
+    qInfo().noquote() << "\n ---- MMMPayResult Start ---- \n" << NvLogMask::describe(NvLogMask::masked(result));
     if (m_delegate && m_delegateIsObject && !m_delegateObject)
         qWarning("\n Warning:NVPaysDelegate 已释放，结果未送达");
     else if (m_delegate)

@@ -52,6 +52,10 @@ public:
     // otherwise the event is pointed at "paymentUrl".
     void viewController(ViewController *screen, const QJsonObject &parameter, qint32 event);
 
+    // Whether "paymentUrl" can serve as the service address: an absolute https
+    // URL with a host and no user info.
+    static bool isUsablePaymentUrl(const QString &text);
+
     // The text encrypted with "publickey" (PKCS#1 v1.5), as Base64.
     static QString encryptWithString(const QString &text, const QJsonObject &extraData);
     // The signature of the text made with "privatekey", as Base64.

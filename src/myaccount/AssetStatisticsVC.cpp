@@ -1,0 +1,64 @@
+#include "AssetStatisticsVC.h"
+
+#include "AccountMoneyGates.h"
+#include "api/UserService.h"
+
+AssetStatisticsVC::AssetStatisticsVC(QObject *parent) : NVRootViewController(parent)
+{
+    setObjectName(QStringLiteral("AssetStatisticsVC"));
+}
+
+void AssetStatisticsVC::viewDidLoad()
+{
+    NVRootViewController::viewDidLoad();
+    m_tableView = new AccountOverviewTableView(view());
+    m_tableView->setAccountOverviewTableViewDelegate(this);
+    m_bottomView = new AccountOverviewBottom(view());
+    m_bottomView->setBottomViewDelegate(this);
+    viewDidLayoutSubviews();
+    m_tableView->show();
+    m_bottomView->show();
+}
+
+void AssetStatisticsVC::viewDidLayoutSubviews()
+{
+    if (!m_tableView || !m_bottomView)
+        return;
+    const QRect bounds = view()->rect();
+    constexpr int kBottomHeight = 58;
+    m_tableView->setGeometry(0, 0, bounds.width(), bounds.height() - kBottomHeight);
+    m_bottomView->setGeometry(0, bounds.height() - kBottomHeight, bounds.width(), kBottomHeight);
+}
+
+void AssetStatisticsVC::viewWillAppear(bool animated)
+{
+    NVRootViewController::viewWillAppear(animated);
+    getDataFromServer();
+}
+
+void AssetStatisticsVC::getDataFromServer()
+{
+    QPointer<AssetStatisticsVC> self(this);
+    UserService::getUserInfoCallBack([self](const std::optional<AccountModel> &model, const NvAppError &error) {
+        if (!self || !self->m_tableView)
+            return;
+        if (error.isSuccess())
+            self->m_tableView->loadViewModel(AccountOverviewViewModel::initWithModel(model));
+        else
+            self->m_tableView->showIfTempViewModel();
+    });
+}
+
+void AssetStatisticsVC::accountOverviewTableViewRequestNewData(AccountOverviewTableView *) { getDataFromServer(); }
+
+void AssetStatisticsVC::leftButtonClick(Button *button)
+{
+    qInfo("充值按钮");
+    AccountMoneyGates::runRechargeGate(this, button);
+}
+
+void AssetStatisticsVC::rightButtonClick(Button *button)
+{
+    qInfo("提现按钮");
+    AccountMoneyGates::runWithdrawGate(this, button);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "api/models/CouponMessageModels.h"
+
+#include <QString>
+
+#include <vector>
+
+// One row of the message centre.
+struct MessageExpandTableViewCellViewModel {
+    bool isExpended = false;
+    qint64 flag = 0; // the message's "status" (0 = unread); 4 once the server took the read mark
+    QString messageID;
+    QString title;
+    QString rawContent;
+    QString content; // rawContent with every "<br/>" as a line break
+    QString platformName;
+    qint64 timestamp = 0; // milliseconds since 1970
+    QString timeType = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString hadReadColorString = QStringLiteral("#999999");
+    QString unReadColorString = QStringLiteral("#111111");
+    QString addTime;
+
+    bool isUnread() const { return flag == 0; }
+    void setHadRead() { flag = 4; }
+
+    static MessageExpandTableViewCellViewModel fromModel(const MessageModel &model);
+    static std::vector<MessageExpandTableViewCellViewModel> modelArrayToViewModelArray(
+        const std::vector<MessageModel> &models);
+
+    static constexpr int kFoldedHeight = 44;
+    // Folded 44; unfolded the content's height in the system font of size 13
+    // within screenWidth − 30, plus 44 + 8 + 35.
+    int cellHeight(int screenWidth) const;
+};

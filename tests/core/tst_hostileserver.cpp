@@ -1,0 +1,356 @@
+#include "core/NvAppLogger.h"
+#include "core/NvAppService.h"
+#include "core/NvAppUserProfile.h"
+#include "platform/Keychain.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+
+#include "SandboxTls.h"
+
+#include <QElapsedTimer>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray keyPem(EVP_PKEY *key)
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    QByteArray pem;
+    if (PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+        char *data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        pem = QByteArray(data, int(size));
+    }
+    BIO_free(bio);
+    return pem;
+}
+
+const QByteArray kEnvelope = "{\"resCode\":1,\"resMsg\":\"ok\"}";
+
+} // namespace
+
+// A server that misbehaves on purpose, over real TLS on loopback with a
+// certificate of its own CA (trusted by the client through QUORVEL_CA_FILE).
+class HostileServer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Mode { Stall, Trickle, SlowHeaders, HugeDeclared, HugeChunked, RedirectElsewhere, RedirectHere, LongAnswer };
+
+    Mode mode = Mode::Stall;
+    QList<QByteArray> requestLines;
+
+    bool start(QString *caPath)
+    {
+        if (!m_tls.generate())
+            return false;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(m_tls.serverCertificatePem()));
+        config.setPrivateKey(QSslKey(keyPem(m_tls.serverKey()), QSsl::Ec));
+        m_server.setSslConfiguration(config);
+        connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, &HostileServer::accept);
+        if (!m_server.listen(QHostAddress::LocalHost))
+            return false;
+        m_ca.setFileTemplate(QDir::tempPath() + QStringLiteral("/hostile-ca-XXXXXX.pem"));
+        if (!m_ca.open())
+            return false;
+        m_ca.write(m_tls.caCertificatePem());
+        m_ca.flush();
+        *caPath = m_ca.fileName();
+        return true;
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            // Requests on one kept-alive connection are answered in turn.
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                for (;;) {
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        return;
+                    const QByteArray head = buffer->left(end);
+                    qsizetype length = 0;
+                    for (const QByteArray &line : head.split('\n')) {
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toLongLong();
+                    }
+                    if (buffer->size() < end + 4 + length)
+                        return;
+                    buffer->remove(0, end + 4 + length);
+                    const QByteArray requestLine = head.left(head.indexOf("\r\n"));
+                    requestLines.append(requestLine);
+                    answer(socket, requestLine);
+                }
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    // Sends the bytes one at a time, every 50 ms, for as long as the client listens.
+    void drip(QTcpSocket *socket, const QByteArray &bytes)
+    {
+        auto *timer = new QTimer(socket);
+        auto at = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, bytes, at, timer] {
+            if (*at >= bytes.size()) {
+                timer->stop();
+                return;
+            }
+            socket->write(bytes.mid((*at)++, 1));
+        });
+        timer->start(50);
+    }
+
+    void answer(QTcpSocket *socket, const QByteArray &requestLine)
+    {
+        const QByteArray okHeaders = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        switch (mode) {
+        case Mode::Stall:
+            break;
+        case Mode::Trickle:
+            socket->write(okHeaders + "Content-Length: 100000\r\n\r\n");
+            drip(socket, QByteArray(100000, ' '));
+            break;
+        case Mode::SlowHeaders:
+            drip(socket, okHeaders + "X-Padding: " + QByteArray(1000, 'x') + "\r\nContent-Length: 2\r\n\r\n{}");
+            break;
+        case Mode::HugeDeclared:
+            socket->write(okHeaders + "Content-Length: 9437184\r\n\r\n[");
+            break;
+        case Mode::HugeChunked: {
+            socket->write(okHeaders + "Transfer-Encoding: chunked\r\n\r\n");
+            const QByteArray chunk(1024 * 1024, '1');
+            QByteArray body = QByteArray::number(chunk.size() + 1, 16) + "\r\n[" + chunk + "\r\n";
+            for (int i = 0; i < 9; ++i)
+                body += QByteArray::number(chunk.size() + 1, 16) + "\r\n," + chunk + "\r\n";
+            socket->write(body);
+            break;
+        }
+        case Mode::LongAnswer: {
+            const QByteArray body = "{\"resCode\":1,\"resMsg\":\"ok\",\"resData\":{\"text\":\"" + QByteArray(200000, 'a') + "\"}}";
+            socket->write(okHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            break;
+        }
+        case Mode::RedirectElsewhere:
+            socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: https://localhost:" + QByteArray::number(port())
+                          + "/elsewhere.html\r\nContent-Length: 0\r\n\r\n");
+            break;
+        case Mode::RedirectHere:
+            if (requestLine.contains("/moved.html"))
+                socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: /here.html\r\nContent-Length: 0\r\n\r\n");
+            else
+                socket->write(okHeaders + "Content-Length: " + QByteArray::number(kEnvelope.size()) + "\r\n\r\n" + kEnvelope);
+            break;
+        }
+    }
+
+    SandboxTls m_tls;
+    QSslServer m_server;
+    QTemporaryFile m_ca;
+};
+
+Q_DECLARE_METATYPE(HostileServer::Mode)
+
+class TestHostileServer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestAppHome> m_home;
+    std::unique_ptr<HostileServer> m_server;
+    QByteArray m_previousCa;
+
+    static constexpr int kPostDeadline = 500;
+    static constexpr int kGetDeadline = 300;
+
+    NvAppService &service() { return NvAppService::sharedInstance(); }
+
+    struct Answer {
+        bool done = false;
+        std::optional<NvServiceError> error;
+        std::optional<NvAppServiceResult> envelope;
+        qint64 elapsedMs = 0;
+    };
+
+    std::shared_ptr<Answer> send(bool post, const QString &path)
+    {
+        auto answer = std::make_shared<Answer>();
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        auto done = [answer, clock](const std::optional<NvServiceError> &e, const std::optional<NvAppServiceResult> &r) {
+            answer->done = true;
+            answer->error = e;
+            answer->envelope = r;
+            answer->elapsedMs = clock->elapsed();
+        };
+        if (post)
+            service().sendPostRequestToURL(path, {{"pwd", "c2VjcmV0"}}, done);
+        else
+            service().sendGetRequestToURL(path, {}, done);
+        return answer;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        Keychain::setStoreForTests(std::make_shared<MemoryKeychainStore>());
+        NvAppLogger::resetSharedInstance();
+        NvAppUserProfile::resetSharedInstance();
+        m_server = std::make_unique<HostileServer>();
+        QString ca;
+        QVERIFY(m_server->start(&ca));
+        m_previousCa = qgetenv("QUORVEL_CA_FILE");
+        qputenv("QUORVEL_CA_FILE", ca.toUtf8());
+        service().resetForTests();
+        service().setEnableMock(false);
+        service().setProductionServer(QStringLiteral("https://127.0.0.1:%1/").arg(m_server->port()));
+        service().setDeadlinesForTests(kPostDeadline, kGetDeadline, kGetDeadline);
+    }
+
+    void cleanup()
+    {
+        service().resetForTests();
+        m_server.reset();
+        qputenv("QUORVEL_CA_FILE", m_previousCa);
+        NvAppLogger::resetSharedInstance();
+        NvAppUserProfile::resetSharedInstance();
+        Keychain::setStoreForTests(nullptr);
+        m_home.reset();
+    }
+
+    void theAppKeepsItsDeadlines()
+    {
+        service().resetForTests();
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::Post), 15000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::JsonPost), 15000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::Get), 10000);
+    }
+
+    // However the server drags its feet, the request ends at its deadline,
+    // counted from its start, with the time-out error.
+    void slowServersMeetTheDeadline_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::addColumn<bool>("post");
+        for (const bool post : {true, false}) {
+            const char *method = post ? "POST" : "GET";
+            QTest::addRow("stalled %s", method) << HostileServer::Mode::Stall << post;
+            QTest::addRow("trickling %s", method) << HostileServer::Mode::Trickle << post;
+            QTest::addRow("slow headers %s", method) << HostileServer::Mode::SlowHeaders << post;
+        }
+    }
+
+    void slowServersMeetTheDeadline()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        QFETCH(bool, post);
+        m_server->mode = mode;
+        const auto answer = send(post, QStringLiteral("/app/slow.html"));
+        const int deadline = post ? kPostDeadline : kGetDeadline;
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, deadline + 5000);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::TimedOut));
+        const QByteArray elapsed = QByteArray::number(answer->elapsedMs) + " ms";
+        QVERIFY2(answer->elapsedMs >= deadline - 50, elapsed.constData());
+        QVERIFY2(answer->elapsedMs <= deadline + 1000, elapsed.constData());
+        QVERIFY(!answer->envelope);
+    }
+
+    // An answer past the bound is abandoned, not read, parsed or logged.
+    void hugeAnswersAreRefused_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::addColumn<qint64>("bound"); // 0: the app's own
+        QTest::newRow("declared length") << HostileServer::Mode::HugeDeclared << qint64(0);
+        // Counted as it arrives (a smaller bound: loopback TLS in one thread is slow).
+        QTest::newRow("chunked, no length") << HostileServer::Mode::HugeChunked << qint64(256 * 1024);
+    }
+
+    void hugeAnswersAreRefused()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        QFETCH(qint64, bound);
+        m_server->mode = mode;
+        service().setDeadlinesForTests(5000, 5000, 5000);
+        service().setMaximumAnswerBytesForTests(bound);
+        const auto answer = send(true, QStringLiteral("/app/huge.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+        QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() < 64 * 1024);
+    }
+
+    // A redirect to another origin would carry the body (and the token) to
+    // a host the app never chose: it is not followed. One to the same
+    // origin is.
+    void redirects_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("another origin") << HostileServer::Mode::RedirectElsewhere << "/app/moved.html" << false << 1;
+        QTest::newRow("same origin") << HostileServer::Mode::RedirectHere << "/app/moved.html" << true << 2;
+    }
+
+    void redirects()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        QFETCH(QString, path);
+        QFETCH(bool, succeeds);
+        QFETCH(int, requests);
+        m_server->mode = mode;
+        const auto answer = send(true, path);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QCOMPARE(bool(answer->envelope), succeeds);
+        QCOMPARE(bool(answer->error), !succeeds);
+        QTest::qWait(100); // a followed redirect would arrive by now
+        QCOMPARE(m_server->requestLines.size(), requests);
+        for (const QByteArray &line : m_server->requestLines)
+            QVERIFY2(!line.contains("elsewhere"), line.constData());
+    }
+
+    // A long answer is used whole but logged cut, its trace line kept.
+    void longAnswersAreLoggedCut()
+    {
+        m_server->mode = HostileServer::Mode::LongAnswer;
+        const auto answer = send(true, QStringLiteral("/app/long.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->envelope);
+        QCOMPARE(answer->envelope->resData->value("text").toString().size(), 200000);
+        QFile log(NvAppLogger::logFilePathName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.size() < 16 * 1024);
+        QVERIFY(text.contains("]: responsed object = {resCode = 1; resData = {text = aaaa"));
+        QVERIFY(text.contains("more characters)"));
+    }
+
+    // The blocking call waits no longer than the asynchronous ones.
+    void synchronousRequestHasTheDeadline()
+    {
+        m_server->mode = HostileServer::Mode::Stall;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!service().sendSynchronousRequestToUrl(QStringLiteral("/app/slow.html"), {}));
+        QVERIFY(clock.elapsed() < kPostDeadline + 1000);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestHostileServer)
+#include "tst_hostileserver.moc"

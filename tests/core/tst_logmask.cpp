@@ -1,0 +1,145 @@
+#include "core/NvLogMask.h"
+#include "support/TestMain.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+// What reaches the log and stderr: secrets by the family of their key,
+// personal numbers by their value.
+class TestLogMask : public QObject
+{
+    Q_OBJECT
+
+    static QStringList g_lines;
+
+    static void capture(QtMsgType, const QMessageLogContext &, const QString &message) { g_lines << message; }
+
+private Q_SLOTS:
+    // The API's and the escrow service's field names, spelled as they come.
+    void keyFamilies_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("secret");
+        // passwords
+        for (const char *k : {"pwd", "payPwd", "paypwd", "old_pwd", "new_paypwd", "oldPassword", "password", "PassWord", "passwd"})
+            QTest::newRow(k) << k << true;
+        // tokens, sessions, signatures, keys
+        for (const char *k : {"oauthToken", "refreshToken", "refresh_token", "token", "accessToken", "access_token", "tokenType",
+                              "session_id", "sessionId", "signa", "SignInfo", "sign", "signature", "privatekey", "publickey",
+                              "appkey", "secretKey", "appSecret"})
+            QTest::newRow(k) << k << true;
+        // card, account and ID numbers, names
+        for (const char *k : {"CardNo", "cardNo", "card_no", "cardNumber", "cardId", "cardID", "bankCard", "bank_no", "bankNo",
+                              "id_card", "idcard", "IdentificationNo", "idNo", "ID_NO", "idNumber", "identityNo", "realName",
+                              "realname", "RealName", "trueName"})
+            QTest::newRow(k) << k << true;
+        // verification codes, not result codes
+        for (const char *k : {"code", "smsCode", "sms_code", "verifyCode", "Code"})
+            QTest::newRow(k) << k << true;
+        for (const char *k : {"resCode", "errCode", "ResultCode", "statusCode", "resMsg", "Message", "userId", "phone",
+                              "bankName", "money", "amount", "ts", "versionNumber", "mobileType", "resData", "list", "name",
+                              "userName", "productId", "title", "rate", ""})
+            QTest::newRow(*k ? k : "(empty)") << k << false;
+    }
+
+    void keyFamilies()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, secret);
+        QCOMPARE(NvLogMask::isSecretKey(key), secret);
+    }
+
+    void digitRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("phone") << "13800138000" << "******8000";
+        QTest::newRow("ID number") << "11010519491231002X" << "******1002X";
+        QTest::newRow("card") << "6222 0212 3456 7890" << "6222 0212 3456 7890"; // short groups stay
+        QTest::newRow("card in one run") << "6222021234567890123" << "******0123";
+        QTest::newRow("user id beyond 2^53") << "9007199254740993" << "******0993";
+        QTest::newRow("in a sentence") << "call 13800138000 now" << "call ******8000 now";
+        QTest::newRow("two runs") << "a 123456789 b 987654321" << "a ******6789 b ******4321";
+        QTest::newRow("amount") << "12345.00" << "12345.00";
+        QTest::newRow("eight digits") << "12345678" << "12345678";
+        QTest::newRow("date") << "2016-05-01 09:30:05" << "2016-05-01 09:30:05";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void digitRuns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedDigits(text), masked);
+    }
+
+    // A hostile answer's own field names are masked wherever they sit.
+    void hostileAnswer()
+    {
+        const QJsonObject answer = QJsonDocument::fromJson(
+            "{\"resCode\":1,\"resMsg\":\"ok\",\"resData\":{\"CardNo\":\"6222021234567890\",\"IdentificationNo\":\"110105194912310021\","
+            "\"cardNo\":\"6222\",\"idNo\":\"1101\",\"SignInfo\":\"abc\",\"token\":\"t-1\",\"accessToken\":\"t-2\","
+            "\"list\":[{\"mobilephone\":\"13800138000\",\"userId\":9007199254740993,\"bankName\":\"ICBC\"}]}}").object();
+        const QString text = NvLogMask::describe(NvLogMask::masked(QJsonValue(answer)));
+        for (const char *leak : {"6222", "1101", "abc", "t-1", "t-2", "13800138000", "9007199254740993"})
+            QVERIFY2(!text.contains(QLatin1String(leak)), leak);
+        QVERIFY(text.contains(QStringLiteral("resCode = 1;")));
+        QVERIFY(text.contains(QStringLiteral("bankName = ICBC;")));
+        QVERIFY(text.contains(QStringLiteral("mobilephone = ******8000;")));
+    }
+
+    void freeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("dictionary") << "{pwd = c2VjcmV0; money = 100;}" << "{pwd = ******; money = 100;}";
+        QTest::newRow("query") << "a.html?oauthToken=abc&x=1" << "a.html?oauthToken=******&x=1";
+        QTest::newRow("json") << "{\"CardNo\":\"6222\",\"n\":1}" << "{\"CardNo\":\"******\",\"n\":1}";
+        QTest::newRow("colon") << "token: abc def" << "token: ****** def";
+        QTest::newRow("phone") << "login 13800138000" << "login ******8000";
+        QTest::newRow("plain") << "您进入了 LoginVC" << "您进入了 LoginVC";
+        QTest::newRow("result code kept") << "ResultCode = 88; Message = ok" << "ResultCode = 88; Message = ok";
+    }
+
+    void freeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedText(text), masked);
+    }
+
+    // stderr: every Qt message passes the mask before the next handler.
+    void messagesAreMaskedOnTheWayOut()
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(capture);
+        NvLogMask::installMessageFilter();
+        qInfo() << "escrow result" << QVariantMap{{"CardNo", "6222021234567890"}, {"RealName", "张三"}};
+        qInfo("login phone %s", "13800138000");
+        qInstallMessageHandler(previous);
+        QCOMPARE(g_lines.size(), 2);
+        QVERIFY2(!g_lines[0].contains(QStringLiteral("6222021234567890")), qPrintable(g_lines[0]));
+        QVERIFY2(!g_lines[0].contains(QStringLiteral("张三")), qPrintable(g_lines[0]));
+        QCOMPARE(g_lines[1], QStringLiteral("login phone ******8000"));
+    }
+
+    void personal_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("user id") << "10086" << "******86";
+        QTest::newRow("short") << "1008" << "******";
+        QTest::newRow("empty") << "" << "******";
+    }
+
+    void personal()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedPersonal(value), masked);
+    }
+};
+
+QStringList TestLogMask::g_lines;
+
+QUORVEL_TEST_MAIN(TestLogMask)
+#include "tst_logmask.moc"

@@ -1,0 +1,397 @@
+#include "tst_productlists_support.h"
+
+#include "invest/ProduListTableView.h"
+#include "invest/ProductListCircleStyleCell.h"
+#include "invest/ProductListVC.h"
+#include "invest/ProductSegementVC.h"
+#include "invest/ProdulistViewModel.h"
+#include "invest/ProdulistViewCell.h"
+#include "ui/UiImage.h"
+#include "platform/Button.h"
+#include "platform/PagedContainer.h"
+#include "platform/SegmentedControl.h"
+#include "ui/CircleView.h"
+#include "ui/CustomNavigationVC.h"
+
+#include <QLabel>
+
+using namespace ProductTest;
+
+Q_DECLARE_METATYPE(ProduListViewCellModel)
+
+namespace {
+
+const QColor kBlack(Qt::black);
+const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
+const QColor kLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+
+BorrowListItemModel product(const QString &timeType, qint64 timeLimit, double minAmount, double apr, double progress,
+                            bool newbie = false)
+{
+    BorrowListItemModel item;
+    item.id = QStringLiteral("1001");
+    item.uuid = QStringLiteral("u-1001");
+    item.name = QStringLiteral("稳盈宝");
+    item.timeType = timeType;
+    item.timeLimit = timeLimit;
+    item.minAmount = minAmount;
+    item.apr = apr;
+    item.progress = progress;
+    item.newbieOnly = newbie;
+    return item;
+}
+
+ProduListViewCellModel productRow(const BorrowListItemModel &item)
+{
+    return ProdulistViewModel::setmodel({item}).front();
+}
+
+// "text|spanText@size" where size is 0 for colour only; "" for no span.
+QString describe(const AttributedText &text)
+{
+    QStringList spans;
+    for (const AttributedText::Span &span : text.spans) {
+        QString colour = span.color.isValid() ? (span.color == kBlack ? QStringLiteral("black") : span.color.name())
+                                              : QStringLiteral("-");
+        spans.append(QStringLiteral("%1@%2/%3").arg(text.text.mid(span.start, span.length), colour)
+                         .arg(span.pointSize.value_or(0)));
+    }
+    return text.text + QLatin1Char('|') + spans.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestProductLists : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+
+    // The product tab as the tab bar shows it, both pages' first answers in.
+    ProductSegementVC *openTab()
+    {
+        auto *tab = qobject_cast<ProductSegementVC *>(Storyboard::instantiateInitial(QStringLiteral("product")));
+        if (!tab)
+            return nullptr;
+        Window::instance()->setRootViewController(new CustomNavigationVC(tab));
+        Window::instance()->show();
+        flushEvents();
+        const bool loaded = QTest::qWaitFor([&] {
+            return page(tab, 0)->tableView()->dataArry().size() == 10 && page(tab, 1)->tableView()->dataArry().size() == 10;
+        }, 5000);
+        return loaded ? tab : nullptr;
+    }
+    static ProductListVC *page(ProductSegementVC *tab, int index)
+    {
+        return qobject_cast<ProductListVC *>(tab->pagedContainer()->page(index));
+    }
+    static bool settled(ProduListTableView *table)
+    {
+        return QTest::qWaitFor([table] { return !table->pages()->isRequestOut(); }, 5000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+    }
+    void cleanup() { m_app.reset(); }
+
+    void rowTexts_data()
+    {
+        QTest::addColumn<ProduListViewCellModel>("row");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("rate");
+
+        QTest::newRow("months") << productRow(product("0", 3, 100, 12, 10)) << "项目期限 3 个月|3@black/0"
+                                << "起购金额 100元|100@black/16" << "12.00%|12@-/30";
+        QTest::newRow("days") << productRow(product("1", 30, 100, 12.5, 10)) << "项目期限 30 天|30@black/16"
+                              << "起购金额 100元|100@black/16" << "12.50%|12@-/30";
+        QTest::newRow("zero days, grouped minimum") << productRow(product("1", 0, 1000, 8.5, 10))
+                                                     << "项目期限 0 天|" << "起购金额 1,000元|" << "8.50%|8@-/30";
+        QTest::newRow("zero months") << productRow(product("0", 0, 100, 8.5, 10)) << "项目期限 0 个月|"
+                                     << "起购金额 100元|100@black/16" << "8.50%|8@-/30";
+
+        CreditAssignmentModel claim;
+        claim.id = QStringLiteral("5001");
+        claim.uuid = QStringLiteral("u-claim");
+        claim.name = QStringLiteral("安鑫计划-转让1");
+        claim.remainDays = 245;
+        claim.apr = 8.5;
+        claim.borrowApr = 11.5;
+        claim.progress = 25;
+        QTest::newRow("claim") << ProdulistViewModel::setBondModel({claim}).front() << "剩余期限 245 天|245@black/0"
+                               << "折让率 8.5%|8.5%@black/0" << "11.50%|11@-/30";
+
+        SaleableBondModel holding;
+        holding.borrowName = QStringLiteral("安鑫计划");
+        holding.holdDays = 40;
+        holding.remainMoney = 12345.6;
+        holding.apr = 11.5;
+        QTest::newRow("holding") << ProdulistViewModel::setBondSellableModel({holding}).front()
+                                 << "持有天数 40 天|40@black/0" << "可转让金额 12,345.60元|12,345.60@black/0"
+                                 << "11.50%|11@-/30";
+    }
+    void rowTexts()
+    {
+        QFETCH(ProduListViewCellModel, row);
+        QFETCH(QString, term);
+        QFETCH(QString, second);
+        QFETCH(QString, rate);
+        QCOMPARE(describe(row.timeLimited), term);
+        QCOMPARE(describe(row.loweraccount), second);
+        QCOMPARE(describe(row.apr), rate);
+    }
+
+    void rowIdentifiersAndStates()
+    {
+        const ProduListViewCellModel full = productRow(product("0", 3, 100, 12, 100.0, true));
+        QVERIFY(full.SoldOut);
+        QCOMPARE(full.type, QStringLiteral("已售罄"));
+        QCOMPARE(full.newbieOnly, 1);
+        QCOMPARE(full.id, QStringLiteral("1001"));
+        QCOMPARE(full.uuid, QStringLiteral("u-1001"));
+        QVERIFY(!productRow(product("0", 3, 100, 12, 99.99)).SoldOut);
+
+        SaleableBondModel holding;
+        holding.borrowName = QStringLiteral("安鑫计划");
+        holding.uuid = QStringLiteral("u-h");
+        holding.borrowId = QStringLiteral("1005");
+        holding.kfid = QStringLiteral("kf-9");
+        holding.borrowTenderId = QStringLiteral("t-77");
+        holding.type = QStringLiteral("2");
+        holding.remainMoney = 3000;
+        const ProduListViewCellModel row = ProdulistViewModel::setBondSellableModel({holding}).front();
+        QCOMPARE(row.borrowId, QStringLiteral("1005"));
+        QCOMPARE(row.kfid, QStringLiteral("kf-9"));
+        QCOMPARE(row.borrowTenderId, QStringLiteral("t-77"));
+        QCOMPARE(row.type, QStringLiteral("2"));
+        QCOMPARE(row.remainMoney, 3000.0);
+        QVERIFY(row.id.isEmpty());
+        QVERIFY(!row.SoldOut);
+
+        NvPagedData<BorrowListItemModel> page;
+        page.currentPage = 2;
+        page.pageCount = 3;
+        page.dataArray = {product("0", 3, 100, 12, 1), product("1", 7, 100, 9, 2)};
+        const ProdulistViewModel model = ProdulistViewModel::initWithData(page, 0, false);
+        QCOMPARE(model.currentPage, 2);
+        QCOMPARE(model.totalPage, 3);
+        QCOMPARE(model.totalNumber, 3);
+        QCOMPARE(model.tenderList.size(), size_t(2));
+    }
+
+    void nameIsCutAfterSixteenCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("16") << "一二三四五六七八九十一二三四五六" << "一二三四五六七八九十一二三四五六";
+        QTest::newRow("17") << "一二三四五六七八九十一二三四五六七" << "一二三四五六七八九十一二三四五六...";
+        QTest::newRow("short") << "稳盈宝" << "稳盈宝";
+    }
+    void nameIsCutAfterSixteenCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        BorrowListItemModel item = product("0", 3, 100, 12, 10);
+        item.name = name;
+        ProductListCircleStyleCell cell;
+        cell.setCellDataModel(productRow(item));
+        QCOMPARE(cell.nameLabel()->text(), shown);
+    }
+
+    void cellShowsProgressOrSoldOut_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<bool>("hideProgress");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<QColor>("rateColour");
+        QTest::newRow("99.99") << 99.99 << false << "99.99%" << 0.9999 << kOrange;
+        QTest::newRow("sold out") << 100.0 << false << "已抢光" << 0.0 << kLightGray;
+        QTest::newRow("holdings mode") << 45.5 << true << "" << -1.0 << QColor();
+    }
+    void cellShowsProgressOrSoldOut()
+    {
+        QFETCH(double, progress);
+        QFETCH(bool, hideProgress);
+        QFETCH(QString, status);
+        QFETCH(double, ring);
+        QFETCH(QColor, rateColour);
+        ProductListCircleStyleCell cell;
+        cell.setNeedHideProgressView(hideProgress);
+        cell.setCellDataModel(productRow(product("0", 3, 100, 12, progress)));
+        QCOMPARE(cell.circleProgressView()->isHidden(), hideProgress);
+        QCOMPARE(cell.progresStatusLabel()->isHidden(), hideProgress);
+        if (hideProgress)
+            return;
+        QCOMPARE(cell.progresStatusLabel()->text(), status);
+        QVERIFY(qAbs(cell.circleProgressView()->strokeEnd() - ring) < 1e-6);
+        QCOMPARE(cell.aprLabel()->palette().color(QPalette::WindowText), rateColour);
+        QCOMPARE(cell.progresStatusLabel()->palette().color(QPalette::WindowText), rateColour);
+    }
+
+    void newcomerMarkOnlyForNewcomerProducts()
+    {
+        ProductListCircleStyleCell cell;
+        cell.setCellDataModel(productRow(product("0", 3, 100, 12, 10, true)));
+        QVERIFY(!cell.flagButton()->isHidden());
+        QCOMPARE(cell.flagButton()->title(), QStringLiteral("新手专享"));
+        CreditAssignmentModel claim;
+        claim.name = QStringLiteral("债权");
+        cell.setCellDataModel(ProdulistViewModel::setBondModel({claim}).front());
+        QVERIFY(cell.flagButton()->isHidden());
+    }
+
+    void olderCellReadsTheSameRow_data()
+    {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("on sale") << 40.0 << "定期理财_08";
+        QTest::newRow("sold out") << 100.0 << "已售罄";
+    }
+    void olderCellReadsTheSameRow()
+    {
+        QFETCH(double, progress);
+        QFETCH(QString, image);
+        ProdulistViewCell cell;
+        const ProduListViewCellModel row = productRow(product("0", 3, 100, 12, progress, true));
+        cell.setCellDataModel(row);
+        QCOMPARE(cell.shouqingImage(), image);
+        QVERIFY(UiImage::exists(image));
+        QVERIFY(!cell.shouqing()->pixmap().isNull());
+        QCOMPARE(cell.typeView()->isHidden(), !row.SoldOut);
+        QCOMPARE(cell.startTime()->isHidden(), row.SoldOut);
+        QVERIFY(!cell.catgery()->isHidden());
+        QCOMPARE(cell.left(), 25); // a 667-point screen
+    }
+
+    void tabPagesLoadAndPage()
+    {
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        QCOMPARE(tab->segementControl()->numberOfSegments(), 2);
+        ProductListVC *products = page(tab, 0);
+        ProductListVC *claims = page(tab, 1);
+        QCOMPARE(products->moduleType(), 0);
+        QCOMPARE(claims->moduleType(), 1);
+        QCOMPARE(products->tableView()->dataArry().front().id, QStringLiteral("1001"));
+        QCOMPARE(claims->tableView()->dataArry().front().id, QStringLiteral("5001"));
+        // Each page asked for page 1 once (the spinner shown at the start adds no request).
+        QTest::qWait(50);
+        QCOMPARE(m_app->pagesAsked(QStringLiteral("/app/invest/investList.html")), QList<int>{1});
+        QCOMPARE(m_app->pagesAsked(QStringLiteral("/app/bond/bondList.html")), QList<int>{1});
+
+        ProduListTableView *table = products->tableView();
+        table->beginLoadingMore();
+        QVERIFY(settled(table));
+        table->beginLoadingMore();
+        QVERIFY(settled(table));
+        QCOMPARE(table->dataArry().size(), size_t(26));
+        QCOMPARE(table->currentPage(), 3);
+        QCOMPARE(products->model()->currentPage, 3);
+
+        // Switching keeps what each page shows.
+        tab->segementControl()->tapSegment(1);
+        QCOMPARE(tab->pagedContainer()->currentPage(), claims);
+        tab->segementControl()->tapSegment(0);
+        QCOMPARE(table->dataArry().size(), size_t(26));
+    }
+
+    void failedPageKeepsRowsWithoutEmptyState()
+    {
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        ProduListTableView *table = page(tab, 1)->tableView();
+        m_app->server().setOverride(QStringLiteral("/app/bond/bondList.html"), failure());
+        table->beginLoadingMore();
+        QVERIFY(settled(table));
+        QCOMPARE(table->dataArry().size(), size_t(10));
+        QVERIFY(!table->isEmptyViewVisible());
+        QVERIFY(!table->isLoadingMore());
+        m_app->server().clearOverride(QStringLiteral("/app/bond/bondList.html"));
+        table->beginLoadingMore();
+        QVERIFY(settled(table));
+        QCOMPARE(m_app->pagesAsked(QStringLiteral("/app/bond/bondList.html")), (QList<int>{1, 2, 2}));
+        QCOMPARE(table->dataArry().size(), size_t(20));
+    }
+
+    void tapOpensDetailBehindLoginGate_data()
+    {
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<bool>("logon");
+        QTest::newRow("product, logged off") << 0 << false;
+        QTest::newRow("product, logged on") << 0 << true;
+        QTest::newRow("claim, logged off") << 1 << false;
+        QTest::newRow("claim, logged on") << 1 << true;
+    }
+    void tapOpensDetailBehindLoginGate()
+    {
+        QFETCH(int, pageIndex);
+        QFETCH(bool, logon);
+        if (logon)
+            m_app->logOn();
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        tab->pagedContainer()->setCurrentIndex(pageIndex);
+        ProductListVC *list = page(tab, pageIndex);
+        const ProduListViewCellModel item = list->tableView()->dataArry()[1];
+        list->tableView()->tapRow(IndexPath(0, 1));
+        flushEvents();
+
+        const auto context = NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId"));
+        if (!logon) {
+            QCOMPARE(m_app->loginRequests.size(), 1);
+            QCOMPARE(m_app->loginRequests.front(), list);
+            QVERIFY(!context);
+            QCOMPARE(m_app->visible(), tab);
+            return;
+        }
+        QVERIFY(m_app->loginRequests.isEmpty());
+        QVERIFY(context);
+        QCOMPARE(context->stringForKey(QStringLiteral("detailBorrowId")), item.uuid);
+        QCOMPARE(context->stringForKey(QStringLiteral("bondId")), item.id);
+        QVERIFY(!item.uuid.isEmpty() && !item.id.isEmpty());
+        ViewController *detail = m_app->visible();
+        QVERIFY(detail);
+        QCOMPARE(detail->objectName(), QStringLiteral("ProductDetailVC"));
+        QCOMPARE(detail->title(), QStringLiteral("产品详情"));
+        QCOMPARE(detail->property("moduleType").toLongLong(), qint64(pageIndex));
+        QVERIFY(detail->hidesBottomBarWhenPushed());
+    }
+
+    void holdingsModeHidesEveryRing()
+    {
+        ProduListTableView table;
+        table.resize(375, 600);
+        table.setIsTransferAbleModule(true);
+        struct Feeder : ProduListTableBlockViewDelegate {
+            QList<NvPagedList::Request> asked;
+            void requestData(const NvPagedList::Request &request) override { asked.append(request); }
+            void tableDidselectRow(int, const ProduListViewCellModel &) override {}
+        } feeder;
+        table.setProduListTableViewDelegate(&feeder);
+        QCOMPARE(feeder.asked.size(), 1);
+        SaleableBondModel holding;
+        holding.borrowName = QStringLiteral("安鑫计划");
+        NvPagedData<SaleableBondModel> data;
+        data.dataArray = {holding, holding};
+        const ProdulistViewModel model = ProdulistViewModel::initWithData(data, 1, true);
+        QVERIFY(table.refreshCell(feeder.asked.front(), &model));
+        table.show();
+        flushEvents();
+        const QList<TableViewCell *> cells = table.visibleCells();
+        QCOMPARE(cells.size(), 2);
+        for (TableViewCell *cell : cells) {
+            auto *row = qobject_cast<ProductListCircleStyleCell *>(cell);
+            QVERIFY(row && row->needHideProgressView());
+            QVERIFY(row->circleProgressView()->isHidden());
+        }
+        table.setProduListTableViewDelegate(nullptr);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestProductLists)
+#include "tst_productlists.moc"

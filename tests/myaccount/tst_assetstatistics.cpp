@@ -1,0 +1,159 @@
+// The asset statistics against the sandbox: ring, rows, reloads and gates.
+#include "MyAccountTestSupport.h"
+
+#include "myaccount/AccountOverviewCell.h"
+#include "myaccount/AssetStatisticsVC.h"
+#include "myaccount/HeaderOfAccountOverviewCell.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+using namespace MyAccountTest;
+
+class TestAssetStatistics : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+
+    AssetStatisticsVC *open()
+    {
+        auto *screen = new AssetStatisticsVC;
+        m_app->showInNavigation(screen);
+        if (!QTest::qWaitFor([&] { return screen->tableView()->viewModel().has_value(); }, 5000))
+            return nullptr;
+        // Both first requests (appearance and the pull-down's start) answered.
+        QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") >= 2 && !screen->tableView()->isRefreshing(); }, 5000);
+        App::waitForNetworkIdle();
+        flushEvents();
+        return screen;
+    }
+
+    HeaderOfAccountOverviewCell *ring(AssetStatisticsVC *screen)
+    {
+        return qobject_cast<HeaderOfAccountOverviewCell *>(screen->tableView()->cellForRowAt(IndexPath(0, 0)));
+    }
+    AccountOverviewCell *row(AssetStatisticsVC *screen, int part)
+    {
+        return qobject_cast<AccountOverviewCell *>(screen->tableView()->cellForRowAt(IndexPath(part + 1, 0)));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+        m_app->logOn();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void ringAndRows()
+    {
+        AssetStatisticsVC *screen = open();
+        QVERIFY(screen);
+        HeaderOfAccountOverviewCell *cell = ring(screen);
+        QVERIFY(cell);
+        QCOMPARE(cell->totalNum()->text(), QStringLiteral("79,110.50"));
+        QCOMPARE(cell->describe()->text(), QStringLiteral("总资产(元)"));
+        // 51,250 to collect, 25,860.50 available, 2,000 frozen: largest first.
+        const std::vector<RingSegment> &segments = cell->segments();
+        QCOMPARE(segments.size(), size_t(3));
+        QCOMPARE(segments[0].color, AccountOverviewViewModel::collectColor());
+        QCOMPARE(segments[1].color, AccountOverviewViewModel::availableColor());
+        QCOMPARE(segments[2].color, AccountOverviewViewModel::frozenColor());
+        QCOMPARE(cell->startAngle(), 51250.0 / 79110.5 + 0.5);
+        QCOMPARE(cell->progress(), 1.0); // animations are instant here
+        QCOMPARE(row(screen, 0)->typeDescribe()->text(), QStringLiteral("可用余额(元)"));
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("25,860.50"));
+        QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("2,000.00"));
+        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("51,250.00"));
+        QCOMPARE(row(screen, 2)->arrowImgeWidth(), 0);
+        screenshot(QStringLiteral("asset_statistics"));
+
+        // The same figures again: labels refreshed, ring not redrawn.
+        const int draws = cell->drawCount();
+        {
+            auto lock = m_app->state().lock();
+            m_app->account().earnAmount += 1; // not part of the ring
+        }
+        const int before = m_app->requestCount("/app/account/basic.html");
+        screen->tableView()->refreshData();
+        QVERIFY(QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") > before; }, 5000));
+        App::waitForNetworkIdle();
+        flushEvents();
+        QCOMPARE(ring(screen)->drawCount(), draws);
+
+        // New figures redraw the ring.
+        {
+            auto lock = m_app->state().lock();
+            m_app->account().noUseMoney = 60000;
+        }
+        screen->tableView()->refreshData();
+        QTRY_COMPARE_WITH_TIMEOUT(ring(screen)->drawCount(), draws + 1, 5000);
+        QCOMPARE(ring(screen)->segments().front().color, AccountOverviewViewModel::frozenColor());
+
+        // A tap on a row without detail lines does nothing.
+        screen->tableView()->tapRow(IndexPath(1, 0));
+        QCOMPARE(screen->tableView()->numberOfRows(1), 1);
+    }
+
+    void emptyAccounts_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("use");
+        QTest::newRow("all zero") << 0.0 << 0.0;
+        QTest::newRow("zero total with a balance") << 0.0 << 100.0;
+    }
+    void emptyAccounts()
+    {
+        QFETCH(double, total);
+        QFETCH(double, use);
+        m_app->server().setOverride("/app/account/basic.html",
+                                    SandboxServer::ok(QJsonObject{{"totalMoney", total}, {"useMoney", use}}));
+        AssetStatisticsVC *screen = open();
+        QVERIFY(screen);
+        HeaderOfAccountOverviewCell *cell = ring(screen);
+        QVERIFY(cell);
+        QVERIFY(cell->segments().empty()); // the grey ring
+        QCOMPARE(cell->startAngle(), 0.5);
+        QCOMPARE(cell->totalNum()->text(), QStringLiteral("0.00"));
+        QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("0.00"));
+        screenshot(QStringLiteral("asset_statistics_empty"));
+    }
+
+    void failedLoadKeepsTheRows()
+    {
+        AssetStatisticsVC *screen = open();
+        QVERIFY(screen);
+        m_app->server().setOverride("/app/account/basic.html", SandboxServer::fail(500, QStringLiteral("服务器繁忙")));
+        screen->tableView()->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("25,860.50"));
+    }
+
+    void gates()
+    {
+        AssetStatisticsVC *screen = open();
+        QVERIFY(screen);
+        {
+            auto lock = m_app->state().lock();
+            m_app->account().payPassword.clear();
+        }
+        NotificationCenter::defaultCenter().clearPostedLog();
+        Button *withdraw = screen->bottomView()->rightButton();
+        tap(withdraw);
+        QVERIFY(!withdraw->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return withdraw->isEnabled(); }, 5000));
+        QCOMPARE(postedAlertCodes(), (QStringList{"1", "103"}));
+        QCOMPARE(screen->navigationController()->viewControllers().size(), 1);
+
+        Button *recharge = screen->bottomView()->leftButton();
+        tap(recharge);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->navigationController()->topViewController()->objectName(),
+                                  QStringLiteral("TransferRechargeSegementVC"), 5000);
+        QVERIFY(recharge->isEnabled());
+    }
+};
+
+QUORVEL_TEST_MAIN(TestAssetStatistics)
+#include "tst_assetstatistics.moc"

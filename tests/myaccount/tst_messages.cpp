@@ -1,0 +1,250 @@
+// The message centre against the sandbox (paging, unfold and read, swipe and
+// delete, failures) and the notice list from its bundled sample answer.
+#include "MyAccountTestSupport.h"
+
+#include "myaccount/MessageExpandTableViewCell.h"
+#include "myaccount/NoticeListCell.h"
+#include "myaccount/NoticeListVC.h"
+#include "myaccount/PersonalMessageVC.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+using namespace MyAccountTest;
+
+class TestMessages : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+
+    PersonalMessageVC *openMessages()
+    {
+        auto *screen = new PersonalMessageVC;
+        m_app->showInNavigation(screen);
+        if (!QTest::qWaitFor([&] { return screen->tableView()->pages()->loadedPage() == 1; }, 5000))
+            return nullptr;
+        flushEvents();
+        return screen;
+    }
+
+    MessageExpandTableViewCell *cellAt(PersonalMessageVC *screen, int row)
+    {
+        return qobject_cast<MessageExpandTableViewCell *>(screen->tableView()->cellForRowAt(IndexPath(0, row)));
+    }
+
+    QJsonObject serverMessage(const QString &id)
+    {
+        auto lock = m_app->state().lock();
+        for (const QJsonValue &v : m_app->account().messages) {
+            if (v.toObject().value("id").toString() == id)
+                return v.toObject();
+        }
+        return {};
+    }
+
+    int settingRequests() { return m_app->requestCount("/app/extra/messageSetting.html"); }
+
+    void waitForSettings(int count)
+    {
+        QVERIFY(QTest::qWaitFor([&] { return settingRequests() >= count; }, 5000));
+        App::waitForNetworkIdle();
+        flushEvents();
+    }
+
+    // A finger dragged to the left across the row.
+    static void swipeLeft(QWidget *cell)
+    {
+        const QPoint from(cell->width() - 20, cell->height() / 2);
+        auto send = [cell](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, cell->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(cell, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int dx = 10; dx <= 120; dx += 10)
+            send(QEvent::MouseMove, from - QPoint(dx, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from - QPoint(120, 0), Qt::NoButton);
+        flushEvents();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+        m_app->logOn();
+    }
+    void cleanup()
+    {
+        NoticeListVC::setNoticeListPathForTests({});
+        m_app.reset();
+    }
+
+    void pagesAndRows()
+    {
+        {
+            // Older, read messages: enough for a second page.
+            auto lock = m_app->state().lock();
+            for (int i = 0; i < 9; ++i) {
+                m_app->account().messages.append(QJsonObject{
+                    {"addTime", 1717200000000LL - i * 86400000LL}, {"content", QStringLiteral("第%1期利息已发放至可用余额。").arg(i + 1)},
+                    {"id", QString::number(800 + i)}, {"status", 1}, {"title", "利息到账"}});
+            }
+        }
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        MessageExpandTableView *table = screen->tableView();
+        QCOMPARE(int(table->messageList().size()), 10);
+        QCOMPARE(table->messageList()[0].messageID, QStringLiteral("701"));
+        MessageExpandTableViewCell *first = cellAt(screen, 0);
+        QVERIFY(first);
+        QCOMPARE(first->title()->text(), QStringLiteral("回款通知"));
+        QVERIFY(!first->status()->isHidden());       // unread
+        QVERIFY(cellAt(screen, 1)->status()->isHidden()); // read
+        QVERIFY(first->contentV()->isHidden());
+        // The red-packet message breaks its line at "<br/>".
+        QCOMPARE(table->messageList()[1].content.count(QLatin1Char('\n')), 1);
+        screenshot(QStringLiteral("messages"));
+
+        table->pages()->loadMore();
+        QTRY_COMPARE_WITH_TIMEOUT(int(table->messageList().size()), 12, 5000);
+        table->pages()->loadMore(); // past the end: an empty page appends nothing
+        QTRY_COMPARE_WITH_TIMEOUT(table->pages()->loadedPage(), 3, 5000);
+        QCOMPARE(int(table->messageList().size()), 12);
+        QCOMPARE(m_app->server().requestsTo("/app/extra/messageList.html").last().params.value("page"), QStringLiteral("3"));
+        QVERIFY(!table->isEmptyViewVisible());
+    }
+
+    void tapUnfoldsAndMarksRead()
+    {
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        MessageExpandTableView *table = screen->tableView();
+        table->tapRow(IndexPath(0, 0));
+        QVERIFY(table->messageList()[0].isExpended);
+        QVERIFY(!cellAt(screen, 0)->contentV()->isHidden());
+        QCOMPARE(cellAt(screen, 0)->content()->text(), table->messageList()[0].content);
+        QCOMPARE(cellAt(screen, 0)->addTime()->text(), table->messageList()[0].addTime);
+        QVERIFY(table->rectForRow(IndexPath(0, 0)).height() > 44);
+        waitForSettings(1);
+        const SandboxRequest request = m_app->server().requestsTo("/app/extra/messageSetting.html").last();
+        QCOMPARE(request.params.value("type"), QStringLiteral("4"));
+        QCOMPARE(request.params.value("id"), QStringLiteral("701"));
+        QCOMPARE(serverMessage("701").value("status").toInt(), 1);
+        QCOMPARE(table->messageList()[0].flag, 4);
+        QVERIFY(cellAt(screen, 0)->status()->isHidden());
+        screenshot(QStringLiteral("messages_unfolded"));
+
+        // Folding sends the read mark again.
+        table->tapRow(IndexPath(0, 0));
+        QVERIFY(!table->messageList()[0].isExpended);
+        waitForSettings(2);
+        QCOMPARE(table->rectForRow(IndexPath(0, 0)).height(), 44);
+    }
+
+    void refusedReadKeepsTheMark()
+    {
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        m_app->server().setOverride("/app/extra/messageSetting.html", SandboxServer::fail(500, QStringLiteral("操作失败")));
+        screen->tableView()->tapRow(IndexPath(0, 0));
+        waitForSettings(1);
+        QVERIFY(screen->tableView()->messageList()[0].isUnread());
+        QVERIFY(!cellAt(screen, 0)->status()->isHidden());
+    }
+
+    void swipeDeletes()
+    {
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        MessageExpandTableView *table = screen->tableView();
+        MessageExpandTableViewCell *cell = cellAt(screen, 1);
+        swipeLeft(cell);
+        QVERIFY(cell->isDeleteButtonShown());
+        QVERIFY(!table->messageList()[1].isExpended); // a swipe is no tap
+        QCOMPARE(cell->deleteButton()->currentTitle(), QStringLiteral("删除"));
+        screenshot(QStringLiteral("messages_swiped"));
+        tap(cell->deleteButton());
+        waitForSettings(1);
+        const SandboxRequest request = m_app->server().requestsTo("/app/extra/messageSetting.html").last();
+        QCOMPARE(request.params.value("type"), QStringLiteral("1"));
+        QCOMPARE(request.params.value("id"), QStringLiteral("702"));
+        QVERIFY(serverMessage("702").isEmpty());
+        QCOMPARE(int(table->messageList().size()), 2);
+        QCOMPARE(table->messageList()[1].messageID, QStringLiteral("703"));
+    }
+
+    void refusedDeleteKeepsTheRow()
+    {
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        m_app->server().setOverride("/app/extra/messageSetting.html", SandboxServer::fail(500, QStringLiteral("操作失败")));
+        screen->tableView()->commitDelete(0);
+        waitForSettings(1);
+        QCOMPARE(int(screen->tableView()->messageList().size()), 3);
+        QCOMPARE(screen->tableView()->messageList()[0].messageID, QStringLiteral("701"));
+    }
+
+    void deletingTheLastRowShowsNoEmptyState()
+    {
+        {
+            auto lock = m_app->state().lock();
+            QJsonArray one{m_app->account().messages.first()};
+            m_app->account().messages = one;
+        }
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        screen->tableView()->commitDelete(0);
+        waitForSettings(1);
+        QCOMPARE(int(screen->tableView()->messageList().size()), 0);
+        QVERIFY(!screen->tableView()->isEmptyViewVisible());
+    }
+
+    void emptyFirstPage()
+    {
+        {
+            auto lock = m_app->state().lock();
+            m_app->account().messages = QJsonArray();
+        }
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        QVERIFY(screen->tableView()->isEmptyViewVisible());
+        QVERIFY(screen->tableView()->emptyView()->findChild<QLabel *>());
+        bool found = false;
+        for (QLabel *label : screen->tableView()->emptyView()->findChildren<QLabel *>())
+            found |= label->text() == QStringLiteral("没有消息记录哦~");
+        QVERIFY(found);
+    }
+
+    void noticeList()
+    {
+        auto *screen = new NoticeListVC;
+        m_app->showInNavigation(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->tableView()->viewModel().has_value(), 2000);
+        NoticeListTableView *table = screen->tableView();
+        QCOMPARE(table->numberOfRows(0), 5);
+        auto *cell = qobject_cast<NoticeListCell *>(table->cellForRowAt(IndexPath(0, 0)));
+        QVERIFY(cell);
+        QCOMPARE(cell->noticeNameLabel()->text(), QStringLiteral("关于平台资金存管系统升级的公告"));
+        QCOMPARE(cell->timeLabel()->text(),
+                 QDateTime::fromSecsSinceEpoch(1717200000).toString(QStringLiteral("yyyy-MM-dd")));
+        screenshot(QStringLiteral("notices"));
+
+        table->tapRow(IndexPath(0, 1));
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath(0, 1)); // the row stays selected
+        table->refreshData();
+        QCOMPARE(table->numberOfRows(0), 5);
+
+        // A missing file gives a list without rows.
+        QTemporaryDir dir;
+        NoticeListVC::setNoticeListPathForTests(dir.filePath(QStringLiteral("missing.plist")));
+        table->refreshData();
+        QCOMPARE(table->numberOfRows(0), 0);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestMessages)
+#include "tst_messages.moc"

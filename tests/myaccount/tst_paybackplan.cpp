@@ -1,0 +1,151 @@
+#include "RecordsTestSupport.h"
+
+#include "myaccount/PaybackVC.h"
+#include "platform/PagedContainer.h"
+#include "platform/SegmentedControl.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "ui/NvTraditionLogTableViewCell.h"
+
+using namespace RecordsTest;
+
+namespace {
+
+const QString kPlan = QStringLiteral("/app/account/investRepayPlan.html");
+
+int openCount(const QJsonArray &plan, int state)
+{
+    int n = 0;
+    for (const QJsonValue v : plan)
+        n += v.toObject().value("state").toInt() == state;
+    return n;
+}
+
+} // namespace
+
+class TestPaybackPlan : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<App> m_app;
+
+    PaybackSegementVC *openPlan()
+    {
+        m_app->showRoot();
+        auto *screen = qobject_cast<PaybackSegementVC *>(MyAccountPageJumpMethod::jumpToPaybackSegementFromVC(m_app->root));
+        flushEvents();
+        return screen;
+    }
+    static PayBackVC *page(PaybackSegementVC *screen, int index)
+    {
+        return screen ? qobject_cast<PayBackVC *>(screen->container()->page(index)) : nullptr;
+    }
+    static bool settled(PayBackVC *page, int rows)
+    {
+        return QTest::qWaitFor([&] {
+            return !page->tableView()->pages()->isRequestOut() && int(page->tableView()->paymentRecordList().size()) == rows;
+        }, 5000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<App>();
+        QVERIFY(m_app->sandbox->isRunning());
+        m_app->logOn();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void rowTexts()
+    {
+        PaymentRecordModel entry;
+        entry.name = QStringLiteral("安鑫计划");
+        entry.period = "3";
+        entry.allPeriod = "12";
+        entry.totalCapital = 30287.5;
+        entry.repaymentTime = 1500000000999LL;
+        PaymentRecordListModel answer{2, 5, {entry}};
+        const PayBackTableViewViewModel viewModel(answer);
+        QCOMPARE(viewModel.currentPage, 2);
+        QCOMPARE(viewModel.totalPage, 5);
+        NvTraditionLogTableViewCell cell(PaybackTableView::kCellIdentifier);
+        cell.updateWithViewModel(viewModel.paymentRecordList.at(0));
+        QCOMPARE(cell.titleLabel()->text(), QStringLiteral("安鑫计划"));
+        QCOMPARE(cell.profitLabel()->text(), QStringLiteral("第3期(共12期)"));
+        QCOMPARE(cell.amountLabel()->text(), QStringLiteral("30,287.50"));
+        QCOMPARE(cell.dateLabel()->text(), QDateTime::fromSecsSinceEpoch(1500000000).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    void pagesByStatusAgainstTheSandbox()
+    {
+        const QJsonArray plan = m_app->account().repayPlan;
+        const int open = openCount(plan, 0);
+        const int received = openCount(plan, 1);
+        QVERIFY2(open > 10, "the seed should need a second page");
+        QVERIFY(received > 0);
+
+        PaybackSegementVC *screen = openPlan();
+        QVERIFY(screen);
+        PayBackVC *toCome = page(screen, 0);
+        QCOMPARE(toCome->status(), 0);
+        QVERIFY(settled(toCome, 10));
+        TableViewCell *cell = cellAt(toCome->tableView(), 0, 0);
+        QVERIFY(cell);
+        QVERIFY(labelText(cell, "profitLabel").startsWith(QStringLiteral("第")));
+        screenshot(QStringLiteral("payback_tocome"));
+
+        toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, open));
+        QCOMPARE(toCome->tableView()->totalPage(), 2);
+        // Past the end: asked anyway, nothing appended, no empty state.
+        toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, open));
+        QVERIFY(!toCome->tableView()->isEmptyViewVisible());
+
+        screen->container()->segmentedControl()->tapSegment(1);
+        PayBackVC *done = page(screen, 1);
+        QCOMPARE(done->status(), 1);
+        QVERIFY(settled(done, received));
+        QStringList sent;
+        for (const SandboxRequest &request : m_app->server().requestsTo(kPlan))
+            sent << request.params.value("status") + QLatin1Char('/') + request.params.value("page");
+        QCOMPARE(sent, (QStringList{"0/1", "0/2", "0/3", "1/1"}));
+        screenshot(QStringLiteral("payback_received"));
+
+        // Tapping a row changes nothing.
+        done->tableView()->tapRow(IndexPath(0, 0));
+        flushEvents();
+        QCOMPARE(m_app->top(), screen);
+    }
+
+    // The server's page number decides whether an answer replaces or extends the rows.
+    void answeredPageNumberDecides()
+    {
+        PayBackVC *toCome = page(openPlan(), 0);
+        QVERIFY(settled(toCome, 10));
+        QJsonArray firstPage;
+        for (int i = 0; i < 3; ++i)
+            firstPage.append(m_app->account().repayPlan.at(i));
+        m_app->server().setOverride(kPlan, SandboxServer::ok(QJsonObject{{"pageNumber", 1}, {"pageCount", 1}, {"list", firstPage}}));
+        toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, 3));
+        QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
+        // The next pull-up follows the answered page.
+        m_app->server().clearOverride(kPlan);
+        toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, 3 + openCount(m_app->account().repayPlan, 0) - 10));
+        QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
+    }
+
+    void emptyFirstPage()
+    {
+        m_app->account().repayPlan = QJsonArray();
+        PayBackVC *toCome = page(openPlan(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return toCome->tableView()->isEmptyViewVisible(); }, 5000));
+        QCOMPARE(toCome->tableView()->emptyText(), QStringLiteral("暂无回款记录"));
+        QCOMPARE(toCome->tableView()->emptyImg(), QStringLiteral("empty_state_record"));
+        screenshot(QStringLiteral("payback_empty"));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestPaybackPlan)
+#include "tst_paybackplan.moc"
