@@ -21,14 +21,6 @@ using namespace AccountTest;
 
 namespace {
 
-// A stand-in for the account tab's screens this page opens.
-class StubScene : public ViewController
-{
-    Q_OBJECT
-public:
-    explicit StubScene(const QString &name) { setObjectName(name); }
-};
-
 QJsonObject securityState(qint64 realnameStatus, qint64 tppStatus, qint64 bankNum)
 {
     SecurityInfoModel model;
@@ -48,31 +40,17 @@ class TestAccountSafety : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<App> m_app;
-    CustomNavigationVC *m_navigation = nullptr;
 
     SandboxState &state() { return m_app->server().state(); }
     int securityRequests() { return int(m_app->server().requestsTo(QStringLiteral("/app/account/securityInfo.html")).size()); }
 
-    void logOn()
-    {
-        const SandboxTokens tokens = state().issueTokens(state().demoUserId);
-        auto &profile = NvAppUserProfile::sharedInstance();
-        profile.setOauthToken(tokens.oauthToken);
-        profile.setRefresh_token(tokens.refreshToken);
-        profile.setUserId(tokens.userId);
-    }
-
     // The account tab's root with the page pushed on it, its first answer in.
     AccountSafeViewController *openPage()
     {
-        auto *root = new ViewController;
-        root->setObjectName(QStringLiteral("accountTab"));
-        m_navigation = new CustomNavigationVC(root);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->show();
+        m_app->openNavigation(QStringLiteral("accountTab"));
         const int before = securityRequests();
         auto *page = qobject_cast<AccountSafeViewController *>(AccountRouting::pushUserInfoScene(
-            root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
+            m_app->root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
         flushEvents();
         if (!page)
             return nullptr;
@@ -122,11 +100,9 @@ private Q_SLOTS:
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
         ImagePicker::resetForTests();
-        for (const char *scene : {"VTQAddBankCardVC", "MyBankListVC", "ManagePwdVC"}) {
-            const QString name = QString::fromLatin1(scene);
-            Storyboard::registerScene(AccountRouting::kUserInfoStoryboard, name, [name] { return new StubScene(name); });
-        }
-        logOn();
+        // Stand-ins for the account tab's screens this page opens.
+        registerStubScenes(AccountRouting::kUserInfoStoryboard, {"VTQAddBankCardVC", "MyBankListVC", "ManagePwdVC"});
+        m_app->logOn();
         // The server list names the image server at start-up; here it is the sandbox.
         QString imageServer = m_app->server().baseUrl();
         imageServer.chop(1);
@@ -135,10 +111,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (NormalAlertView::hasSharedView())
-            NormalAlertView::dismiss(false);
         ImagePicker::resetForTests();
-        m_navigation = nullptr;
         m_app.reset();
     }
 
@@ -148,7 +121,7 @@ private Q_SLOTS:
         AccountSafeViewController *page = openPage();
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("账户与安全"));
-        QVERIFY(!m_navigation->isNavigationBarHidden());
+        QVERIFY(!m_app->navigation->isNavigationBarHidden());
         QVERIFY(!Hud::history().isEmpty());
         QCOMPARE(Hud::history().first().kind, Hud::Kind::Spinner);
         QCOMPARE(Hud::current().kind, Hud::Kind::None);
@@ -185,10 +158,10 @@ private Q_SLOTS:
 
         // Every return to the page asks again.
         tapRow(page, 2, 0);
-        QTRY_COMPARE(m_navigation->topViewController()->objectName(), QStringLiteral("ManagePwdVC"));
-        QCOMPARE(m_navigation->topViewController()->title(), QStringLiteral("密码管理"));
+        QTRY_COMPARE(m_app->navigation->topViewController()->objectName(), QStringLiteral("ManagePwdVC"));
+        QCOMPARE(m_app->navigation->topViewController()->title(), QStringLiteral("密码管理"));
         const int before = securityRequests();
-        m_navigation->pop(false);
+        m_app->navigation->pop(false);
         flushEvents();
         QTRY_COMPARE(securityRequests(), before + 1);
     }
@@ -233,11 +206,11 @@ private Q_SLOTS:
 
         tapRow(page, 2, 1);
         if (paymentOpens.isEmpty()) {
-            QCOMPARE(m_navigation->topViewController(), page);
+            QCOMPARE(m_app->navigation->topViewController(), page);
         } else {
-            QCOMPARE(m_navigation->topViewController()->metaObject()->className(), "AccountRealNameTableViewController");
-            QCOMPARE(m_navigation->topViewController()->title(), QStringLiteral("支付账户"));
-            m_navigation->pop(false);
+            QCOMPARE(m_app->navigation->topViewController()->metaObject()->className(), "AccountRealNameTableViewController");
+            QCOMPARE(m_app->navigation->topViewController()->title(), QStringLiteral("支付账户"));
+            m_app->navigation->pop(false);
             flushEvents();
             QTRY_VERIFY(page->tableView()->isUserInteractionEnabled());
         }
@@ -251,9 +224,9 @@ private Q_SLOTS:
             QCOMPARE(alert->contentLabel()->text(), QStringLiteral("您尚未开通支付账户，请开通"));
             screenshot(QStringLiteral("account_safe_realname_alert"));
             tap(alert->okButton());
-            QCOMPARE(m_navigation->topViewController()->metaObject()->className(), "AccountRealNameTableViewController");
+            QCOMPARE(m_app->navigation->topViewController()->metaObject()->className(), "AccountRealNameTableViewController");
         } else {
-            QCOMPARE(m_navigation->topViewController()->objectName(), bankOpens);
+            QCOMPARE(m_app->navigation->topViewController()->objectName(), bankOpens);
         }
     }
 
@@ -374,12 +347,9 @@ private Q_SLOTS:
     {
         m_app->server().setOverride(QStringLiteral("/app/account/securityInfo.html"),
                                     SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
-        auto *root = new ViewController;
-        m_navigation = new CustomNavigationVC(root);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->show();
+        m_app->openNavigation();
         auto *page = qobject_cast<AccountSafeViewController *>(AccountRouting::pushUserInfoScene(
-            root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
+            m_app->root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
         flushEvents();
         QVERIFY(page);
         QTRY_VERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")));
@@ -393,9 +363,9 @@ private Q_SLOTS:
         QVERIFY(hudShowed(Hud::Kind::Spinner, AccountSafeViewModel::refetchMessage()));
         QTRY_VERIFY(page->Model().has_value());
         QCOMPARE(securityRequests(), before + 1);
-        QCOMPARE(m_navigation->topViewController(), page); // the tap only fetched
+        QCOMPARE(m_app->navigation->topViewController(), page); // the tap only fetched
         tapRow(page, 2, 2);
-        QCOMPARE(m_navigation->topViewController()->objectName(), QStringLiteral("MyBankListVC"));
+        QCOMPARE(m_app->navigation->topViewController()->objectName(), QStringLiteral("MyBankListVC"));
     }
 };
 

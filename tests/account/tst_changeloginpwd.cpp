@@ -13,7 +13,7 @@ private:
     std::unique_ptr<App> m_app;
     ResetLoginPassVC *m_screen = nullptr;
 
-    QString demoPassword() { return state(*m_app).users.value(state(*m_app).demoUserId).password; }
+    QString demoPassword() { return m_app->state().users.value(m_app->state().demoUserId).password; }
     TextField *oldField() { return m_app->field("oldPassFiled"); }
     TextField *newField() { return m_app->field("secondPassFiled"); }
     TextField *repeatField() { return m_app->field("firstPassWordFiled"); }
@@ -46,7 +46,7 @@ private Q_SLOTS:
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
         Clock::setManual(true);
-        logOn(*m_app);
+        m_app->logOn();
         m_screen = qobject_cast<ResetLoginPassVC *>(openUserInfoScene(*m_app, QStringLiteral("ResetLoginPassVC")));
         QVERIFY(m_screen);
         QCOMPARE(m_app->visible(), m_screen);

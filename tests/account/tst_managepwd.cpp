@@ -31,15 +31,15 @@ private:
     std::unique_ptr<App> m_app;
     QList<OpenedPage> m_pages;
 
-    QString demo() { return state(*m_app).demoUserId; }
-    QString demoPhone() { return state(*m_app).users.value(demo()).phone; }
+    QString demo() { return m_app->state().demoUserId; }
+    QString demoPhone() { return m_app->state().users.value(demo()).phone; }
 
     // The depository state of the demo investor: a payment account comes
     // with real-name identification in the sandbox.
     void setDepository(bool account, bool payPassword)
     {
-        auto guard = state(*m_app).lock();
-        SandboxAccount &a = state(*m_app).account(demo());
+        auto guard = m_app->state().lock();
+        SandboxAccount &a = m_app->state().account(demo());
         a.realName = account ? QStringLiteral("张伟") : QString();
         a.payPassword = payPassword ? QStringLiteral("135790") : QString();
     }
@@ -72,8 +72,8 @@ private:
 
     QString sentCode()
     {
-        auto guard = state(*m_app).lock();
-        return state(*m_app).smsCodes.value(demo() + QStringLiteral("/resetPaypwd"));
+        auto guard = m_app->state().lock();
+        return m_app->state().smsCodes.value(demo() + QStringLiteral("/resetPaypwd"));
     }
 
 private Q_SLOTS:
@@ -81,7 +81,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
-        logOn(*m_app);
+        m_app->logOn();
         m_pages.clear();
         AccountRouting::setWebPageOpener([this](ViewController *, const QString &url, const QString &title,
                                                 AccountRouting::WebPage kind) {

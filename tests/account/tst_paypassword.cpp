@@ -36,15 +36,6 @@ private:
         return state().smsCodes.value(demo() + QStringLiteral("/resetPaypwd"));
     }
 
-    void logOn()
-    {
-        const SandboxTokens tokens = state().issueTokens(demo());
-        auto &profile = NvAppUserProfile::sharedInstance();
-        profile.setOauthToken(tokens.oauthToken);
-        profile.setRefresh_token(tokens.refreshToken);
-        profile.setUserId(tokens.userId);
-    }
-
     // Pushes the scene over a plain screen, as the routers do.
     template <class T>
     T *open(const char *scene)
@@ -71,7 +62,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
-        logOn();
+        m_app->logOn();
     }
 
     void cleanup()

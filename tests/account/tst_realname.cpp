@@ -35,7 +35,6 @@ class TestRealName : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<App> m_app;
-    CustomNavigationVC *m_navigation = nullptr;
     QList<QPair<QString, QString>> m_opened; // (url, title) of the web pages opened
 
     int securityRequests() { return int(m_app->server().requestsTo(QStringLiteral("/app/account/securityInfo.html")).size()); }
@@ -46,12 +45,9 @@ private:
 
     AccountRealNameTableViewController *openForm()
     {
-        auto *root = new ViewController;
-        m_navigation = new CustomNavigationVC(root);
-        Window::instance()->setRootViewController(m_navigation);
-        Window::instance()->show();
+        m_app->openNavigation();
         auto *form = qobject_cast<AccountRealNameTableViewController *>(AccountRouting::pushUserInfoScene(
-            root, QStringLiteral("AccountRealNameTableViewController"), QStringLiteral("支付账户"),
+            m_app->root, QStringLiteral("AccountRealNameTableViewController"), QStringLiteral("支付账户"),
             AccountRouting::TabBar::Shown));
         flushEvents();
         return form;
@@ -77,17 +73,12 @@ private Q_SLOTS:
             QVERIFY(kind == AccountRouting::WebPage::Pay); // signed money pages only
             m_opened.append({url, title});
         });
-        const SandboxTokens tokens = m_app->server().state().issueTokens(m_app->server().state().demoUserId);
-        auto &profile = NvAppUserProfile::sharedInstance();
-        profile.setOauthToken(tokens.oauthToken);
-        profile.setRefresh_token(tokens.refreshToken);
-        profile.setUserId(tokens.userId);
+        m_app->logOn();
         Clock::setManual(true);
     }
 
     void cleanup()
     {
-        m_navigation = nullptr;
         m_app.reset();
     }
 

@@ -9,7 +9,6 @@
 #include "autotender/AutoTenderParamsSettingDetailVC.h"
 #include "autotender/AutoTenderParamsSettingVC.h"
 #include "autotender/AutoTenderScenes.h"
-#include "platform/Network.h"
 #include "platform/PickerWheel.h"
 #include "platform/RecordingWebView.h"
 #include "platform/Switch.h"
@@ -18,48 +17,11 @@
 #include "ui/CustomNavigationVC.h"
 #include "ui/NormalAlertView.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 using namespace AccountTest;
 
 namespace {
-
-// What the web view would fetch: the signed page over HTTPS.
-QString fetchPage(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    request.setSslConfiguration(Network::sslConfiguration());
-    QNetworkReply *reply = Network::manager()->get(request);
-    QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(10000);
-    const QString body = QString::fromUtf8(reply->readAll());
-    reply->deleteLater();
-    return body;
-}
-
-QString returnLink(const QString &html)
-{
-    static const QRegularExpression link(QStringLiteral("href=\"(mobile:[^\"]*)\""));
-    return link.match(html).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-}
-
-void shot(const QString &name)
-{
-    flushEvents();
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    Window::instance()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-void tapWidget(QWidget *widget)
-{
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    flushEvents();
-}
 
 class AccountStandIn : public NVRootViewController
 {
@@ -76,8 +38,6 @@ private:
     CustomNavigationVC *m_nav = nullptr;
     ViewController *m_account = nullptr;
 
-    SandboxState &state() { return m_app->server().state(); }
-    SandboxAccount &account() { return state().account(state().demoUserId); }
     ViewController *top() const { return m_nav->topViewController(); }
 
     AutoTenderHomepageVC *openHome(qint64 authorizated = 1)
@@ -98,18 +58,18 @@ private:
 
     void setSettings(qint64 enable, const QJsonObject &fields = {})
     {
-        auto guard = state().lock();
-        QJsonObject settings = account().autoTender;
+        auto guard = m_app->state().lock();
+        QJsonObject settings = m_app->account().autoTender;
         settings.insert("enable", enable);
         for (auto it = fields.begin(); it != fields.end(); ++it)
             settings.insert(it.key(), it.value());
-        account().autoTender = settings;
+        m_app->account().autoTender = settings;
     }
 
     QJsonObject savedSettings()
     {
-        auto guard = state().lock();
-        return account().autoTender;
+        auto guard = m_app->state().lock();
+        return m_app->account().autoTender;
     }
 
     AutoTenderParamsSettingVC *waitForForm()
@@ -129,15 +89,14 @@ private Q_SLOTS:
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
         registerAutoTenderScenes();
-        RecordingWebView::install();
-        PasswordTest::logOn(*m_app);
-        auto guard = state().lock();
-        account().authorized = true;
+        m_app->recordWebPages();
+        m_app->logOn();
+        auto guard = m_app->state().lock();
+        m_app->account().authorized = true;
     }
     void cleanup()
     {
         m_app.reset();
-        RecordingWebView::uninstall();
     }
 
     void homeShowsBalanceAndState()
@@ -155,14 +114,14 @@ private Q_SLOTS:
         QVERIFY(table->tipLabel()->text().contains(QStringLiteral("可用余额大于100元")));
         QVERIFY(!table->statusCell()->statusSwitch()->isOn());
         QVERIFY(!NormalAlertView::hasSharedView() || !NormalAlertView::sharedView()->isShowing());
-        shot(QStringLiteral("autotender_home_off"));
+        screenshot(QStringLiteral("autotender_home_off"));
     }
 
     void switchOnNeedsTheMinimumBalance()
     {
         {
-            auto guard = state().lock();
-            account().useMoney = 50;
+            auto guard = m_app->state().lock();
+            m_app->account().useMoney = 50;
         }
         AutoTenderHomepageVC *home = openHome();
         QVERIFY(homeLoaded(home));
@@ -194,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(homeLoaded(home));
         QCOMPARE(home->autoTenderTableView()->numberOfRows(1), 2);
         QVERIFY(home->autoTenderTableView()->statusCell()->statusSwitch()->isOn());
-        shot(QStringLiteral("autotender_home_on"));
+        screenshot(QStringLiteral("autotender_home_on"));
         tapWidget(home->autoTenderTableView()->statusCell()->statusSwitch());
 
         auto *page = qobject_cast<NVWebViewVC *>(top());
@@ -207,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(QUrlQuery(url).hasQueryItem("signa"));
 
         // The page switches automatic investing off and hands back.
-        const QString body = fetchPage(url);
+        const QString body = fetchPage(url).text();
         QVERIFY2(returnLink(body).startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(body));
         QCOMPARE(savedSettings().value("enable").toInt(), 0);
 
@@ -218,7 +177,7 @@ private Q_SLOTS:
         query.removeQueryItem("signa");
         query.addQueryItem("signa", QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
         forged.setQuery(query);
-        QVERIFY(!fetchPage(forged).contains(QStringLiteral("resCode=1&")));
+        QVERIFY(!fetchPage(forged).text().contains(QStringLiteral("resCode=1&")));
         QCOMPARE(savedSettings().value("enable").toInt(), 1);
     }
 
@@ -237,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(1).detail, QStringLiteral("1 - 12个月"));
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(2).detail, QStringLiteral("不低于 8.00%"));
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(3).detail, QStringLiteral("按月分期还款 一次性还款 "));
-        shot(QStringLiteral("autotender_detail"));
+        screenshot(QStringLiteral("autotender_detail"));
         m_nav->pop(false);
         flushEvents();
         home->autoTenderTableView()->tapRow(IndexPath(2, 0));
@@ -292,7 +251,7 @@ private Q_SLOTS:
         tap(repayment->meiyuehuanxidaoqihuanbenBtn());
         tap(repayment->anyuefenqiBtn());
         QVERIFY(table->editButton()->isEnabled());
-        shot(QStringLiteral("autotender_form_setup"));
+        screenshot(QStringLiteral("autotender_form_setup"));
 
         tap(table->editButton());
         auto *page = qobject_cast<NVWebViewVC *>(top());
@@ -308,7 +267,7 @@ private Q_SLOTS:
         for (const auto &[key, value] : expected)
             QCOMPARE(query.queryItemValue(key, QUrl::FullyDecoded), value);
 
-        const QString body = fetchPage(url);
+        const QString body = fetchPage(url).text();
         const QString link = returnLink(body);
         QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(body));
         const QJsonObject saved = savedSettings();
@@ -380,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(table->repaymentCell()->yicixinghuankuanBtn()->isSelected());
         QVERIFY(!table->repaymentCell()->meiyuehuanxidaoqihuanbenBtn()->isSelected());
         QVERIFY(table->editButton()->isEnabled());
-        shot(QStringLiteral("autotender_form_edit"));
+        screenshot(QStringLiteral("autotender_form_edit"));
 
         // The investor's changes survive the rows being configured again.
         tap(table->rateCell()->nolimitBtn());
@@ -423,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(cell);
         QCOMPARE(cell->statusLabel()->text(), QStringLiteral("投标成功"));
         QCOMPARE(cell->amountLabel()->palette().color(QPalette::WindowText), QColor(255, 128, 0));
-        shot(QStringLiteral("autotender_log"));
+        screenshot(QStringLiteral("autotender_log"));
         table->pages()->loadMore();
         QTRY_COMPARE_WITH_TIMEOUT(table->pages()->count(), 12, 10000);
         table->pages()->refresh();
@@ -434,8 +393,8 @@ private Q_SLOTS:
     void emptyBidLog()
     {
         {
-            auto guard = state().lock();
-            account().autoTenderLog = QJsonArray();
+            auto guard = m_app->state().lock();
+            m_app->account().autoTenderLog = QJsonArray();
         }
         m_account = new AccountStandIn;
         m_nav = new CustomNavigationVC(m_account);
@@ -444,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(log);
         QTRY_VERIFY_WITH_TIMEOUT(log->tableView()->pages()->isShowingEmptyState(), 10000);
         QCOMPARE(log->tableView()->emptyText(), QStringLiteral("暂无投资记录"));
-        shot(QStringLiteral("autotender_log_empty"));
+        screenshot(QStringLiteral("autotender_log_empty"));
     }
 
     void escrowResult()

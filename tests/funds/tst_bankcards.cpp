@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(url.path(), QStringLiteral("/app/account/disableBank.html"));
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("bankNo")), QStringLiteral("6222021234567890123"));
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("ifweb")), QStringLiteral("1"));
-        QVERIFY(fetch(url).contains("mobile:finish"));
+        QVERIFY(fetchPage(url).body.contains("mobile:finish"));
         QVERIFY(m_app->account().bankCards.isEmpty());
 
         const int lists = int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size());

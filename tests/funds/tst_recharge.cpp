@@ -106,12 +106,12 @@ private Q_SLOTS:
         QVERIFY(!query.queryItemValue(QStringLiteral("session_id")).isEmpty());
         QVERIFY(!query.queryItemValue(QStringLiteral("signa")).isEmpty());
 
-        const QByteArray html = fetch(url);
+        const QByteArray html = fetchPage(url).body;
         QVERIFY2(html.contains("mobile:finish"), html.constData());
         QCOMPARE(m_app->account().useMoney, 26360.50);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("充值"));
         // The session was used once: the same page again is refused.
-        QVERIFY(fetch(url).contains("页面已过期"));
+        QVERIFY(fetchPage(url).body.contains("页面已过期"));
 
         RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
         flushEvents();

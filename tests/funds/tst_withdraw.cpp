@@ -41,14 +41,14 @@ private:
     // Plays the page's part: the password the page asks for, then the "mobile:" link.
     QByteArray finishCashPage(const QUrl &url)
     {
-        const QByteArray form = fetch(url);
+        const QByteArray form = fetchPage(url).body;
         if (!form.contains("交易密码"))
             return form;
         QUrl withPassword = url;
         QUrlQuery query(url);
         query.addQueryItem(QStringLiteral("password"), m_app->account().payPassword);
         withPassword.setQuery(query);
-        return fetch(withPassword);
+        return fetchPage(withPassword).body;
     }
 
 private Q_SLOTS:

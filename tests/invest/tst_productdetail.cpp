@@ -68,7 +68,7 @@ class TestProductDetail : public QObject
     ProductDetailVC *openDetail(qint64 moduleType, const QJsonObject &item)
     {
         if (!m_app->root)
-            m_app->showRoot();
+            m_app->openNavigation();
         const auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
         context->setString(item.value("uuid").toString(), QStringLiteral("detailBorrowId"));
         context->setString(item.value("id").toString(), QStringLiteral("bondId"));
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         m_app->navigation->push(new ViewController, false);
         m_app->navigation->pop(false);
-        QVERIFY(waitUntil([&] { return m_app->requestsTo(kProductPath) == 2; }));
+        QVERIFY(waitUntil([&] { return m_app->requestCount(kProductPath) == 2; }));
     }
 
     void investFlow_data()
@@ -288,13 +288,13 @@ private Q_SLOTS:
 
         if (!loggedOn) {
             QVERIFY(m_app->navigation->presentedViewController());
-            QCOMPARE(m_app->requestsTo(kSecurityPath), 0);
+            QCOMPARE(m_app->requestCount(kSecurityPath), 0);
             QVERIFY(investButton(detail)->isEnabled());
             return;
         }
         QVERIFY(!investButton(detail)->isEnabled()); // until the answer
         QVERIFY(waitUntil([&] { return investButton(detail)->isEnabled(); }));
-        QCOMPARE(m_app->requestsTo(kSecurityPath), 1);
+        QCOMPARE(m_app->requestCount(kSecurityPath), 1);
         const QString event = QStringLiteral("ShowAlertViewWithErrorType");
         QCOMPARE(postedCount(event, notice), 1);
         if (notice == QLatin1String("103"))

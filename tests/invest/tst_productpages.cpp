@@ -54,7 +54,7 @@ class TestProductPages : public QObject
 
     InvestmentRecordVC *openRecords(qint64 type)
     {
-        m_app->showRoot();
+        m_app->openNavigation();
         return qobject_cast<InvestmentRecordVC *>(ProductPageJumpMethod::jumpToProductRecordListFromVC(m_app->root, type));
     }
 
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QFETCH(qint64, moduleType);
         const QJsonObject p = m_app->state().market.products.first().toObject();
         writeBorrowLog(p.value("uuid").toString(), p.value("id").toString());
-        m_app->showRoot();
+        m_app->openNavigation();
         auto *screen = qobject_cast<ProjectDetailSegementVC *>(
             ProductPageJumpMethod::jumpToProjectDetailSegementVCFromVC(m_app->root, moduleType));
         QVERIFY(screen);
@@ -98,18 +98,18 @@ private Q_SLOTS:
             QCOMPARE(query.hasQueryItem("uuid"), moduleType == 0);
             QVERIFY(query.hasQueryItem("signa"));
             // The server shows the page for the signed address...
-            const Page shown = fetch(url);
+            const Page shown = fetchPage(url);
             QCOMPARE(shown.status, 200);
-            QVERIFY2(QString::fromUtf8(shown.body).contains(p.value("name").toString()), shown.body.constData());
+            QVERIFY2(shown.text().contains(p.value("name").toString()), shown.body.constData());
             // ...and refuses it once the signature is tampered with.
             QUrlQuery forged(query);
             forged.removeQueryItem("signa");
             forged.addQueryItem("signa", QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
             QUrl bad(url);
             bad.setQuery(forged);
-            const Page refused = fetch(bad);
-            QVERIFY(QString::fromUtf8(refused.body).contains(QStringLiteral("签名错误")));
-            QVERIFY(!QString::fromUtf8(refused.body).contains(p.value("name").toString()));
+            const Page refused = fetchPage(bad);
+            QVERIFY(refused.text().contains(QStringLiteral("签名错误")));
+            QVERIFY(!refused.text().contains(p.value("name").toString()));
         }
         // Segment 1 shows the uploads page.
         screen->segementControl()->tapSegment(1);
@@ -119,7 +119,7 @@ private Q_SLOTS:
 
     void projectPagesWithoutContext()
     {
-        m_app->showRoot();
+        m_app->openNavigation();
         auto *screen = qobject_cast<ProjectDetailSegementVC *>(
             ProductPageJumpMethod::jumpToProjectDetailSegementVCFromVC(m_app->root, 0));
         QVERIFY(screen);
@@ -131,9 +131,9 @@ private Q_SLOTS:
     {
         const QString url = NvAppService::sharedInstance().urlForWebView(
             QLatin1String(ProjectDetailSegementVC::kInfoPath), {{"id", "999999"}});
-        const Page page = fetch(QUrl(url));
+        const Page page = fetchPage(QUrl(url));
         QCOMPARE(page.status, 404);
-        QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("项目不存在")));
+        QVERIFY(page.text().contains(QStringLiteral("项目不存在")));
     }
 
     void productRecordsArePaged()
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void repaymentPlanShowsTenPeriods()
     {
-        m_app->showRoot();
+        m_app->openNavigation();
         auto *screen = qobject_cast<RepaymentPlanVC *>(ProductPageJumpMethod::jumpToRepaymentPlanVCFromVC(m_app->root));
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("还款计划"));

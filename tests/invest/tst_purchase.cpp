@@ -9,7 +9,6 @@
 #include "invest/InvestScenes.h"
 #include "invest/MyCouponsListVC.h"
 #include "invest/PurchaseProductsVC.h"
-#include "platform/Network.h"
 #include "platform/PagedContainer.h"
 #include "platform/RecordingWebView.h"
 #include "platform/SegmentedControl.h"
@@ -19,9 +18,6 @@
 #include "ui/CustomNavigationVC.h"
 #include "ui/PayPasswordView.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 using namespace AccountTest;
@@ -29,58 +25,6 @@ using namespace AccountTest;
 namespace {
 
 const QString kPayPassword = QStringLiteral("135790");
-
-struct Page {
-    int status = 0;
-    QString body;
-};
-
-// What the web view would fetch: the page over HTTPS with the app's trust settings.
-Page fetch(const QUrl &url, const QByteArray &form = {})
-{
-    QNetworkRequest request(url);
-    request.setSslConfiguration(Network::sslConfiguration());
-    QNetworkReply *reply = nullptr;
-    if (form.isNull()) {
-        reply = Network::manager()->get(request);
-    } else {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        reply = Network::manager()->post(request, form);
-    }
-    QSignalSpy done(reply, &QNetworkReply::finished);
-    done.wait(10000);
-    Page page{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QString::fromUtf8(reply->readAll())};
-    reply->deleteLater();
-    return page;
-}
-
-// The hidden fields of the page's form, with the trading password typed in.
-QByteArray filledForm(const QString &html, const QString &password)
-{
-    QUrlQuery form;
-    static const QRegularExpression hidden(QStringLiteral("<input type=\"hidden\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
-    auto it = hidden.globalMatch(html);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        form.addQueryItem(m.captured(1), QString(m.captured(2)).replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&quot;"), QStringLiteral("\"")));
-    }
-    form.addQueryItem(QStringLiteral("tradepwd"), password);
-    return form.toString(QUrl::FullyEncoded).replace("+", "%2B").toUtf8();
-}
-
-QString returnLink(const QString &html)
-{
-    static const QRegularExpression link(QStringLiteral("href=\"(mobile:[^\"]*)\""));
-    return link.match(html).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-}
-
-void shot(const QString &name)
-{
-    flushEvents();
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    Window::instance()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class DetailStandIn : public NVRootViewController
 {
@@ -97,8 +41,6 @@ private:
     CustomNavigationVC *m_nav = nullptr;
     ViewController *m_detail = nullptr;
 
-    SandboxState &state() { return m_app->server().state(); }
-    SandboxAccount &account() { return state().account(state().demoUserId); }
 
     PurchaseProductsVC *openPurchase(qint64 moduleType)
     {
@@ -119,16 +61,15 @@ private Q_SLOTS:
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
         registerPurchaseScenes();
-        RecordingWebView::install();
-        PasswordTest::logOn(*m_app);
-        auto guard = state().lock();
-        account().payPassword = kPayPassword;
-        account().authorized = true;
+        m_app->recordWebPages();
+        m_app->logOn();
+        auto guard = m_app->state().lock();
+        m_app->account().payPassword = kPayPassword;
+        m_app->account().authorized = true;
     }
     void cleanup()
     {
         m_app.reset();
-        RecordingWebView::uninstall();
     }
 
     void productWithRedPacket()
@@ -137,13 +78,13 @@ private Q_SLOTS:
         double remainBefore = 0;
         double balanceBefore = 0;
         {
-            auto guard = state().lock();
-            const QJsonObject p = state().market.products.at(0).toObject();
+            auto guard = m_app->state().lock();
+            const QJsonObject p = m_app->state().market.products.at(0).toObject();
             QCOMPARE(p.value("canTender").toInt(), 1);
             QCOMPARE(p.value("directional").toInt(), 0);
             uuid = p.value("uuid").toString();
             remainBefore = p.value("remainAmount").toDouble();
-            balanceBefore = account().useMoney;
+            balanceBefore = m_app->account().useMoney;
         }
         NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
         PurchaseProductsVC *screen = openPurchase(0);
@@ -160,7 +101,7 @@ private Q_SLOTS:
         type(form->textCell()->inputMoney(), QStringLiteral("5000x"));
         QCOMPARE(form->textCell()->inputMoney()->text(), QStringLiteral("5000"));
         QCOMPARE(screen->viewModel()->inputCents(), qint64(500000));
-        shot(QStringLiteral("purchase_form"));
+        screenshot(QStringLiteral("purchase_form"));
 
         // The red-packet picker: 302 then 301 leaves 301; confirm.
         form->tapRow(IndexPath(2, 0));
@@ -172,7 +113,7 @@ private Q_SLOTS:
         coupons->tapRow(IndexPath(0, 1));
         coupons->tapRow(IndexPath(0, 0));
         QCOMPARE(picker->bottomView()->hadSelect()->text(), QStringLiteral("已选红包:50.00元"));
-        shot(QStringLiteral("coupon_picker"));
+        screenshot(QStringLiteral("coupon_picker"));
         tap(picker->bottomView()->ok());
         QTRY_COMPARE(top(), static_cast<ViewController *>(screen));
 
@@ -189,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(card->confirmButton()->geometry().bottom() < card->card()->height());
         QVERIFY(card->cancelButton()->geometry().bottom() < card->card()->height());
         QCOMPARE(card->card()->findChild<QLabel *>(QStringLiteral("detail_实际支付"))->text(), QStringLiteral("4,950.00元"));
-        shot(QStringLiteral("confirm_card"));
+        screenshot(QStringLiteral("confirm_card"));
         tap(card->confirmButton());
         auto *pay = Window::instance()->findChild<PayPasswordView *>();
         QVERIFY(pay && pay->isVisible());
@@ -216,17 +157,17 @@ private Q_SLOTS:
                  kPayPassword.toLatin1());
 
         // The page pays and hands back; the sandbox has the investment.
-        const Page done = fetch(url);
+        const Page done = fetchPage(url);
         QCOMPARE(done.status, 200);
-        const QString link = returnLink(done.body);
-        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.body));
-        QCOMPARE(fetch(url).body.contains(QStringLiteral("页面已过期")), true); // the token is spent
+        const QString link = returnLink(done.text());
+        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.text()));
+        QCOMPARE(fetchPage(url).text().contains(QStringLiteral("页面已过期")), true); // the token is spent
         {
-            auto guard = state().lock();
-            const QJsonObject p = state().market.products.at(0).toObject();
+            auto guard = m_app->state().lock();
+            const QJsonObject p = m_app->state().market.products.at(0).toObject();
             QCOMPARE(p.value("remainAmount").toDouble(), remainBefore - 5000);
-            QCOMPARE(account().useMoney, balanceBefore - 4950);
-            QCOMPARE(account().redEnvelopes.at(0).toObject().value("status").toInt(), 1);
+            QCOMPARE(m_app->account().useMoney, balanceBefore - 4950);
+            QCOMPARE(m_app->account().redEnvelopes.at(0).toObject().value("status").toInt(), 1);
         }
         RecordingWebView *view = RecordingWebView::last();
         QVERIFY(view);
@@ -246,15 +187,15 @@ private Q_SLOTS:
         double accrued = 0;
         double amount = 0;
         {
-            auto guard = state().lock();
-            const QJsonObject c = state().market.claims.at(0).toObject();
+            auto guard = m_app->state().lock();
+            const QJsonObject c = m_app->state().market.claims.at(0).toObject();
             claimId = c.value("id").toString();
             productUuid = c.value("uuid").toString();
             remainBefore = c.value("remainAmount").toDouble();
             apr = c.value("apr").toDouble();
             accrued = c.value("allNeePayInterest").toString().toDouble();
             amount = c.value("amount").toDouble();
-            balanceBefore = account().useMoney;
+            balanceBefore = m_app->account().useMoney;
         }
         auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
         context->setString(claimId, QStringLiteral("detailBorrowId"));
@@ -270,7 +211,7 @@ private Q_SLOTS:
             typed = TenderTableViewModel::canonicalAmount(screen->viewModel()->surplusCents());
         else
             type(form->textCell()->inputMoney(), typed);
-        shot(QStringLiteral("purchase_claim"));
+        screenshot(QStringLiteral("purchase_claim"));
         tap(form->confirmView()->confirm());
 
         // No card: straight to the page, without coupons or passwords.
@@ -289,21 +230,21 @@ private Q_SLOTS:
         QVERIFY(!query.hasQueryItem("paypwd"));
 
         // The page asks for the trading password itself; a wrong one pays nothing.
-        const Page form1 = fetch(url);
-        QVERIFY2(form1.body.contains(QStringLiteral("tradepwd")), qPrintable(form1.body));
+        const Page form1 = fetchPage(url);
+        QVERIFY2(form1.text().contains(QStringLiteral("tradepwd")), qPrintable(form1.text()));
         const QUrl action(m_app->sandbox->baseUrl() + QStringLiteral("app/bond/doBond.html"));
-        const Page wrong = fetch(action, filledForm(form1.body, QStringLiteral("000000")));
-        QVERIFY(wrong.body.contains(QStringLiteral("交易密码错误")));
-        const Page done = fetch(action, filledForm(form1.body, kPayPassword));
-        const QString link = returnLink(done.body);
-        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.body));
+        const Page wrong = fetchPage(action, filledForm(form1.text(), {{QStringLiteral("tradepwd"), QStringLiteral("000000")}}));
+        QVERIFY(wrong.text().contains(QStringLiteral("交易密码错误")));
+        const Page done = fetchPage(action, filledForm(form1.text(), {{QStringLiteral("tradepwd"), kPayPassword}}));
+        const QString link = returnLink(done.text());
+        QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.text()));
         {
-            auto guard = state().lock();
-            const QJsonObject c = state().market.claims.at(0).toObject();
+            auto guard = m_app->state().lock();
+            const QJsonObject c = m_app->state().market.claims.at(0).toObject();
             const double bought = typed.toDouble();
             QCOMPARE(c.value("remainAmount").toDouble(), remainBefore - bought);
             const double price = qRound64((bought * (100 - apr) / 100 + accrued / amount * bought) * 100) / 100.0;
-            QCOMPARE(account().useMoney, balanceBefore - price);
+            QCOMPARE(m_app->account().useMoney, balanceBefore - price);
         }
         Q_UNUSED(money);
         RecordingWebView::last()->simulateLoadFinished();
@@ -315,11 +256,11 @@ private Q_SLOTS:
     void dialogsBeforeThePage()
     {
         {
-            auto guard = state().lock();
-            account().authorized = false;
+            auto guard = m_app->state().lock();
+            m_app->account().authorized = false;
         }
         NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
         PurchaseProductsVC *screen = openPurchase(0);
         QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
         TenderTableView *form = screen->tableView();
@@ -346,7 +287,7 @@ private Q_SLOTS:
         auto *reds = qobject_cast<MyCouponsListVC *>(screen->container()->page(0));
         QVERIFY(reds);
         QTRY_COMPARE_WITH_TIMEOUT(reds->tableView()->rows().size(), size_t(6), 10000);
-        shot(QStringLiteral("my_coupons"));
+        screenshot(QStringLiteral("my_coupons"));
         // 302 is exchangeable.
         auto *cell = static_cast<CouponsTableViewCell *>(reds->tableView()->cellForRowAt(IndexPath(0, 1)));
         QVERIFY(cell && cell->exchangeBtn()->isVisibleTo(cell));
@@ -357,11 +298,11 @@ private Q_SLOTS:
         tap(cell->exchangeBtn());
         QTRY_VERIFY_WITH_TIMEOUT(NormalAlertView::hasSharedView() && NormalAlertView::sharedView()->isVisible(), 10000);
         QCOMPARE(NormalAlertView::sharedView()->contentLabel()->text(), QStringLiteral("确定兑换红包?"));
-        const double before = account().useMoney;
+        const double before = m_app->account().useMoney;
         NormalAlertView::sharedView()->okClicked();
         Clock::advance(0.5);
-        QTRY_VERIFY_WITH_TIMEOUT(account().redEnvelopes.at(1).toObject().value("status").toInt() == 1, 10000);
-        QCOMPARE(account().useMoney, before + 20);
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->account().redEnvelopes.at(1).toObject().value("status").toInt() == 1, 10000);
+        QCOMPARE(m_app->account().useMoney, before + 20);
         QTRY_VERIFY_WITH_TIMEOUT(!reds->tableView()->rows().at(1)->canExchange(), 10000);
 
         screen->segementControl()->tapSegment(1);
@@ -369,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(screen->container()->currentIndex(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(rates->tableView()->rows().size(), size_t(4), 10000);
         QCOMPARE(rates->tableView()->rows().at(0)->moneyString(), QStringLiteral("0.5%"));
-        shot(QStringLiteral("my_coupons_uprate"));
+        screenshot(QStringLiteral("my_coupons_uprate"));
     }
 };
 

@@ -1,0 +1,178 @@
+#include "ScreenTest.h"
+
+#include "platform/Button.h"
+#include "platform/Network.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RecordingWebView.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/TextField.h"
+#include "platform/Window.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QtTest/QtTest>
+
+namespace ScreenTest {
+
+void flushEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool waitUntil(const std::function<bool()> &condition, int ms)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+void type(TextField *field, const QString &text)
+{
+    QVERIFY(field);
+    field->becomeFirstResponder();
+    for (const QChar c : text) {
+        // QTest's key table knows Latin-1 only; other characters arrive the
+        // way an input method delivers them: a key event with text and no key.
+        if (c.unicode() < 0x80)
+            QTest::keyClicks(field, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void clearText(TextField *field)
+{
+    QVERIFY(field);
+    field->becomeFirstResponder();
+    while (!field->text().isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+void paste(TextField *field, const QString &text)
+{
+    QVERIFY(field);
+    field->becomeFirstResponder();
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+void tap(Button *button)
+{
+    QVERIFY(button);
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + QStringLiteral(" is disabled")));
+    QVERIFY2(button->isVisibleTo(button->window()), qPrintable(button->objectName() + QStringLiteral(" is hidden")));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    flushEvents();
+}
+
+void tapWidget(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    flushEvents();
+}
+
+void tapRow(TableView *table, int section, int row)
+{
+    QVERIFY(table);
+    table->tapRow(IndexPath(section, row));
+    flushEvents();
+}
+
+bool hudShowed(Hud::Kind kind, const QString &text)
+{
+    for (const Hud::State &state : Hud::history()) {
+        if (state.kind == kind && state.text == text)
+            return true;
+    }
+    return false;
+}
+
+int postedCount(const QString &name, const QVariant &object)
+{
+    int n = 0;
+    for (const Notification &note : NotificationCenter::defaultCenter().postedLog())
+        n += note.name == name && (!object.isValid() || note.object == object);
+    return n;
+}
+
+void screenshot(const QString &name)
+{
+    QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(dir);
+    flushEvents();
+    Window::instance()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QUrl openedPage()
+{
+    RecordingWebView *view = RecordingWebView::last();
+    return view && !view->loadedUrls().isEmpty() ? view->loadedUrls().last() : QUrl();
+}
+
+Page fetchPage(const QUrl &url, const QByteArray &form)
+{
+    QNetworkRequest request(url);
+    request.setSslConfiguration(Network::sslConfiguration());
+    QNetworkReply *reply = nullptr;
+    if (form.isNull()) {
+        reply = Network::manager()->get(request);
+    } else {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        reply = Network::manager()->post(request, form);
+    }
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        if (!finished.wait(10000))
+            reply->abort();
+    }
+    Page page{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    return page;
+}
+
+QString returnLink(const QString &html)
+{
+    static const QRegularExpression link(QStringLiteral("href=\"(mobile:[^\"]*)\""));
+    return link.match(html).captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+QByteArray filledForm(const QString &html, const QList<QPair<QString, QString>> &typed)
+{
+    QUrlQuery form;
+    static const QRegularExpression hidden(
+        QStringLiteral("<input type=\"hidden\" name=\"([^\"]*)\" value=\"([^\"]*)\">"));
+    auto it = hidden.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        form.addQueryItem(m.captured(1), QString(m.captured(2))
+                                             .replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                                             .replace(QStringLiteral("&quot;"), QStringLiteral("\"")));
+    }
+    for (const auto &[name, value] : typed)
+        form.addQueryItem(name, value);
+    // A form post reads "+" as a space; the signature and the password keep theirs.
+    return form.toString(QUrl::FullyEncoded).replace("+", "%2B").toUtf8();
+}
+
+StubScene::StubScene(const QString &name)
+{
+    setObjectName(name);
+}
+
+void registerStubScenes(const QString &storyboard, const QStringList &scenes)
+{
+    for (const QString &name : scenes)
+        Storyboard::registerScene(storyboard, name, [name] { return new StubScene(name); });
+}
+
+} // namespace ScreenTest
