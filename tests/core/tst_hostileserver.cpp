@@ -286,10 +286,11 @@ private Q_SLOTS:
         QFETCH(HostileServer::Mode, mode);
         QFETCH(qint64, bound);
         m_server->mode = mode;
-        service().setDeadlinesForTests(5000, 5000, 5000);
+        // Only the size bound may end these answers, however slow the machine.
+        service().setDeadlinesForTests(60000, 60000, 60000);
         service().setMaximumAnswerBytesForTests(bound);
         const auto answer = send(true, QStringLiteral("/app/huge.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 70000);
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
         QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() < 64 * 1024);
