@@ -164,7 +164,8 @@ void ProductListCircleStyleCell::layoutSubviews()
     const int bodyHeight = cardHeight - bodyTop - 8;
     m_aprLabel->setGeometry(15, bodyTop, m_lineLeft - 15, bodyHeight);
     const int middle = m_lineLeft + 10;
-    const int middleWidth = m_lineRight - 10;
+    // Without the ring (saleable holdings) the figures may use its room.
+    const int middleWidth = m_needHideProgressView ? w - middle - 15 : m_lineRight - 10;
     m_timeLimitedLabel->setGeometry(middle, bodyTop + bodyHeight / 2 - 26, middleWidth, 24);
     m_startMoneyLabel->setGeometry(middle, bodyTop + bodyHeight / 2 + 2, middleWidth, 24);
 
