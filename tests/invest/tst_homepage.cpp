@@ -58,13 +58,9 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
-        RecordingWebView::install();
+        m_app->recordWebPages();
     }
-    void cleanup()
-    {
-        m_app.reset();
-        RecordingWebView::uninstall();
-    }
+    void cleanup() { m_app.reset(); }
 
     void heightsFollowTheScreen_data()
     {

@@ -75,7 +75,6 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
-        m_app->logOn();
     }
     void cleanup()
     {

@@ -64,6 +64,10 @@ public:
             NormalAlertView::dismiss(false);
         Window::reset();
         flushEvents();
+        // Nothing a test installed outlives it (a login presenter may hold on
+        // to the test's own fixture).
+        NvAppService::setLoginPresenter(nullptr);
+        NvSceneContextManager::sharedInstance().reset();
         Clock::setManual(false);
         if (m_recordingWebPages)
             RecordingWebView::uninstall();
