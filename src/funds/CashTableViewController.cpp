@@ -453,11 +453,23 @@ void CashTableViewController::getBankCityWithProvince(const QString &provinceCod
 {
     if (provinceCode.isEmpty())
         return;
+    P2PFundsService::getCityListWithProvince(provinceCode, listAnswer(std::move(completion)));
+}
+
+void CashTableViewController::getBankListBranchListWithCity(const QString &cityCode, const QString &bankType,
+                                                            ListCompletion completion)
+{
+    P2PFundsService::getBankListByCityAndBankTypeWithCity(cityCode, bankType, listAnswer(std::move(completion)));
+}
+
+// The picker's lists: the form waits behind the spinner; the answer's "list",
+// or nothing when the request failed (its message is shown already).
+Facade::PayloadCompletion CashTableViewController::listAnswer(ListCompletion completion)
+{
     Hud::showSpinner();
     setFormEnabled(false);
     QPointer<CashTableViewController> self(this);
-    P2PFundsService::getCityListWithProvince(provinceCode, [self, completion](const std::optional<QJsonObject> &data,
-                                                                              const NvAppError &error) {
+    return [self, completion](const std::optional<QJsonObject> &data, const NvAppError &error) {
         if (!self)
             return;
         Hud::hide();
@@ -467,25 +479,5 @@ void CashTableViewController::getBankCityWithProvince(const QString &provinceCod
             return;
         }
         completion(data.value_or(QJsonObject()).value(QStringLiteral("list")).toArray());
-    });
-}
-
-void CashTableViewController::getBankListBranchListWithCity(const QString &cityCode, const QString &bankType,
-                                                            ListCompletion completion)
-{
-    Hud::showSpinner();
-    setFormEnabled(false);
-    QPointer<CashTableViewController> self(this);
-    P2PFundsService::getBankListByCityAndBankTypeWithCity(
-        cityCode, bankType, [self, completion](const std::optional<QJsonObject> &data, const NvAppError &error) {
-            if (!self)
-                return;
-            Hud::hide();
-            self->setFormEnabled(true);
-            if (error.errCode() != 1) {
-                completion(std::nullopt);
-                return;
-            }
-            completion(data.value_or(QJsonObject()).value(QStringLiteral("list")).toArray());
-        });
+    };
 }

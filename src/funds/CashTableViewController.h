@@ -3,6 +3,7 @@
 #include "CashBankView.h"
 #include "FundsMoney.h"
 
+#include "api/FacadeCompletions.h"
 #include "api/models/FundsModels.h"
 #include "api/pay/NVPaysDelegate.h"
 #include "platform/TextFieldDelegate.h"
@@ -107,6 +108,7 @@ private:
     void reloadData();
     void setRoute(bool largeAmount);
     void setFormEnabled(bool enabled);
+    Facade::PayloadCompletion listAnswer(ListCompletion completion);
     qint64 amountCents() const;
 
     std::optional<CashViewModel> m_model;
