@@ -184,14 +184,8 @@ void MoneyRecordVC::viewDidLoad()
 
 void MoneyRecordVC::requestData(const NvPagedList::Request &request)
 {
-    QPointer<MoneyRecordVC> self(this);
-    UserService::logListWithPageNumber(request.page, [self, request](const std::optional<MoneyRecordListModel> &page,
-                                                                     const NvAppError &error) {
-        if (!self)
-            return;
-        if (error.errCode() == 1 && page)
-            self->m_pages->pageArrived(request, MoneyRecordTableViewCellViewModel::modelArrayToViewModelArray(page->list));
-        else
-            self->m_pages->pageFailed(request);
-    });
+    UserService::logListWithPageNumber(
+        request.page, m_pages->answer<MoneyRecordListModel>(request, [](const MoneyRecordListModel &page) {
+            return MoneyRecordTableViewCellViewModel::modelArrayToViewModelArray(page.list);
+        }));
 }

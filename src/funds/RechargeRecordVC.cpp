@@ -125,28 +125,17 @@ void RechargeRecordVC::viewWillAppear(bool animated)
 
 void RechargeRecordVC::requestData(const NvPagedList::Request &request)
 {
-    QPointer<RechargeRecordVC> self(this);
     if (m_cashRecord) {
-        UserService::cashRecordWithPageNumber(request.page, [self, request](const std::optional<CashRecordListModel> &page,
-                                                                           const NvAppError &error) {
-            if (!self)
-                return;
-            if (error.errCode() == 1 && page)
-                self->m_pages->pageArrived(request, rowsOf<CashRecordModel>(page->list));
-            else
-                self->m_pages->pageFailed(request);
-        });
+        UserService::cashRecordWithPageNumber(
+            request.page, m_pages->answer<CashRecordListModel>(request, [](const CashRecordListModel &page) {
+                return rowsOf<CashRecordModel>(page.list);
+            }));
         return;
     }
-    UserService::rechargeRecordWithPageNumber(request.page, [self, request](const std::optional<RechargeRecordListModel> &page,
-                                                                           const NvAppError &error) {
-        if (!self)
-            return;
-        if (error.errCode() == 1 && page)
-            self->m_pages->pageArrived(request, rowsOf<RechargeRecordModel>(page->list));
-        else
-            self->m_pages->pageFailed(request);
-    });
+    UserService::rechargeRecordWithPageNumber(
+        request.page, m_pages->answer<RechargeRecordListModel>(request, [](const RechargeRecordListModel &page) {
+            return rowsOf<RechargeRecordModel>(page.list);
+        }));
 }
 
 int RechargeRecordVC::numberOfRowsInSection(TableView *, int)

@@ -43,29 +43,17 @@ void InvestmentRecordVC::requestData(const NvPagedList::Request &request)
 
 void InvestmentRecordVC::getBorrowTenderLogListWithPage(const NvPagedList::Request &request)
 {
-    QPointer<RepaymentPlanLogTableView> table(m_tableView);
     P2PProductService::createProductLogListWithID(
-        m_temId, request.page, [table, request](const std::optional<TenderLogListModel> &model, const NvAppError &error) {
-            if (!table)
-                return;
-            if (error.isSuccess() && model)
-                table->pages()->pageArrived(request, InvestmentRecordTableViewViewModel::initWithModel(model));
-            else
-                table->pages()->pageFailed(request);
-        });
+        m_temId, request.page, m_tableView->pages()->answer<TenderLogListModel>(request, [](const TenderLogListModel &model) {
+            return InvestmentRecordTableViewViewModel::initWithModel(model);
+        }));
 }
 
 void InvestmentRecordVC::getBondTenderLogListWithPage(const NvPagedList::Request &request)
 {
-    QPointer<RepaymentPlanLogTableView> table(m_tableView);
     P2PProductService::createCreditAssignmentLogListWithPageNumber(
         request.page, m_temId, m_uuid,
-        [table, request](const std::optional<CreditLogListModel> &model, const NvAppError &error) {
-            if (!table)
-                return;
-            if (error.isSuccess() && model)
-                table->pages()->pageArrived(request, InvestmentRecordTableViewViewModel::initWithBondLogModel(model));
-            else
-                table->pages()->pageFailed(request);
-        });
+        m_tableView->pages()->answer<CreditLogListModel>(request, [](const CreditLogListModel &model) {
+            return InvestmentRecordTableViewViewModel::initWithBondLogModel(model);
+        }));
 }

@@ -28,16 +28,10 @@ void TransferedAssetsVC::viewDidLayoutSubviews()
 
 void TransferedAssetsVC::requestData(const NvPagedList::Request &request)
 {
-    QPointer<BoundStatusTableView> table(m_tableView);
     UserService::createSoldBondListWithPageNumber(
-        request.page, [table, request](const std::optional<SoldBondListModel> &list, const NvAppError &error) {
-            if (!table)
-                return;
-            if (error.errCode() == 1 && list)
-                table->pages()->pageArrived(request, BoundSellingTableViewCellViewModel::rows(*list));
-            else
-                table->pages()->pageFailed(request);
-        });
+        request.page, m_tableView->pages()->answer<SoldBondListModel>(request, [](const SoldBondListModel &list) {
+            return BoundSellingTableViewCellViewModel::rows(list);
+        }));
 }
 
 void TransferedAssetsVC::didSelectItem(int, const BoundSellingTableViewCellViewModel &item)

@@ -37,16 +37,10 @@ void TransferingAssetsVC::viewWillAppear(bool animated)
 
 void TransferingAssetsVC::requestData(const NvPagedList::Request &request)
 {
-    QPointer<BoundStatusTableView> table(m_tableView);
     UserService::createSellingBondListWithPageNumber(
-        request.page, [table, request](const std::optional<SellingBondListModel> &list, const NvAppError &error) {
-            if (!table)
-                return;
-            if (error.errCode() == 1 && list)
-                table->pages()->pageArrived(request, BoundSellingTableViewCellViewModel::rows(*list));
-            else
-                table->pages()->pageFailed(request);
-        });
+        request.page, m_tableView->pages()->answer<SellingBondListModel>(request, [](const SellingBondListModel &list) {
+            return BoundSellingTableViewCellViewModel::rows(list);
+        }));
 }
 
 void TransferingAssetsVC::didSelectItem(int, const BoundSellingTableViewCellViewModel &item)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NVRootViewController.h"
+#include "core/NvAppError.h"
 
 #include <QObject>
 #include <QPointer>
@@ -143,6 +144,24 @@ public:
     }
 
     void clear() { m_rows.clear(); }
+
+    // The facade completion for `request`: on success the rows `toRows` makes
+    // of the answer's model arrive, otherwise the page fails. It may outlive
+    // the list (a screen that went away): then it does nothing.
+    template <class Model, class ToRows>
+    std::function<void(const std::optional<Model> &, const NvAppError &)> answer(const Request &request, ToRows toRows)
+    {
+        QPointer<NvPagedList> self(this);
+        return [self, request, toRows](const std::optional<Model> &model, const NvAppError &error) {
+            auto *rows = static_cast<NvPagedRows *>(self.data());
+            if (!rows)
+                return;
+            if (error.errCode() == 1 && model)
+                rows->pageArrived(request, toRows(*model));
+            else
+                rows->pageFailed(request);
+        };
+    }
 
 private:
     std::vector<Row> m_rows;
