@@ -133,12 +133,20 @@ private:
             socket->write(okHeaders + "Content-Length: 9437184\r\n\r\n[");
             break;
         case Mode::HugeChunked: {
+            // 64 KB chunks, one per event-loop turn, for as long as the client
+            // listens: the client must give up at its bound, whenever the
+            // bytes reach it.
             socket->write(okHeaders + "Transfer-Encoding: chunked\r\n\r\n");
-            const QByteArray chunk(1024 * 1024, '1');
-            QByteArray body = QByteArray::number(chunk.size() + 1, 16) + "\r\n[" + chunk + "\r\n";
-            for (int i = 0; i < 9; ++i)
-                body += QByteArray::number(chunk.size() + 1, 16) + "\r\n," + chunk + "\r\n";
-            socket->write(body);
+            auto *pump = new QTimer(socket);
+            auto first = std::make_shared<bool>(true);
+            connect(pump, &QTimer::timeout, socket, [socket, first] {
+                if (socket->bytesToWrite() > 256 * 1024)
+                    return;
+                const QByteArray chunk(64 * 1024, '1');
+                socket->write(QByteArray::number(chunk.size() + 1, 16) + "\r\n" + (*first ? "[" : ",") + chunk + "\r\n");
+                *first = false;
+            });
+            pump->start(0);
             break;
         }
         case Mode::LongAnswer: {
