@@ -75,14 +75,14 @@ QString stringFormatNumberWithDecimal(const QVariant &value)
     return formatNumberWithString(text, point >= 0 ? point - 1 : text.size() - 1);
 }
 
-QString stringDisposeWithFloat(float value)
+QString stringDisposeWithFloat(double value)
 {
-    return cutTrailingZeros(printf2(double(value), "%f"));
+    return cutTrailingZeros(printf2(value, "%f"));
 }
 
-QString stringDisposeAndFormatWithFloat(float value)
+QString stringDisposeAndFormatWithFloat(double value)
 {
-    return cutTrailingZeros(stringFormatNumberWithFloat(double(value)));
+    return cutTrailingZeros(stringFormatNumberWithFloat(value));
 }
 
 QString stringWithUnit(double value)

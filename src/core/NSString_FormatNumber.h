@@ -17,9 +17,11 @@ QString stringFormatNumberWithDecimal(const QVariant &value);
 // "-" or "+" is never followed by a separator.
 QString formatNumberWithString(QString &text, qsizetype startIndex);
 // "%f", then trailing zeros and a trailing "." cut (12.5 -> "12.5", 100 -> "100").
-QString stringDisposeWithFloat(float value);
+// Double, like every amount: a single-precision value loses cents above
+// about 130,000 yuan (1,234,567.89 printed as 1,234,567.88).
+QString stringDisposeWithFloat(double value);
 // The money text, then trailing zeros and a trailing "." cut (1000 -> "1,000").
-QString stringDisposeAndFormatWithFloat(float value);
+QString stringDisposeAndFormatWithFloat(double value);
 // 10000 or more: the money text of value / 10000 followed by "万"; else the money text.
 QString stringWithUnit(double value);
 // Seconds since 1970-01-01 UTC, in the device's time zone and locale, with a

@@ -57,3 +57,9 @@ bool AttributedText::operator==(const AttributedText &other) const
     }
     return true;
 }
+
+void AttributedText::showIn(QLabel *label) const
+{
+    label->setTextFormat(Qt::RichText);
+    label->setText(toHtml());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,8 @@ struct AttributedText {
 
     // Escaped rich text for a label (spans as <span style=...>).
     QString toHtml() const;
+    // Shows the text in the label as rich text.
+    void showIn(QLabel *label) const;
 
     bool operator==(const AttributedText &other) const;
 };

@@ -33,7 +33,7 @@ public:
     qint64 BorrowType = 0;
     qint64 LimitedType = 0;
     QString timelimted;
-    float apr = 0;
+    double apr = 0;
     QString retutype;
 
     // The focus goes to the amount field, so that the keyboard comes up.

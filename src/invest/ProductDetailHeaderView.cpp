@@ -2,6 +2,7 @@
 
 #include "TenderDetailModel.h"
 #include "core/NSString_FormatNumber.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,14 +17,7 @@ constexpr int kTop = 64;
 QLabel *makeLabel(QWidget *parent, const char *name, int pixelSize, const QColor &color,
                   Qt::Alignment alignment = Qt::AlignCenter)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    QLabel *label = Label::make(parent, QLatin1String(name), pixelSize, color);
     label->setAlignment(alignment);
     return label;
 }

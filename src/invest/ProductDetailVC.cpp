@@ -245,8 +245,8 @@ void ProductDetailVC::InvestViewCalcuDidClick()
         calculator->LimitedType = days ? 1 : 0;
         if (calculator->investTimeTextField)
             calculator->investTimeTextField->setText(QString::number(m.timeLimit));
-        calculator->timelimted = FormatNumber::stringDisposeWithFloat(float(m.timeLimit));
-        calculator->apr = float(m.apr);
+        calculator->timelimted = FormatNumber::stringDisposeWithFloat(m.timeLimit);
+        calculator->apr = m.apr;
         calculator->retutype = m.repayType;
         calculator->possibleEarnedAmount = m.possibleEarnedAmount;
         calculator->amount = m.amount;

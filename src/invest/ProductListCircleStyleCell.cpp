@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/Settings.h"
 #include "ui/CircleView.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -17,16 +18,8 @@ const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 
 QLabel *makeCellLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel *label = Label::make(parent, name, pixelSize, color);
     label->setTextFormat(Qt::RichText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color); // the role labels use inside a table's viewport
-    label->setPalette(palette);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -13,23 +14,9 @@ const QString kDash = QStringLiteral("----");
 
 QLabel *makeCardLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel *label = Label::make(parent, name, pixelSize, color);
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color); // the role labels use inside a table's viewport
-    label->setPalette(palette);
     return label;
-}
-
-void showStyled(QLabel *label, const AttributedText &text)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setText(text.toHtml());
 }
 
 void showPlain(QLabel *label, const QString &text)
@@ -80,10 +67,10 @@ void ProdulistHomeView::updateModel(const ProdulistHomeViewModel &model)
         return;
     }
     showPlain(m_name, model.name->text);
-    showStyled(m_annualyield, model.annualyield);
-    showStyled(m_hadcastPeople, model.hadcastPeople);
-    showStyled(m_lowercast, model.lowercast);
-    showStyled(m_timelimited, model.timelimited);
+    model.annualyield.showIn(m_annualyield);
+    model.hadcastPeople.showIn(m_hadcastPeople);
+    model.lowercast.showIn(m_lowercast);
+    model.timelimited.showIn(m_timelimited);
     showPlain(m_expectedannual, QStringLiteral("预期年化利率"));
     if (model.isFull) {
         m_selectBnt->setTitle(QStringLiteral("已抢光"));

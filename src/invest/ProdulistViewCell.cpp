@@ -4,30 +4,12 @@
 #include "platform/Button.h"
 #include "platform/Settings.h"
 #include "ui/UiImage.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
 namespace {
 
-QLabel *makeOldCellLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    return label;
-}
-
-void showStyled(QLabel *label, const AttributedText &text)
-{
-    label->setTextFormat(Qt::RichText);
-    label->setText(text.toHtml());
-}
 
 } // namespace
 
@@ -36,10 +18,10 @@ ProdulistViewCell::ProdulistViewCell(const QString &reuseIdentifier, QWidget *pa
 {
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     QWidget *content = contentView();
-    m_name = makeOldCellLabel(content, QStringLiteral("name"), 16, skin.titleFontColor());
-    m_apr = makeOldCellLabel(content, QStringLiteral("apr"), 16, skin.auxiliaryColor());
-    m_timelimit = makeOldCellLabel(content, QStringLiteral("timelimit"), 13, skin.labelNormalColor());
-    m_lowerAccount = makeOldCellLabel(content, QStringLiteral("lowerAccount"), 13, skin.labelNormalColor());
+    m_name = Label::make(content, QStringLiteral("name"), 16, skin.titleFontColor());
+    m_apr = Label::make(content, QStringLiteral("apr"), 16, skin.auxiliaryColor());
+    m_timelimit = Label::make(content, QStringLiteral("timelimit"), 13, skin.labelNormalColor());
+    m_lowerAccount = Label::make(content, QStringLiteral("lowerAccount"), 13, skin.labelNormalColor());
     m_catgery = new Button(content);
     m_catgery->setObjectName(QStringLiteral("catgery"));
     m_catgery->setTitle(QStringLiteral("新手专享"));
@@ -54,7 +36,7 @@ ProdulistViewCell::ProdulistViewCell(const QString &reuseIdentifier, QWidget *pa
     m_shouqing = new QLabel(content);
     m_shouqing->setObjectName(QStringLiteral("shouqing"));
     m_shouqing->setAlignment(Qt::AlignCenter);
-    m_startTime = makeOldCellLabel(content, QStringLiteral("startTime"), 12, QColor::fromRgbF(0.5, 0.5, 0.5));
+    m_startTime = Label::make(content, QStringLiteral("startTime"), 12, QColor::fromRgbF(0.5, 0.5, 0.5));
     const bool tall = Settings::windowSize().height() > 568;
     m_left = tall ? 25 : 15;
     m_leftapr = tall ? 25 : 15;
@@ -65,9 +47,9 @@ void ProdulistViewCell::setCellDataModel(const ProduListViewCellModel &model)
 {
     m_name->setTextFormat(Qt::PlainText);
     m_name->setText(model.name.text);
-    showStyled(m_apr, model.apr);
-    showStyled(m_timelimit, model.timeLimited);
-    showStyled(m_lowerAccount, model.loweraccount);
+    model.apr.showIn(m_apr);
+    model.timeLimited.showIn(m_timelimit);
+    model.loweraccount.showIn(m_lowerAccount);
     m_catgery->setHidden(model.newbieOnly == 0);
     m_typeView->setVisible(model.SoldOut);
     m_shouqingImage = model.SoldOut ? QStringLiteral("已售罄") : QStringLiteral("定期理财_08");

@@ -91,10 +91,9 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vect
             row.timeLimited.emphasize(countSpan(item.timeLimit), kBlack, 16);
         }
 
-        const float minAmount = float(item.minAmount);
-        row.loweraccount =
-            AttributedText(QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(minAmount)));
-        row.loweraccount.emphasize(QString::asprintf("%.0f", double(minAmount)), kBlack, 16);
+        row.loweraccount = AttributedText(
+            QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(item.minAmount)));
+        row.loweraccount.emphasize(QString::asprintf("%.0f", double(item.minAmount)), kBlack, 16);
 
         row.SoldOut = item.progress == 100.0;
         if (row.SoldOut)
@@ -120,7 +119,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondModel(const std::
         row.timeLimited = AttributedText(QStringLiteral("剩余期限 %1 天").arg(item.remainDays));
         row.timeLimited.emphasize(countSpan(item.remainDays), kBlack);
 
-        const QString discount = FormatNumber::stringDisposeWithFloat(float(item.apr));
+        const QString discount = FormatNumber::stringDisposeWithFloat(item.apr);
         row.loweraccount = AttributedText(QStringLiteral("折让率 %1%").arg(discount));
         row.loweraccount.emphasize(discount + QLatin1Char('%'), kBlack);
 

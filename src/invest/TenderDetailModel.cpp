@@ -31,11 +31,11 @@ std::optional<TenderDetailModel> TenderDetailModel::initWithdata(const std::opti
     out.progress = m.progress;
     out.borrowModel = m;
     const QString upper = m.maxAmount == 0 ? QStringLiteral("无限制")
-                                           : QStringLiteral("%1元").arg(stringDisposeWithFloat(float(m.maxAmount)));
+                                           : QStringLiteral("%1元").arg(stringDisposeWithFloat(m.maxAmount));
     out.titleArry = {{QStringLiteral("回款方式"), QStringLiteral("发布时间"), QStringLiteral("投资区间"), QStringLiteral("剩余可投")},
                      {QStringLiteral("了解项目"), QStringLiteral("投资记录")}};
     out.dataArry = {{repayText(m.repayType.toLongLong()), publishedOn(m.addTime),
-                     QStringLiteral("%1元 ~ %2").arg(stringDisposeAndFormatWithFloat(float(m.minAmount)), upper),
+                     QStringLiteral("%1元 ~ %2").arg(stringDisposeAndFormatWithFloat(m.minAmount), upper),
                      yuan(m.remainAmount)},
                     {QStringLiteral(" "), times(m.tenderTimes)}};
     return out;

@@ -1,5 +1,6 @@
 #include "TableViewCell.h"
 
+#include "Label.h"
 #include "Painting.h"
 #include "TableView.h"
 
@@ -52,14 +53,7 @@ TableView *TableViewCell::tableView() const { return m_table; }
 
 QLabel *TableViewCell::makeLabel(const QString &name, int pixelSize, const QColor &color)
 {
-    auto *label = new QLabel(m_contentView);
-    label->setObjectName(name);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    QLabel *label = Label::make(m_contentView, name, pixelSize, color);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->show();
     return label;

@@ -4,6 +4,7 @@
 #include "platform/Nib.h"
 #include "ui/NvTraditionLogModel.h"
 #include "ui/UiNibs.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -12,15 +13,8 @@ namespace {
 
 QLabel *makeRecordLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel *label = Label::make(parent, name, pixelSize, color);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 

@@ -56,7 +56,8 @@ private Q_SLOTS:
         QTest::newRow("dispose zero") << "dispose" << 0.0 << "0";
         QTest::newRow("dispose money") << "disposeMoney" << 1234.5 << "1,234.5";
         QTest::newRow("dispose money thousand") << "disposeMoney" << 1000.0 << "1,000";
-        QTest::newRow("dispose money float precision") << "disposeMoney" << 1234567.89 << "1,234,567.88";
+        QTest::newRow("dispose money keeps its cents") << "disposeMoney" << 1234567.89 << "1,234,567.89";
+        QTest::newRow("dispose large amount") << "dispose" << 20000000.01 << "20000000.01";
         QTest::newRow("dispose money negative") << "disposeMoney" << -100.0 << "-100";
         QTest::newRow("unit above") << "unit" << 25000.0 << "2.50万";
         QTest::newRow("unit exactly") << "unit" << 10000.0 << "1.00万";
@@ -73,9 +74,9 @@ private Q_SLOTS:
         else if (kind == "percent")
             actual = stringFormatPercentNumberWithFloat(float(value));
         else if (kind == "dispose")
-            actual = stringDisposeWithFloat(float(value));
+            actual = stringDisposeWithFloat(value);
         else if (kind == "disposeMoney")
-            actual = stringDisposeAndFormatWithFloat(float(value));
+            actual = stringDisposeAndFormatWithFloat(value);
         else
             actual = stringWithUnit(value);
         QCOMPARE(actual, expected);
