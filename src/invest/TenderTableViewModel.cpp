@@ -129,7 +129,7 @@ qint64 TenderTableViewModel::maxTender() const
 
 qint64 TenderTableViewModel::tenderMultiple() const
 {
-    return !m_bondModel && m_model ? m_model->tenderMultiple : 0;
+    return !m_bondModel && m_model ? qint64(m_model->tenderMultiple) : qint64(0);
 }
 
 qint64 TenderTableViewModel::useMoneyCents() const
