@@ -1,4 +1,5 @@
 #include "FundsMoney.h"
+#include "core/NvMoney.h"
 
 #include "api/models/FundsModels.h"
 
@@ -31,17 +32,12 @@ std::optional<qint64> centsFromText(const QString &text)
 
 qint64 centsFromYuan(double yuan)
 {
-    if (!std::isfinite(yuan))
-        return 0;
-    return qint64(std::llround(yuan * 100.0));
+    return NvMoney::cents(yuan);
 }
 
 QString canonical(qint64 cents)
 {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return NvMoney::plainText(cents);
 }
 
 QString cashFeeText(qint64 cents)
@@ -83,10 +79,12 @@ MyBankCardListItemModel cardFrom(const QJsonObject &object, std::optional<qint64
     card.bankId = qint64(number("bankId").value_or(0));
     card.canBeDisabled = qint64(number("canBeDisabled").value_or(0));
     const std::optional<double> limit = number("realTimeLimit");
-    card.realTimeLimit = limit.value_or(0);
+    // A limit that is no amount (negative, not finite, beyond any money) names none.
+    const std::optional<qint64> limitCents = limit ? NvMoney::checkedCents(*limit) : std::nullopt;
+    card.realTimeLimit = limitCents && *limitCents > 0 ? *limit : 0;
     if (realTimeLimitCents) {
-        if (limit && *limit > 0)
-            *realTimeLimitCents = centsFromYuan(*limit);
+        if (limitCents && *limitCents > 0)
+            *realTimeLimitCents = *limitCents;
         else
             realTimeLimitCents->reset();
     }

@@ -1,4 +1,5 @@
 #include "CouponsTableViewCellViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 
@@ -32,7 +33,7 @@ qint64 CouponsTableViewCellViewModel::toCents(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return qint64(std::llround(value * 100.0));
+    return NvMoney::cents(value);
 }
 
 void CouponsTableViewCellViewModel::setLook(qint64 nowMs, bool hasFrozenStamp)

@@ -1,4 +1,5 @@
 #include "ProdulistViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 
@@ -93,7 +94,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vect
 
         row.loweraccount = AttributedText(
             QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(item.minAmount)));
-        row.loweraccount.emphasize(QString::asprintf("%.0f", double(item.minAmount)), kBlack, 16);
+        row.loweraccount.emphasize(NvMoney::wholeYuanText(item.minAmount), kBlack, 16);
 
         row.SoldOut = item.progress == 100.0;
         if (row.SoldOut)

@@ -13,6 +13,9 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/EscrowAuthorization.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace {
 
 const QString kSetPayPwdTag = QStringLiteral("设置交易密码");
@@ -216,10 +219,16 @@ void PurchaseProductsVC::sureToBuyMethodWithPwd(const std::optional<QString> &pa
         m_request.experience_ids = m_viewModel->useExperienceCouponsString();
     }
     const QString path = m_moduleType == 0 ? QStringLiteral("/app/invest/doInvest.html") : QStringLiteral("/app/bond/doBond.html");
-    m_lastPageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
-    // The password is in the page's address only; nothing here keeps it.
+    const QString pageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
+    // The password goes to the page's request only: the screen keeps neither
+    // it nor an address that carries it.
     m_request.paypwd.reset();
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, m_lastPageUrl, QStringLiteral("支付"));
+    QUrl kept(pageUrl);
+    QUrlQuery query(kept);
+    query.removeAllQueryItems(QStringLiteral("paypwd"));
+    kept.setQuery(query);
+    m_lastPageUrl = kept.toString();
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"));
 }
 
 void PurchaseProductsVC::needSetPayPwd()

@@ -269,7 +269,7 @@ void TenderTableView::didSelectRow(TableView *, const IndexPath &indexPath)
         }
         m_tenderDelegate->tenderSelectCoupons(
             m_viewModel->ExperienceList(), 1, m_viewModel->enableSelectCouponsCents(),
-            TenderTableViewModel::roundCents(m_viewModel->model() ? m_viewModel->model()->canUseMaxExperienceAmount : 0));
+            TenderTableViewModel::roundCents(m_viewModel->model() ? double(m_viewModel->model()->canUseMaxExperienceAmount) : 0.0));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TenderTableViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 #include "core/NSString_Validation.h"
@@ -33,23 +34,17 @@ QString trimmedHundredths(qint64 hundredths)
 
 qint64 TenderTableViewModel::roundCents(double yuanValue)
 {
-    return CouponsTableViewCellViewModel::toCents(yuanValue);
+    return NvMoney::cents(yuanValue);
 }
 
 QString TenderTableViewModel::canonicalAmount(qint64 cents)
 {
-    const bool negative = cents < 0;
-    const qint64 a = negative ? -cents : cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    return NvMoney::plainText(cents);
 }
 
 QString TenderTableViewModel::moneyText(qint64 cents)
 {
-    // The formatter's "%.2f" of an exact two-decimal value gives back those two decimals.
-    return FormatNumber::stringFormatNumberWithFloat(double(cents) / 100.0);
+    return NvMoney::groupedText(cents);
 }
 
 std::optional<qint64> TenderTableViewModel::amountForCandidate(const QString &candidate)
@@ -134,7 +129,7 @@ qint64 TenderTableViewModel::maxTender() const
 
 qint64 TenderTableViewModel::tenderMultiple() const
 {
-    return !m_bondModel && m_model ? m_model->tenderMultiple : 0;
+    return !m_bondModel && m_model ? qint64(m_model->tenderMultiple) : qint64(0);
 }
 
 qint64 TenderTableViewModel::useMoneyCents() const

@@ -1,6 +1,8 @@
 #include "funds/FundsMoney.h"
 
 #include "api/models/FundsModels.h"
+#include "core/NSString_FormatNumber.h"
+#include "myaccount/MyAccountHeaderViewModel.h"
 #include "support/TestMain.h"
 
 #include <QJsonObject>
@@ -74,6 +76,29 @@ private Q_SLOTS:
             QVERIFY(!parsed);
         else
             QCOMPARE(parsed, std::optional<qint64>(cents));
+    }
+
+    // One amount, one number of cents, wherever it shows: the account header,
+    // the withdraw form's balance label and the field filled with the balance.
+    void oneRoundingRule_data()
+    {
+        QTest::addColumn<double>("yuan");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("half cent, exact in binary") << 25860.125 << "25860.13" << "25,860.13";
+        QTest::newRow("half cent, just below in binary") << 1.005 << "1.01" << "1.01";
+        QTest::newRow("2.675") << 2.675 << "2.68" << "2.68";
+        QTest::newRow("0.285") << 0.285 << "0.29" << "0.29";
+        QTest::newRow("below half") << 1234.5649 << "1234.56" << "1,234.56";
+    }
+    void oneRoundingRule()
+    {
+        QFETCH(double, yuan);
+        QFETCH(QString, plain);
+        QFETCH(QString, grouped);
+        QCOMPARE(MyAccountHeaderViewModel::figure(yuan), plain);
+        QCOMPARE(FormatNumber::stringFormatNumberWithFloat(yuan), grouped);
+        QCOMPARE(FundsMoney::canonical(FundsMoney::centsFromYuan(yuan)), plain);
     }
 
     void canonical()

@@ -134,6 +134,10 @@ private Q_SLOTS:
         tap(card->confirmButton());
         auto *pay = Window::instance()->findChild<PayPasswordView *>();
         QVERIFY(pay && pay->isVisible());
+        tap(pay->sureBtn()); // an empty password is refused; the card stays
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请输入密码")));
+        QVERIFY(pay->isVisible());
+        QCOMPARE(top(), static_cast<ViewController *>(screen));
         type(pay->passwordTextField(), kPayPassword);
         tap(pay->sureBtn());
 
@@ -142,7 +146,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("支付"));
         QVERIFY(page->forbiddenGoBack());
-        const QUrl url(screen->lastPageUrl());
+        // The page's request carries the password; the purchase screen keeps none.
+        const QUrl url(page->url());
+        QVERIFY(!QUrlQuery(QUrl(screen->lastPageUrl())).hasQueryItem("paypwd"));
+        QCOMPARE(QUrl(screen->lastPageUrl()).path(), QStringLiteral("/app/invest/doInvest.html"));
+        QVERIFY(!screen->request().paypwd.has_value());
         QCOMPARE(url.path(), QStringLiteral("/app/invest/doInvest.html"));
         const QUrlQuery query(url);
         QCOMPARE(query.queryItemValue("money"), QStringLiteral("5000.00"));
