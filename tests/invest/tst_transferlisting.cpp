@@ -375,10 +375,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->tableView()->viewModel().has_value(), 5000);
         QCOMPARE(form->tableView()->claimTextField()->text(), QStringLiteral("80.00"));
         QVERIFY(!form->tableView()->claimTextField()->isEnabled());
+        type(form->tableView()->claimTitleTextField(), QStringLiteral("小额转让"));
         tap(form->tableView()->bottomView()->okButton());
         QTRY_COMPARE_WITH_TIMEOUT(m_app->top(), static_cast<ViewController *>(container), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().size(), size_t(2), 5000);
         QCOMPARE(m_app->lastRequest(kDoAddBond).params.value("bond_money"), QStringLiteral("80.00"));
+        QCOMPARE(m_app->lastRequest(kDoAddBond).params.value("bond_name"), QStringLiteral("小额转让"));
     }
 };
 
