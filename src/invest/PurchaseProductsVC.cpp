@@ -114,7 +114,7 @@ void PurchaseProductsVC::applyPrepared(const std::optional<InitTenderModel> &pro
         m_viewModel->setModel(*product);
     else
         m_viewModel->setBondModel(*claim);
-    if (product && m_viewModel->selectUpRateHundredths() > 0)
+    if (product && m_viewModel->selectUpRate() > 0)
         uploadUpRate();
     m_tableView->loadViewModel(&*m_viewModel);
 }
@@ -132,7 +132,7 @@ void PurchaseProductsVC::uploadUpRate()
             if (!self || serial != self->m_upRateSerial || error.errCode() != 1 || !data || !self->m_viewModel)
                 return;
             const QJsonValue value = data->value(QStringLiteral("upinterest"));
-            self->m_viewModel->setUpRateProfit(value.isString() ? value.toString().toDouble() : value.toDouble());
+            self->m_viewModel->setUpRateProfit(TenderTableViewModel::upRateProfitText(value));
             self->m_tableView->loadUpsuProfitMoney();
         });
 }
@@ -166,7 +166,7 @@ void PurchaseProductsVC::tenderProductMoney(const QString &money, const std::opt
     card->needShowExtraInfo = true;
     card->redCents = m_viewModel->selectCouponsCents();
     card->experienceCents = m_viewModel->selectExperienceCouponsCents();
-    card->uprateHundredths = m_viewModel->selectUpRateHundredths();
+    card->uprateAmount = m_viewModel->selectUpRate();
     card->payCents = m_viewModel->inputCents();
     card->inputCents = m_viewModel->inputCents() - m_viewModel->selectCouponsCents();
     card->showConfirmViewWithController(this);
