@@ -9,7 +9,9 @@
 
 namespace FundsMoney {
 
-std::optional<qint64> centsFromText(const QString &text)
+namespace {
+
+std::optional<qint64> parseCents(const QString &text, bool beyondIsAmount)
 {
     if (text.isEmpty())
         return 0;
@@ -22,11 +24,26 @@ std::optional<qint64> centsFromText(const QString &text)
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     // Eleven digits of yuan are far above any balance and keep cents in 64 bits.
-    if (whole.size() > 11)
-        return std::nullopt;
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < whole.size() && whole.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    if (whole.size() - leadingZeros > 11)
+        return beyondIsAmount ? std::optional<qint64>(kBeyondAnyAmountCents) : std::nullopt;
     while (fraction.size() < 2)
         fraction.append(QLatin1Char('0'));
     return (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.toLongLong();
+}
+
+} // namespace
+
+std::optional<qint64> centsFromText(const QString &text)
+{
+    return parseCents(text, false);
+}
+
+std::optional<qint64> typedAmountCents(const QString &text)
+{
+    return parseCents(text, true);
 }
 
 qint64 centsFromYuan(double yuan)
@@ -85,7 +102,7 @@ MyBankCardListItemModel cardFrom(const QJsonObject &object, std::optional<qint64
     const std::optional<double> limit = number("realTimeLimit");
     card.realTimeLimit = limit.value_or(0);
     if (realTimeLimitCents) {
-        if (limit && *limit > 0)
+        if (limit && *limit >= 0)
             *realTimeLimitCents = centsFromYuan(*limit);
         else
             realTimeLimitCents->reset();
@@ -126,7 +143,9 @@ bool AmountFieldRule::acceptsCharacter(const QString &text, int position, QChar 
     const int dot = int(text.indexOf(QLatin1Char('.')));
     if (c == QLatin1Char('.'))
         return dot < 0 && text.size() - position <= 2;
-    if (dot < 0 || position <= dot)
+    if (dot < 0 || position == dot)
         return true;
+    if (position < dot)
+        return false;
     return text.size() - dot - 1 < 2;
 }
