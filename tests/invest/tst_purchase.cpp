@@ -212,6 +212,8 @@ private Q_SLOTS:
         else
             type(form->textCell()->inputMoney(), typed);
         screenshot(QStringLiteral("purchase_claim"));
+        // What the form says the buyer pays ("实际支付") is what the purchase will charge.
+        const QString quoted = form->confirmView()->money()->text();
         tap(form->confirmView()->confirm());
 
         // No card: straight to the page, without coupons or passwords.
@@ -245,6 +247,7 @@ private Q_SLOTS:
             QCOMPARE(c.value("remainAmount").toDouble(), remainBefore - bought);
             const double price = qRound64((bought * (100 - apr) / 100 + accrued / amount * bought) * 100) / 100.0;
             QCOMPARE(m_app->account().useMoney, balanceBefore - price);
+            QCOMPARE(qRound64(m_app->account().useMoney * 100), qRound64(balanceBefore * 100) - qRound64(quoted.toDouble() * 100));
         }
         Q_UNUSED(money);
         RecordingWebView::last()->simulateLoadFinished();
