@@ -65,3 +65,23 @@ struct SandboxAccount {
 // The seed: a small market and the demo investor's account with holdings.
 SandboxMarket sandboxSeedMarket();
 SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market);
+
+// The next free number for a list's ids under `key`: one above the highest, at least `floor`.
+qint64 sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);
+
+// A share of a market claim in an investor's hands. Amounts in cents, times in
+// milliseconds since 1970.
+struct SandboxClaimShare {
+    qint64 principalCents = 0;
+    qint64 interestCents = 0;  // all the interest the share still earns
+    qint64 discountCents = 0;  // what the buyer was let off the principal
+    int periods = 1;           // payback periods: the interest shared out, the principal with the last
+    qint64 firstDue = 0;
+    qint64 step = 0;           // between two periods
+    qint64 boughtAt = 0;
+};
+
+// Records a share bought by the investor: the row of the bought claims
+// (newest first), its detail with the payback periods (those due by `now`
+// received) and the periods in the payback plan. Answers the row's tender id.
+QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, const SandboxClaimShare &share, qint64 now);

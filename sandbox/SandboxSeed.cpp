@@ -96,7 +96,8 @@ QJsonObject product(int index, const ProductSeed &p)
         {"addTime", added},
         {"bidNumber", QStringLiteral("QVB%1").arg(20240500 + index + 1)},
         {"repayType", QString::number(p.repayType)},
-        {"timeToStart", p.startsInHours * 3600},
+        // The moment sales open (0: open already); answers count down to it.
+        {"opensAt", p.startsInHours > 0 ? now() + p.startsInHours * 3600 * 1000LL : 0},
         {"praiseAccount", 0},
         {"content", QStringLiteral("借款人为小微企业主，借款用于经营周转，已提供足额抵押担保。")},
         {"newbieOnly", p.newbie ? 1 : 0},
@@ -113,16 +114,17 @@ void seedProductInvestments(SandboxMarket &m); // the investment records of each
 SandboxMarket sandboxSeedMarket()
 {
     SandboxMarket m;
-    // Banner pictures are served by the sandbox itself (a path: the banner
-    // route puts its own address in front).
+    // Banner pictures and the pages they link to are served by the sandbox
+    // itself (paths: the banner route puts its own address in front), so they
+    // open on a machine without internet too.
     m.banners = QJsonArray{
-        QJsonObject{{"link", "https://www.quorvel.com/activity/newcomer.html"},
+        QJsonObject{{"link", "/activity/newcomer.html"},
                     {"imageUrl", "/images/banner/newcomer.bmp"},
                     {"title", "新手专享 年化13%"}},
-        QJsonObject{{"link", "https://www.quorvel.com/activity/invite.html"},
+        QJsonObject{{"link", "/activity/invite.html"},
                     {"imageUrl", "/images/banner/invite.bmp"},
                     {"title", "邀请好友 共享红包"}},
-        QJsonObject{{"link", "https://www.quorvel.com/about/escrow.html"},
+        QJsonObject{{"link", "/about/escrow.html"},
                     {"imageUrl", "/images/banner/escrow.bmp"},
                     {"title", "资金由乾多多托管"}},
     };
@@ -289,7 +291,7 @@ double yuanOf(qint64 cents) { return double(cents) / 100.0; }
 // one-time repayment (2) pays everything in one period, the others pay
 // interest each period and the principal with the last.
 PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int count, qint64 firstDue, qint64 step,
-                       bool repaying, QJsonArray *plan, const QJsonObject &entry)
+                       bool repaying, qint64 now, QJsonArray *plan, const QJsonObject &entry)
 {
     PeriodPlan result;
     if (repayType == 2)
@@ -303,7 +305,7 @@ PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int cou
         else if (last)
             capitalPart = principal;
         const qint64 due = firstDue + k * step;
-        const bool received = repaying && due <= now();
+        const bool received = repaying && due <= now;
         (received ? result.receivedInterest : result.openInterest) += interestPart;
         result.periods.append(QJsonObject{{"addTime", double(due)},
                                           {"amount", yuanOf(capitalPart + interestPart)},
@@ -324,10 +326,22 @@ PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int cou
     return result;
 }
 
+// The plan lists the periods by payback date.
+void sortPlan(QJsonArray &plan)
+{
+    QList<QJsonObject> sorted;
+    for (const QJsonValue v : std::as_const(plan))
+        sorted.append(v.toObject());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject &l, const QJsonObject &r) {
+        return l.value("repaymentTime").toInteger() < r.value("repaymentTime").toInteger();
+    });
+    plan = QJsonArray();
+    for (const QJsonObject &item : sorted)
+        plan.append(item);
+}
+
 void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
 {
-    QJsonArray plan;
-
     // Two repaying investments and one in a product still on sale.
     struct Holding {
         int product;
@@ -352,7 +366,7 @@ void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
                                 {"startDate", start}};
         const PeriodPlan periods = planPeriods(repayType, h.cents, interest, count,
                                                interestStart + (repayType == 2 ? months : stepMonths) * 30 * kDay,
-                                               stepMonths * 30 * kDay, repaying, &plan, entry);
+                                               stepMonths * 30 * kDay, repaying, now(), &a.repayPlan, entry);
         const QString statusStr = repaying ? QStringLiteral("回款中") : QStringLiteral("投标中");
         a.investRecords.append(QJsonObject{{"name", p.value("name")}, {"money", yuanOf(h.cents)}, {"starTime", start},
                                            {"status", repaying ? 1 : 0}, {"statusStr", statusStr}, {"id", id}});
@@ -380,49 +394,79 @@ void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
     // A part of the first claim on the market, bought 20 days ago: the loan's
     // interest each month until the claim ends, the principal with the last.
     const QJsonObject claim = market.claims.at(0).toObject();
-    const qint64 bought = now() - 20 * kDay;
-    const qint64 bondCents = 500000;
-    const int count = (claim.value("remainDays").toInt() + 29) / 30;
-    const qint64 monthly = qRound64(double(bondCents) * claim.value("borrowApr").toDouble() / 100.0 / 12.0);
+    SandboxClaimShare share;
+    share.boughtAt = now() - 20 * kDay;
+    share.principalCents = 500000;
+    share.periods = (claim.value("remainDays").toInt() + 29) / 30;
+    share.interestCents = qRound64(double(share.principalCents) * claim.value("borrowApr").toDouble() / 100.0 / 12.0)
+                          * share.periods;
+    share.discountCents = 5000;
+    share.firstDue = share.boughtAt + 10 * kDay;
+    share.step = 30 * kDay;
+    sandboxRecordBoughtClaim(a, claim, share, now());
+}
+
+} // namespace
+
+qint64 sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor)
+{
+    qint64 next = floor;
+    for (const QJsonValue v : items) {
+        const QJsonValue id = v.toObject().value(QLatin1String(key));
+        next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
+    }
+    return next;
+}
+
+QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, const SandboxClaimShare &share, qint64 now)
+{
     const QJsonObject entry{{"uuid", claim.value("uuid")}, {"name", claim.value("name")},
-                            {"apr", claim.value("borrowApr")}, {"startDate", bought}};
-    const PeriodPlan periods = planPeriods(3, bondCents, monthly * count, count, bought + 10 * kDay, 30 * kDay, true,
-                                           &plan, entry);
-    a.boughtBonds = QJsonArray{QJsonObject{{"borrowTenderId", "77001"},
-                                           {"tenderId", "99001"},
-                                           {"name", claim.value("name")},
-                                           {"amount", yuanOf(bondCents)},
-                                           {"startTime", bought},
-                                           {"status", 1},
-                                           {"statusStr", "回款中"}}};
+                            {"apr", claim.value("borrowApr")}, {"startDate", share.boughtAt}};
+    const PeriodPlan periods = planPeriods(3, share.principalCents, share.interestCents, qMax(1, share.periods),
+                                           share.firstDue, share.step, true, now, &a.repayPlan, entry);
+    sortPlan(a.repayPlan);
+    const QString tenderId = QString::number(sandboxNextNumber(a.boughtBonds, "tenderId", 99001));
+    const QString borrowTenderId = QString::number(sandboxNextNumber(a.boughtBonds, "borrowTenderId", 77001));
+    a.boughtBonds.prepend(QJsonObject{{"borrowTenderId", borrowTenderId},
+                                      {"tenderId", tenderId},
+                                      {"name", claim.value("name")},
+                                      {"amount", yuanOf(share.principalCents)},
+                                      {"startTime", share.boughtAt},
+                                      {"status", 1},
+                                      {"statusStr", "回款中"}});
     // "id" is the claim's own id: the product detail opens the claim with it.
-    a.boughtDetails.insert("99001", QJsonObject{
+    a.boughtDetails.insert(tenderId, QJsonObject{
         {"id", claim.value("id")},
         {"name", claim.value("name")},
         {"uuid", claim.value("uuid")},
         {"status", 1},
         {"statusStr", "回款中"},
-        {"bondMoney", yuanOf(bondCents)},
-        {"offPrice", 50.0},
+        {"bondMoney", yuanOf(share.principalCents)},
+        {"offPrice", yuanOf(share.discountCents)},
         {"borrowApr", claim.value("borrowApr")},
         {"earnedMoney", yuanOf(periods.receivedInterest)},
         {"toCollectMoney", yuanOf(periods.openInterest)},
         {"repayType", claim.value("borrowRepayType").toString().toInt()},
         {"repayTypeStr", "提前付息到期还本"},
-        {"addTime", bought},
-        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=99001"},
+        {"addTime", share.boughtAt},
+        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + tenderId},
         {"logList", periods.periods},
     });
+    return tenderId;
+}
 
-    // The plan lists the periods by payback date.
-    QList<QJsonObject> sorted;
-    for (const QJsonValue v : std::as_const(plan))
-        sorted.append(v.toObject());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject &l, const QJsonObject &r) {
-        return l.value("repaymentTime").toInteger() < r.value("repaymentTime").toInteger();
+namespace {
+
+// Record lists come newest first, as the server lists them (and as new records arrive).
+void newestFirst(QJsonArray &records, const char *timeKey)
+{
+    QList<QJsonValue> ordered(records.cbegin(), records.cend());
+    std::stable_sort(ordered.begin(), ordered.end(), [timeKey](const QJsonValue &l, const QJsonValue &r) {
+        return l.toObject().value(QLatin1String(timeKey)).toInteger() > r.toObject().value(QLatin1String(timeKey)).toInteger();
     });
-    for (const QJsonObject &item : sorted)
-        a.repayPlan.append(item);
+    records = QJsonArray();
+    for (const QJsonValue &v : ordered)
+        records.append(v);
 }
 
 } // namespace
@@ -599,6 +643,16 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
                                            {"addtime", now() - (2 + 3 * bidIndex) * kDay - 37 * 60 * 1000LL}});
         ++bidIndex;
     }
+
+    newestFirst(a.investRecords, "starTime");
+    newestFirst(a.boughtBonds, "startTime");
+    newestFirst(a.moneyRecords, "addTime");
+    newestFirst(a.rechargeLogs, "addTime");
+    newestFirst(a.cashLogs, "addTime");
+    newestFirst(a.selling, "addTime");
+    newestFirst(a.sold, "addTime");
+    newestFirst(a.messages, "addTime");
+    newestFirst(a.autoTenderLog, "addtime");
     return a;
 }
 

@@ -2,6 +2,7 @@
 
 #include "SandboxBuildConfig.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QtGlobal>
 
@@ -46,6 +47,18 @@ SandboxAccount &SandboxState::account(const QString &userId)
 {
     auto guard = lock();
     return accounts[userId];
+}
+
+qint64 SandboxState::now() const
+{
+    auto guard = lock();
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void SandboxState::setClock(std::function<qint64()> clock)
+{
+    auto guard = lock();
+    m_clock = std::move(clock);
 }
 
 std::optional<SandboxUser> SandboxState::findUser(const QString &login) const

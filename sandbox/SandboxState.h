@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -49,6 +50,13 @@ public:
     // The user's account data (created empty for a user without any).
     SandboxAccount &account(const QString &userId);
 
+    // --- Time --------------------------------------------------------------
+    // The server's time, milliseconds since 1970: the wall clock unless a test
+    // gives its own (time then moves only when the test moves it). The seed is
+    // laid out around the wall clock of its construction.
+    qint64 now() const;
+    void setClock(std::function<qint64()> clock);
+
     // --- Users and tokens --------------------------------------------------
     // The user whose user name, phone or user id is `login`.
     std::optional<SandboxUser> findUser(const QString &login) const;
@@ -81,4 +89,5 @@ private:
     mutable std::recursive_mutex m_mutex;
     QMap<QString, SandboxTokens> m_tokensByOauth;
     QMap<QString, QString> m_sessionIds; // id -> purpose
+    std::function<qint64()> m_clock;
 };

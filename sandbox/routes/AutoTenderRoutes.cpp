@@ -18,23 +18,6 @@ bool pageMode(const SandboxRequest &r)
     return r.method == QLatin1String("GET");
 }
 
-SandboxReply outcomePage(const QString &title, const SandboxReply &reply)
-{
-    const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
-    const qint64 code = envelope.value("resCode").toInteger();
-    const QString message = envelope.value("resMsg").toString();
-    const QString link = QStringLiteral("mobile:finish?resCode=%1&resMsg=%2")
-                             .arg(code)
-                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(message)));
-    const QString page = QStringLiteral(
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>%1</title>\n"
-        "<style>body{font-family:sans-serif;margin:24px;color:#333}</style>\n</head>\n<body>\n"
-        "<p id=\"message\">%2</p>\n<p><a id=\"done\" href=\"%3\">返回</a></p>\n</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), message.toHtmlEscaped(), link.toHtmlEscaped());
-    return SandboxReply{200, page.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
-}
-
 // A handler that answers JSON to the API and a finished page to the web view.
 template <class F>
 SandboxServer::Handler jsonOrPage(const QString &title, F f)

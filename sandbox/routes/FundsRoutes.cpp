@@ -4,7 +4,6 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -183,54 +182,15 @@ QString firstCardNumber(const SandboxAccount &a)
     return a.bankCards.isEmpty() ? QString() : a.bankCards.first().toObject().value("hiddenCardNumber").toString();
 }
 
-QString nextId(const QJsonArray &items, qint64 floor)
-{
-    qint64 next = floor;
-    for (const QJsonValue v : items) {
-        const QJsonValue id = v.toObject().value("id");
-        next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
-    }
-    return QString::number(next);
-}
-
 // --- Recharge and withdraw pages -------------------------------------------------
 
-// A finished operation: the message and the "mobile:" link, followed at once.
-SandboxReply donePage(const QString &title, const QString &message)
-{
-    return SandboxServer::page(200, title,
-                               QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
-                                              "<script>window.addEventListener('load', function () "
-                                              "{ document.getElementById('done').click(); });</script>")
-                                   .arg(message.toHtmlEscaped()));
-}
-
-// A refused operation: the reason, and a link back to the app for the user to tap.
-SandboxReply errorPage(const QString &message)
-{
-    return SandboxServer::page(200, QStringLiteral("操作失败"),
-                               QStringLiteral("<p id=\"error\">%1</p>\n<p><a id=\"back\" href=\"mobile:back\">返回</a></p>")
-                                   .arg(message.toHtmlEscaped()));
-}
-
-std::optional<SandboxReply> missingOnPage(const SandboxRequest &r, std::initializer_list<const char *> keys)
+std::optional<SandboxReply> missingOnPage(const SandboxRequest &r, const QString &title, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         if (param(r, key).isEmpty())
-            return errorPage(QStringLiteral("参数不完整：%1").arg(QLatin1String(key)));
+            return outcomePage(title, kBadParameter, QStringLiteral("参数不完整：%1").arg(QLatin1String(key)));
     }
     return std::nullopt;
-}
-
-// An amount as the app sends it: "12345.00" (or whole yuan), positive.
-std::optional<double> canonicalAmount(const SandboxRequest &r, const char *key)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,11}(\\.\\d{1,2})?$"));
-    const QString text = param(r, key);
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    const double value = text.toDouble();
-    return value > 0 ? std::optional<double>(value) : std::nullopt;
 }
 
 QString cardTail(const QJsonObject &card)
@@ -238,40 +198,43 @@ QString cardTail(const QJsonObject &card)
     return card.value("cardNumber").toString().right(4);
 }
 
-void addMoneyRecord(SandboxAccount &a, const QString &name, double money, const QString &remark)
+void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, const QString &cardRemark = {})
 {
-    a.moneyRecords.prepend(QJsonObject{{"name", name}, {"money", money}, {"addTime", QDateTime::currentMSecsSinceEpoch()},
-                                       {"remark", remark}});
-}
-
-void credit(SandboxAccount &a, double money, const QString &kind, const QString &cardRemark = {})
-{
-    a.useMoney = qRound64((a.useMoney + money) * 100) / 100.0;
-    a.rechargeLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money},
+    addCents(a.useMoney, cents);
+    a.rechargeLogs.prepend(QJsonObject{{"addTime", now}, {"money", yuanOf(cents)},
                                        {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
                                        {"payment", "乾多多"}, {"typeStr", kind}, {"verifyRemark", ""}});
-    addMoneyRecord(a, QStringLiteral("充值"), money,
-                   kind + (cardRemark.isEmpty() ? QString() : QStringLiteral("<br/>") + cardRemark));
+    addMoneyFlow(a, QStringLiteral("充值"), cents, kind + (cardRemark.isEmpty() ? QString() : QStringLiteral("<br/>") + cardRemark),
+                 now);
 }
 
-// The fee tiers the app shows: 1, 3 or 5 yuan.
-double cashFee(double money)
+// The fee of a withdrawal, by the tiers the withdraw form shows: 1 yuan up
+// to 50,000, 3 up to 200,000, 5 above. The fee comes on top of the amount.
+qint64 cashFeeCents(qint64 cents)
 {
-    return money <= 50000 ? 1 : money <= 200000 ? 3 : 5;
+    return cents <= 0 ? 0 : cents <= 5000000 ? 100 : cents <= 20000000 ? 300 : 500;
 }
 
-void debit(SandboxAccount &a, double money, const QJsonObject &card, const QString &route = QStringLiteral("N"))
+// Whether the balance covers the amount and its fee.
+bool coversWithdrawal(const SandboxAccount &a, qint64 cents)
 {
-    a.useMoney = qRound64((a.useMoney - money) * 100) / 100.0;
-    const double fee = cashFee(money);
-    a.cashLogs.prepend(QJsonObject{{"addTime", QDateTime::currentMSecsSinceEpoch()}, {"money", money}, {"fee", fee},
+    return cents + cashFeeCents(cents) <= centsOf(a.useMoney);
+}
+
+void debit(SandboxAccount &a, qint64 cents, qint64 now, const QJsonObject &card, const QString &route = QStringLiteral("N"))
+{
+    const qint64 fee = cashFeeCents(cents);
+    addCents(a.useMoney, -(cents + fee));
+    a.cashLogs.prepend(QJsonObject{{"addTime", now}, {"money", yuanOf(cents)}, {"fee", yuanOf(fee)},
                                    {"statusStr", "处理中"}, {"hiddenBankNumber", card.value("hiddenCardNumber")},
                                    {"bankName", card.value("bankName")}});
-    addMoneyRecord(a, QStringLiteral("提现"), money,
-                   QStringLiteral("提现至%1 尾号%2<br/>%3，手续费%4元")
-                       .arg(card.value("bankName").toString(), cardTail(card),
-                            route == QLatin1String("Y") ? QStringLiteral("大额提现") : QStringLiteral("实时提现"))
-                       .arg(fee, 0, 'f', 0));
+    const QString to = QStringLiteral("提现至%1 尾号%2").arg(card.value("bankName").toString(), cardTail(card));
+    addMoneyFlow(a, QStringLiteral("提现手续费"), -fee, to, now);
+    addMoneyFlow(a, QStringLiteral("提现"), -cents,
+                 to + QStringLiteral("<br/>%1，手续费%2元")
+                          .arg(route == QLatin1String("Y") ? QStringLiteral("大额提现") : QStringLiteral("实时提现"))
+                          .arg(yuanOf(fee), 0, 'f', 2),
+                 now);
 }
 
 // Branches carry their number as "bankNo" (older seeds said "bankCode").
@@ -302,79 +265,84 @@ bool branchExists(const SandboxState &state, const QString &number)
 // sent for the card, then the balance grows.
 SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
-    if (auto missing = missingOnPage(r, {"session_id", "money", "smsSeq", "SmsCode", "cardId"}))
+    const QString title = QStringLiteral("充值");
+    if (auto missing = missingOnPage(r, title, {"session_id", "money", "smsSeq", "SmsCode", "cardId"}))
         return *missing;
     if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
-        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+        return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "cardId"));
     if (!card)
-        return errorPage(QStringLiteral("银行卡不存在"));
+        return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
     const QString codeKey = r.userId + "/recharge";
     const QString seqKey = r.userId + "/rechargeSeq";
     if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq")
         || state.smsCodes.value(codeKey) != param(r, "SmsCode"))
-        return errorPage(QStringLiteral("验证码错误"));
-    const std::optional<double> money = canonicalAmount(r, "money");
+        return outcomePage(title, kBadCode, QStringLiteral("验证码错误"));
+    const std::optional<double> money = canonicalAmount(param(r, "money"));
     if (!money)
-        return errorPage(QStringLiteral("充值金额无效"));
+        return outcomePage(title, kBadParameter, QStringLiteral("充值金额无效"));
     if (*money < 1)
-        return errorPage(QStringLiteral("充值金额不能小于1元"));
+        return outcomePage(title, kBadParameter, QStringLiteral("充值金额不能小于1元"));
     state.smsCodes.remove(codeKey);
     state.smsCodes.remove(seqKey);
-    credit(a, *money, QStringLiteral("快捷充值"),
+    credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"),
            QStringLiteral("%1 尾号%2").arg(card->value("bankName").toString(), cardTail(*card)));
-    return donePage(QStringLiteral("充值"), QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
+    return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
 }
 
 // "/app/account/doCash.html" as a page: first the trading password is asked
 // for on the page itself (the app sends none), then the session is used, the
-// route checked and the balance debited.
+// route checked and the balance debited by the amount and its fee.
 SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
-    if (auto missing = missingOnPage(r, {"session_id", "money", "bank_no", "bank", "routFlag"}))
+    const QString title = QStringLiteral("提现");
+    if (auto missing = missingOnPage(r, title, {"session_id", "money", "bank_no", "bank", "routFlag"}))
         return *missing;
     const QString route = param(r, "routFlag");
     if (route != QLatin1String("N") && route != QLatin1String("Y"))
-        return errorPage(QStringLiteral("提现方式无效"));
+        return outcomePage(title, kBadParameter, QStringLiteral("提现方式无效"));
     if (route == QLatin1String("Y") && !branchExists(state, param(r, "branchNo")))
-        return errorPage(QStringLiteral("请选择开户支行"));
-    const std::optional<double> money = canonicalAmount(r, "money");
+        return outcomePage(title, kBadParameter, QStringLiteral("请选择开户支行"));
+    const std::optional<double> money = canonicalAmount(param(r, "money"));
     if (!money)
-        return errorPage(QStringLiteral("提现金额无效"));
+        return outcomePage(title, kBadParameter, QStringLiteral("提现金额无效"));
+    const qint64 cents = centsOf(*money);
+    const QString fee = QString::number(yuanOf(cashFeeCents(cents)), 'f', 2);
     if (!r.params.contains("paypwd") && !r.params.contains("password")) {
         QString hidden;
         for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
             hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
                           .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
-        return SandboxServer::page(200, QStringLiteral("提现"),
-                                   QStringLiteral("<p>提现金额：%1元</p>\n<form id=\"confirm\" method=\"get\" action=\"%2\">\n%3"
+        return SandboxServer::page(200, title,
+                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元</p>\n"
+                                                  "<form id=\"confirm\" method=\"get\" action=\"%3\">\n%4"
                                                   "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
                                                   "<p><button type=\"submit\">确认提现</button></p>\n</form>")
-                                       .arg(*money, 0, 'f', 2)
-                                       .arg(r.path.toHtmlEscaped(), hidden));
+                                       .arg(QString::number(*money, 'f', 2), fee, r.path.toHtmlEscaped(), hidden));
     }
     if (a.payPassword.isEmpty())
-        return errorPage(QStringLiteral("请先设置交易密码"));
+        return outcomePage(title, kRefused, QStringLiteral("请先设置交易密码"));
     if (a.payPasswordLocked)
-        return errorPage(QStringLiteral("交易密码已锁定，请找回交易密码"));
+        return outcomePage(title, kRefused, QStringLiteral("交易密码已锁定，请找回交易密码"));
     const std::optional<QString> given =
         r.params.contains("paypwd") ? fromBase64(param(r, "paypwd")) : std::optional<QString>(param(r, "password"));
     if (!given || *given != a.payPassword)
-        return errorPage(QStringLiteral("交易密码错误"));
+        return outcomePage(title, kWrongPassword, QStringLiteral("交易密码错误"));
     if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
-        return errorPage(QStringLiteral("页面已过期，请重新进入"));
+        return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
     if (!card)
-        return errorPage(QStringLiteral("银行卡不存在"));
-    if (*money > a.useMoney + 1e-9)
-        return errorPage(QStringLiteral("提现金额大于可用余额"));
+        return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
+    if (cents > centsOf(a.useMoney))
+        return outcomePage(title, kRefused, QStringLiteral("提现金额大于可用余额"));
+    if (!coversWithdrawal(a, cents))
+        return outcomePage(title, kRefused, QStringLiteral("可用余额不足以支付提现金额及手续费%1元").arg(fee));
     const double limit = card->value("realTimeLimit").toDouble();
     if (route == QLatin1String("N") && limit > 0 && *money > limit)
-        return errorPage(QStringLiteral("提现金额超出实时限额，请使用大额提现"));
-    debit(a, *money, *card, route);
-    return donePage(QStringLiteral("提现"), QStringLiteral("提现申请已提交，%1元将转入尾号%2的银行卡")
-                                               .arg(*money, 0, 'f', 2)
-                                               .arg(cardTail(*card)));
+        return outcomePage(title, kRefused, QStringLiteral("提现金额超出实时限额，请使用大额提现"));
+    debit(a, cents, state.now(), *card, route);
+    return outcomePage(title, 1, QStringLiteral("提现申请已提交，%1元将转入尾号%2的银行卡，手续费%3元")
+                                     .arg(QString::number(*money, 'f', 2), cardTail(*card), fee));
 }
 
 } // namespace
@@ -404,7 +372,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"directional", p->value("directional")},
             {"frozen", 0},
             {"canTender", p->value("canTender")},
-            {"timeToStart", p->value("timeToStart")},
+            {"timeToStart", secondsToStart(*p, state.now())},
             {"status", p->value("status")},
             {"progress", p->value("progress")},
             {"tenderRedEnvelopeRate", 0.01},
@@ -442,19 +410,21 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<QJsonObject> c = findIn(state.market.claims, "id", param(r, "id"));
         if (!c)
             return notFound(QStringLiteral("债权"));
+        // The figures the form quotes the price from are the ones the purchase charges from.
+        const ClaimTerms terms = claimTerms(*c);
         return SandboxServer::ok(QJsonObject{
             {"hasSetPayPwd", a.payPassword.isEmpty() ? 0 : 1},
             {"authorize", a.authorized ? 1 : 0},
             {"authorizeType", a.authorized ? "1,2,3" : ""},
-            {"accountWait", c->value("remainAmount")},
+            {"accountWait", terms.remain},
             {"useMoney", a.useMoney},
-            {"amount", c->value("remainAmount")},
+            {"amount", terms.amount},
             {"minBondMoney", c->value("minBondMoney")},
             {"frozen", 0},
             {"sessionId", state.issueSessionId("bond/" + r.userId)},
-            {"allInterest", c->value("allInterest").toString().toDouble()},
-            {"allNeePayInterest", c->value("allNeePayInterest").toString().toDouble()},
-            {"bondApr", c->value("apr")},
+            {"allInterest", terms.allInterest},
+            {"allNeePayInterest", terms.accrued},
+            {"bondApr", terms.discount},
             {"borrowRepayType", c->value("borrowRepayType")},
             {"possibleEarnedAmount", c->value("possibleEarnedAmount")},
         });
@@ -618,7 +588,7 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<double> money = amountOf(r, "money");
         if (!money)
             return SandboxServer::fail(kBadParameter, QStringLiteral("充值金额无效"));
-        credit(a, *money, QStringLiteral("快捷充值"));
+        credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"));
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("充值成功"));
     }));
 
@@ -672,9 +642,9 @@ void registerFundsRoutes(SandboxServer &server)
         if (!card)
             return notFound(QStringLiteral("银行卡"));
         const std::optional<double> money = amountOf(r, "money");
-        if (!money || *money > a.useMoney)
-            return SandboxServer::fail(kRefused, QStringLiteral("提现金额无效或余额不足"));
-        debit(a, *money, *card);
+        if (!money || !coversWithdrawal(a, centsOf(*money)))
+            return SandboxServer::fail(kRefused, QStringLiteral("提现金额无效或余额不足以支付提现金额及手续费"));
+        debit(a, centsOf(*money), state.now(), *card);
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("提现申请已提交"));
     }));
 
@@ -729,12 +699,12 @@ void registerFundsRoutes(SandboxServer &server)
         if (cents < minimumCents && cents != heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
 
-        const QString id = nextId(a.selling, 6001);
+        const QString id = QString::number(sandboxNextNumber(a.selling, "id", 6001));
         const qint64 priceCents = (cents * (1000 - rateTenths) * 2 + 1000) / 2000;
         const qint64 feeCents = qRound64(priceCents * kListingFeeRate);
         const QString name = param(r, "bond_name").isEmpty() ? held->value("borrowName").toString() + "-转让"
                                                                : param(r, "bond_name");
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = state.now();
         a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", cents / 100.0},
                                       {"apr", rateTenths / 10.0}, {"transfer", priceCents / 100.0},
                                       {"manageFee", feeCents / 100.0}, {"addTime", now},

@@ -79,9 +79,12 @@ void registerProductRoutes(SandboxServer &server)
         QJsonArray banners;
         for (const QJsonValue v : state.market.banners) {
             QJsonObject banner = v.toObject();
-            const QString image = banner.value("imageUrl").toString();
-            if (image.startsWith(QLatin1Char('/')))
-                banner.insert("imageUrl", server.baseUrl() + image.mid(1));
+            // Pictures and pages the sandbox serves itself: its own address in front.
+            for (const char *key : {"imageUrl", "link"}) {
+                const QString address = banner.value(QLatin1String(key)).toString();
+                if (address.startsWith(QLatin1Char('/')))
+                    banner.insert(QLatin1String(key), server.baseUrl() + address.mid(1));
+            }
             banners.append(banner);
         }
         return SandboxServer::ok(QJsonObject{{"banner_list", banners}});
@@ -124,7 +127,7 @@ void registerProductRoutes(SandboxServer &server)
             return notFound(QStringLiteral("产品"));
         p->insert("tenderTimes", state.market.tenders.value(p->value("id").toString()).size());
         p->insert("type", QString::number(p->value("type").toInt()));
-        return SandboxServer::ok(*p);
+        return SandboxServer::ok(productAnswer(*p, state.now()));
     });
 
     server.addRoute("/app/invest/tenderList.html", [](const SandboxRequest &r, SandboxState &state) {

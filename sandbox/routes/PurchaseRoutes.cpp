@@ -7,7 +7,6 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrl>
@@ -19,21 +18,6 @@ namespace {
 // --- Pages -------------------------------------------------------------------------
 
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
-
-// The "mobile:" link back to the app, with the outcome in its query.
-QString returnLink(qint64 code, const QString &message)
-{
-    return QStringLiteral("mobile:finish?resCode=%1&resMsg=%2")
-        .arg(code)
-        .arg(QString::fromLatin1(QUrl::toPercentEncoding(message)));
-}
-
-SandboxReply outcomePage(const QString &title, qint64 code, const QString &message)
-{
-    const QString body = QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"%2\">返回</a></p>\n")
-                             .arg(escaped(message), escaped(returnLink(code, message)));
-    return SandboxServer::page(200, title, body);
-}
 
 // The trading-password form: the query's fields go back as hidden fields.
 SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QString &summary)
@@ -53,16 +37,6 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
     return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
-// An amount as the app sends it: digits, optionally two decimals; never grouped or signed.
-std::optional<double> canonicalAmount(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^[0-9]{1,11}(\\.[0-9]{1,2})?$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    const double value = text.toDouble();
-    return value > 0 ? std::optional<double>(value) : std::nullopt;
-}
-
 std::optional<SandboxReply> checkPayPassword(const QString &given, const SandboxAccount &a)
 {
     if (a.payPassword.isEmpty())
@@ -74,18 +48,8 @@ std::optional<SandboxReply> checkPayPassword(const QString &given, const Sandbox
     return std::nullopt;
 }
 
-QString nextId(const QJsonArray &items, qint64 floor)
-{
-    qint64 next = floor;
-    for (const QJsonValue v : items) {
-        const QJsonValue id = v.toObject().value("id");
-        next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
-    }
-    return QString::number(next);
-}
-
 // Marks the chosen coupons of a list used; the sum of their "amount" (red packets).
-std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, bool *unknown)
+std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64 now, bool *unknown)
 {
     double sum = 0;
     for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -102,7 +66,7 @@ std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, bool *
         int index = -1;
         QJsonObject c = *findIn(coupons, "id", id.trimmed(), &index);
         c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
-        c.insert("usedTime", QDateTime::currentMSecsSinceEpoch());
+        c.insert("usedTime", now);
         coupons.replace(index, c);
     }
     return sum;
@@ -125,19 +89,6 @@ bool isPageRequest(const SandboxRequest &r)
     return r.method == QLatin1String("GET") || param(r, "viaPage") == QLatin1String("1");
 }
 
-// The envelope of a JSON reply, for the page's outcome.
-std::pair<qint64, QString> outcomeOf(const SandboxReply &reply)
-{
-    const QJsonObject o = QJsonDocument::fromJson(reply.body).object();
-    return {o.value("resCode").toInteger(), o.value("resMsg").toString()};
-}
-
-SandboxReply asPage(const SandboxReply &reply, const QString &title)
-{
-    const auto [code, message] = outcomeOf(reply);
-    return outcomePage(title, code, message);
-}
-
 // --- Investing in a product ----------------------------------------------------------------
 
 SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount &a, const QString &payPassword)
@@ -155,56 +106,60 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
         return *denied;
     if (!state.consumeSessionId(param(r, "session_id"), "invest/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
+    const qint64 now = state.now();
     QJsonObject p = *found;
+    if (secondsToStart(p, now) > 0)
+        return SandboxServer::fail(kRefused, QStringLiteral("该产品尚未开始募集"));
     if (p.value("directional").toInt() == 1 && param(r, "pwd").isEmpty())
         return SandboxServer::fail(kWrongPassword, QStringLiteral("请输入定向密码"));
-    const double remain = p.value("remainAmount").toDouble();
+    const qint64 remainCents = centsOf(p.value("remainAmount").toDouble());
+    const qint64 moneyCents = centsOf(*money);
     if (p.value("canTender").toInt() != 1)
         return SandboxServer::fail(kRefused, QStringLiteral("该产品已售罄"));
-    if (*money < qMin(remain, p.value("minAmount").toDouble()) || *money > remain)
+    if (moneyCents < qMin(remainCents, centsOf(p.value("minAmount").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
 
     QJsonArray reds = a.redEnvelopes;
     QJsonArray rates = a.upRates;
     QJsonArray experiences = a.experiences;
     bool unknown = false;
-    const double red = useCoupons(reds, param(r, "red_ids"), &unknown).value_or(0);
-    useCoupons(rates, param(r, "up_rate_id"), &unknown);
-    const double experience = useCoupons(experiences, param(r, "experience_ids"), &unknown).value_or(0);
+    const qint64 redCents = centsOf(useCoupons(reds, param(r, "red_ids"), now, &unknown).value_or(0));
+    useCoupons(rates, param(r, "up_rate_id"), now, &unknown);
+    const double experience = useCoupons(experiences, param(r, "experience_ids"), now, &unknown).value_or(0);
     if (unknown)
         return SandboxServer::fail(kRefused, QStringLiteral("所选优惠券不可用"));
-    if (red > *money)
+    if (redCents > moneyCents)
         return SandboxServer::fail(kRefused, QStringLiteral("红包金额超过投资金额"));
-    const double pay = *money - red;
-    if (pay > a.useMoney)
+    const qint64 payCents = moneyCents - redCents;
+    if (payCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
     a.redEnvelopes = reds;
     a.upRates = rates;
     a.experiences = experiences;
-    const double tendered = p.value("tenderedAmount").toDouble() + *money;
-    p.insert("tenderedAmount", tendered);
-    p.insert("remainAmount", remain - *money);
-    p.insert("progress", tendered / p.value("amount").toDouble() * 100.0);
+    const qint64 tenderedCents = centsOf(p.value("tenderedAmount").toDouble()) + moneyCents;
+    p.insert("tenderedAmount", yuanOf(tenderedCents));
+    p.insert("remainAmount", yuanOf(remainCents - moneyCents));
+    p.insert("progress", yuanOf(tenderedCents) / p.value("amount").toDouble() * 100.0);
     p.insert("tenderTimes", p.value("tenderTimes").toInt() + 1);
-    if (remain - *money <= 0)
+    if (remainCents - moneyCents <= 0)
         p.insert("canTender", 0);
     state.market.products.replace(index, p);
     const SandboxUser user = state.users.value(r.userId);
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
-    tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", QDateTime::currentMSecsSinceEpoch()},
-                                {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", red},
+    tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", now},
+                                {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(redCents)},
                                 {"usedExperienceMoney", experience}, {"usedUpRate", 0.0}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
-    a.useMoney -= pay;
-    a.noUseMoney += *money;
-    const QString tenderId = nextId(a.investRecords, 88001);
-    a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money},
-                                        {"starTime", QDateTime::currentMSecsSinceEpoch()}, {"status", 0},
+    // The red packets pay their part: the whole amount is frozen until the product is full.
+    addCents(a.useMoney, -payCents);
+    addCents(a.noUseMoney, moneyCents);
+    const QString tenderId = QString::number(sandboxNextNumber(a.investRecords, "id", 88001));
+    a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money}, {"starTime", now}, {"status", 0},
                                         {"statusStr", "投标中"}, {"id", tenderId}});
-    a.moneyRecords.prepend(QJsonObject{{"name", "投资冻结"}, {"money", pay}, {"addTime", QDateTime::currentMSecsSinceEpoch()},
-                                       {"remark", QStringLiteral("投资%1").arg(p.value("name").toString())}});
-    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", pay}}, QStringLiteral("投资成功"));
+    addMoneyFlow(a, QStringLiteral("投资冻结"), -payCents, QStringLiteral("投资%1").arg(p.value("name").toString()), now);
+    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},
+                             QStringLiteral("投资成功"));
 }
 
 // --- Buying a claim ------------------------------------------------------------------------
@@ -225,30 +180,44 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
     QJsonObject c = *found;
-    const double remain = c.value("remainAmount").toDouble();
-    if (*money < qMin(remain, c.value("minBondMoney").toDouble()) || *money > remain)
+    const ClaimTerms terms = claimTerms(c);
+    const qint64 moneyCents = centsOf(*money);
+    const qint64 remainCents = centsOf(terms.remain);
+    if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-    // The price: the discount off, the accrued interest of this share on top.
-    const double amount = c.value("amount").toDouble();
-    const double accrued = c.value("allNeePayInterest").toString().toDouble();
-    const double price = qRound64((*money * (100.0 - c.value("apr").toDouble()) / 100.0
-                                   + (amount > 0 ? accrued / amount * *money : 0.0)) * 100.0) / 100.0;
-    if (price > a.useMoney)
+    const qint64 priceCents = claimPriceCents(terms, *money);
+    if (priceCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
-    c.insert("remainAmount", remain - *money);
-    c.insert("progress", (amount - remain + *money) / amount * 100.0);
+
+    const qint64 now = state.now();
+    c.insert("remainAmount", yuanOf(remainCents - moneyCents));
+    c.insert("progress", (terms.amount - yuanOf(remainCents - moneyCents)) / terms.amount * 100.0);
     c.insert("tenderTimes", c.value("tenderTimes").toInt() + 1);
-    if (remain - *money <= 0)
+    if (remainCents - moneyCents <= 0)
         c.insert("status", "1");
     state.market.claims.replace(index, c);
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
-    logs.prepend(QJsonObject{{"tenderTime", QDateTime::currentMSecsSinceEpoch()}, {"money", *money},
+    logs.prepend(QJsonObject{{"tenderTime", now}, {"money", *money},
                              {"userName", hidePhone(state.users.value(r.userId).phone)}});
     state.market.claimLogs.insert(c.value("id").toString(), logs);
-    a.useMoney -= price;
-    a.moneyRecords.prepend(QJsonObject{{"name", "购买债权"}, {"money", price}, {"addTime", QDateTime::currentMSecsSinceEpoch()},
-                                       {"remark", QStringLiteral("购买%1").arg(c.value("name").toString())}});
-    return SandboxServer::ok(QJsonObject{{"money", *money}, {"pay", price}}, QStringLiteral("购买成功"));
+
+    // The buyer now holds the share: its principal and interest come back
+    // month by month until the loan ends, the principal with the last period.
+    constexpr qint64 kDay = 24LL * 3600 * 1000;
+    SandboxClaimShare share;
+    share.principalCents = moneyCents;
+    share.interestCents = claimInterestCents(terms, *money);
+    share.discountCents = qRound64(double(moneyCents) * terms.discount / 100.0);
+    share.periods = qMax(1, (c.value("remainDays").toInt() + 29) / 30);
+    share.step = 30 * kDay;
+    share.firstDue = now + c.value("remainDays").toInt() * kDay - (share.periods - 1) * share.step;
+    share.boughtAt = now;
+    const QString tenderId = sandboxRecordBoughtClaim(a, c, share, now);
+    addCents(a.useMoney, -priceCents);
+    addCents(a.toCollectMoney, share.principalCents + share.interestCents);
+    addMoneyFlow(a, QStringLiteral("购买债权"), -priceCents, QStringLiteral("购买%1").arg(c.value("name").toString()), now);
+    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(priceCents)}},
+                             QStringLiteral("购买成功"));
 }
 
 using Purchase = SandboxReply (*)(const SandboxRequest &, SandboxState &, SandboxAccount &, const QString &);
@@ -271,11 +240,34 @@ SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, cons
         const std::optional<QString> password = payPasswordOf(r);
         if (!password)
             return passwordForm(r, path, summaryFormat.arg(QString::number(*money, 'f', 2)));
-        return asPage(purchase(r, state, a, *password), QStringLiteral("支付"));
+        return outcomePage(QStringLiteral("支付"), purchase(r, state, a, *password));
     });
 }
 
 } // namespace
+
+ClaimTerms claimTerms(const QJsonObject &claim)
+{
+    ClaimTerms terms;
+    terms.amount = claim.value("amount").toDouble();
+    terms.remain = claim.value("remainAmount").toDouble();
+    terms.discount = claim.value("apr").toDouble();
+    terms.accrued = claim.value("allNeePayInterest").toString().toDouble();
+    terms.allInterest = claim.value("allInterest").toString().toDouble();
+    return terms;
+}
+
+qint64 claimPriceCents(const ClaimTerms &terms, double money)
+{
+    const double price = money * (100.0 - terms.discount) / 100.0 + (terms.amount > 0 ? terms.accrued / terms.amount * money : 0.0);
+    // Two decimals as the form writes them ("%.2f" of the same double), so the cents agree.
+    return qRound64(QString::number(price, 'f', 2).toDouble() * 100);
+}
+
+qint64 claimInterestCents(const ClaimTerms &terms, double money)
+{
+    return terms.amount > 0 ? qRound64(money * terms.allInterest / terms.amount * 100) : 0;
+}
 
 void registerPurchasePaymentRoutes(SandboxServer &server)
 {

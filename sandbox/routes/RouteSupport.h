@@ -129,4 +129,35 @@ inline QString hidePhone(const QString &phone)
 // A fresh six-digit code, as an SMS would carry it.
 QString newSmsCode();
 
+// --- Pages that end a flow ---------------------------------------------------
+
+// The "mobile:" link back to the app, with the outcome in its query.
+QString returnLink(qint64 code, const QString &message);
+// The outcome of a flow (code 1: done), and below it the "返回" link back to the
+// app: every flow ends on such a page and stays there until the user taps.
+SandboxReply outcomePage(const QString &title, qint64 code, const QString &message);
+// The same for the outcome a JSON handler answered.
+SandboxReply outcomePage(const QString &title, const SandboxReply &envelope);
+
+// --- Money ---------------------------------------------------------------------
+
+// An amount as the app sends it: digits, optionally two decimals, above 0;
+// never grouped or signed.
+std::optional<double> canonicalAmount(const QString &text);
+
+inline qint64 centsOf(double yuan) { return qRound64(yuan * 100); }
+inline double yuanOf(qint64 cents) { return double(cents) / 100.0; }
+// Moves a balance (yuan) by a signed number of cents.
+inline void addCents(double &balance, qint64 cents) { balance = yuanOf(centsOf(balance) + cents); }
+// One movement of the investor's available balance in the fund flows (newest
+// first): `cents` signed, an outflow below 0.
+void addMoneyFlow(SandboxAccount &a, const QString &name, qint64 cents, const QString &remark, qint64 at);
+
+// --- Products that open later ------------------------------------------------------
+
+// Whole seconds until the product's sales open at the server's time `now`; 0 once open.
+qint64 secondsToStart(const QJsonObject &product, qint64 now);
+// A product's fields as answers carry them: the count-down to the opening instead of its moment.
+QJsonObject productAnswer(QJsonObject product, qint64 now);
+
 } // namespace SandboxRoutes

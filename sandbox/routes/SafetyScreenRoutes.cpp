@@ -12,16 +12,7 @@ const QString kTitle = QStringLiteral("实名认证");
 
 SandboxReply refusal(const QString &message)
 {
-    return SandboxServer::page(200, kTitle, QStringLiteral("<p id=\"error\">%1</p>").arg(message.toHtmlEscaped()));
-}
-
-SandboxReply donePage()
-{
-    return SandboxServer::page(200, kTitle,
-                               QStringLiteral("<p id=\"message\">支付账户开通成功</p>\n"
-                                              "<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
-                                              "<script>window.addEventListener('load', function () "
-                                              "{ document.getElementById('done').click(); });</script>"));
+    return SandboxRoutes::outcomePage(kTitle, SandboxRoutes::kRefused, message);
 }
 
 } // namespace
@@ -44,7 +35,7 @@ void registerSafetyScreenRoutes(SandboxServer &server)
                 return refusal(QStringLiteral("身份证号输入有误"));
             a.realName = param(r, "realname");
             a.idCard = idCard;
-            return donePage();
+            return outcomePage(kTitle, 1, QStringLiteral("支付账户开通成功"));
         }),
         true, [](const SandboxRequest &) { return true; });
 }

@@ -144,7 +144,7 @@ void registerUserRecordsRoutes(SandboxServer &server)
         return SandboxServer::ok();
     }));
 
-    server.addRoute("/app/invest/redEnvelopeExchange.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+    server.addRoute("/app/invest/redEnvelopeExchange.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
         int index = -1;
@@ -157,7 +157,9 @@ void registerUserRecordsRoutes(SandboxServer &server)
         used.insert("status", 1);
         used.insert("canExcharge", "0");
         a.redEnvelopes.replace(index, used);
-        a.useMoney += packet->value("amount").toDouble();
+        const qint64 cents = centsOf(packet->value("amount").toDouble());
+        addCents(a.useMoney, cents);
+        addMoneyFlow(a, QStringLiteral("红包兑换"), cents, QStringLiteral("兑换%1").arg(packet->value("name").toString()), state.now());
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("兑换成功"));
     }));
 

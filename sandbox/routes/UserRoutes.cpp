@@ -122,19 +122,6 @@ std::optional<QJsonObject> bankOfCardNumber(const QJsonArray &banks, const QStri
     return std::nullopt;
 }
 
-// The unbinding page's answer: done pages hand control back at once through
-// "mobile:", refusals wait for the user's tap on the link.
-SandboxReply cardPage(const QString &title, const QString &message, bool done)
-{
-    const QString link = done ? QStringLiteral("<p><a id=\"done\" href=\"mobile:finish\">完成</a></p>\n"
-                                               "<script>window.addEventListener('load', function () "
-                                               "{ document.getElementById('done').click(); });</script>")
-                              : QStringLiteral("<p><a id=\"back\" href=\"mobile:back\">返回</a></p>");
-    return SandboxServer::page(200, title,
-                               QStringLiteral("<p id=\"%1\">%2</p>\n%3")
-                                   .arg(done ? QStringLiteral("message") : QStringLiteral("error"), message.toHtmlEscaped(), link));
-}
-
 // Unbinding the card "bankNo" names: the outcome's code (1 when unbound) and message.
 std::pair<qint64, QString> disableCard(const SandboxRequest &r, SandboxAccount &a)
 {
@@ -320,8 +307,7 @@ void registerUserRoutes(SandboxServer &server)
     server.addPageRoute("/app/account/disableBank.html",
                         loggedInPage(QStringLiteral("解绑银行卡"), [](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
                             const auto [code, message] = disableCard(r, a);
-                            return code == 1 ? cardPage(QStringLiteral("解绑银行卡"), message, true)
-                                             : cardPage(QStringLiteral("操作失败"), message, false);
+                            return outcomePage(QStringLiteral("解绑银行卡"), code, message);
                         }),
                         true, isWebPageRequest);
 

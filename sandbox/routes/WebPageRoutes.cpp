@@ -2,8 +2,8 @@
 // opened with the common parameters and "signa") are registered with
 // addPageRoute, so a wrong signature gets an error page; their forms submit
 // back to the same path by GET with the signed query carried along as hidden
-// fields. Pages that end a flow carry the "mobile:" link that returns to the
-// app (clicked by script once loaded, or tapped).
+// fields. Pages that end a flow show their outcome with the "mobile:" link
+// that returns to the app when tapped.
 #include "Routes.h"
 #include "RouteSupport.h"
 
@@ -39,17 +39,6 @@ window.addEventListener('load', function () { document.getElementById('done').cl
 )";
 
 QString esc(const QString &text) { return text.toHtmlEscaped(); }
-
-// The end of a flow: the message, then back to the app.
-SandboxReply donePage(const QString &title, const QString &message)
-{
-    return SandboxServer::page(
-        200, title,
-        QStringLiteral("<p id=\"message\">%1</p>\n<p><a id=\"done\" href=\"mobile:finish\">返回应用</a></p>\n"
-                       "<script>window.addEventListener('load', function () {"
-                       " setTimeout(function () { document.getElementById('done').click(); }, 1500); });</script>")
-            .arg(esc(message)));
-}
 
 SandboxReply errorPage(int status, const QString &title, const QString &message)
 {
@@ -104,9 +93,9 @@ SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &
     const bool modify = param(r, "vtqPwdSet") == QLatin1String("1");
     const QString title = modify ? QStringLiteral("修改支付密码") : QStringLiteral("设置支付密码");
     if (modify && a.payPassword.isEmpty())
-        return errorPage(200, title, QStringLiteral("您尚未设置支付密码"));
+        return outcomePage(title, kRefused, QStringLiteral("您尚未设置支付密码"));
     if (!modify && !a.payPassword.isEmpty())
-        return errorPage(200, title, QStringLiteral("支付密码已设置，如需更改请使用修改支付密码"));
+        return outcomePage(title, kRefused, QStringLiteral("支付密码已设置，如需更改请使用修改支付密码"));
     const QStringList fields{QStringLiteral("payPwd"), QStringLiteral("confirmPwd")};
     const QString inputs = QStringLiteral(
         "<label>支付密码（6位数字）<input type=\"password\" name=\"payPwd\" id=\"payPwd\" inputmode=\"numeric\" maxlength=\"6\"></label>\n"
@@ -121,7 +110,7 @@ SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &
         if (problem.isEmpty()) {
             a.payPassword = pwd;
             a.payPasswordLocked = false;
-            return donePage(title, modify ? QStringLiteral("支付密码修改成功") : QStringLiteral("支付密码设置成功"));
+            return outcomePage(title, 1, modify ? QStringLiteral("支付密码修改成功") : QStringLiteral("支付密码设置成功"));
         }
     }
     return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确定")));
@@ -133,11 +122,11 @@ SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &, SandboxAc
 {
     const QString title = QStringLiteral("实名认证");
     if (!a.realName.isEmpty())
-        return errorPage(200, title, QStringLiteral("您已开通支付账户"));
+        return outcomePage(title, kRefused, QStringLiteral("您已开通支付账户"));
     const QString name = param(r, "realname");
     const QString idCard = param(r, "card_id");
     if (name.isEmpty() || idCard.size() != 18)
-        return errorPage(200, title, QStringLiteral("身份信息不完整，请返回应用重新填写"));
+        return outcomePage(title, kRefused, QStringLiteral("身份信息不完整，请返回应用重新填写"));
     const QStringList fields{QStringLiteral("confirm")};
     if (param(r, "submit") != QLatin1String("1")) {
         const QString inputs = QStringLiteral("<p>姓名：<span id=\"name\">%1</span></p>\n<p>身份证号：%2</p>\n")
@@ -146,7 +135,7 @@ SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &, SandboxAc
     }
     a.realName = name;
     a.idCard = idCard;
-    return donePage(title, QStringLiteral("支付账户开通成功"));
+    return outcomePage(title, 1, QStringLiteral("支付账户开通成功"));
 }
 
 // --- Binding a bank card through the depository channel ----------------------
@@ -155,7 +144,7 @@ SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAc
 {
     const QString title = QStringLiteral("绑卡");
     if (a.realName.isEmpty())
-        return errorPage(200, title, QStringLiteral("请先开通支付账户"));
+        return outcomePage(title, kRefused, QStringLiteral("请先开通支付账户"));
     const QStringList fields{QStringLiteral("bankId"), QStringLiteral("bank_no")};
     QString options;
     for (const QJsonValue &bank : state.market.banks) {
@@ -188,7 +177,7 @@ SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAc
                 {"canBeDisabled", 1},
                 {"realTimeLimit", 50000},
             });
-            return donePage(title, QStringLiteral("绑卡成功"));
+            return outcomePage(title, 1, QStringLiteral("绑卡成功"));
         }
     }
     return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确认绑卡")));
@@ -245,6 +234,44 @@ SandboxReply invitationPage(const SandboxRequest &r, SandboxState &)
             .arg(esc(param(r, "inviter"))));
 }
 
+// --- The pages the home page's banners link to ------------------------------
+
+SandboxReply newcomerPage(const SandboxRequest &, SandboxState &state)
+{
+    QString items;
+    for (const QJsonValue &value : state.market.products) {
+        const QJsonObject p = value.toObject();
+        if (p.value("newbieOnly").toInt() != 1)
+            continue;
+        const bool days = p.value("timeType").toString() == QLatin1String("1");
+        items += QStringLiteral("<li><b>%1</b>：年化%2%，期限%3%4，%5元起投</li>\n")
+                     .arg(esc(p.value("name").toString()), QString::number(p.value("apr").toDouble(), 'f', 2))
+                     .arg(p.value("timeLimit").toInt())
+                     .arg(days ? QStringLiteral("天") : QStringLiteral("个月"))
+                     .arg(p.value("minAmount").toInt());
+    }
+    return SandboxServer::page(200, QStringLiteral("新手专享"),
+                               QStringLiteral("<h1 id=\"headline\">新手专享 年化13%</h1>\n"
+                                              "<p>注册后首次出借可投新手专享项目，每位用户限投一次。</p>\n"
+                                              "<ul id=\"products\">\n%1</ul>").arg(items));
+}
+
+SandboxReply invitePage(const SandboxRequest &, SandboxState &)
+{
+    return SandboxServer::page(200, QStringLiteral("邀请好友"),
+                               QStringLiteral("<h1 id=\"headline\">邀请好友 共享红包</h1>\n"
+                                              "<p>在“更多”中分享您的邀请链接，好友注册并完成首次出借后，您与好友各得一个红包。</p>\n"
+                                              "<p>红包可在“我的账户 → 我的优惠券”中查看，投资时抵扣。</p>"));
+}
+
+SandboxReply escrowPage(const SandboxRequest &, SandboxState &)
+{
+    return SandboxServer::page(200, QStringLiteral("资金存管"),
+                               QStringLiteral("<h1 id=\"headline\">资金由乾多多托管</h1>\n"
+                                              "<p>出借人的资金存放在第三方支付机构乾多多开立的托管账户中，平台不经手用户资金。</p>\n"
+                                              "<p>充值、提现、出借与回款均通过托管账户完成，每一笔资金往来都可在“资金记录”中查询。</p>"));
+}
+
 } // namespace
 
 void registerWebPageRoutes(SandboxServer &server)
@@ -257,6 +284,9 @@ void registerWebPageRoutes(SandboxServer &server)
     server.addPageRoute(QStringLiteral("/wx/open/app_notice.html"), noticePage, false);
     server.addPageRoute(QStringLiteral("/app/extra/legal.html"), legalPage, false);
     server.addPageRoute(QStringLiteral("/wx/register.html"), invitationPage, false);
+    server.addPageRoute(QStringLiteral("/activity/newcomer.html"), newcomerPage, false);
+    server.addPageRoute(QStringLiteral("/activity/invite.html"), invitePage, false);
+    server.addPageRoute(QStringLiteral("/about/escrow.html"), escrowPage, false);
 
     // Signed pages of the logged-in investor.
     server.addPageRoute(QStringLiteral("/app/paypwd/vtqPayPwd.html"), signedPage(QStringLiteral("支付密码"), vtqPayPwd));

@@ -413,7 +413,7 @@ private Q_SLOTS:
             P2PFundsService::initInitCreditAssignmentWithID("5001", model<InitCreditAssignmentModel>(d, [](const InitCreditAssignmentModel &m) {
                 return QStringLiteral("session=%1 amount=%2").arg(!m.sessionId.isEmpty()).arg(m.amount);
             }));
-        }, "/app/bond/toBond.html", {{"id", "5001"}}, "1|session=1 amount=15000");
+        }, "/app/bond/toBond.html", {{"id", "5001"}}, "1|session=1 amount=20000"); // the claim's whole amount
         row("doInvest", [p0, payPw](Done d) {
             P2PFundsService::initTenderWithID(p0, [d, p0, payPw](const std::optional<InitTenderModel> &m, const NvAppError &) {
                 DoInvestRequestModel request;

@@ -65,7 +65,9 @@ private Q_SLOTS:
         QVERIFY(!recharges->cashRecord());
         QVERIFY(withdrawals->cashRecord());
         QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000);
-        QCOMPARE(recharges->pages()->cellModelAt(0).money, QStringLiteral("+50,000.00"));
+        // Newest first: the quick recharge of three days ago, then the one of a month ago.
+        QCOMPARE(recharges->pages()->cellModelAt(0).money, QStringLiteral("+5,000.00"));
+        QCOMPARE(recharges->pages()->cellModelAt(1).money, QStringLiteral("+50,000.00"));
         screenshot(QStringLiteral("records-recharge"));
         container->segementControl()->tapSegment(1);
         flushEvents();

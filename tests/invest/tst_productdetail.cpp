@@ -224,6 +224,32 @@ private Q_SLOTS:
         QVERIFY(investButton(detail)->isEnabled());
     }
 
+    // A product that opens later counts down to the same moment on every
+    // visit: an hour later the count-down shows an hour less.
+    void laterProductCountsDownToItsOpening()
+    {
+        const QJsonObject p = product([](const QJsonObject &p) { return p.value("name").toString() == QStringLiteral("稳盈宝QV2406013"); });
+        QVERIFY(!p.isEmpty());
+        const qint64 opensAt = p.value("opensAt").toInteger();
+        Clock::setManual(true);
+        m_app->state().setClock([] { return Clock::currentMSecsSinceEpoch(); });
+        // Two hours and half a second before the opening: 7,201 seconds to go.
+        Clock::setCurrentMSecsSinceEpoch(opensAt - 2 * 3600 * 1000 - 500);
+        ProductDetailVC *first = openDetail(0, p);
+        QVERIFY(first);
+        QCOMPARE(first->investStatusView()->UserStatus(), qint64(6));
+        Clock::advance(1.0);
+        QCOMPARE(investButton(first)->title(), QStringLiteral("0天02时00分00秒"));
+        m_app->navigation->pop(false);
+        flushEvents();
+        // An hour later, the next visit.
+        Clock::setCurrentMSecsSinceEpoch(opensAt - 3600 * 1000 - 500);
+        ProductDetailVC *second = openDetail(0, p);
+        QVERIFY(second);
+        Clock::advance(1.0);
+        QCOMPARE(investButton(second)->title(), QStringLiteral("0天01时00分00秒"));
+    }
+
     // Whatever went wrong, no button that could buy: the network-problem view
     // instead, whose retry loads again.
     void failedLoad_data()

@@ -217,6 +217,8 @@ private Q_SLOTS:
         QVERIFY(form->textCell()->inputMoney()->isEnabled());
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         screenshot(QStringLiteral("purchase_claim"));
+        // What the form says the buyer pays ("实际支付") is what the purchase will charge.
+        const QString quoted = form->confirmView()->money()->text();
         tap(form->confirmView()->confirm());
 
         // No card: straight to the page, without coupons or passwords.
@@ -249,6 +251,8 @@ private Q_SLOTS:
             // 1,000 × 88.2 % = 882.00, plus 1,584.11 / 20,000 × 1,000 = 79.2055 of
             // accrued interest: 961.2055, paid as 961.21.
             QCOMPARE(m_app->account().useMoney, balanceBefore - 961.21);
+            // and the quote the form showed is what was charged.
+            QCOMPARE(qRound64(quoted.toDouble() * 100), 96121);
         }
         RecordingWebView::last()->simulateLoadFinished();
         RecordingWebView::last()->simulateNavigation(QUrl(link));

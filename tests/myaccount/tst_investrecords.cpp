@@ -90,11 +90,12 @@ private Q_SLOTS:
         QCOMPARE(products->moduleType(), 0);
         QVERIFY(waitForRows(products, 3));
         const auto &rows = products->tableView()->list();
-        QCOMPARE(rows.at(0).titleName, QStringLiteral("安鑫计划QV2405005"));
-        QCOMPARE(rows.at(0).money, QStringLiteral("30,000.00"));
-        QCOMPARE(rows.at(0).status, QStringLiteral("回款中"));
-        QCOMPARE(rows.at(2).status, QStringLiteral("投标中"));
-        TableViewCell *cell = cellAt(products->tableView(), 0, 0);
+        // Newest first: the investment of two days ago, still raising, on top.
+        QCOMPARE(rows.at(2).titleName, QStringLiteral("安鑫计划QV2405005"));
+        QCOMPARE(rows.at(2).money, QStringLiteral("30,000.00"));
+        QCOMPARE(rows.at(2).status, QStringLiteral("回款中"));
+        QCOMPARE(rows.at(0).status, QStringLiteral("投标中"));
+        TableViewCell *cell = cellAt(products->tableView(), 0, 2);
         QVERIFY(cell);
         QCOMPARE(labelText(cell, "titleLabel"), QStringLiteral("安鑫计划QV2405005"));
         QCOMPARE(labelText(cell, "remarkLabel"), QStringLiteral("回款中"));
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("segment");
         QTest::addColumn<QString>("tenderId");
         QTest::addColumn<QString>("status");
-        QTest::newRow("loan product") << 0 << "88001" << "回款中";
+        QTest::newRow("loan product") << 0 << "88003" << "投标中";
         QTest::newRow("bought claim") << 1 << "99001" << "回款中";
     }
     void tapOpensTheDetail()
