@@ -172,4 +172,14 @@ void closeConnections()
     }
 }
 
+void abortAll()
+{
+    for (QNetworkAccessManager *nam : {apiPool(), imagePool()}) {
+        if (!nam)
+            continue;
+        for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>())
+            reply->abort();
+    }
+}
+
 } // namespace Network

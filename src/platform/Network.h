@@ -58,6 +58,8 @@ bool answerTooLarge(const QNetworkReply *reply);
 QNetworkAccessManager *manager();
 // Closes every kept-alive connection of both pools (before the application goes).
 void closeConnections();
+// Ends every request in flight in both pools (tests, before their server stops).
+void abortAll();
 // The system CAs plus the configured extra CA.
 QSslConfiguration sslConfiguration();
 
