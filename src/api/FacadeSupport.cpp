@@ -7,6 +7,18 @@
 
 namespace Facade {
 
+NvAppError answerError(const std::optional<NvAppServiceResult> &envelope,
+                       const std::optional<NvServiceError> &transport, int mapping)
+{
+    // A server that reported a failure is heard as it is; only an answer that
+    // claims success is judged by its numbers.
+    if (mapping == NvJson::ModelRejected && !transport && envelope && envelope->resCode == NvAppError::Success) {
+        qWarning("Facade: the answer holds an amount, rate or time out of range; taken as malformed");
+        return NvAppError(std::nullopt, NvServiceError::mapping(NvJson::ModelRejected));
+    }
+    return NvAppError(envelope, transport);
+}
+
 void completeWithoutSending(std::function<void(const NvAppError &)> complete)
 {
     // Later, never inside the caller's own call, like every answer. Nothing is

@@ -91,6 +91,12 @@ inline QJsonValue resDataOf(const std::optional<NvAppServiceResult> &envelope)
     return QJsonValue(*envelope->resData);
 }
 
+// The error of an answer whose "resData" was mapped with the given code. A
+// successful answer carrying a number no amount, rate or time can be
+// (ModelRejected) is malformed: -1 "数据转换错误", shown like any other.
+NvAppError answerError(const std::optional<NvAppServiceResult> &envelope,
+                       const std::optional<NvServiceError> &transport, int mapping);
+
 // Model completion.
 template <class Model>
 void model(const QString &path, const QVariantMap &params, ModelCompletion<Model> completion, bool get = false)
@@ -98,10 +104,11 @@ void model(const QString &path, const QVariantMap &params, ModelCompletion<Model
     send(get, path, params,
          [completion = std::move(completion)](const std::optional<NvServiceError> &transport,
                                               const std::optional<NvAppServiceResult> &envelope) {
-             const NvAppError error(envelope, transport);
              std::optional<Model> value;
+             int mapping = NvJson::NoError;
              if (envelope)
-                 value = NvJson::fromJson<Model>(resDataOf(envelope));
+                 value = NvJson::fromJson<Model>(resDataOf(envelope), &mapping);
+             const NvAppError error = answerError(envelope, transport, mapping);
              if (completion)
                  completion(value, error);
          });
@@ -138,13 +145,16 @@ void paged(const QString &path, const QVariantMap &params, PagedCompletion<Item>
     send(false, path, params,
          [completion = std::move(completion)](const std::optional<NvServiceError> &transport,
                                               const std::optional<NvAppServiceResult> &envelope) {
-             const NvAppError error(envelope, transport);
              std::optional<NvPagedData<Item>> page;
+             int mapping = NvJson::NoError;
              if (envelope) {
                  page.emplace();
-                 if (const auto list = NvJson::fromJson<ListModel>(resDataOf(envelope)))
+                 if (const auto list = NvJson::fromJson<ListModel>(resDataOf(envelope), &mapping))
                      *page = NvPagedData<Item>::fromListModel(*list);
              }
+             const NvAppError error = answerError(envelope, transport, mapping);
+             if (mapping == NvJson::ModelRejected && error.errCode() == NvAppError::MappingFailed)
+                 page.reset();
              if (completion)
                  completion(page, error);
          });

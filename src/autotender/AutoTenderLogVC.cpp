@@ -164,14 +164,18 @@ void AutoTenderLogVC::requestData(const NvPagedList::Request &request)
                                                                                  const NvAppError &error) {
         if (!self || !self->m_tableView)
             return;
-        if (error.errCode() != 1 || !page) {
+        if (error.errCode() != 1) {
             self->m_tableView->pageFailed(request);
             return;
         }
+        // The server answered: a list that is missing or unusable is no bids,
+        // not a network problem.
         std::vector<AutoTenderLogListCellViewModel> rows;
-        rows.reserve(size_t(page->list.size()));
-        for (const QJsonValue &entry : page->list)
-            rows.push_back(AutoTenderLogListCellViewModel::fromJson(entry.toObject()));
+        if (page) {
+            rows.reserve(size_t(page->list.size()));
+            for (const QJsonValue &entry : page->list)
+                rows.push_back(AutoTenderLogListCellViewModel::fromJson(entry.toObject()));
+        }
         self->m_tableView->pageArrived(request, std::move(rows));
     });
 }

@@ -1,4 +1,5 @@
 #include "NSString_FormatNumber.h"
+#include "NvMoney.h"
 
 #include "TextScan.h"
 
@@ -58,8 +59,7 @@ QString formatNumberWithString(QString &text, qsizetype startIndex)
 
 QString stringFormatNumberWithFloat(double value)
 {
-    QString text = printf2(value, "%.2f");
-    return formatNumberWithString(text, text.size() - 4);
+    return NvMoney::groupedText(NvMoney::cents(value));
 }
 
 QString stringFormatPercentNumberWithFloat(float value)

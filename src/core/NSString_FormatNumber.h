@@ -6,7 +6,8 @@
 // The app's one set of money, percent, date and repayment-type texts.
 namespace FormatNumber {
 
-// Money: "%.2f", then thousands separators (1234567.891 -> "1,234,567.89").
+// Money: to the cent by the one rounding rule (NvMoney.h), then thousands
+// separators (1234567.891 -> "1,234,567.89", 25860.125 -> "25,860.13").
 QString stringFormatNumberWithFloat(double value);
 // Percent: "%.2f%%", then separators in the integer part (1234.5 -> "1,234.50%").
 QString stringFormatPercentNumberWithFloat(float value);

@@ -7,6 +7,9 @@
 #include "platform/MainQueue.h"
 #include "platform/PropertyList.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -154,7 +157,7 @@ bool NvAppUserProfile::save()
     return true;
 }
 
-void NvAppUserProfile::cleanUp()
+NvAppUserProfile::LogoutResult NvAppUserProfile::cleanUp()
 {
     m_userId = QStringLiteral("");
     m_oauthToken = QStringLiteral("");
@@ -166,7 +169,19 @@ void NvAppUserProfile::cleanUp()
     m_bindingId = QStringLiteral("");
     m_tokenExpiredTime.reset();
     m_customAttributes.clear();
-    save();
+    if (save())
+        return LogoutResult::Saved;
+    // The usual save could not complete (a full disk, or a keychain that
+    // refused): a logout must not leave the session behind. Removing needs no
+    // space; the file keychain drops its whole file when it cannot rewrite it.
+    const bool tokensGone =
+        Keychain::remove(kTokenService, kOauthTokenKey) && Keychain::remove(kTokenService, kRefreshTokenKey);
+    QFile::remove(localFilePathName());
+    const bool fileGone = !QFileInfo::exists(localFilePathName());
+    NvAppLogger::sharedInstance().warningWithFormat(
+        QStringLiteral("NvAppUserProfile: logout could not save the profile; tokens removed: %1, user.plist removed: %2")
+            .arg(tokensGone ? QStringLiteral("yes") : QStringLiteral("no"), fileGone ? QStringLiteral("yes") : QStringLiteral("no")));
+    return tokensGone && fileGone ? LogoutResult::FilesRemoved : LogoutResult::TokensLeft;
 }
 
 void NvAppUserProfile::updateTokenExpiredTime(double seconds)

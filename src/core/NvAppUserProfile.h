@@ -25,9 +25,18 @@ public:
 
     bool load();
     bool save();
+    // What a logout left at rest.
+    enum class LogoutResult {
+        Saved,        // the cleared profile was saved as usual
+        FilesRemoved, // a store could not be rewritten (a full disk) and was removed instead
+        TokensLeft,   // even removing failed: a token or user.plist is still there
+    };
     // Logout: everything but the user name is cleared (both tokens and the
-    // custom attributes included), and the profile is saved.
-    void cleanUp();
+    // custom attributes included), and the profile is saved. A save that
+    // cannot complete does not keep the session: the tokens are removed from
+    // the keychain and a user.plist that cannot be rewritten is removed, so
+    // the next launch starts logged off.
+    LogoutResult cleanUp();
     void updateTokenExpiredTime(double seconds);
 
     bool isLogon() const { return !m_oauthToken.isEmpty(); }

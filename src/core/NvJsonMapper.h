@@ -19,6 +19,9 @@
 //                            any other element is skipped; one failing element
 //                            fails the whole model
 //   QJsonArray, QJsonObject  taken unchanged
+//   Yuan, Percent, TimeValue and the other checked numbers (NvCheckedNumber.h)
+//                            as their double or qint64; a value outside the
+//                            type's range fails the model with ModelRejected
 //   a described struct       a nested object
 // Every member that is not std::optional is required: missing, null or not
 // convertible means no model (KeyOrTypeError), and so does an object that the
@@ -30,6 +33,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
+#include "core/NvCheckedNumber.h"
 
 #include <boost/describe/members.hpp>
 #include <boost/describe/modifiers.hpp>
@@ -50,7 +55,7 @@ enum MapError : int {
     KeyOrTypeError = 1, // required key missing or null, or a value of the wrong kind
     BadResponse = 2,    // left to the network layer (an answer that is no JSON document)
     InvalidJsonText = 3,
-    ModelRejected = 4,  // reserved: no model rejects data it could map
+    ModelRejected = 4,  // a checked number (NvCheckedNumber.h) out of its range: a malformed answer
     NoInput = 5,
 };
 
@@ -62,6 +67,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
 inline constexpr bool IsModel = boost::describe::has_describe_members<T>::value;
+template <class T> struct IsChecked : std::false_type {};
+template <class T, class R> struct IsChecked<Checked<T, R>> : std::true_type {};
 
 // Scalar readers. They are given a value that is neither undefined nor null
 // and return false when it cannot be converted.
@@ -118,6 +125,14 @@ int readValue(const QJsonValue &value, T &out)
         if (!value.isObject())
             return KeyOrTypeError;
         return readObject(value.toObject(), out);
+    } else if constexpr (IsChecked<T>::value) {
+        typename T::value_type number{};
+        if (!read(value, number))
+            return KeyOrTypeError;
+        if (!T::accepts(double(number)))
+            return ModelRejected;
+        out = number;
+        return NoError;
     } else {
         return read(value, out) ? NoError : KeyOrTypeError;
     }
@@ -173,6 +188,8 @@ QJsonValue writeValue(const T &value)
         return array;
     } else if constexpr (IsModel<T>) {
         return writeObject(value);
+    } else if constexpr (IsChecked<T>::value) {
+        return write(value.value);
     } else {
         return write(value);
     }

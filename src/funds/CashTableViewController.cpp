@@ -208,7 +208,7 @@ void CashTableViewController::setFormEnabled(bool enabled)
 
 qint64 CashTableViewController::amountCents() const
 {
-    return FundsMoney::centsFromText(m_moneyTF->text()).value_or(0);
+    return FundsMoney::typedAmountCents(m_moneyTF->text()).value_or(0);
 }
 
 void CashTableViewController::requestData()
@@ -294,7 +294,7 @@ void CashTableViewController::setRoute(bool largeAmount)
 void CashTableViewController::textFieldDidChange()
 {
     const qint64 balance = m_model ? m_model->useMoneyCents() : 0;
-    std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
+    std::optional<qint64> cents = FundsMoney::typedAmountCents(m_moneyTF->text());
     if (balance != 0 && cents && *cents > balance) {
         m_moneyTF->setText(FundsMoney::canonical(balance));
         cents = balance;
@@ -345,7 +345,7 @@ void CashTableViewController::cashButtonClick()
         Hud::showError(QStringLiteral("请选择提现银行卡"));
         return;
     }
-    const std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
+    const std::optional<qint64> cents = FundsMoney::typedAmountCents(m_moneyTF->text());
     if (cents && *cents > m_model->useMoneyCents()) {
         Hud::showError(QStringLiteral("提现金额大于可用余额"));
         return;

@@ -1,4 +1,5 @@
 #include "FundsMoney.h"
+#include "core/NvMoney.h"
 
 #include "api/models/FundsModels.h"
 
@@ -9,7 +10,9 @@
 
 namespace FundsMoney {
 
-std::optional<qint64> centsFromText(const QString &text)
+namespace {
+
+std::optional<qint64> parseCents(const QString &text, bool beyondIsAmount)
 {
     if (text.isEmpty())
         return 0;
@@ -22,26 +25,36 @@ std::optional<qint64> centsFromText(const QString &text)
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     // Eleven digits of yuan are far above any balance and keep cents in 64 bits.
-    if (whole.size() > 11)
-        return std::nullopt;
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < whole.size() && whole.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    if (whole.size() - leadingZeros > 11)
+        return beyondIsAmount ? std::optional<qint64>(kBeyondAnyAmountCents) : std::nullopt;
     while (fraction.size() < 2)
         fraction.append(QLatin1Char('0'));
     return (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.toLongLong();
 }
 
+} // namespace
+
+std::optional<qint64> centsFromText(const QString &text)
+{
+    return parseCents(text, false);
+}
+
+std::optional<qint64> typedAmountCents(const QString &text)
+{
+    return parseCents(text, true);
+}
+
 qint64 centsFromYuan(double yuan)
 {
-    if (!std::isfinite(yuan))
-        return 0;
-    return qint64(std::llround(yuan * 100.0));
+    return NvMoney::cents(yuan);
 }
 
 QString canonical(qint64 cents)
 {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QString::number(magnitude / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return NvMoney::plainText(cents);
 }
 
 QString cashFeeText(qint64 cents)
@@ -83,10 +96,15 @@ MyBankCardListItemModel cardFrom(const QJsonObject &object, std::optional<qint64
     card.bankId = qint64(number("bankId").value_or(0));
     card.canBeDisabled = qint64(number("canBeDisabled").value_or(0));
     const std::optional<double> limit = number("realTimeLimit");
-    card.realTimeLimit = limit.value_or(0);
+    // A limit of 0 is a limit of 0; one that is no amount (negative, not
+    // finite, beyond any money) names none, as a card without the key.
+    std::optional<qint64> limitCents = limit ? NvMoney::checkedCents(*limit) : std::nullopt;
+    if (limitCents && *limitCents < 0)
+        limitCents.reset();
+    card.realTimeLimit = limitCents ? *limit : 0;
     if (realTimeLimitCents) {
-        if (limit && *limit > 0)
-            *realTimeLimitCents = centsFromYuan(*limit);
+        if (limitCents)
+            *realTimeLimitCents = *limitCents;
         else
             realTimeLimitCents->reset();
     }
@@ -126,7 +144,9 @@ bool AmountFieldRule::acceptsCharacter(const QString &text, int position, QChar 
     const int dot = int(text.indexOf(QLatin1Char('.')));
     if (c == QLatin1Char('.'))
         return dot < 0 && text.size() - position <= 2;
-    if (dot < 0 || position <= dot)
+    if (dot < 0 || position == dot)
         return true;
+    if (position < dot)
+        return false;
     return text.size() - dot - 1 < 2;
 }

@@ -13,6 +13,13 @@ namespace FundsMoney {
 // An amount typed in yuan: digits with at most one "." and two decimals
 // ("12", "12.3", "12.", "0.5"). The empty text is 0; anything else is nothing.
 std::optional<qint64> centsFromText(const QString &text);
+// An amount of more whole digits than cents can hold (twelve or more) is still
+// an amount: above every balance, limit and fee tier. The withdraw form reads
+// it as this, so that it is capped like any other amount above the balance.
+// Never sent to the server.
+inline constexpr qint64 kBeyondAnyAmountCents = 100000000000LL * 100;
+// As centsFromText, but such an amount reads as kBeyondAnyAmountCents.
+std::optional<qint64> typedAmountCents(const QString &text);
 // A server amount in yuan, rounded to the cent.
 qint64 centsFromYuan(double yuan);
 // What the server is sent: "12345.00" (no grouping).
@@ -22,8 +29,8 @@ QString canonical(qint64 cents);
 // "3元" up to 200,000, "5元" above.
 QString cashFeeText(qint64 cents);
 
-// The real-time withdraw limit before a card is chosen, and for a card that
-// names none.
+// The real-time withdraw limit before a card is chosen, and for a card without
+// the key (a card whose limit is 0 has a limit of 0).
 inline constexpr qint64 kDefaultRealTimeLimitCents = 200000LL * 100;
 
 // "%@ 尾号(%@)": the bank name and the last four characters of the number
@@ -32,13 +39,15 @@ QString cardTitle(const MyBankCardListItemModel &card);
 
 // A card of a preparation or list answer. Every field the answer has is
 // taken; a missing field stays empty (or 0), so one absent key does not lose
-// the whole card. `realTimeLimitCents` is nothing when the card names no limit.
+// the whole card. `realTimeLimitCents` is nothing when the card has no
+// readable, non-negative "realTimeLimit".
 MyBankCardListItemModel cardFrom(const QJsonObject &card, std::optional<qint64> *realTimeLimitCents = nullptr);
 
 } // namespace FundsMoney
 
 // The typing rule of the amount fields: digits and one ".", no leading "0" or
 // ".", at most two decimals, and (for recharge) at most `maxLength` characters.
+// While the text holds a ".", a digit goes in only right before it or after it.
 // Every character of a paste is judged where it lands, so a paste can never
 // make an amount the form cannot read.
 class AmountFieldRule

@@ -1,4 +1,5 @@
 #include "MoneyRecordVC.h"
+#include "core/NvMoney.h"
 
 #include "api/UserService.h"
 #include "core/NSString_FormatNumber.h"
@@ -16,7 +17,7 @@ const QString kCell = QStringLiteral("moneyRecordCell");
 }
 
 MoneyRecordTableViewCellViewModel::MoneyRecordTableViewCellViewModel(const MoneyRecordModel &record)
-    : title(record.name), money(QStringLiteral("%1元").arg(record.money, 0, 'f', 2)),
+    : title(record.name), money(QStringLiteral("%1元").arg(NvMoney::plainText(NvMoney::cents(record.money)))),
       addTime(FormatNumber::stringWithTimeInterval(record.addTime / 1000, QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
       rawContent(record.remark), content(QString(record.remark).replace(QStringLiteral("<br/>"), QStringLiteral("\n")))
 {

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace {
 
 const QString kCell = QStringLiteral("cell");
@@ -21,17 +23,99 @@ QString recordTime(qint64 milliseconds)
 }
 
 template <class Record>
-std::vector<RechargeRecordListCellModel> rowsOf(const QJsonArray &list)
+void appendRecords(std::vector<Record> &records, const QJsonArray &list)
 {
-    std::vector<RechargeRecordListCellModel> rows;
     for (const QJsonValue item : list) {
         if (const std::optional<Record> record = NvJson::fromJson<Record>(item))
-            rows.emplace_back(*record);
+            records.push_back(*record);
     }
-    return rows;
 }
 
 } // namespace
+
+RechargeRecordViewModel RechargeRecordViewModel::initWithRechargeRecordListModel(const RechargeRecordListModel &model)
+{
+    RechargeRecordViewModel viewModel;
+    viewModel.addDataWithRechargeRecordListModel(model);
+    return viewModel;
+}
+
+RechargeRecordViewModel RechargeRecordViewModel::initWithCashRecordListModel(const CashRecordListModel &model)
+{
+    RechargeRecordViewModel viewModel;
+    viewModel.addDataWithCashRecordListModel(model);
+    return viewModel;
+}
+
+void RechargeRecordViewModel::addDataWithRechargeRecordListModel(const RechargeRecordListModel &model)
+{
+    appendRecords(rechargeListArray, model.list);
+}
+
+void RechargeRecordViewModel::addDataWithCashRecordListModel(const CashRecordListModel &model)
+{
+    appendRecords(cashListArray, model.list);
+}
+
+// --- Paging -----------------------------------------------------------------------
+
+RechargeRecordPages::RechargeRecordPages(TableView *table, NVRootViewController *screen, bool cashRecord)
+    : NvPagedList(table, screen), m_cashRecord(cashRecord)
+{
+}
+
+int RechargeRecordPages::count() const
+{
+    return int(m_cashRecord ? m_model.cashListArray.size() : m_model.rechargeListArray.size());
+}
+
+RechargeRecordListCellModel RechargeRecordPages::cellModelAt(int row) const
+{
+    if (m_cashRecord)
+        return RechargeRecordListCellModel(m_model.cashListArray.at(size_t(row)));
+    return RechargeRecordListCellModel(m_model.rechargeListArray.at(size_t(row)));
+}
+
+template <class ListModel>
+Facade::ModelCompletion<ListModel> RechargeRecordPages::answer(const Request &request)
+{
+    QPointer<RechargeRecordPages> self(this);
+    return [self, request](const std::optional<ListModel> &page, const NvAppError &error) {
+        if (self)
+            self->arrived(request, page, error);
+    };
+}
+
+template <class ListModel>
+void RechargeRecordPages::arrived(const Request &request, const std::optional<ListModel> &page, const NvAppError &error)
+{
+    if (!accept(request))
+        return;
+    if (error.errCode() != 1) {
+        settleFailed(request, count() == 0);
+        return;
+    }
+    constexpr bool cash = std::is_same_v<ListModel, CashRecordListModel>;
+    const int before = count();
+    if (request.page <= 1) {
+        m_model = RechargeRecordViewModel();
+        if (page) {
+            if constexpr (cash)
+                m_model = RechargeRecordViewModel::initWithCashRecordListModel(*page);
+            else
+                m_model = RechargeRecordViewModel::initWithRechargeRecordListModel(*page);
+        }
+    } else if (page) {
+        if constexpr (cash)
+            m_model.addDataWithCashRecordListModel(*page);
+        else
+            m_model.addDataWithRechargeRecordListModel(*page);
+    }
+    const bool empty = request.page <= 1 ? count() == 0 : count() == before;
+    settleSucceeded(request, empty);
+    if (request.page > 1 && empty)
+        setLoadedPage(request.page - 1);
+}
 
 RechargeRecordListCellModel::RechargeRecordListCellModel(const RechargeRecordModel &record)
     : money(QStringLiteral("+%1").arg(FormatNumber::stringFormatNumberWithFloat(record.money))),
@@ -113,29 +197,29 @@ void RechargeRecordVC::viewDidLoad()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
 
-    m_pages = new NvPagedRows<RechargeRecordListCellModel>(m_tableView, this);
+    m_pages = new RechargeRecordPages(m_tableView, this, m_cashRecord);
     m_pages->setRequestHandler([this](const NvPagedList::Request &request) { requestData(request); });
 }
 
 void RechargeRecordVC::viewWillAppear(bool animated)
 {
     NVRootViewController::viewWillAppear(animated);
+    // The segment switch happens inside a container already on show; it shows
+    // the page as the user left it (a page never loaded loads now).
+    const ViewController *container = parentViewController();
+    if (container && container->isAppeared() && m_requested)
+        return;
+    m_requested = true;
     m_pages->startRefreshing();
 }
 
 void RechargeRecordVC::requestData(const NvPagedList::Request &request)
 {
     if (m_cashRecord) {
-        UserService::cashRecordWithPageNumber(
-            request.page, m_pages->answer<CashRecordListModel>(request, [](const CashRecordListModel &page) {
-                return rowsOf<CashRecordModel>(page.list);
-            }));
+        UserService::cashRecordWithPageNumber(request.page, m_pages->answer<CashRecordListModel>(request));
         return;
     }
-    UserService::rechargeRecordWithPageNumber(
-        request.page, m_pages->answer<RechargeRecordListModel>(request, [](const RechargeRecordListModel &page) {
-            return rowsOf<RechargeRecordModel>(page.list);
-        }));
+    UserService::rechargeRecordWithPageNumber(request.page, m_pages->answer<RechargeRecordListModel>(request));
 }
 
 int RechargeRecordVC::numberOfRowsInSection(TableView *, int)
@@ -146,7 +230,7 @@ int RechargeRecordVC::numberOfRowsInSection(TableView *, int)
 TableViewCell *RechargeRecordVC::cellForRow(TableView *table, const IndexPath &indexPath)
 {
     auto *cell = static_cast<RechargeRecordListTableViewCell *>(table->dequeueReusableCell(kCell));
-    cell->dataWithRecordModel(m_pages->rows().at(size_t(indexPath.row)));
+    cell->dataWithRecordModel(m_pages->cellModelAt(indexPath.row));
     return cell;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "api/FacadeCompletions.h"
 #include "api/models/FundsModels.h"
 #include "platform/TableViewCell.h"
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "ui/NVRootViewController.h"
 #include "ui/NvPagedList.h"
+
+#include <vector>
 
 class NvTableView;
 class QLabel;
@@ -21,6 +24,45 @@ public:
     QString money;
     QString addTime;
     QString statusStr;
+};
+
+// The records of one answer, or of every page so far: recharges or withdrawals,
+// in the server's order. A record that does not map is left out.
+class RechargeRecordViewModel
+{
+public:
+    static RechargeRecordViewModel initWithRechargeRecordListModel(const RechargeRecordListModel &model);
+    static RechargeRecordViewModel initWithCashRecordListModel(const CashRecordListModel &model);
+    void addDataWithRechargeRecordListModel(const RechargeRecordListModel &model);
+    void addDataWithCashRecordListModel(const CashRecordListModel &model);
+
+    std::vector<RechargeRecordModel> rechargeListArray;
+    std::vector<CashRecordModel> cashListArray;
+};
+
+// The shared paging rules with the screen's view model as the rows, but an
+// empty (or missing) later page steps the page back: the next pull-up asks for
+// the same page again instead of the one after it.
+class RechargeRecordPages : public NvPagedList
+{
+public:
+    RechargeRecordPages(TableView *table, NVRootViewController *screen, bool cashRecord);
+
+    const RechargeRecordViewModel &model() const { return m_model; }
+    int count() const;
+    RechargeRecordListCellModel cellModelAt(int row) const;
+
+    // The facade completion for `request`. A successful answer without a
+    // usable list is an empty page. It may outlive the list: then it does nothing.
+    template <class ListModel>
+    Facade::ModelCompletion<ListModel> answer(const Request &request);
+
+private:
+    template <class ListModel>
+    void arrived(const Request &request, const std::optional<ListModel> &page, const NvAppError &error);
+
+    bool m_cashRecord = false;
+    RechargeRecordViewModel m_model;
 };
 
 class RechargeRecordListTableViewCell : public TableViewCell
@@ -47,7 +89,8 @@ private:
 };
 
 // The recharge records, or (with cashRecord) the withdraw records, page by
-// page through the shared paged list; page 1 again on every appearance.
+// page through the shared paged list; page 1 again whenever the screen comes
+// into view, but not when the user only switches segments back to this page.
 class RechargeRecordVC : public NVRootViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -58,7 +101,7 @@ public:
     bool cashRecord() const { return m_cashRecord; }
     void setCashRecord(bool cash) { m_cashRecord = cash; }
     NvTableView *tableView() const { return m_tableView; }
-    NvPagedRows<RechargeRecordListCellModel> *pages() const { return m_pages; }
+    RechargeRecordPages *pages() const { return m_pages; }
 
     int numberOfRowsInSection(TableView *table, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;
@@ -74,6 +117,7 @@ private:
     void requestData(const NvPagedList::Request &request);
 
     bool m_cashRecord = false;
+    bool m_requested = false;
     NvTableView *m_tableView = nullptr;
-    NvPagedRows<RechargeRecordListCellModel> *m_pages = nullptr;
+    RechargeRecordPages *m_pages = nullptr;
 };

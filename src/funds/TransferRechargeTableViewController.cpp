@@ -1,4 +1,5 @@
 #include "TransferRechargeTableViewController.h"
+#include "core/NvMoney.h"
 
 #include "FundsLook.h"
 
@@ -113,7 +114,7 @@ void TransferRechargeTableViewController::fill(const QJsonObject &data)
     const double yuan = money.isDouble() ? money.toDouble() : money.toString().toDouble();
     m_nameLabel->setText(text("realname"));
     m_bankCode->setText(text("banknum"));
-    m_moneyLabel->setText(QStringLiteral("￥%1").arg(yuan, 0, 'f', 2));
+    m_moneyLabel->setText(QStringLiteral("￥%1").arg(NvMoney::plainText(NvMoney::cents(yuan))));
     m_name->setText(QStringLiteral("收款方户名: %1").arg(text("realname")));
     m_code->setText(QStringLiteral("收款方账号: %1").arg(text("banknum")));
     m_bankName->setText(QStringLiteral("收款开户行: %1").arg(text("address")));

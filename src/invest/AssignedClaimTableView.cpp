@@ -60,8 +60,6 @@ void AssignedClaimTableView::loadViewModel(const AssignedClaimTableViewViewModel
 {
     m_viewModel = viewModel;
     m_bottomView->setTip(m_viewModel->bondTip());
-    if (m_claimTitleTextField)
-        m_claimTitleTextField->setText(m_viewModel->claimTitle());
     if (m_viewModel->offersWholeHolding())
         m_viewModel->setClaimCents(m_viewModel->maxClaimCents());
     layoutBottomView();
@@ -102,12 +100,14 @@ void AssignedClaimTableView::toAssignedClaim()
                               : AssignedClaimTableViewViewModel::centsFromText(m_claimTextField ? m_claimTextField->text()
                                                                                                 : QString())
                                     .value_or(0);
-    if (amount <= 0) {
-        NvHudView::showErrorWithText(QStringLiteral("请输入转让金额"));
-        return;
-    }
     if (amount < m_viewModel->minClaimCents() && m_viewModel->maxClaimCents() - m_viewModel->minClaimCents() > 0) {
         NvHudView::showErrorWithText(QStringLiteral("输入金额需要大于最低可转让金额 %1元").arg(m_viewModel->minClaim()));
+        return;
+    }
+    // With no minimum nothing above refuses an empty field; an offer of
+    // nothing is never sent.
+    if (amount <= 0) {
+        NvHudView::showErrorWithText(QStringLiteral("请输入转让金额"));
         return;
     }
     if (amount > m_viewModel->maxClaimCents()) {

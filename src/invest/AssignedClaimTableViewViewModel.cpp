@@ -1,4 +1,5 @@
 #include "AssignedClaimTableViewViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 
@@ -17,7 +18,7 @@ qint64 roundedDiv(qint64 numerator, qint64 denominator)
 
 QString money(qint64 cents)
 {
-    return FormatNumber::stringFormatNumberWithFloat(double(cents) / 100.0);
+    return NvMoney::groupedText(cents);
 }
 
 } // namespace
@@ -136,14 +137,10 @@ std::optional<qint64> AssignedClaimTableViewViewModel::centsFromText(const QStri
 
 QString AssignedClaimTableViewViewModel::textFromCents(qint64 cents)
 {
-    const QString sign = cents < 0 ? QStringLiteral("-") : QString();
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    return sign + QStringLiteral("%1.%2").arg(magnitude / 100).arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return NvMoney::plainText(cents);
 }
 
 qint64 AssignedClaimTableViewViewModel::centsFromYuan(double yuan)
 {
-    if (!std::isfinite(yuan))
-        return 0;
-    return qint64(std::llround(yuan * 100.0));
+    return NvMoney::cents(yuan);
 }

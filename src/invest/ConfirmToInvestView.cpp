@@ -20,7 +20,7 @@ QList<ConfirmToInvestView::Row> ConfirmToInvestView::rows() const
     auto yuan = [](qint64 cents) { return QStringLiteral("%1元").arg(TenderTableViewModel::moneyText(cents)); };
     return {
         {QStringLiteral("红包"), yuan(redCents)},
-        {QStringLiteral("加息券"), FormatNumber::stringFormatPercentNumberWithFloat(float(double(uprateHundredths) / 100.0))},
+        {QStringLiteral("加息券"), FormatNumber::stringFormatPercentNumberWithFloat(float(uprateAmount))},
         {QStringLiteral("实际投资"), yuan(payCents)},
         {QStringLiteral("实际支付"), yuan(qMax<qint64>(inputCents, 0))},
     };

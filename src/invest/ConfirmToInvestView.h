@@ -38,7 +38,7 @@ public:
     bool needShowExtraInfo = false;
     qint64 redCents = 0;
     qint64 experienceCents = 0;
-    qint64 uprateHundredths = 0;
+    double uprateAmount = 0; // the chosen extra rate, percent points
     qint64 payCents = 0;   // the amount invested
     qint64 inputCents = 0; // the amount paid
 

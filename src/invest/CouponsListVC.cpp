@@ -98,9 +98,10 @@ void CouponsListVC::viewDidLoad()
 
     CouponsTableViewViewModel rows;
     rows.couponsList = *m_bottomViewModel->select();
-    // The committed choice shows as the working one while the picker is open.
+    // Both flags start alike: leaving the picker and every change of the
+    // amount already align them, so the working choice is the one shown.
     for (const CouponRow &row : rows.couponsList)
-        row->setTemIsSelected(row->isSelected());
+        row->setIsSelected(row->temIsSelected());
     m_bottomViewModel->updateHadSelectMoney();
     m_bottomView->loadViewModel(*m_bottomViewModel);
     m_tableView->loadViewModel(rows);

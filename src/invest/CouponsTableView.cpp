@@ -6,6 +6,7 @@
 #include "ui/NVRootViewController.h"
 #include "ui/UiImage.h"
 
+#include <QDebug>
 #include <QLabel>
 
 namespace {
@@ -62,6 +63,15 @@ CouponsTableViewCell::CouponsTableViewCell(QWidget *parent) : TableViewCell(Styl
     m_selectButton->setImage(UiImage::pixmap(QStringLiteral("coupon_select_off")));
     m_selectButton->setImage(UiImage::pixmap(QStringLiteral("coupon_select_on")), Button::Selected);
     m_selectButton->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_conditionView = new QWidget(m_backView);
+    m_conditionView->setObjectName(QStringLiteral("conditionView"));
+    m_conditionView->setAttribute(Qt::WA_StyledBackground, true);
+    m_conditionView->setStyleSheet(QStringLiteral("#conditionView { background: rgba(0, 0, 0, 178); border-radius: 4px; }"));
+    m_conditionView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_conditionLabel = label(m_conditionView, QStringLiteral("conditionLabel"), 13, Qt::white);
+    m_conditionLabel->setWordWrap(true);
+    m_conditionLabel->setAlignment(Qt::AlignCenter);
+    m_conditionView->hide();
     resize(375, kHeight);
 }
 
@@ -85,6 +95,9 @@ void CouponsTableViewCell::layoutSubviews()
     m_expires->setGeometry(left + 12, 52, bw - left - 20, 18);
     m_rightImage->setGeometry(bw - 64, 4, 56, 56);
     m_exchangeBtn->setGeometry(bw - 64, 10, 54, 26);
+    m_conditionView->setGeometry(0, 0, bw, bh);
+    m_conditionLabel->setGeometry(10, 4, bw - 20, bh - 8);
+    m_conditionView->raise();
 }
 
 void CouponsTableViewCell::loadWithViewModel(const CouponsTableViewCellViewModel &vm)
@@ -100,6 +113,8 @@ void CouponsTableViewCell::loadWithViewModel(const CouponsTableViewCellViewModel
     m_rightImageName = vm.rightImage();
     m_rightImage->setImage(m_rightImageName.isEmpty() ? QImage() : UiImage::named(m_rightImageName));
     m_rightImage->setVisible(m_cellType != 1 && !m_rightImageName.isEmpty());
+    // A reused cell never shows another coupon's terms.
+    m_conditionView->hide();
 }
 
 void CouponsTableViewCell::setCellType(unsigned type)
@@ -123,6 +138,7 @@ void CouponsTableViewCell::setCouponsType(qint64 type)
 
 bool CouponsTableViewCell::couponsSelected() const { return m_selectButton->isSelected(); }
 void CouponsTableViewCell::setCouponsSelected(bool selected) { m_selectButton->setSelected(selected); }
+void CouponsTableViewCell::selectCoupons() { setCouponsSelected(!couponsSelected()); }
 bool CouponsTableViewCell::isStampShown() const { return !m_rightImage->isHidden(); }
 
 // --- Table ---------------------------------------------------------------------------
@@ -208,6 +224,55 @@ void CouponsTableView::didSelectRow(TableView *table, const IndexPath &indexPath
     const CouponRow row = rows().at(size_t(indexPath.row));
     const std::vector<CouponRow> all = rows();
     m_couponsDelegate->couponsTableViewSelect(cell, row, all);
+}
+
+void CouponsTableView::handleLongPress(LongPressState state, const QPoint &position)
+{
+    const IndexPath path = indexPathForRowAt(position);
+    if (path != m_lastIndexPath) {
+        if (auto *last = static_cast<CouponsTableViewCell *>(cellForRowAt(m_lastIndexPath)))
+            last->conditionView()->hide();
+    }
+    m_lastIndexPath = path;
+    auto *cell = static_cast<CouponsTableViewCell *>(cellForRowAt(path));
+    switch (state) {
+    case LongPressState::Began:
+        if (cell && size_t(path.row) < rows().size()) {
+            const CouponsTableViewCellViewModel &row = *rows().at(size_t(path.row));
+            // Terms written as nothing say so; a coupon without terms shows an empty panel.
+            cell->conditionLabel()->setText(row.hasCondition() && row.condition().isEmpty() ? QStringLiteral("暂无项目描述")
+                                                                                            : row.condition());
+            cell->conditionView()->show();
+        }
+        break;
+    case LongPressState::Ended:
+    case LongPressState::Cancelled:
+    case LongPressState::Failed:
+        if (cell)
+            cell->conditionView()->hide();
+        qDebug() << (state == LongPressState::Ended       ? "UIGestureRecognizerStateEnded"
+                     : state == LongPressState::Cancelled ? "UIGestureRecognizerStateCancelled"
+                                                          : "UIGestureRecognizerStateFailed");
+        break;
+    case LongPressState::Changed:
+        qDebug() << "UIGestureRecognizerStateChanged";
+        break;
+    case LongPressState::Possible:
+        break;
+    }
+}
+
+QLabel *CouponsTableView::descriptionForEmptyDataSet() const
+{
+    auto *description = new QLabel(QStringLiteral("很遗憾，您暂无可以使用的红包"));
+    description->setObjectName(QStringLiteral("emptyDescription"));
+    QFont font = description->font();
+    font.setPixelSize(15);
+    description->setFont(font);
+    QPalette palette = description->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    description->setPalette(palette);
+    return description;
 }
 
 void CouponsTableView::doExchange(int row)

@@ -53,12 +53,17 @@ public:
     qint64 couponsType() const { return m_couponsType; }
     bool couponsSelected() const;
     void setCouponsSelected(bool selected);
+    // Ticks an unticked mark and unticks a ticked one.
+    void selectCoupons();
 
     QLabel *money() const { return m_money; }
     QLabel *unit() const { return m_unit; }
     QLabel *typeString() const { return m_typeString; }
     QLabel *condition() const { return m_condition; }
     QLabel *expires() const { return m_expires; }
+    // The panel that shows the coupon's terms over the row (hidden until a long press).
+    QWidget *conditionView() const { return m_conditionView; }
+    QLabel *conditionLabel() const { return m_conditionLabel; }
     Button *selectButton() const { return m_selectButton; }
     Button *exchangeBtn() const { return m_exchangeBtn; }
     QString leftImageName() const { return m_leftImageName; }
@@ -84,6 +89,8 @@ private:
     QLabel *m_expires = nullptr;
     Button *m_selectButton = nullptr;
     Button *m_exchangeBtn = nullptr;
+    QWidget *m_conditionView = nullptr;
+    QLabel *m_conditionLabel = nullptr;
 };
 
 // Every list of coupons: list mode (0) pages through the investor's coupons
@@ -112,6 +119,16 @@ public:
 
     const std::vector<CouponRow> &rows() const;
 
+    // A long press over the list (viewport coordinates): it shows the terms
+    // of the pressed row while it lasts. Nothing attaches a recogniser yet, so
+    // a press and hold on a row stays an ordinary tap.
+    enum class LongPressState { Possible, Began, Changed, Ended, Cancelled, Failed };
+    void handleLongPress(LongPressState state, const QPoint &position);
+
+    // The empty-state provider's description; the empty view of the base
+    // table (picture and text by kind) takes its place.
+    QLabel *descriptionForEmptyDataSet() const;
+
     // TableViewDataSource / TableViewDelegate
     int numberOfRowsInSection(TableView *table, int section) override;
     TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) override;
@@ -126,4 +143,5 @@ private:
     CouponsTableViewDelegate *m_couponsDelegate = nullptr;
     NvPagedRows<CouponRow> *m_pages = nullptr;
     std::vector<CouponRow> m_pickerRows;
+    IndexPath m_lastIndexPath;
 };

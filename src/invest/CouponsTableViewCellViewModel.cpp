@@ -1,5 +1,7 @@
 #include "CouponsTableViewCellViewModel.h"
+#include "core/NvMoney.h"
 
+#include "api/models/Models.h"
 #include "core/NSString_FormatNumber.h"
 
 #include "platform/MainQueue.h"
@@ -32,7 +34,7 @@ qint64 CouponsTableViewCellViewModel::toCents(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return qint64(std::llround(value * 100.0));
+    return NvMoney::cents(value);
 }
 
 void CouponsTableViewCellViewModel::setLook(qint64 nowMs, bool hasFrozenStamp)
@@ -64,6 +66,7 @@ CouponsTableViewCellViewModel::CouponsTableViewCellViewModel(const CouponsModel 
     m_timetype = model.timetype;
     m_ifcontenttime = model.ifcontenttime;
     m_condition = model.condition;
+    m_hasCondition = true;
     m_status = model.status;
     m_expireTime = model.expireTime;
     m_canExchange = model.type == QLatin1String("1") && model.canExcharge == QLatin1String("1");
@@ -92,15 +95,35 @@ CouponsTableViewCellViewModel CouponsTableViewCellViewModel::initUpRateModel(con
     row.m_kind = UpRate;
     row.m_couponsId = model.id;
     row.m_couponsTitle = model.name;
-    row.m_moneyCents = toCents(model.upApr);
-    row.m_moneyString = trimmedMoney(row.m_moneyCents) + QLatin1Char('%');
+    row.m_upApr = std::isfinite(model.upApr) ? model.upApr : 0.0;
+    row.m_moneyString = FormatNumber::stringDisposeAndFormatWithFloat(float(row.m_upApr)) + QLatin1Char('%');
     row.m_limitCents = toCents(model.limitmoney);
     row.m_timetype = model.timetype;
     row.m_ifcontenttime = model.ifcontenttime;
     row.m_condition = model.condition;
+    row.m_hasCondition = true;
     row.m_status = model.status;
     row.m_expireTime = model.expireTime;
     row.setLook(presentMs(nowMs), false);
+    return row;
+}
+
+QVariantMap CouponsTableViewCellViewModel::encodeWithCoder() const
+{
+    QVariantMap coder;
+    if (m_model)
+        coder.insert(QStringLiteral("model"), NvJson::toJson(*m_model));
+    coder.insert(QStringLiteral("status"), m_isSelected);
+    return coder;
+}
+
+CouponsTableViewCellViewModel CouponsTableViewCellViewModel::initWithCoder(const QVariantMap &coder)
+{
+    CouponsTableViewCellViewModel row;
+    const QVariant model = coder.value(QStringLiteral("model"));
+    if (model.isValid())
+        row.m_model = NvJson::fromJson<CouponsModel>(model.toJsonObject());
+    row.m_isSelected = coder.value(QStringLiteral("status")).toBool();
     return row;
 }
 

@@ -3,6 +3,7 @@
 #include "api/models/CouponMessageModels.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -16,8 +17,10 @@
 // tender view model and the picker share the very same objects
 // (CouponRowList), so a confirmed choice is seen by the form without copying.
 //
-// Amounts are kept in hundredths (cents of a yuan, or hundredths of a percent
-// point for a rate-up coupon) so that sums never drift.
+// Amounts are kept in cents so that sums never drift. A rate-up coupon's
+// extra rate is kept exactly as the server sent it: it goes back to the server
+// (the extra interest is asked for with it), where any rounding would change
+// the answer.
 class CouponsTableViewCellViewModel
 {
 public:
@@ -37,13 +40,18 @@ public:
     // "50", "1,200.5", or "1.5%" for a rate-up coupon.
     QString moneyString() const { return m_moneyString; }
     // Yuan for red packets and experience coupons, percent points for rate-up coupons.
-    double money() const { return double(m_moneyCents) / 100.0; }
+    double money() const { return m_kind == UpRate ? m_upApr : double(m_moneyCents) / 100.0; }
+    // The amount in cents; 0 for a rate-up coupon, which carries a rate, not money.
     qint64 moneyCents() const { return m_moneyCents; }
+    // A rate-up coupon's extra rate in percent points, as received; 0 for the other kinds.
+    double upApr() const { return m_upApr; }
     double limitmoney() const { return double(m_limitCents) / 100.0; }
     qint64 limitCents() const { return m_limitCents; }
     bool timetype() const { return m_timetype; }
     bool ifcontenttime() const { return m_ifcontenttime; }
     QString condition() const { return m_condition; }
+    // Red packets and rate-up coupons carry their terms; experience coupons none.
+    bool hasCondition() const { return m_hasCondition; }
     QString expiresString() const { return m_expiresString; }
     qint64 status() const { return m_status; }
     qint64 expireTime() const { return m_expireTime; }
@@ -61,6 +69,12 @@ public:
     // Yuan (or percent points) as hundredths, rounded half away from zero.
     static qint64 toCents(double value);
 
+    // The keyed archive of a row: the red packet under "model" and the
+    // confirmed choice under "status". Only these two come back; a row read
+    // from an archive has nothing else.
+    QVariantMap encodeWithCoder() const;
+    static CouponsTableViewCellViewModel initWithCoder(const QVariantMap &coder);
+
 private:
     CouponsTableViewCellViewModel() = default;
     void setLook(qint64 nowMs, bool hasFrozenStamp);
@@ -71,10 +85,12 @@ private:
     QString m_couponsTitle;
     QString m_moneyString;
     qint64 m_moneyCents = 0;
+    double m_upApr = 0;
     qint64 m_limitCents = 0;
     bool m_timetype = false;
     bool m_ifcontenttime = false;
     QString m_condition;
+    bool m_hasCondition = false;
     QString m_expiresString;
     qint64 m_status = 0;
     qint64 m_expireTime = 0;

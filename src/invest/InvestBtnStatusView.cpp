@@ -32,6 +32,7 @@ InvestBtnStatusView::InvestBtnStatusView(QWidget *parent) : QWidget(parent)
     m_calculatButton->setObjectName(QStringLiteral("calculatButton"));
     m_calculatButton->setBackgroundColor(Qt::white);
     m_calculatButton->setImage(calculatorImage(lightGrayColor()));
+    m_calculatButton->setAlpha(0.9);
     connect(m_calculatButton, &Button::touchUpInside, this, &InvestBtnStatusView::CalcuClick);
 
     m_investButton = new Button(this);

@@ -1,11 +1,13 @@
 #include "InvestTenderDetaiTableView.h"
 
+#include "InvestTenderViewHeaderCell.h"
 #include "ProductDetailHeaderView.h"
 #include "core/NvAppSkinColor.h"
 #include "core/UIImage_Tint.h"
 #include "platform/TableViewCell.h"
 #include "ui/UiImage.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -27,6 +29,8 @@ InvestTenderDetaiTableView::InvestTenderDetaiTableView(QWidget *parent) : TableV
     setDataSource(this);
     setDelegate(this);
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
+    // Known to the table, though every row is a value cell of its own.
+    registerCellFactory(InvestTenderViewHeaderCell::kReuseIdentifier, [] { return new InvestTenderViewHeaderCell; });
     buildHeader();
 }
 
@@ -34,9 +38,15 @@ void InvestTenderDetaiTableView::buildHeader()
 {
     const int h = int(kHeightView);
     m_container = new QWidget;
+    m_container->setObjectName(QStringLiteral("headerContainer"));
     m_container->setFixedHeight(h);
-    m_headerView = new QWidget(m_container);
+    setTableHeaderView(m_container);
+    // The header follows its place in the table but is no child of it: pulled
+    // down, it reaches above the table's first point, where a child of the
+    // place holder would be cut off.
+    m_headerView = new QWidget(viewport());
     m_headerView->setObjectName(QStringLiteral("headerView"));
+    m_headerView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_headerView->setAutoFillBackground(true);
     QPalette palette = m_headerView->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -46,7 +56,7 @@ void InvestTenderDetaiTableView::buildHeader()
     m_headerImageView->setScaledContents(true);
     m_overView = new ProductDetailHeaderView(m_headerView);
     m_overView->initProductDetailHeaderViewWithType(m_moduleType);
-    setTableHeaderView(m_container);
+    m_headerView->show();
 
     // Stands in for the header's bottom band once it has scrolled under the bar.
     m_band = new QWidget(this);
@@ -85,14 +95,16 @@ void InvestTenderDetaiTableView::layoutHeader()
     // The content starts under the navigation bar, so an offset of 0 here is
     // the phone's -64.
     const int y = contentOffset() - n;
+    const QPoint place = m_container->pos();
     if (y < -n) {
-        // Pulled down: the image grows from the centre.
+        // Pulled down: the header reaches up to the table's top edge, and the
+        // image grows from the centre.
         const int d = y + n;
         const double s = double(h - d) / h;
-        m_headerView->setGeometry(0, 0, w, h);
+        m_headerView->setGeometry(place.x(), place.y() + d, w, h - d);
         m_headerImageView->setGeometry(int(-(s * w - w) / 2), 0, int(s * w), h - d);
     } else {
-        m_headerView->setGeometry(0, 0, w, h);
+        m_headerView->setGeometry(place.x(), place.y(), w, h);
         m_headerImageView->setGeometry(0, 0, w, h);
     }
     m_overView->setGeometry(0, 0, w, h);
@@ -105,6 +117,15 @@ void InvestTenderDetaiTableView::layoutHeader()
     m_band->setVisible(banded);
     if (banded)
         m_band->raise();
+}
+
+bool InvestTenderDetaiTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The table moves its header's place on every scroll, also when a pull is
+    // let go (which is no scroll the delegate hears of).
+    if (watched == m_container && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        layoutHeader();
+    return TableView::eventFilter(watched, event);
 }
 
 void InvestTenderDetaiTableView::updateModel(const std::optional<TenderDetailModel> &model)

@@ -6,6 +6,7 @@
 #include "platform/NavigationItem.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
+#include "platform/Settings.h"
 #include "platform/Storyboard.h"
 #include "platform/TextField.h"
 
@@ -131,7 +132,8 @@ void CouponsSegementVC::viewDidLoad()
     m_segementControl->setObjectName(QStringLiteral("segementControl"));
     // The selected segment is filled with the tint under white text: a deep blue reads on the bar.
     m_segementControl->setTintColor(QColor(0x2f, 0x5d, 0x94));
-    m_segementControl->setFixedSize(segementFrame(view()->width() > 0 ? view()->width() : 375).size());
+    // The view has no size of its own yet: the phone's screen decides.
+    m_segementControl->setFixedSize(segementFrame(Settings::windowSize().width()).size());
     m_segementControl->setSelectedIndex(0);
     navigationItem()->setTitleView(m_segementControl);
 

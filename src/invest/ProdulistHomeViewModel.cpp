@@ -1,4 +1,5 @@
 #include "ProdulistHomeViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 
@@ -34,7 +35,7 @@ std::vector<ProdulistHomeViewModel> ProdulistHomeModel::setmodel(const Recommend
         card.lowercast = AttributedText(QStringLiteral("总额 %1元").arg(total));
         card.lowercast.addSpan(3, int(total.size()), kOrange);
 
-        const QString minimum = QString::asprintf("%.0f", item.minAmount);
+        const QString minimum = NvMoney::wholeYuanText(item.minAmount);
         card.hadcastPeople = AttributedText(QStringLiteral("%1元起购").arg(minimum));
         card.hadcastPeople.emphasize(minimum, kGray);
 

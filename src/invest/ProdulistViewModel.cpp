@@ -1,5 +1,7 @@
 #include "ProdulistViewModel.h"
+#include "core/NvMoney.h"
 
+#include "TenderDetailModel.h"
 #include "core/NSString_FormatNumber.h"
 
 #include <QDebug>
@@ -7,12 +9,6 @@
 namespace {
 
 const QColor kBlack(Qt::black);
-
-// "%.0ld" prints nothing for 0, so a zero count is never picked out.
-QString countSpan(qint64 value)
-{
-    return value == 0 ? QString() : QString::number(value);
-}
 
 AttributedText rateText(double apr)
 {
@@ -82,18 +78,20 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vect
         row.progress = item.progress;
         row.newbieOnly = item.newbieOnly ? 1 : 0;
 
+        // A term in months is written like the detail header's ("%.0ld": no
+        // digit for 0), one in days always with its number.
         const QString limit = QString::number(item.timeLimit);
         if (item.timeType.toInt() == 0) {
-            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 个月").arg(limit));
-            row.timeLimited.emphasize(countSpan(item.timeLimit), kBlack);
+            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 个月").arg(wholeNumberOrEmpty(item.timeLimit)));
+            row.timeLimited.emphasize(wholeNumberOrEmpty(item.timeLimit), kBlack);
         } else {
             row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 天").arg(limit));
-            row.timeLimited.emphasize(countSpan(item.timeLimit), kBlack, 16);
+            row.timeLimited.emphasize(wholeNumberOrEmpty(item.timeLimit), kBlack, 16);
         }
 
         row.loweraccount = AttributedText(
             QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(item.minAmount)));
-        row.loweraccount.emphasize(QString::asprintf("%.0f", double(item.minAmount)), kBlack, 16);
+        row.loweraccount.emphasize(NvMoney::wholeYuanText(item.minAmount), kBlack, 16);
 
         row.SoldOut = item.progress == 100.0;
         if (row.SoldOut)
@@ -117,7 +115,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondModel(const std::
         row.progress = item.progress;
 
         row.timeLimited = AttributedText(QStringLiteral("剩余期限 %1 天").arg(item.remainDays));
-        row.timeLimited.emphasize(countSpan(item.remainDays), kBlack);
+        row.timeLimited.emphasize(wholeNumberOrEmpty(item.remainDays), kBlack);
 
         const QString discount = FormatNumber::stringDisposeWithFloat(item.apr);
         row.loweraccount = AttributedText(QStringLiteral("折让率 %1%").arg(discount));
@@ -147,7 +145,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondSellableModel(con
         row.uuid = item.uuid;
 
         row.timeLimited = AttributedText(QStringLiteral("持有天数 %1 天").arg(item.holdDays));
-        row.timeLimited.emphasize(countSpan(item.holdDays), kBlack);
+        row.timeLimited.emphasize(wholeNumberOrEmpty(item.holdDays), kBlack);
 
         const QString money = FormatNumber::stringFormatNumberWithFloat(item.remainMoney);
         row.loweraccount = AttributedText(QStringLiteral("可转让金额 %1元").arg(money));

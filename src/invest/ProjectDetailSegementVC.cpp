@@ -16,11 +16,17 @@ namespace {
 constexpr int kSegmentBarHeight = 44;
 const QString kBorrowLogContext = QStringLiteral("borrowLogID");
 
-NVWebViewVC *webPage(const QString &url)
+// The colour shows behind the page until it has painted.
+NVWebViewVC *webPage(const QString &url, const QColor &background)
 {
     auto *page = new NVWebViewVC;
     page->setUrl(url);
     page->setForbiddenGoBack(false);
+    QWidget *view = page->view();
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, background);
+    view->setPalette(palette);
     return page;
 }
 
@@ -85,8 +91,8 @@ QList<ViewController *> ProjectDetailSegementVC::makePages()
         return {};
     const QVariantMap parameters = pageParameters(m_moduleType, uuid, id);
     const NvAppService &service = NvAppService::sharedInstance();
-    return {webPage(service.urlForWebView(QLatin1String(kInfoPath), parameters)),
-            webPage(service.urlForWebView(QLatin1String(kUploadsPath), parameters))};
+    return {webPage(service.urlForWebView(QLatin1String(kInfoPath), parameters), Qt::red),
+            webPage(service.urlForWebView(QLatin1String(kUploadsPath), parameters), Qt::blue)};
 }
 
 void ProjectDetailSegementVC::viewDidLayoutSubviews()

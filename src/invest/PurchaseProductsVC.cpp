@@ -13,6 +13,9 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/EscrowAuthorization.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace {
 
 const QString kSetPayPwdTag = QStringLiteral("设置交易密码");
@@ -111,7 +114,7 @@ void PurchaseProductsVC::applyPrepared(const std::optional<InitTenderModel> &pro
         m_viewModel->setModel(*product);
     else
         m_viewModel->setBondModel(*claim);
-    if (product && m_viewModel->selectUpRateHundredths() > 0)
+    if (product && m_viewModel->selectUpRate() > 0)
         uploadUpRate();
     m_tableView->loadViewModel(&*m_viewModel);
 }
@@ -129,7 +132,7 @@ void PurchaseProductsVC::uploadUpRate()
             if (!self || serial != self->m_upRateSerial || error.errCode() != 1 || !data || !self->m_viewModel)
                 return;
             const QJsonValue value = data->value(QStringLiteral("upinterest"));
-            self->m_viewModel->setUpRateProfit(value.isString() ? value.toString().toDouble() : value.toDouble());
+            self->m_viewModel->setUpRateProfit(TenderTableViewModel::upRateProfitText(value));
             self->m_tableView->loadUpsuProfitMoney();
         });
 }
@@ -163,7 +166,7 @@ void PurchaseProductsVC::tenderProductMoney(const QString &money, const std::opt
     card->needShowExtraInfo = true;
     card->redCents = m_viewModel->selectCouponsCents();
     card->experienceCents = m_viewModel->selectExperienceCouponsCents();
-    card->uprateHundredths = m_viewModel->selectUpRateHundredths();
+    card->uprateAmount = m_viewModel->selectUpRate();
     card->payCents = m_viewModel->inputCents();
     card->inputCents = m_viewModel->inputCents() - m_viewModel->selectCouponsCents();
     card->showConfirmViewWithController(this);
@@ -216,10 +219,16 @@ void PurchaseProductsVC::sureToBuyMethodWithPwd(const std::optional<QString> &pa
         m_request.experience_ids = m_viewModel->useExperienceCouponsString();
     }
     const QString path = m_moduleType == 0 ? QStringLiteral("/app/invest/doInvest.html") : QStringLiteral("/app/bond/doBond.html");
-    m_lastPageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
-    // The password is in the page's address only; nothing here keeps it.
+    const QString pageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
+    // The password goes to the page's request only: the screen keeps neither
+    // it nor an address that carries it.
     m_request.paypwd.reset();
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, m_lastPageUrl, QStringLiteral("支付"));
+    QUrl kept(pageUrl);
+    QUrlQuery query(kept);
+    query.removeAllQueryItems(QStringLiteral("paypwd"));
+    kept.setQuery(query);
+    m_lastPageUrl = kept.toString();
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"));
 }
 
 void PurchaseProductsVC::needSetPayPwd()

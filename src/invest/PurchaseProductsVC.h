@@ -49,7 +49,7 @@ public:
     const std::optional<TenderTableViewModel> &viewModel() const { return m_viewModel; }
     const DoInvestRequestModel &request() const { return m_request; }
     QString produlistId() const { return m_produlistId; }
-    // The signed URL of the last purchase page opened.
+    // The signed URL of the last purchase page opened, without the pay password.
     QString lastPageUrl() const { return m_lastPageUrl; }
 
     // Sends the preparing call; only the answer to the latest one is applied.

@@ -15,6 +15,14 @@ QString yuan(double value) { return stringFormatNumberWithFloat(value) + QString
 
 QString times(qint64 count) { return QStringLiteral("%1笔").arg(count); }
 
+// The text with its first `part` in black.
+AttributedText withBlack(const QString &text, const QString &part)
+{
+    AttributedText out(text);
+    out.emphasize(part, QColor(Qt::black));
+    return out;
+}
+
 } // namespace
 
 QString wholeNumberOrEmpty(qint64 value)
@@ -38,6 +46,15 @@ std::optional<TenderDetailModel> TenderDetailModel::initWithdata(const std::opti
                      QStringLiteral("%1元 ~ %2").arg(stringDisposeAndFormatWithFloat(m.minAmount), upper),
                      yuan(m.remainAmount)},
                     {QStringLiteral(" "), times(m.tenderTimes)}};
+
+    out.BorrowingAmount = AttributedText(QString::asprintf("%.0f", m.amount));
+    out.BorrowingApr = AttributedText(stringDisposeWithFloat(m.apr) + QLatin1Char('%'));
+    const QString term = wholeNumberOrEmpty(m.timeLimit);
+    out.BorrowingTimeLimited = withBlack(m.timeType == QLatin1String("1") ? QStringLiteral("投资期限 %1 天").arg(term)
+                                                                          : QStringLiteral("投资期限 %1 个月").arg(term),
+                                         term);
+    const QString minimum = QString::asprintf("%.0f", m.minAmount);
+    out.BorrowinglowerAccount = withBlack(QStringLiteral("起购金额 %1 元").arg(minimum), minimum);
     return out;
 }
 
@@ -54,6 +71,13 @@ std::optional<TenderDetailModel> TenderDetailModel::initWithBond(const std::opti
     out.dataArry = {{repayText(m.borrowRepayType.toLongLong()), publishedOn(m.addTime), yuan(m.remainAmount),
                      yuan(m.minBondMoney)},
                     {QStringLiteral(" "), times(m.tenderTimes)}};
+
+    out.BorrowingAmount = AttributedText(stringFormatNumberWithFloat(m.amount));
+    out.BorrowingApr = AttributedText(stringDisposeWithFloat(m.borrowApr) + QLatin1Char('%'));
+    const QString days = QString::number(m.remainDays);
+    out.BorrowingTimeLimited = withBlack(QStringLiteral("剩余期限 %1 天").arg(days), days);
+    const QString discount = stringDisposeAndFormatWithFloat(m.apr) + QLatin1Char('%');
+    out.BorrowinglowerAccount = withBlack(QStringLiteral("折让率 %1").arg(discount), discount);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AttributedText.h"
 #include "api/models/ClaimModels.h"
 #include "api/models/ProductModels.h"
 
@@ -11,7 +12,8 @@
 
 // What the detail screen shows of one loaded product or claim: the rows of
 // its detail table (two sections: the terms, then the rows that open the
-// project pages and the records) and the answer they were made from.
+// project pages and the records), the figure texts of the header cell and the
+// answer they were made from.
 class TenderDetailModel
 {
 public:
@@ -24,6 +26,11 @@ public:
     QList<QStringList> dataArry;
     std::optional<BorrowDetailModel> borrowModel;
     std::optional<CreditAssignmentDetailModel> bondModel;
+    // The figures of InvestTenderViewHeaderCell, numbers picked out in black.
+    AttributedText BorrowingAmount;
+    AttributedText BorrowingApr;
+    AttributedText BorrowingTimeLimited;
+    AttributedText BorrowinglowerAccount;
 };
 
 // The invest bar's user status for an open product: 7 newcomers only (for a

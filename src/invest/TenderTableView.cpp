@@ -159,6 +159,8 @@ QWidget *TenderTableView::viewForHeaderInSection(TableView *, int section)
     header->resize(viewport()->width(), kProfitHeight);
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("profitMoney"));
+    // Part of the text is the server's own ("upinterest"): never markup.
+    label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPixelSize(15);
     label->setFont(f);
@@ -269,7 +271,7 @@ void TenderTableView::didSelectRow(TableView *, const IndexPath &indexPath)
         }
         m_tenderDelegate->tenderSelectCoupons(
             m_viewModel->ExperienceList(), 1, m_viewModel->enableSelectCouponsCents(),
-            TenderTableViewModel::roundCents(m_viewModel->model() ? m_viewModel->model()->canUseMaxExperienceAmount : 0));
+            TenderTableViewModel::roundCents(m_viewModel->model() ? double(m_viewModel->model()->canUseMaxExperienceAmount) : 0.0));
     }
 }
 

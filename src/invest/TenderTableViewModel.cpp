@@ -1,7 +1,10 @@
 #include "TenderTableViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 #include "core/NSString_Validation.h"
+
+#include <QLocale>
 
 #include <cmath>
 
@@ -18,38 +21,33 @@ QString yuan(qint64 cents)
     return QStringLiteral("%1元").arg(TenderTableViewModel::moneyText(cents));
 }
 
-// "1.5" from 150 hundredths, "1" from 100.
-QString trimmedHundredths(qint64 hundredths)
+// The total of one figure over the chosen rows of a list, in list order.
+template <class T>
+T chosenTotal(const CouponRowList &list, T (CouponsTableViewCellViewModel::*figure)() const)
 {
-    QString text = TenderTableViewModel::moneyText(hundredths);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    T sum = 0;
+    for (const CouponRow &row : *list) {
+        if (row->isSelected())
+            sum += (*row.*figure)();
+    }
+    return sum;
 }
 
 } // namespace
 
 qint64 TenderTableViewModel::roundCents(double yuanValue)
 {
-    return CouponsTableViewCellViewModel::toCents(yuanValue);
+    return NvMoney::cents(yuanValue);
 }
 
 QString TenderTableViewModel::canonicalAmount(qint64 cents)
 {
-    const bool negative = cents < 0;
-    const qint64 a = negative ? -cents : cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    return NvMoney::plainText(cents);
 }
 
 QString TenderTableViewModel::moneyText(qint64 cents)
 {
-    // The formatter's "%.2f" of an exact two-decimal value gives back those two decimals.
-    return FormatNumber::stringFormatNumberWithFloat(double(cents) / 100.0);
+    return NvMoney::groupedText(cents);
 }
 
 std::optional<qint64> TenderTableViewModel::amountForCandidate(const QString &candidate)
@@ -134,7 +132,7 @@ qint64 TenderTableViewModel::maxTender() const
 
 qint64 TenderTableViewModel::tenderMultiple() const
 {
-    return !m_bondModel && m_model ? m_model->tenderMultiple : 0;
+    return !m_bondModel && m_model ? qint64(m_model->tenderMultiple) : qint64(0);
 }
 
 qint64 TenderTableViewModel::useMoneyCents() const
@@ -170,19 +168,24 @@ qint64 TenderTableViewModel::canUseExperience() const
 
 qint64 TenderTableViewModel::chosenSum(const CouponRowList &list) const
 {
-    if (m_bondModel)
-        return 0;
-    qint64 sum = 0;
-    for (const CouponRow &row : *list) {
-        if (row->isSelected())
-            sum += row->moneyCents();
-    }
-    return sum;
+    return m_bondModel ? 0 : chosenTotal(list, &CouponsTableViewCellViewModel::moneyCents);
 }
 
 qint64 TenderTableViewModel::selectCouponsCents() const { return chosenSum(m_couponsList); }
 qint64 TenderTableViewModel::selectExperienceCouponsCents() const { return chosenSum(m_experienceList); }
-qint64 TenderTableViewModel::selectUpRateHundredths() const { return chosenSum(m_upRateList); }
+double TenderTableViewModel::selectUpRate() const
+{
+    return m_bondModel ? 0.0 : chosenTotal(m_upRateList, &CouponsTableViewCellViewModel::upApr);
+}
+
+std::optional<QString> TenderTableViewModel::upRateProfitText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble() && std::isfinite(value.toDouble()))
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return std::nullopt;
+}
 
 qint64 TenderTableViewModel::enableSelectCouponsCents() const
 {
@@ -218,7 +221,7 @@ QString TenderTableViewModel::selectExperienceCouponsString() const
 
 QString TenderTableViewModel::selectUpRateCouponsString() const
 {
-    return m_bondModel ? QString() : trimmedHundredths(selectUpRateHundredths()) + QLatin1Char('%');
+    return m_bondModel ? QString() : FormatNumber::stringDisposeAndFormatWithFloat(selectUpRate()) + QLatin1Char('%');
 }
 
 QString TenderTableViewModel::needPayMoney() const
@@ -257,8 +260,8 @@ QString TenderTableViewModel::profitString() const
     // No amount: nothing to share the interest by, so no earnings.
     const qint64 profit = amount > 0 ? roundCents(double(n) * interest / amount) : 0;
     const QString p = moneyText(profit);
-    if (!m_bondModel && selectUpRateHundredths() > 0) {
-        const QString extra = m_upRateProfit ? moneyText(roundCents(*m_upRateProfit)) : QStringLiteral("--");
+    if (!m_bondModel && selectUpRate() > 0) {
+        const QString extra = m_upRateProfit.value_or(QStringLiteral("--"));
         return QStringLiteral("预计收益：%1元 + %2元").arg(p, extra);
     }
     return QStringLiteral("预计收益：%1元").arg(p);
@@ -298,7 +301,7 @@ std::vector<TenderTableViewModel::CouponsInfo> TenderTableViewModel::couponsInfo
         rows.push_back({QStringLiteral("加息券"), QStringLiteral("无可用加息券"), false});
     else
         rows.push_back({QStringLiteral("加息券"),
-                        selectUpRateHundredths() > 0 ? selectUpRateCouponsString() : QStringLiteral("请选择加息券"),
+                        selectUpRate() > 0 ? selectUpRateCouponsString() : QStringLiteral("请选择加息券"),
                         true});
     return rows;
 }

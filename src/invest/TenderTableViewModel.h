@@ -4,6 +4,7 @@
 #include "api/models/ClaimModels.h"
 #include "api/models/ProductModels.h"
 
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -12,9 +13,10 @@
 // Everything the tender form shows and checks, from the purchase's preparing
 // answer: a product (InitTenderModel) or a claim (InitCreditAssignmentModel).
 //
-// Money is held in cents (qint64) and rates in hundredths of a percent point;
-// texts are made from those with the app's money format, so no figure drifts
-// through floating-point sums. Where the app rounds (a claim's price, the
+// Money is held in cents (qint64); texts are made from those with the app's
+// money format, so no figure drifts through floating-point sums. The chosen
+// rate-up rate is the coupons' rates as received, since it is sent to the
+// server as it stands. Where the app rounds (a claim's price, the
 // earnings), it rounds half away from zero to the cent.
 class TenderTableViewModel
 {
@@ -68,9 +70,13 @@ public:
     // The amount as the purchase page takes it: "12345.00".
     QString canonicalInputMoney() const { return canonicalAmount(m_inputCents); }
 
-    // The extra interest of the chosen rate-up coupon ("upinterest"); nothing until received.
-    const std::optional<double> &upRateProfit() const { return m_upRateProfit; }
-    void setUpRateProfit(double value) { m_upRateProfit = value; }
+    // The extra interest of the chosen rate-up coupon, the server's "upinterest"
+    // as it was written ("7.5"); nothing until received.
+    const std::optional<QString> &upRateProfit() const { return m_upRateProfit; }
+    void setUpRateProfit(const std::optional<QString> &value) { m_upRateProfit = value; }
+    // The text of an "upinterest" value: a text as it stands, a number in its
+    // shortest decimal form; nothing for anything else.
+    static std::optional<QString> upRateProfitText(const QJsonValue &value);
 
     // --- Figures -----------------------------------------------------------------
     qint64 surplusCents() const;
@@ -85,8 +91,7 @@ public:
     qint64 canUseExperience() const;
     qint64 selectCouponsCents() const;            // chosen red packets
     qint64 selectExperienceCouponsCents() const;  // chosen experience coupons
-    qint64 selectUpRateHundredths() const;        // chosen rate-up, hundredths of a percent point
-    double selectUpRate() const { return double(selectUpRateHundredths()) / 100.0; }
+    double selectUpRate() const;                  // chosen rate-up rates, percent points, unrounded
     qint64 enableSelectCouponsCents() const;      // all red packets offered
     qint64 enbleSelectMaxRedCouponsCents() const; // entered amount × "tenderRedEnvelopeRate"
     bool isEnableSelectCoupons() const { return true; }
@@ -131,5 +136,5 @@ private:
     CouponRowList m_upRateList = std::make_shared<std::vector<CouponRow>>();
     CouponRowList m_experienceList = std::make_shared<std::vector<CouponRow>>();
     qint64 m_inputCents = 0;
-    std::optional<double> m_upRateProfit;
+    std::optional<QString> m_upRateProfit;
 };

@@ -66,11 +66,25 @@ void HeaderOfAccountOverviewCell::startRoundAnimation()
         update();
         return;
     }
+    // Every segment's stroke end runs from 0 at one constant rate, a whole
+    // ring per durationTime, so each segment is done at its own end ×
+    // durationTime and the sweep ends with the last one.
+    double sweepEnd = 0;
+    for (const RingSegment &segment : m_segments)
+        sweepEnd = std::max(sweepEnd, segment.end);
     m_progress = 0;
-    m_animation = Animation::run(this, m_durationTime, [this](double progress) {
-        m_progress = progress;
-        update();
-    });
+    m_animation = Animation::run(
+        this, sweepEnd * m_durationTime,
+        [this, sweepEnd](double progress) {
+            m_progress = progress >= 1.0 ? 1.0 : progress * sweepEnd;
+            update();
+        },
+        {}, Animation::Curve::Linear);
+}
+
+QAbstractAnimation *HeaderOfAccountOverviewCell::roundAnimation() const
+{
+    return m_animation.data();
 }
 
 void HeaderOfAccountOverviewCell::layoutSubviews()

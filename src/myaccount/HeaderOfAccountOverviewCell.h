@@ -30,6 +30,8 @@ public:
     // What the ring shows (empty: the grey ring) and how far the sweep has come (0..1).
     const std::vector<RingSegment> &segments() const { return m_segments; }
     double progress() const { return m_progress; }
+    // The running sweep (nothing once it has ended).
+    QAbstractAnimation *roundAnimation() const;
     // How many times the ring was rebuilt (tests: an unchanged answer redraws nothing).
     int drawCount() const { return m_drawCount; }
 

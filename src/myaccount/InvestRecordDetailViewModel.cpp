@@ -1,4 +1,5 @@
 #include "InvestRecordDetailViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NSString_FormatNumber.h"
 #include "core/NvJsonMapper.h"
@@ -40,9 +41,9 @@ PaybackPage paybackPage(qint64 totalCents, const QJsonArray &list)
 
 } // namespace
 
-qint64 cents(double yuan) { return std::llround(yuan * 100.0); }
+qint64 cents(double yuan) { return NvMoney::cents(yuan); }
 
-QString moneyOfCents(qint64 cents) { return FormatNumber::stringFormatNumberWithFloat(double(cents) / 100.0); }
+QString moneyOfCents(qint64 cents) { return NvMoney::groupedText(cents); }
 
 qint64 periodSeconds(const InvestRecordDetailCollectionItemModel &period)
 {

@@ -27,6 +27,16 @@ void InvestRecordTableViewCell::updateWithModel(const InvestRecordTableViewCellV
     m_timeLabel->setText(model.time);
 }
 
+void InvestRecordTableViewCell::dataWithDict(const QVariantMap &dict)
+{
+    m_titleLabel->setText(dict.value(QStringLiteral("title")).toString());
+    m_remarkLabel->setText(dict.value(QStringLiteral("remark")).toString());
+    m_timeLabel->setText(dict.value(QStringLiteral("addTime")).toString());
+    m_moneyLabel->setText(dict.value(QStringLiteral("money")).toString());
+    const bool two = dict.value(QStringLiteral("status")).toLongLong() == 2;
+    RecordLook::setTextColor(m_remarkLabel, two ? QColor(Qt::red) : RecordLook::systemLightGray());
+}
+
 void InvestRecordTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
@@ -70,6 +80,12 @@ void InvestRecordTableView::startRefreshing() { m_pages->startRefreshing(); }
 void InvestRecordTableView::loadViewModel(const NvPagedList::Request &request, const InvestRecordTableViewViewModel &viewModel)
 {
     m_pages->pageArrived(request, viewModel.list);
+}
+
+void InvestRecordTableView::showRows(const InvestRecordTableViewViewModel &viewModel)
+{
+    m_pages->mutableRows() = viewModel.list;
+    reloadData();
 }
 
 void InvestRecordTableView::loadFailed(const NvPagedList::Request &request) { m_pages->pageFailed(request); }

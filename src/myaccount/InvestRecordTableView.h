@@ -29,6 +29,10 @@ public:
     explicit InvestRecordTableViewCell(QWidget *parent = nullptr);
 
     void updateWithModel(const InvestRecordTableViewCellViewModel &model);
+    // Fills the labels from a dictionary ("title", "remark", "addTime",
+    // "money"); the remark is red for "status" 2, light grey otherwise.
+    // Nothing in the app calls it.
+    void dataWithDict(const QVariantMap &dict);
 
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *moneyLabel() const { return m_moneyLabel; }
@@ -66,6 +70,8 @@ public:
     // The answer to `request`: page 1 replaces the rows, later pages append.
     void loadViewModel(const NvPagedList::Request &request, const InvestRecordTableViewViewModel &viewModel);
     void loadFailed(const NvPagedList::Request &request);
+    // Rows that come from no request (the bundled sample): shown as they are.
+    void showRows(const InvestRecordTableViewViewModel &viewModel);
 
     NvPagedRows<InvestRecordTableViewCellViewModel> *pages() const { return m_pages; }
     const std::vector<InvestRecordTableViewCellViewModel> &list() const { return m_pages->rows(); }

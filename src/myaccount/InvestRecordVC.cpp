@@ -1,7 +1,9 @@
 #include "InvestRecordVC.h"
 
 #include "RecordScenes.h"
+#include "MyAccountResources.h"
 #include "api/UserService.h"
+#include "api/models/SamplePlist.h"
 #include "core/NvSceneContext.h"
 #include "platform/NavigationItem.h"
 #include "platform/PagedContainer.h"
@@ -58,6 +60,15 @@ void InvestRecordVC::tableDidselectRow(int, const InvestRecordTableViewCellViewM
         return;
     NvSceneContext::contextWithId(kTenderIdContext)->setObject(item.id, kTenderIdContext);
     MyAccountPageJumpMethod::jumpToInvestRecordDetailVCFromVC(this, m_moduleType, item.status);
+}
+
+void InvestRecordVC::loadLocalData()
+{
+    MyAccountResources::init();
+    const std::optional<CapitalRecordListModel> model =
+        SamplePlist::load<CapitalRecordListModel>(MyAccountResources::path(kLocalDataFile));
+    if (m_tableView)
+        m_tableView->showRows(model ? InvestRecordTableViewViewModel(*model) : InvestRecordTableViewViewModel());
 }
 
 InvestmentManagementSegementVC::InvestmentManagementSegementVC(QObject *parent) : ViewController(parent) {}

@@ -22,6 +22,11 @@ public:
 
     void requestData(const NvPagedList::Request &request) override;
     void tableDidselectRow(int row, const InvestRecordTableViewCellViewModel &item) override;
+    // Shows the sample records bundled with the app (kLocalDataFile) in place
+    // of the server's. Nothing in the app calls it.
+    void loadLocalData();
+
+    static inline const QString kLocalDataFile = QStringLiteral("investRecordList.plist");
 
     static inline const QString kTenderIdContext = QStringLiteral("tenderId");
 

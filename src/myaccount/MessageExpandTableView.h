@@ -20,6 +20,10 @@ public:
     // The user tapped a row (unfolding or folding it).
     virtual void messageExpandTableViewSelectAtIndexViewModel(MessageExpandTableView *table,
                                                               const MessageExpandTableViewCellViewModel &row) = 0;
+    // Part of the conversation, but the table never sends them: it asks for
+    // every page through requestDataWithPage().
+    virtual void messageExpandTableViewRequestNewViewModel(MessageExpandTableView *) {}
+    virtual void messageExpandTableViewRequestNextPage(MessageExpandTableView *, qint64) {}
 };
 
 // The message centre's list: paged (pull down for page 1, pull up for the

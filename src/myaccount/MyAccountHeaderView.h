@@ -58,6 +58,7 @@ public:
 
     void UpdataView(const MyAccountHeaderViewModel &viewModel);
     void clickButton(Button *sender);
+    // Takes a dictionary and does nothing (nothing in the app calls it).
     void dataWithDict(const QVariantMap &) {}
     static QImage imageWithBundle(const QString &bundle, const QString &imageName);
 

@@ -1,4 +1,5 @@
 #include "MyAccountHeaderViewModel.h"
+#include "core/NvMoney.h"
 
 #include "core/NvAppUserProfile.h"
 
@@ -28,4 +29,4 @@ QString MyAccountHeaderViewModel::displayName(const QString &profileUserName, co
     return hideMobilePhone;
 }
 
-QString MyAccountHeaderViewModel::figure(double value) { return QString::asprintf("%.2f", value); }
+QString MyAccountHeaderViewModel::figure(double value) { return NvMoney::plainText(NvMoney::cents(value)); }

@@ -7,6 +7,8 @@
 
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace {
 const QString kBottomCell = QStringLiteral("bottomCell");
 }
@@ -81,7 +83,7 @@ TableViewCell *MyAccountInfoTableView::cellForRow(TableView *table, const IndexP
         m_headerView->setDelegate(m_delegate);
         m_bottomView->setColumn(3);
         m_rowHeight = NVMyAccountBottomView::gridHeightForWidth(screenWidth(), int(m_bottomView->iconAndTitleArray().size()));
-        m_bottomView->resize(screenWidth(), m_rowHeight);
+        m_bottomView->resize(screenWidth(), int(std::lround(m_rowHeight)));
     }
     if (m_bottomView->parentWidget() != cell->contentView()) {
         m_bottomView->setParent(cell->contentView());

@@ -55,5 +55,5 @@ private:
     MyAccountHeaderView *m_headerView = nullptr;
     QPointer<NVMyAccountBottomView> m_bottomView;
     QWidget *m_stretch = nullptr; // the header's background where the list is pulled down
-    int m_rowHeight = 360;
+    double m_rowHeight = 360;
 };

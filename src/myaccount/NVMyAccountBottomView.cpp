@@ -6,6 +6,8 @@
 #include "core/UIImage_Tint.h"
 #include "ui/UiImage.h"
 
+#include <cmath>
+
 NVMyAccountBottomView::NVMyAccountBottomView(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     MyAccountResources::init();
@@ -77,9 +79,9 @@ void NVMyAccountBottomView::setItemBackgroundColor(const QColor &color)
     reloadData();
 }
 
-int NVMyAccountBottomView::gridHeightForWidth(int width, int itemCount)
+double NVMyAccountBottomView::gridHeightForWidth(int width, int itemCount)
 {
-    return (width / 3) * (numberOfCells(itemCount) / 3);
+    return (width / 3.0) * (numberOfCells(itemCount) / 3);
 }
 
 void NVMyAccountBottomView::reloadData()
@@ -114,9 +116,15 @@ void NVMyAccountBottomView::reloadData()
 
 void NVMyAccountBottomView::resizeEvent(QResizeEvent *)
 {
-    const int side = width() / 3;
-    for (int i = 0; i < m_cells.size(); ++i)
-        m_cells[i]->setGeometry((i % 3) * side, (i / 3) * side, side, side);
+    // A third of the width is rarely whole: the cells' edges are rounded one
+    // by one, so that together they fill the width and the height exactly.
+    const double side = width() / 3.0;
+    auto edge = [side](int index) { return int(std::lround(index * side)); };
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const int column = i % 3;
+        const int row = i / 3;
+        m_cells[i]->setGeometry(edge(column), edge(row), edge(column + 1) - edge(column), edge(row + 1) - edge(row));
+    }
 }
 
 void NVMyAccountBottomView::tapItem(int index)

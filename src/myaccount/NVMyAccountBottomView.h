@@ -47,7 +47,7 @@ public:
 
     static int numberOfCells(int itemCount) { return itemCount > 6 ? 9 : 6; }
     // The grid's height at a width: whole rows of squares.
-    static int gridHeightForWidth(int width, int itemCount);
+    static double gridHeightForWidth(int width, int itemCount);
 
     int cellCount() const { return int(m_cells.size()); }
     NVMyAccountBottomCollectionViewCell *cellAt(int index) const { return m_cells.value(index); }

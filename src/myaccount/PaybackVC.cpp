@@ -45,13 +45,18 @@ void PaybackTableView::startRefreshing() { m_pages->startRefreshing(); }
 void PaybackTableView::loadViewModel(const NvPagedList::Request &request, const PayBackTableViewViewModel &viewModel)
 {
     // The server's page number decides: its page 1 replaces the rows even
-    // when a later page was asked for. An answer without a page number is
-    // taken as the page that was asked for.
-    NvPagedList::Request answered = request;
-    if (viewModel.currentPage > 0)
+    // when a later page was asked for.
+    if (viewModel.currentPage > 0) {
+        NvPagedList::Request answered = request;
         answered.page = int(viewModel.currentPage);
-    if (m_pages->pageArrived(answered, viewModel.paymentRecordList))
-        m_totalPage = viewModel.totalPage;
+        if (m_pages->pageArrived(answered, viewModel.paymentRecordList))
+            m_totalPage = viewModel.totalPage;
+        return;
+    }
+    // An answer without a page number replaces nothing and adds nothing: the
+    // rows on show stay (a table that holds none shows the empty state).
+    std::vector<NvTraditionLogModel> kept = request.page <= 1 ? m_pages->rows() : std::vector<NvTraditionLogModel>();
+    m_pages->pageArrived(request, std::move(kept));
 }
 
 void PaybackTableView::loadFailed(const NvPagedList::Request &request) { m_pages->pageFailed(request); }

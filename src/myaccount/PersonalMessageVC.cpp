@@ -2,6 +2,7 @@
 
 #include "MyAccountResources.h"
 #include "api/UserService.h"
+#include "api/models/SamplePlist.h"
 
 namespace {
 constexpr qint64 kDeleteMessage = 1;
@@ -45,11 +46,12 @@ void PersonalMessageVC::requestDataWithPage(const NvPagedList::Request &request)
         request.page, [self, request](const std::optional<MessageListModel> &model, const NvAppError &error) {
             if (!self || !self->m_tableView)
                 return;
-            if (error.isSuccess() && model)
-                self->m_tableView->pageArrived(request,
-                                               MessageExpandTableViewCellViewModel::modelArrayToViewModelArray(model->list));
-            else
-                self->m_tableView->pageFailed(request);
+            if (!error.isSuccess())
+                return self->m_tableView->pageFailed(request);
+            // The server answered: a list that is missing or does not map is
+            // no messages, not a network problem.
+            self->m_tableView->pageArrived(request, model ? MessageExpandTableViewCellViewModel::modelArrayToViewModelArray(model->list)
+                                                          : std::vector<MessageExpandTableViewCellViewModel>());
         });
 }
 
@@ -70,6 +72,12 @@ void PersonalMessageVC::messageExpandTableViewSelectAtIndexViewModel(MessageExpa
                                                                      const MessageExpandTableViewCellViewModel &row)
 {
     setReadFlag(row.messageID);
+}
+
+std::optional<MessageListModel> PersonalMessageVC::mockData() const
+{
+    MyAccountResources::init();
+    return SamplePlist::load<MessageListModel>(MyAccountResources::path(kMockDataFile));
 }
 
 void PersonalMessageVC::setReadFlag(const QString &messageID)

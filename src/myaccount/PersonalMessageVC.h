@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 // The message centre: the user's messages a page at a time; a tap unfolds a
 // message and marks it read on the server, a swipe deletes it. A row shows
 // the read state or disappears only once the server has agreed; a refused
@@ -24,6 +26,11 @@ public:
     void messageExpandTableViewSelectAtIndexViewModel(MessageExpandTableView *table,
                                                       const MessageExpandTableViewCellViewModel &row) override;
     void setReadFlag(const QString &messageID);
+    // The sample answer bundled with the app (kMockDataFile) as a message
+    // list; the list is not shown. Nothing in the app calls it.
+    std::optional<MessageListModel> mockData() const;
+
+    static inline const QString kMockDataFile = QStringLiteral("messageResult.plist");
 
 protected:
     void viewDidLoad() override;

@@ -1,4 +1,5 @@
 #include "RepaymentViewModels.h"
+#include "core/NvMoney.h"
 
 #include "api/models/SamplePlist.h"
 #include "core/NSString_FormatNumber.h"
@@ -34,7 +35,7 @@ qint64 RepaymentBottomViewViewModel::selectedCents() const
     qint64 cents = 0;
     for (const auto &row : m_viewModelList) {
         if (row && row->isSelect)
-            cents += std::llround(row->repaymentMoney() * 100.0);
+            cents += NvMoney::cents(row->repaymentMoney());
     }
     return cents;
 }

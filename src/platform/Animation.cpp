@@ -33,7 +33,8 @@ int Animation::duration(double seconds)
     return int(std::lround(seconds * 1000.0 * settings().factor));
 }
 
-QAbstractAnimation *Animation::run(QObject *context, double seconds, std::function<void(double)> step, std::function<void()> done)
+QAbstractAnimation *Animation::run(QObject *context, double seconds, std::function<void(double)> step, std::function<void()> done,
+                                   Curve curve)
 {
     const int ms = duration(seconds);
     if (ms <= 0 || !context) {
@@ -47,7 +48,7 @@ QAbstractAnimation *Animation::run(QObject *context, double seconds, std::functi
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setDuration(ms);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEasingCurve(curve == Curve::Linear ? QEasingCurve::Linear : QEasingCurve::OutCubic);
     if (step) {
         QObject::connect(animation, &QVariantAnimation::valueChanged, animation,
                          [step](const QVariant &value) { step(value.toDouble()); });

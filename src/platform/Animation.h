@@ -12,6 +12,9 @@ class QObject;
 class Animation
 {
 public:
+    // How a run's progress follows time: the phone's ease-out, or one constant rate.
+    enum class Curve { EaseOut, Linear };
+
     static void setInstant(bool instant);
     static bool isInstant();
 
@@ -28,7 +31,7 @@ public:
     // context stops the animation without calling done(). Answers the running
     // animation (nullptr when it already ran); finish(...) on it jumps to the end.
     static QAbstractAnimation *run(QObject *context, double seconds, std::function<void(double progress)> step,
-                    std::function<void()> done = {});
+                    std::function<void()> done = {}, Curve curve = Curve::EaseOut);
     // Jumps a running animation to its end (its finished handlers run now).
     static void finish(QAbstractAnimation *animation);
 };

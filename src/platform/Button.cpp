@@ -202,9 +202,19 @@ QSize Button::sizeHint() const
     return {w + m.left() + m.right() + (title.isEmpty() ? 0 : 16), std::max(30, h + m.top() + m.bottom() + 8)};
 }
 
+void Button::setAlpha(qreal alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (qFuzzyCompare(alpha, m_alpha))
+        return;
+    m_alpha = alpha;
+    update();
+}
+
 void Button::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setOpacity(m_alpha);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF frame = QRectF(rect()).adjusted(m_borderWidth / 2, m_borderWidth / 2, -m_borderWidth / 2, -m_borderWidth / 2);

@@ -52,6 +52,9 @@ public:
     void setImageTitleSpacing(int spacing);
     // Highlighted titles without a colour of their own are drawn dimmed (default on).
     void setDimsWhenHighlighted(bool dims);
+    // The whole button (background, border, image and title) drawn this opaque; 1 by default.
+    void setAlpha(qreal alpha);
+    qreal alpha() const { return m_alpha; }
 
     // Taps that come within this many seconds of the last accepted one are
     // dropped (0 = off). Kept where the app's duplicate-tap filter reads it.
@@ -96,6 +99,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     int m_spacing = 0;
     bool m_dimsWhenHighlighted = true;
+    qreal m_alpha = 1.0;
     int m_tag = 0;
     QString m_actionName = QStringLiteral("touchUpInside");
 };

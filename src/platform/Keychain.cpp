@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <QVariantMap>
@@ -117,7 +118,12 @@ bool FileKeychainStore::remove(const QString &service, const QString &account)
         items.remove(service);
     else
         items.insert(service, accounts);
-    return writeItems(items);
+    if (writeItems(items))
+        return true;
+    // A file that cannot be rewritten (a full disk) still loses the item: the
+    // whole file goes, which needs no space.
+    QFile::remove(filePath());
+    return !QFileInfo::exists(filePath());
 }
 
 // --- SecretServiceKeychainStore ----------------------------------------------------

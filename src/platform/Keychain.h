@@ -22,7 +22,9 @@ public:
 };
 
 // The fallback: one binary property list under <home>/Library/Keychains,
-// replaced atomically and readable by its owner only.
+// replaced atomically and readable by its owner only. A removal the file
+// cannot take (a full disk) removes the whole file, so that a removed item
+// is never left behind.
 class FileKeychainStore : public KeychainStore
 {
 public:

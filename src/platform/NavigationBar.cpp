@@ -238,7 +238,10 @@ void NavigationBar::relayout()
     const int titleWidth = std::max(0, width() - 2 * side);
     if (m_titleView) {
         const QSize hint = m_titleView->sizeHint().isValid() ? m_titleView->sizeHint() : m_titleView->size();
-        const int w = std::min(titleWidth, std::max(hint.width(), m_titleView->width()));
+        // A title view of a fixed width keeps it (and stays centred) even where
+        // the sides leave less room.
+        const int w = std::clamp(std::min(titleWidth, std::max(hint.width(), m_titleView->width())),
+                                 m_titleView->minimumWidth(), m_titleView->maximumWidth());
         const int hh = std::min(h, std::max(hint.height(), 28));
         m_titleView->setGeometry((width() - w) / 2, top + (h - hh) / 2, w, hh);
     }

@@ -11,6 +11,7 @@
 #include "core/NvAppSkinColor.h"
 #include "core/NvAppUserProfile.h"
 #include "core/UIImage_Tint.h"
+#include "platform/Hud.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -154,7 +155,18 @@ void CustomTabBarVC::presentLoginOnce()
 void CustomTabBarVC::userLogout(const Notification *notification)
 {
     Q_UNUSED(notification);
-    NvAppUserProfile::sharedInstance().cleanUp();
+    // The user is told when the logout could not go the usual way: that
+    // nothing was left all the same, or what was.
+    switch (NvAppUserProfile::sharedInstance().cleanUp()) {
+    case NvAppUserProfile::LogoutResult::Saved:
+        break;
+    case NvAppUserProfile::LogoutResult::FilesRemoved:
+        Hud::showInfo(QStringLiteral("已退出登录，本机未保留登录信息"));
+        break;
+    case NvAppUserProfile::LogoutResult::TokensLeft:
+        Hud::showError(QStringLiteral("本机保存的登录信息未能清除"));
+        break;
+    }
     MainQueue::after(0.1, this, [this] {
         if (auto *nav = qobject_cast<NavigationController *>(selectedViewController()))
             nav->popToRoot(true);

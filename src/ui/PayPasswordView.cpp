@@ -135,16 +135,18 @@ void PayPasswordView::initPayPasswordViewNeedShowExtraInfo(bool showExtraInfo, b
     back->setGeometry(QRect(QPoint(0, 0), Settings::windowSize()));
     m_backView = back;
 
+    // Whenever the card shows its password field, an empty password is
+    // refused on confirm; the bare card always shows the field.
+    m_showInputTextField = !showExtraInfo || showInputTextField;
     if (showExtraInfo) {
         m_titleLabel->setText(QStringLiteral("确认支付"));
         m_extraInfoView->show();
-        m_passwordTextField->setVisible(showInputTextField);
-        m_forgetPayPwdButton->setVisible(showInputTextField);
-        m_showInputTextField = showInputTextField;
     } else {
         m_titleLabel->setText(QStringLiteral("请输入支付密码"));
         m_extraInfoView->hide();
     }
+    m_passwordTextField->setVisible(m_showInputTextField);
+    m_forgetPayPwdButton->setVisible(m_showInputTextField);
     const QRect frame = frameFor(showExtraInfo, showInputTextField, back->size());
 
     // Above every screen: the window's overlay layer, the dimming layer first.

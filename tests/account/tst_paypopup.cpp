@@ -94,7 +94,7 @@ private Q_SLOTS:
         // Without the summary the field stays as the nib has it.
         QCOMPARE(card->passwordTextField()->isVisible(), field || !summary);
         QCOMPARE(card->forgetPayPwdButton()->isVisible(), field || !summary);
-        QCOMPARE(card->showInputTextField(), summary && field);
+        QCOMPARE(card->showInputTextField(), field || !summary);
         screenshot(QStringLiteral("pay_popup_%1_%2").arg(summary).arg(field));
     }
 
@@ -134,7 +134,9 @@ private Q_SLOTS:
         QTest::newRow("summary, field, empty") << true << true << "" << false;
         QTest::newRow("summary, field, typed") << true << true << "pay12345" << true;
         QTest::newRow("summary without field") << true << false << "" << true;
-        QTest::newRow("no summary, empty unchecked") << false << true << "" << true;
+        // The bare card (the purchase's) shows its field: an empty password is refused there too.
+        QTest::newRow("no summary, empty") << false << true << "" << false;
+        QTest::newRow("no summary, no field flag, empty") << false << false << "" << false;
         QTest::newRow("no summary, typed") << false << true << "pay12345" << true;
     }
 

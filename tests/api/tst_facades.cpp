@@ -11,6 +11,7 @@
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
+#include "core/NvJsonMapper.h"
 #include "platform/AppHome.h"
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
@@ -726,6 +727,86 @@ private Q_SLOTS:
 
         QCOMPARE(run([](Done d) { P2PProductService::createProductListWithPageNumber(1, paged<BorrowListItemModel>(d)); }),
                  QString::number(code) + '|' + page);
+    }
+
+    // An answer that claims success but carries an amount, rate or time no
+    // model can hold is malformed: no model, -1 "数据转换错误" in the HUD.
+    void numbersOutOfRange_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("resData");
+        QTest::addColumn<Runner>("call");
+        QTest::addColumn<QString>("outcome");
+        auto with = [](QJsonObject o, const char *key, const QJsonValue &v) {
+            o.insert(QLatin1String(key), v);
+            return o;
+        };
+        auto describe = [](const auto &) { return QStringLiteral("model"); };
+        const QJsonObject account = NvJson::toJson(AccountModel{});
+        const Runner info = [describe](Done d) { UserService::getUserInfoCallBack(model<AccountModel>(d, describe)); };
+        const QJsonObject cash = NvJson::toJson(InitCashModel{});
+        const Runner initCash = [describe](Done d) { P2PFundsService::initCash(model<InitCashModel>(d, describe)); };
+        const QJsonObject tender = NvJson::toJson(InitTenderModel{});
+        const Runner initTender = [describe](Done d) {
+            P2PFundsService::initTenderWithID("p1", model<InitTenderModel>(d, describe));
+        };
+        const QJsonObject bond = NvJson::toJson(InitCreditAssignmentModel{});
+        const Runner initBond = [describe](Done d) {
+            P2PFundsService::initInitCreditAssignmentWithID("c1", model<InitCreditAssignmentModel>(d, describe));
+        };
+        const QJsonObject listing = NvJson::toJson(BondToAddBondModel{});
+        const Runner toAddBond = [describe](Done d) { P2PFundsService::toAddBondWitResult(model<BondToAddBondModel>(d, describe)); };
+        const QJsonObject detail = NvJson::toJson(BorrowDetailModel{});
+        const Runner productDetail = [describe](Done d) {
+            P2PProductService::createProductWithUUID(QStringLiteral("p1"), model<BorrowDetailModel>(d, describe));
+        };
+        const QString malformed = QStringLiteral("-1|nil");
+        const QString fine = QStringLiteral("1|model");
+        const char *basic = "/app/account/basic.html";
+        QTest::newRow("balance as sent") << basic << with(account, "useMoney", 25860.125) << info << fine;
+        QTest::newRow("balance 1e17") << basic << with(account, "useMoney", 1e17) << info << malformed;
+        QTest::newRow("balance -5") << basic << with(account, "useMoney", -5) << info << malformed;
+        QTest::newRow("balance 1e17 as text") << basic << with(account, "totalMoney", "1e17") << info << malformed;
+        QTest::newRow("withdraw balance 1e17") << "/app/account/toCash.html" << with(cash, "useMoney", 1e17) << initCash << malformed;
+        QTest::newRow("withdraw balance -5") << "/app/account/toCash.html" << with(cash, "useMoney", -5) << initCash << malformed;
+        QTest::newRow("tender minimum 1e17") << "/app/invest/toInvest.html" << with(tender, "minAmount", 1e17) << initTender << malformed;
+        QTest::newRow("tender multiple 1e17") << "/app/invest/toInvest.html" << with(tender, "tenderMultiple", 1e17) << initTender << malformed;
+        QTest::newRow("tender red packet share 2") << "/app/invest/toInvest.html" << with(tender, "tenderRedEnvelopeRate", 2) << initTender << malformed;
+        QTest::newRow("tender opens in 1e17 s") << "/app/invest/toInvest.html" << with(tender, "timeToStart", 1e17) << initTender << malformed;
+        QTest::newRow("claim rate 150") << "/app/bond/toBond.html" << with(bond, "bondApr", 150) << initBond << malformed;
+        QTest::newRow("claim rate 15") << "/app/bond/toBond.html" << with(bond, "bondApr", 15) << initBond << fine;
+        QTest::newRow("listing rate bound 2") << "/app/bond/toAddBond.html" << with(listing, "maxBondApr", 2) << toAddBond << malformed;
+        QTest::newRow("listing rate bound 0.2") << "/app/bond/toAddBond.html" << with(listing, "maxBondApr", 0.2) << toAddBond << fine;
+        QTest::newRow("product progress 150") << "/app/invest/detail.html" << with(detail, "progress", 150) << productDetail << malformed;
+        QTest::newRow("product opens in 1e17 s") << "/app/invest/detail.html" << with(detail, "timeToStart", 1e17) << productDetail << malformed;
+    }
+
+    void numbersOutOfRange()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, resData);
+        QFETCH(Runner, call);
+        QFETCH(QString, outcome);
+        sandbox().setOverride(path, SandboxReply{200, SandboxServer::envelope(1, "成功", resData)});
+        QCOMPARE(run(call), outcome);
+        if (outcome.startsWith(QLatin1String("-1|")))
+            QCOMPARE(Hud::history().value(0), (Hud::State{Hud::Kind::Error, QStringLiteral("数据转换错误")}));
+        else
+            QVERIFY(Hud::history().isEmpty());
+    }
+
+    // The same for a page of a list: no page, the usual error.
+    void listItemOutOfRange()
+    {
+        BorrowListItemModel listed;
+        listed.addTime = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+        QJsonObject item = NvJson::toJson(listed);
+        item.insert(QStringLiteral("remainAmount"), 1e17);
+        const QJsonObject page{{"pageNumber", 1}, {"pageCount", 1}, {"list", QJsonArray{item}}};
+        sandbox().setOverride("/app/invest/investList.html", SandboxReply{200, SandboxServer::envelope(1, "成功", page)});
+        QCOMPARE(run([](Done d) { P2PProductService::createProductListWithPageNumber(1, paged<BorrowListItemModel>(d)); }),
+                 QStringLiteral("-1|nil"));
+        QCOMPARE(Hud::history().value(0), (Hud::State{Hud::Kind::Error, QStringLiteral("数据转换错误")}));
     }
 
     void emptyTransferableListIsAnEmptyPage()

@@ -390,20 +390,35 @@ private Q_SLOTS:
         QVERIFY(!table->pages()->isShowingEmptyState());
     }
 
+    // A successful first page without bids shows the empty state, also when
+    // its list is missing or unusable: never the network-problem view.
+    void emptyBidLog_data()
+    {
+        QTest::addColumn<QJsonValue>("answer"); // undefined: the server's own, with no bids
+        QTest::newRow("empty list") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("no list") << QJsonValue(QJsonObject{{"pageNumber", 1}, {"pageCount", 1}});
+        QTest::newRow("list not a list") << QJsonValue(QJsonObject{{"pageNumber", 1}, {"list", 7}});
+    }
     void emptyBidLog()
     {
+        QFETCH(QJsonValue, answer);
         {
             auto guard = m_app->state().lock();
             m_app->account().autoTenderLog = QJsonArray();
         }
+        if (!answer.isUndefined())
+            m_app->server().setOverride("/app/invest/autoTenderList.html", SandboxServer::ok(answer));
         m_account = new AccountStandIn;
         m_nav = new CustomNavigationVC(m_account);
         Window::instance()->setRootViewController(m_nav);
         auto *log = qobject_cast<AutoTenderLogVC *>(MyAccountPageJumpMethod::jumpToAutoTenderLogListFromVC(m_account));
         QVERIFY(log);
-        QTRY_VERIFY_WITH_TIMEOUT(log->tableView()->pages()->isShowingEmptyState(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(log->tableView()->pages()->loadedPage() == 1, 10000);
+        QVERIFY(log->tableView()->pages()->isShowingEmptyState());
+        QVERIFY(!log->networkProblemView() || !log->networkProblemView()->isVisible());
         QCOMPARE(log->tableView()->emptyText(), QStringLiteral("暂无投资记录"));
-        screenshot(QStringLiteral("autotender_log_empty"));
+        if (answer.isUndefined())
+            screenshot(QStringLiteral("autotender_log_empty"));
     }
 
     void escrowResult()

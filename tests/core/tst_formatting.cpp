@@ -2,6 +2,7 @@
 #include "core/NSString_FormatNumber.h"
 #include "core/NSString_NvUtility.h"
 #include "core/NSString_businessStatus.h"
+#include "core/NvMoney.h"
 #include "platform/AppHome.h"
 #include "platform/PropertyList.h"
 #include "support/TestAppHome.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <limits>
 
 #include <ctime>
 #include <memory>
@@ -43,6 +46,14 @@ private Q_SLOTS:
         QTest::newRow("money negative three digits") << "money" << -123.45 << "-123.45";
         QTest::newRow("money negative six digits") << "money" << -123456.0 << "-123,456.00";
         QTest::newRow("money negative four digits") << "money" << -1234.5 << "-1,234.50";
+        // One rounding rule: half away from zero on the decimal the server sent.
+        QTest::newRow("money half cent up") << "money" << 25860.125 << "25,860.13";
+        QTest::newRow("money half cent below the binary value") << "money" << 1.005 << "1.01";
+        QTest::newRow("money half cent 2.675") << "money" << 2.675 << "2.68";
+        QTest::newRow("money just under half") << "money" << 0.124999 << "0.12";
+        QTest::newRow("money negative half cent") << "money" << -0.125 << "-0.13";
+        QTest::newRow("money at the ceiling") << "money" << 1e13 << "10,000,000,000,000.00";
+        QTest::newRow("unit half cent") << "unit" << 25860.125 << "2.59万";
         QTest::newRow("percent") << "percent" << 12.5 << "12.50%";
         QTest::newRow("percent small") << "percent" << 5.0 << "5.00%";
         QTest::newRow("percent hundred") << "percent" << 100.0 << "100.00%";
@@ -80,6 +91,54 @@ private Q_SLOTS:
         else
             actual = stringWithUnit(value);
         QCOMPARE(actual, expected);
+    }
+
+    // Every amount becomes cents by the same rule, and any cents have a text.
+    void cents_data()
+    {
+        QTest::addColumn<double>("yuan");
+        QTest::addColumn<qint64>("cents"); // -1: refused
+        QTest::newRow("half cent up") << 25860.125 << qint64(2586013);
+        QTest::newRow("1.005") << 1.005 << qint64(101);
+        QTest::newRow("0.285") << 0.285 << qint64(29);
+        QTest::newRow("whole") << 5000.0 << qint64(500000);
+        QTest::newRow("negative half cent") << -0.005 << qint64(-1);
+        QTest::newRow("ceiling") << 1e13 << qint64(1000000000000000);
+        QTest::newRow("1e17") << 1e17 << qint64(-1);
+        QTest::newRow("infinite") << qInf() << qint64(-1);
+        QTest::newRow("nan") << qQNaN() << qint64(-1);
+    }
+    void cents()
+    {
+        QFETCH(double, yuan);
+        QFETCH(qint64, cents);
+        const std::optional<qint64> checked = NvMoney::checkedCents(yuan);
+        QCOMPARE(checked.value_or(-1), cents);
+        // Held within range for what was not refused where it came in.
+        const qint64 held = NvMoney::cents(yuan);
+        QVERIFY(held >= -NvMoney::kMaxCents && held <= NvMoney::kMaxCents);
+    }
+
+    void centsTexts_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("zero") << qint64(0) << "0.00" << "0.00";
+        QTest::newRow("half yuan below zero") << qint64(-50) << "-0.50" << "-0.50";
+        QTest::newRow("grouped") << qint64(2586013) << "25860.13" << "25,860.13";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-92233720368547758.08"
+                                       << "-92,233,720,368,547,758.08";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "92233720368547758.07"
+                                 << "92,233,720,368,547,758.07";
+    }
+    void centsTexts()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(QString, plain);
+        QFETCH(QString, grouped);
+        QCOMPARE(NvMoney::plainText(cents), plain);
+        QCOMPARE(NvMoney::groupedText(cents), grouped);
     }
 
     void decimalTexts_data()

@@ -1,4 +1,5 @@
 #include "core/NvJsonMapper.h"
+#include "core/NvMoney.h"
 #include "support/TestMain.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,18 @@ BOOST_DESCRIBE_STRUCT(DateM, (), (v))
 BOOST_DESCRIBE_STRUCT(ArrayM, (), (v))
 BOOST_DESCRIBE_STRUCT(ObjectM, (), (v))
 BOOST_DESCRIBE_STRUCT(OptObjectM, (), (v))
+struct YuanM { Yuan v; };
+struct WholeYuanM { WholeYuan v; };
+struct PercentM { Percent v; };
+struct FractionM { RateFraction v; };
+struct TimeM { TimeValue v; };
+struct OptYuanM { std::optional<Yuan> v; };
+BOOST_DESCRIBE_STRUCT(YuanM, (), (v))
+BOOST_DESCRIBE_STRUCT(WholeYuanM, (), (v))
+BOOST_DESCRIBE_STRUCT(PercentM, (), (v))
+BOOST_DESCRIBE_STRUCT(FractionM, (), (v))
+BOOST_DESCRIBE_STRUCT(TimeM, (), (v))
+BOOST_DESCRIBE_STRUCT(OptYuanM, (), (v))
 
 struct Item {
     QString id;
@@ -75,8 +88,13 @@ struct Everything {
     std::optional<QJsonObject> dict;
     std::vector<Item> items;
     Item nested;
+    Yuan money;
+    WholeYuan multiple;
+    Percent rate;
+    RateFraction share;
+    TimeValue at;
 };
-BOOST_DESCRIBE_STRUCT(Everything, (), (text, optText, i64, i32, d, b, when, raw, dict, items, nested))
+BOOST_DESCRIBE_STRUCT(Everything, (), (text, optText, i64, i32, d, b, when, raw, dict, items, nested, money, multiple, rate, share, at))
 
 QString show(const QString &s) { return s; }
 QString show(qint64 n) { return QString::number(n); }
@@ -87,6 +105,7 @@ QString show(const QDateTime &t) { return t.toUTC().toString(Qt::ISODateWithMs);
 QString show(const QJsonArray &a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
 QString show(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 template <class T> QString show(const std::optional<T> &o) { return o ? show(*o) : QStringLiteral("<none>"); }
+template <class T, class R> QString show(const NvJson::Checked<T, R> &c) { return show(T(c)); }
 
 // Maps `{"v": <value>}` (or `{}` when value is empty) onto M; "<no model>" on failure.
 template <class M>
@@ -109,6 +128,12 @@ QString mapByKind(const QString &kind, const QByteArray &value, int *error)
     if (kind == u"array") return mapOne<ArrayM>(value, error);
     if (kind == u"object") return mapOne<ObjectM>(value, error);
     if (kind == u"optObject") return mapOne<OptObjectM>(value, error);
+    if (kind == u"yuan") return mapOne<YuanM>(value, error);
+    if (kind == u"wholeYuan") return mapOne<WholeYuanM>(value, error);
+    if (kind == u"percent") return mapOne<PercentM>(value, error);
+    if (kind == u"fraction") return mapOne<FractionM>(value, error);
+    if (kind == u"time") return mapOne<TimeM>(value, error);
+    if (kind == u"optYuan") return mapOne<OptYuanM>(value, error);
     qFatal("unknown kind");
 }
 
@@ -117,9 +142,21 @@ QString mapByKind(const QString &kind, const QByteArray &value, int *error)
 QJsonValue randomValue(QRandomGenerator &rng, int depth)
 {
     static const char *const keys[] = {"text", "optText", "i64", "i32", "d", "b", "when", "raw", "dict",
-                                       "items", "nested", "id", "n", "x", ""};
-    const int kind = rng.bounded(depth > 3 ? 6 : 8);
+                                       "items", "nested", "id", "n", "x", "", "money", "multiple", "rate",
+                                       "share", "at"};
+    const int kind = rng.bounded(depth > 3 ? 7 : 9);
     switch (kind) {
+    case 8: {
+        // Amounts, rates and times at and beyond their edges.
+        static const double edges[] = {1e17, -5, -0.01, 150, 100.0001, 2, 1.0000001, 1e13, 1e13 + 2, 8.64e15,
+                                       8.64e15 + 1, -8.64e15 - 1, 9.3e18, -9.3e18, 25860.125, 1.005, 0};
+        return edges[rng.bounded(int(std::size(edges)))];
+    }
+    case 7: {
+        static const char *const texts[] = {"1e17", "-5", "150", "2", "1e400", "-1e400", "nan", "inf",
+                                            "-9223372036854775808", "9223372036854775807", "1e13"};
+        return QString::fromUtf8(texts[rng.bounded(int(std::size(texts)))]);
+    }
     case 0: return QJsonValue::Null;
     case 1: return rng.bounded(2) == 1;
     case 2: return double(qint64(rng.generate64())) / double(1 + rng.bounded(1000));
@@ -268,6 +305,55 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(int, error);
         QFETCH(QString, expected);
+        int code = -1;
+        QCOMPARE(mapByKind(kind, value, &code), expected);
+        QCOMPARE(code, error);
+    }
+
+    // Amounts, rates and times out of range make the answer malformed.
+    void checkedNumbers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("error");
+        const int ok = NvJson::NoError;
+        const int rejected = NvJson::ModelRejected;
+        const int wrongKind = NvJson::KeyOrTypeError;
+        const QString none = QStringLiteral("<no model>");
+        QTest::newRow("balance") << "yuan" << QByteArray("25860.125") << "25860.125" << ok;
+        QTest::newRow("balance as text") << "yuan" << QByteArray("\"1000.5\"") << "1000.5" << ok;
+        QTest::newRow("balance zero") << "yuan" << QByteArray("0") << "0" << ok;
+        QTest::newRow("balance at the ceiling") << "yuan" << QByteArray("1e13") << "1e+13" << ok;
+        QTest::newRow("balance 1e17") << "yuan" << QByteArray("1e17") << none << rejected;
+        QTest::newRow("balance 1e17 as text") << "yuan" << QByteArray("\"1e17\"") << none << rejected;
+        QTest::newRow("balance -5") << "yuan" << QByteArray("-5") << none << rejected;
+        QTest::newRow("balance -0.01") << "yuan" << QByteArray("-0.01") << none << rejected;
+        QTest::newRow("balance infinite text") << "yuan" << QByteArray("\"1e400\"") << none << wrongKind;
+        QTest::newRow("balance nan text") << "yuan" << QByteArray("\"nan\"") << none << wrongKind;
+        QTest::newRow("balance absent, optional") << "optYuan" << QByteArray() << "<none>" << ok;
+        QTest::newRow("balance -5, optional") << "optYuan" << QByteArray("-5") << none << rejected;
+        QTest::newRow("whole yuan 1e17") << "wholeYuan" << QByteArray("1e17") << none << rejected;
+        QTest::newRow("whole yuan int64 max") << "wholeYuan" << QByteArray("9223372036854775807") << none << rejected;
+        QTest::newRow("whole yuan 100") << "wholeYuan" << QByteArray("100") << "100" << ok;
+        QTest::newRow("rate 12.5") << "percent" << QByteArray("12.5") << "12.5" << ok;
+        QTest::newRow("rate 100") << "percent" << QByteArray("100") << "100" << ok;
+        QTest::newRow("rate 150") << "percent" << QByteArray("150") << none << rejected;
+        QTest::newRow("rate -1") << "percent" << QByteArray("-1") << none << rejected;
+        QTest::newRow("fraction 0.05") << "fraction" << QByteArray("0.05") << "0.05" << ok;
+        QTest::newRow("fraction 2") << "fraction" << QByteArray("2") << none << rejected;
+        QTest::newRow("time now") << "time" << QByteArray("1765800000") << "1765800000" << ok;
+        QTest::newRow("time to start negative") << "time" << QByteArray("-30") << "-30" << ok;
+        QTest::newRow("time 1e17") << "time" << QByteArray("1e17") << none << rejected;
+        QTest::newRow("time int64 min") << "time" << QByteArray("\"-9223372036854775808\"") << none << rejected;
+    }
+
+    void checkedNumbers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        QFETCH(int, error);
         int code = -1;
         QCOMPARE(mapByKind(kind, value, &code), expected);
         QCOMPARE(code, error);
@@ -477,6 +563,20 @@ private Q_SLOTS:
             QVERIFY(code >= NvJson::NoError && code <= NvJson::NoInput);
             QCOMPARE(direct.has_value(), code == NvJson::NoError);
             mapped += direct.has_value();
+            if (direct) {
+                // What passed is within range, and the app's arithmetic on it
+                // cannot overflow (the sanitizer build would stop here).
+                QVERIFY(direct->money >= 0 && direct->money <= 1e13);
+                QVERIFY(direct->multiple >= 0 && direct->multiple <= qint64(1e13));
+                QVERIFY(direct->rate >= 0 && direct->rate <= 100);
+                QVERIFY(direct->share >= 0 && direct->share <= 1);
+                const qint64 cents = NvMoney::cents(direct->money);
+                QVERIFY(cents >= 0 && cents <= NvMoney::kMaxCents);
+                QVERIFY(cents * 1000 / 1000 == cents);
+                QVERIFY(direct->multiple * 100 * 1000 >= 0);
+                QVERIFY(qint64(direct->at) * 1000 / 1000 == direct->at);
+                QVERIFY(!NvMoney::plainText(cents).isEmpty());
+            }
 
             QByteArray text = value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
                                                : QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);

@@ -23,8 +23,7 @@ class TestUserProfile : public QObject
     static QByteArray fileBytes()
     {
         QFile f(NvAppUserProfile::localFilePathName());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     std::optional<QByteArray> stored(const char *key) const
     {
@@ -271,6 +270,60 @@ private Q_SLOTS:
         if (loggedInBefore)
             QCOMPARE(p.userName(), QStringLiteral("investor"));
         QCOMPARE(relaunch().refresh_token(), QStringLiteral(""));
+    }
+
+    // A logout on a full disk still ends the session at rest: what cannot be
+    // rewritten is removed, and the next launch starts logged off.
+    void logoutOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("fileKeychain");
+        QTest::addColumn<QString>("full");         // the file that cannot be written; empty: every file
+        QTest::addColumn<bool>("keychainRefuses"); // the secret store refuses writes and removals
+        QTest::addColumn<int>("result");
+        const int removed = int(NvAppUserProfile::LogoutResult::FilesRemoved);
+        QTest::newRow("file keychain, disk full") << true << QString() << false << removed;
+        // The keychain file goes whole; the profile itself was saved.
+        QTest::newRow("file keychain, keychain file full") << true << "keychain.plist" << false
+                                                           << int(NvAppUserProfile::LogoutResult::Saved);
+        QTest::newRow("file keychain, user.plist full") << true << "user.plist" << false << removed;
+        QTest::newRow("secret store, user.plist full") << false << "user.plist" << false << removed;
+        QTest::newRow("secret store refuses") << false << "user.plist" << true
+                                              << int(NvAppUserProfile::LogoutResult::TokensLeft);
+    }
+
+    void logoutOnAFullDisk()
+    {
+        QFETCH(bool, fileKeychain);
+        QFETCH(QString, full);
+        QFETCH(bool, keychainRefuses);
+        QFETCH(int, result);
+        m_keychain->available = !fileKeychain;
+        auto &p = NvAppUserProfile::sharedInstance();
+        logIn(p);
+        p.customAttributes().insert(QStringLiteral("timegoBack"), 5.0);
+        QVERIFY(p.save());
+        QCOMPARE(QFileInfo::exists(Keychain::filePath()) && QFileInfo(Keychain::filePath()).size() > 0, fileKeychain);
+
+        m_keychain->failWrites = keychainRefuses;
+        AppHome::setWriteFaultHookForTests([full](AppHome::WriteStep, const QString &path) {
+            return full.isEmpty() || path.endsWith(full) ? ENOSPC : 0;
+        });
+        const NvAppUserProfile::LogoutResult outcome = p.cleanUp();
+        AppHome::setWriteFaultHookForTests({});
+        m_keychain->failWrites = false;
+
+        QCOMPARE(int(outcome), result);
+        QVERIFY(!p.isLogon());
+        // Neither token is at rest in the fallback file, nor is the lock's time stamp.
+        QFile keychainFile(Keychain::filePath());
+        const QByteArray kept = keychainFile.open(QIODevice::ReadOnly) ? keychainFile.readAll() : QByteArray();
+        QVERIFY(!kept.contains("oauth-1") && !kept.contains("refresh-1"));
+        QVERIFY(!fileBytes().contains("timegoBack"));
+        if (!keychainRefuses)
+            QVERIFY(m_keychain->items.isEmpty());
+        NvAppUserProfile &next = relaunch();
+        QVERIFY(!next.isLogon());
+        QVERIFY(next.customAttributes().value(QStringLiteral("timegoBack")).isNull());
     }
 };
 

@@ -3,6 +3,8 @@
 #include "funds/AddBankCardVC.h"
 #include "funds/MyBankListVC.h"
 #include "platform/AppHome.h"
+#include "platform/NavigationController.h"
+#include "platform/Network.h"
 #include "platform/PickerWheel.h"
 #include "platform/PropertyList.h"
 #include "funds/VTQAddBankCardVC.h"
@@ -11,6 +13,8 @@
 #include "ui/NormalAlertView.h"
 
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainterPath>
 
 using namespace FundsTest;
@@ -30,6 +34,15 @@ private:
         if (!QTest::qWaitFor([&] { return list->isAddBank(); }, 5000))
             return nullptr;
         return list;
+    }
+
+    static bool noReplyRunning()
+    {
+        for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
+            if (reply->isRunning())
+                return false;
+        }
+        return true;
     }
 
     BanKCardCell *cellAt(MyBankListVC *list, int row)
@@ -70,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(border.contains(QPointF(299, 119)));
     }
 
-    // Unbinding goes through the signed page; the list reloads on the way back.
+    // Unbinding goes through the signed page; its "mobile:" link leaves the list too.
     void unbindThroughSignedPage()
     {
         MyBankListVC *list = openList();
@@ -90,11 +103,27 @@ private Q_SLOTS:
         QVERIFY(fetchPage(url).body.contains("mobile:finish"));
         QVERIFY(m_app->account().bankCards.isEmpty());
 
-        const int lists = int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size());
         RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
         flushEvents();
         QCOMPARE(m_app->top(), m_app->root); // the page and the list are left together
-        QVERIFY(int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size()) >= lists);
+    }
+
+    // Coming back to the list asks for it once more and shows what changed meanwhile.
+    void reloadsOnReturn()
+    {
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        QCOMPARE(list->bankCardList()->viewModel().bankCardList.size(), size_t(1));
+        auto requests = [&] { return int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size()); };
+        QTRY_VERIFY_WITH_TIMEOUT(noReplyRunning(), 5000);
+        const int before = requests();
+        list->navigationController()->push(new ViewController, false);
+        flushEvents();
+        m_app->account().bankCards = QJsonArray(); // unbound elsewhere
+        list->navigationController()->pop(false);
+        flushEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(list->bankCardList()->viewModel().bankCardList.size(), size_t(0), 5000);
+        QCOMPARE(requests(), before + 1);
     }
 
     void cardWithoutNumberIsNotOffered()

@@ -1,6 +1,8 @@
 #include "funds/FundsMoney.h"
 
 #include "api/models/FundsModels.h"
+#include "core/NSString_FormatNumber.h"
+#include "myaccount/MyAccountHeaderViewModel.h"
 #include "support/TestMain.h"
 
 #include <QJsonObject>
@@ -28,7 +30,10 @@ private Q_SLOTS:
         QTest::newRow("second decimal") << "12.3" << 4 << "4" << true << true;
         QTest::newRow("third decimal refused") << "12.34" << 5 << "5" << true << false;
         QTest::newRow("third decimal in the middle refused") << "12.34" << 3 << "5" << true << false;
-        QTest::newRow("digit before the dot") << "12.34" << 1 << "9" << true << true;
+        QTest::newRow("digit right before the dot") << "12.34" << 2 << "9" << true << true;
+        QTest::newRow("digit two places before the dot refused") << "12.34" << 1 << "9" << false << false;
+        QTest::newRow("digit at the front with a dot refused") << "12.34" << 0 << "9" << true << false;
+        QTest::newRow("paste right before the dot") << "5.5" << 1 << "12" << false << true;
         QTest::newRow("dot leaving three decimals refused") << "12345" << 2 << "." << true << false;
         QTest::newRow("ninth character") << "12345678" << 8 << "9" << true << true;
         QTest::newRow("tenth character refused") << "123456789" << 9 << "0" << true << false;
@@ -76,6 +81,51 @@ private Q_SLOTS:
             QCOMPARE(parsed, std::optional<qint64>(cents));
     }
 
+    // One amount, one number of cents, wherever it shows: the account header,
+    // the withdraw form's balance label and the field filled with the balance.
+    void oneRoundingRule_data()
+    {
+        QTest::addColumn<double>("yuan");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("half cent, exact in binary") << 25860.125 << "25860.13" << "25,860.13";
+        QTest::newRow("half cent, just below in binary") << 1.005 << "1.01" << "1.01";
+        QTest::newRow("2.675") << 2.675 << "2.68" << "2.68";
+        QTest::newRow("0.285") << 0.285 << "0.29" << "0.29";
+        QTest::newRow("below half") << 1234.5649 << "1234.56" << "1,234.56";
+    }
+    void oneRoundingRule()
+    {
+        QFETCH(double, yuan);
+        QFETCH(QString, plain);
+        QFETCH(QString, grouped);
+        QCOMPARE(MyAccountHeaderViewModel::figure(yuan), plain);
+        QCOMPARE(FormatNumber::stringFormatNumberWithFloat(yuan), grouped);
+        QCOMPARE(FundsMoney::canonical(FundsMoney::centsFromYuan(yuan)), plain);
+    }
+
+    // A well-formed amount too long for cents: nothing to the strict reading,
+    // above every amount to the withdraw form's reading.
+    void overlongAmounts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("strict"); // -1: nothing
+        QTest::addColumn<qint64>("typed");
+        const qint64 beyond = 10000000000000LL; // 100,000,000,000.00 yuan
+        QTest::newRow("eleven digits") << "99999999999.99" << qint64(9999999999999) << qint64(9999999999999);
+        QTest::newRow("twelve digits") << "123456789012" << qint64(-1) << beyond;
+        QTest::newRow("twenty digits with decimals") << "12345678901234567890.5" << qint64(-1) << beyond;
+        QTest::newRow("not an amount stays nothing") << "1.234" << qint64(-1) << qint64(-1);
+    }
+    void overlongAmounts()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, strict);
+        QFETCH(qint64, typed);
+        QCOMPARE(FundsMoney::centsFromText(text).value_or(-1), strict);
+        QCOMPARE(FundsMoney::typedAmountCents(text).value_or(-1), typed);
+    }
+
     void canonical()
     {
         QCOMPARE(FundsMoney::canonical(150000), QStringLiteral("1500.00"));
@@ -119,7 +169,7 @@ private Q_SLOTS:
                                         << "中国银行 尾号(1234)" << qint64(-1);
         QTest::newRow("zero limit") << QJsonObject{{"bankName", "中国银行"}, {"cardNumber", "6217000010001234"},
                                                    {"realTimeLimit", 0}}
-                                    << "中国银行 尾号(1234)" << qint64(-1);
+                                    << "中国银行 尾号(1234)" << qint64(0);
     }
     void cardTitleAndLimit()
     {

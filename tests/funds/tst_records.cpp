@@ -4,6 +4,7 @@
 #include "funds/MoneyRecordVC.h"
 #include "funds/RechargeRecordVC.h"
 #include "core/NSString_FormatNumber.h"
+#include "platform/NavigationController.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
 #include "routing/MyAccountPageJumpMethod.h"
@@ -64,12 +65,12 @@ private Q_SLOTS:
         QVERIFY(!recharges->cashRecord());
         QVERIFY(withdrawals->cashRecord());
         QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000);
-        QCOMPARE(recharges->pages()->rows().front().money, QStringLiteral("+50,000.00"));
+        QCOMPARE(recharges->pages()->cellModelAt(0).money, QStringLiteral("+50,000.00"));
         screenshot(QStringLiteral("records-recharge"));
         container->segementControl()->tapSegment(1);
         flushEvents();
         QTRY_COMPARE_WITH_TIMEOUT(withdrawals->pages()->count(), 1, 5000);
-        QCOMPARE(withdrawals->pages()->rows().front().money, QStringLiteral("-2,000.00"));
+        QCOMPARE(withdrawals->pages()->cellModelAt(0).money, QStringLiteral("-2,000.00"));
         QCOMPARE(withdrawals->tableView()->emptyText(), QStringLiteral("暂无提现记录"));
     }
 
@@ -91,6 +92,69 @@ private Q_SLOTS:
         recharges->pages()->refresh();
         QTRY_VERIFY_WITH_TIMEOUT(recharges->pages()->isShowingEmptyState(), 5000);
         QCOMPARE(recharges->tableView()->emptyText(), QStringLiteral("暂无充值记录"));
+
+        // A successful answer without a list is an empty page, not a network problem.
+        m_app->server().setOverride(QStringLiteral("/app/account/rechargeLogList.html"), SandboxServer::ok(QJsonObject{}));
+        recharges->pages()->refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(!recharges->pages()->isRequestOut(), 5000);
+        QVERIFY(recharges->pages()->isShowingEmptyState());
+        QVERIFY(!recharges->networkProblemView() || !recharges->networkProblemView()->isVisible());
+    }
+
+    // Past the last page the page number steps back: the next pull-up asks
+    // for the same page again, and the rows stay.
+    void emptyLaterPageIsAskedAgain()
+    {
+        auto *container = qobject_cast<RechargeRecordSegementVC *>(
+            MyAccountPageJumpMethod::jumpToRechargeRecordSegementVCFromVC(m_app->root));
+        QVERIFY(container);
+        auto *recharges = qobject_cast<RechargeRecordVC *>(container->pagedContainer()->page(0));
+        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000); // the whole list on page 1
+        for (int pull = 0; pull < 2; ++pull) {
+            recharges->pages()->loadMore();
+            QTRY_VERIFY_WITH_TIMEOUT(!recharges->pages()->isRequestOut(), 5000);
+        }
+        QStringList pages;
+        for (const SandboxRequest &request : m_app->server().requestsTo(QStringLiteral("/app/account/rechargeLogList.html")))
+            pages << request.params.value(QStringLiteral("page"));
+        QCOMPARE(pages, (QStringList{"1", "2", "2"}));
+        QCOMPARE(recharges->pages()->count(), 2);
+        QVERIFY(!recharges->pages()->isShowingEmptyState());
+    }
+
+    // Switching segments shows each page as it was; coming back to the
+    // screen reloads page 1 of the segment on show.
+    void switchingKeepsAppearingReloads()
+    {
+        auto *container = qobject_cast<RechargeRecordSegementVC *>(
+            MyAccountPageJumpMethod::jumpToRechargeRecordSegementVCFromVC(m_app->root));
+        QVERIFY(container);
+        auto *recharges = qobject_cast<RechargeRecordVC *>(container->pagedContainer()->page(0));
+        auto *withdrawals = qobject_cast<RechargeRecordVC *>(container->pagedContainer()->page(1));
+        const QString rechargePath = QStringLiteral("/app/account/rechargeLogList.html");
+        const QString cashPath = QStringLiteral("/app/account/cashLogList.html");
+        auto asked = [&](const QString &path) { return int(m_app->server().requestsTo(path).size()); };
+        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000);
+        QCOMPARE(asked(cashPath), 0);
+
+        container->segementControl()->tapSegment(1); // a page never loaded loads
+        flushEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(withdrawals->pages()->count(), 1, 5000);
+        container->segementControl()->tapSegment(0);
+        flushEvents();
+        container->segementControl()->tapSegment(1);
+        flushEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!recharges->pages()->isRequestOut() && !withdrawals->pages()->isRequestOut(), 5000);
+        QCOMPARE(asked(rechargePath), 1);
+        QCOMPARE(asked(cashPath), 1);
+
+        container->navigationController()->push(new ViewController, false);
+        flushEvents();
+        container->navigationController()->pop(false);
+        flushEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(asked(cashPath), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!withdrawals->pages()->isRequestOut(), 5000);
+        QCOMPARE(asked(rechargePath), 1);
     }
 
     void fundFlowPagesAndExpands()

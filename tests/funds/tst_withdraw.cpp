@@ -154,18 +154,80 @@ private Q_SLOTS:
         QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择提现银行卡")));
     }
 
-    // A card that names no real-time limit keeps the default 200,000.
-    void missingCardLimitKeepsDefault()
+    // An amount too long for cents is still above the balance: capped to it,
+    // or (with no balance to cap to) above every limit and tier.
+    void overlongAmount_data()
     {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("message"); // on withdraw; empty: not tried
+        const QString twelve = QStringLiteral("123456789012");
+        QTest::newRow("pasted, capped to 1,000") << 1000.0 << true << "1000.00" << "1元" << "N" << "";
+        QTest::newRow("pasted, capped to 250,000") << 250000.0 << true << "250000.00" << "5元" << "Y" << "";
+        QTest::newRow("pasted, no balance") << 0.0 << true << twelve << "5元" << "Y" << "提现金额大于可用余额";
+        QTest::newRow("typed, no balance") << 0.0 << false << twelve << "5元" << "Y" << "提现金额大于可用余额";
+    }
+    void overlongAmount()
+    {
+        QFETCH(double, balance);
+        QFETCH(bool, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, fee);
+        QFETCH(QString, route);
+        QFETCH(QString, message);
+        m_app->account().useMoney = balance;
+        CashTableViewController *form = openWithdraw();
+        QVERIFY(form);
+        if (pasted)
+            paste(form->moneyTF(), QStringLiteral("123456789012"));
+        else
+            type(form->moneyTF(), QStringLiteral("123456789012"));
+        QCOMPARE(form->moneyTF()->text(), shown);
+        QCOMPARE(form->fee()->text(), fee);
+        QCOMPARE(form->routFlag(), route);
+        if (message.isEmpty())
+            return;
+        Hud::clearHistory();
+        tap(form->cashButton());
+        QVERIFY(hudShowed(Hud::Kind::Error, message));
+        QVERIFY(!qobject_cast<NVWebViewVC *>(m_app->top()));
+    }
+
+    // The default 200,000 is for a card without the key; a limit of 0 is a
+    // limit: every amount takes the large-amount route.
+    void cardLimit_data()
+    {
+        QTest::addColumn<QJsonValue>("limit"); // undefined: no key
+        QTest::addColumn<qint64>("limitCents");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("no key, 60000") << QJsonValue(QJsonValue::Undefined) << qint64(20000000) << "60000" << "N";
+        QTest::newRow("no key, 200001") << QJsonValue(QJsonValue::Undefined) << qint64(20000000) << "200001" << "Y";
+        QTest::newRow("zero, 1") << QJsonValue(0) << qint64(0) << "1" << "Y";
+        QTest::newRow("zero as text, 0.5") << QJsonValue("0") << qint64(0) << "0.5" << "Y";
+    }
+    void cardLimit()
+    {
+        QFETCH(QJsonValue, limit);
+        QFETCH(qint64, limitCents);
+        QFETCH(QString, amount);
+        QFETCH(QString, route);
         QJsonObject card = m_app->account().bankCards.first().toObject();
-        card.remove(QStringLiteral("realTimeLimit"));
+        if (limit.isUndefined())
+            card.remove(QStringLiteral("realTimeLimit"));
+        else
+            card.insert(QStringLiteral("realTimeLimit"), limit);
         m_app->account().bankCards = QJsonArray{card};
         m_app->account().useMoney = 300000;
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
-        QCOMPARE(form->limitCashMoneyCents(), qint64(20000000));
-        type(form->moneyTF(), QStringLiteral("60000"));
-        QCOMPARE(form->routFlag(), QStringLiteral("N"));
+        QCOMPARE(form->limitCashMoneyCents(), limitCents);
+        form->moneyTF()->setText(amount);
+        form->textFieldDidChange();
+        QCOMPARE(form->routFlag(), route);
     }
 
     // Above the card's limit the large-amount route with its branch takes over.

@@ -1,8 +1,13 @@
 // The coupon picker's rules: one red packet and one rate-up coupon at most,
 // experience coupons freely, the limit and time rules with their messages,
 // and the working choice against the committed one.
+#include "core/NvSceneContext.h"
 #include "invest/CouponsBottomViewViewModel.h"
+#include "invest/CouponsListVC.h"
+#include "invest/CouponsTableView.h"
 #include "support/TestMain.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -54,6 +59,8 @@ QStringList ticked(const CouponRowList &list)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(CouponRow)
 
 class TestCouponPicker : public QObject
 {
@@ -239,6 +246,119 @@ private Q_SLOTS:
         u.upApr = 1.5;
         QCOMPARE(CouponsTableViewCellViewModel::initUpRateModel(u).moneyString(), QStringLiteral("1.5%"));
         QVERIFY(!red.isSelected() && !red.temIsSelected() && red.isEnable());
+    }
+
+    // Opening the picker takes the ticks it shows (the working choice) as the
+    // committed one.
+    void pickerLoadCommitsTheWorkingChoice()
+    {
+        CouponRowList list = listOf({red("a", 20), red("b", 50)});
+        list->at(0)->setIsSelected(true);
+        list->at(1)->setTemIsSelected(true);
+        auto transfer = std::make_shared<SelectCouponsTransferModel>();
+        transfer->selectedArray = list;
+        NvSceneContext::contextWithId(QStringLiteral("selectCoupons"))
+            ->setObject(QVariant::fromValue(transfer), QStringLiteral("selectData"));
+        CouponsListVC picker;
+        picker.setCouponsType(0);
+        picker.setInputMoney(1000);
+        QVERIFY(picker.view());
+        QVERIFY(!list->at(0)->isSelected() && !list->at(0)->temIsSelected());
+        QVERIFY(list->at(1)->isSelected() && list->at(1)->temIsSelected());
+        QCOMPARE(picker.bottomView()->hadSelect()->text(), QStringLiteral("已选红包:50.00元"));
+        NvSceneContextManager::sharedInstance().reset();
+    }
+
+    // A long press shows the row's terms while it lasts.
+    void longPressShowsTheTerms_data()
+    {
+        QTest::addColumn<CouponRow>("row");
+        QTest::addColumn<QString>("shown");
+
+        CouponsModel c;
+        c.id = QStringLiteral("r1");
+        c.condition = QStringLiteral("单笔投资满1000元可用");
+        QTest::newRow("terms") << std::make_shared<CouponsTableViewCellViewModel>(c) << "单笔投资满1000元可用";
+        c.condition = QString();
+        QTest::newRow("terms written as nothing") << std::make_shared<CouponsTableViewCellViewModel>(c) << "暂无项目描述";
+        QTest::newRow("no terms at all") << experience("e1", 10) << "";
+    }
+    void longPressShowsTheTerms()
+    {
+        QFETCH(CouponRow, row);
+        CouponsTableView table;
+        table.setTableviewType(1);
+        table.resize(375, 400);
+        CouponsTableViewViewModel rows;
+        rows.couponsList = {row, red("other", 5)};
+        table.loadViewModel(rows);
+        table.show();
+        auto *first = static_cast<CouponsTableViewCell *>(table.cellForRowAt(IndexPath(0, 0)));
+        auto *second = static_cast<CouponsTableViewCell *>(table.cellForRowAt(IndexPath(0, 1)));
+        QVERIFY(first && second);
+        QVERIFY(first->conditionView()->isHidden());
+
+        const QPoint onFirst = table.rectForRow(IndexPath(0, 0)).center();
+        table.handleLongPress(CouponsTableView::LongPressState::Began, onFirst);
+        QVERIFY(!first->conditionView()->isHidden());
+        QTEST(first->conditionLabel()->text(), "shown");
+        table.handleLongPress(CouponsTableView::LongPressState::Ended, onFirst);
+        QVERIFY(first->conditionView()->isHidden());
+
+        // Moving on to another row puts the first one's panel away.
+        table.handleLongPress(CouponsTableView::LongPressState::Began, onFirst);
+        table.handleLongPress(CouponsTableView::LongPressState::Began, table.rectForRow(IndexPath(0, 1)).center());
+        QVERIFY(first->conditionView()->isHidden());
+        QVERIFY(!second->conditionView()->isHidden());
+    }
+
+    void selectionMarkToggles()
+    {
+        CouponsTableViewCell cell;
+        QVERIFY(!cell.couponsSelected());
+        cell.selectCoupons();
+        QVERIFY(cell.couponsSelected());
+        cell.selectCoupons();
+        QVERIFY(!cell.couponsSelected());
+    }
+
+    void emptyStateDescription()
+    {
+        CouponsTableView table;
+        std::unique_ptr<QLabel> description(table.descriptionForEmptyDataSet());
+        QCOMPARE(description->text(), QStringLiteral("很遗憾，您暂无可以使用的红包"));
+        QCOMPARE(description->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(description->font().pixelSize(), 15);
+    }
+
+    // The archive of a row keeps the red packet and the confirmed choice, nothing else.
+    void rowArchive()
+    {
+        CouponsModel c;
+        c.id = QStringLiteral("301");
+        c.name = QStringLiteral("新手红包");
+        c.amount = 50;
+        c.condition = QStringLiteral("满1000元可用");
+        CouponsTableViewCellViewModel row(c);
+        row.setIsSelected(true);
+        row.setTemIsSelected(true);
+        const QVariantMap coder = row.encodeWithCoder();
+        QCOMPARE(coder.value(QStringLiteral("status")), QVariant(true));
+        QVERIFY(coder.contains(QStringLiteral("model")));
+
+        const CouponsTableViewCellViewModel back = CouponsTableViewCellViewModel::initWithCoder(coder);
+        QVERIFY(back.model());
+        QCOMPARE(back.model()->id, QStringLiteral("301"));
+        QCOMPARE(back.model()->amount, 50.0);
+        QVERIFY(back.isSelected());
+        QVERIFY(!back.temIsSelected());
+        QCOMPARE(back.couponsId(), QString());
+        QCOMPARE(back.moneyString(), QString());
+
+        // A row of another kind has no red packet to keep.
+        const QVariantMap rate = CouponsTableViewCellViewModel::initUpRateModel(UpRateModel{}).encodeWithCoder();
+        QVERIFY(!rate.contains(QStringLiteral("model")));
+        QCOMPARE(rate.value(QStringLiteral("status")), QVariant(false));
     }
 };
 

@@ -1,6 +1,8 @@
 // What the detail shows of an answer, without a server: the invest bar's user
 // status in its order, the detail rows, and the header's figures and places.
+#include "core/NvAppSkinColor.h"
 #include "invest/InvestScenes.h"
+#include "invest/InvestTenderViewHeaderCell.h"
 #include "invest/ProductDetailHeaderView.h"
 #include "invest/TenderDetailModel.h"
 #include "core/NSString_FormatNumber.h"
@@ -32,6 +34,8 @@ BorrowDetailModel product()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<TenderDetailModel>)
 
 class TestDetailModel : public QObject
 {
@@ -98,6 +102,59 @@ private Q_SLOTS:
         QCOMPARE(model->dataArry.value(0).value(2), QStringLiteral("15,000.00元"));
         QCOMPARE(model->dataArry.value(0).value(3), QStringLiteral("100.00元"));
         QCOMPARE(model->dataArry.value(1).value(1), QStringLiteral("3笔"));
+    }
+
+    // The header cell's four figures, "text|black part" ("" when nothing is black).
+    void headerCellTexts_data()
+    {
+        QTest::addColumn<std::optional<TenderDetailModel>>("model");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("apr");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("lower");
+
+        QTest::newRow("product in months") << TenderDetailModel::initWithdata(product()) << "100000|" << "12.5%|"
+                                           << "投资期限 6 个月|6" << "起购金额 1000 元|1000";
+        BorrowDetailModel days = product();
+        days.timeType = QStringLiteral("1");
+        days.timeLimit = 0;
+        days.apr = 12;
+        QTest::newRow("product in days, no term") << TenderDetailModel::initWithdata(days) << "100000|" << "12%|"
+                                                  << "投资期限  天|" << "起购金额 1000 元|1000";
+        CreditAssignmentDetailModel c;
+        c.amount = 20000;
+        c.borrowApr = 11.5;
+        c.remainDays = 245;
+        c.apr = 8.5;
+        QTest::newRow("claim") << TenderDetailModel::initWithBond(c) << "20,000.00|" << "11.5%|" << "剩余期限 245 天|245"
+                               << "折让率 8.5%|8.5%";
+    }
+    void headerCellTexts()
+    {
+        QFETCH(std::optional<TenderDetailModel>, model);
+        QVERIFY(model);
+        auto describe = [](const AttributedText &text) {
+            QStringList black;
+            for (const AttributedText::Span &span : text.spans) {
+                if (span.color == QColor(Qt::black) && !span.pointSize)
+                    black << text.text.mid(span.start, span.length);
+            }
+            return text.text + QLatin1Char('|') + black.join(QLatin1Char(','));
+        };
+        QTEST(describe(model->BorrowingAmount), "amount");
+        QTEST(describe(model->BorrowingApr), "apr");
+        QTEST(describe(model->BorrowingTimeLimited), "term");
+        QTEST(describe(model->BorrowinglowerAccount), "lower");
+
+        // The cell puts them into its four labels.
+        InvestTenderViewHeaderCell cell;
+        cell.setModelData(model);
+        QCOMPARE(cell.account()->text(), model->BorrowingAmount.toHtml());
+        QCOMPARE(cell.tenderApr()->text(), model->BorrowingApr.toHtml());
+        QCOMPARE(cell.timelimited()->text(), model->BorrowingTimeLimited.toHtml());
+        QCOMPARE(cell.loweraccount()->text(), model->BorrowinglowerAccount.toHtml());
+        QCOMPARE(cell.reuseIdentifier(), QStringLiteral("cell"));
+        QCOMPARE(cell.InvestTenderView()->palette().color(QPalette::Window), NvAppSkinColor::sharedInstance().auxiliaryColor());
     }
 
     void percentLabelPlace_data()

@@ -4,7 +4,6 @@
 // row taps and the scene contexts they write, and the calculator card.
 #include "DetailTestSupport.h"
 
-#include "core/NSString_FormatNumber.h"
 #include "invest/CalculatorView.h"
 #include "invest/ProductDetailHeaderView.h"
 #include "invest/ProductDetailVC.h"
@@ -122,12 +121,42 @@ private Q_SLOTS:
 
         ProductDetailHeaderView *header = table->overView();
         QCOMPARE(header->leftTitleLabel()->text(), QStringLiteral("项目总额(元)"));
-        QCOMPARE(header->persentLabel()->text(), QString::asprintf("%.2f%%", p.value("progress").toDouble()));
+        // The first open product of the seed, 稳盈宝QV2405001, is 62.5 % sold.
+        QCOMPARE(p.value("progress").toDouble(), 62.5);
+        QCOMPARE(header->persentLabel()->text(), QStringLiteral("62.50%"));
 
         QCOMPARE(investButton(detail)->currentTitle(), QStringLiteral("立即投资"));
         QVERIFY(investButton(detail)->isEnabled());
         QVERIFY(detail->investStatusView()->isCalculatorActive());
+        QCOMPARE(detail->investStatusView()->calculatButton()->alpha(), 0.9);
         screenshot(QStringLiteral("product_detail"));
+    }
+
+    // Pulled down 100 points by the finger (the content follows at half
+    // speed: 50), the 268-point header reaches up to the table's top and
+    // grows to 318; its image grows from the centre by 318 / 268:
+    // 375 × 318 / 268 = 444.96 wide at x = -(444.96 - 375) / 2 = -34.98.
+    void pullingDownStretchesTheHeader()
+    {
+        ProductDetailVC *detail = openDetail(0, openProduct());
+        QVERIFY(detail);
+        InvestTenderDetaiTableView *table = detail->tableView();
+        QCOMPARE(table->width(), 375);
+        QWidget *viewport = table->viewport();
+        QCOMPARE(table->headerView()->geometry(), QRect(0, 0, 375, 268));
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(viewport, QPoint(100, 150));
+        QTest::mouseMove(viewport, QPoint(100, 200));
+        QCOMPARE(table->contentOffset(), -50);
+        QCOMPARE(table->headerView()->geometry(), QRect(0, 0, 375, 318));
+        QCOMPARE(table->headerImageView()->geometry(), QRect(-34, 0, 444, 318));
+        screenshot(QStringLiteral("product_detail_pulled"));
+
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 200));
+        QCOMPARE(table->contentOffset(), 0);
+        QCOMPARE(table->headerView()->geometry(), QRect(0, 0, 375, 268));
+        QCOMPARE(table->headerImageView()->geometry(), QRect(0, 0, 375, 268));
     }
 
     void fullProductShowsItsStatus()
@@ -380,11 +409,13 @@ private Q_SLOTS:
         detail->InvestViewCalcuDidClick();
         CalculatorView *card = detail->calculatorView();
         QVERIFY(card);
-        QCOMPARE(card->investTimeTextField->text(), QString::number(p.value("timeLimit").toInt()));
-        QCOMPARE(card->typeTimeLab->text(), p.value("timeType").toString() == "1" ? QStringLiteral("天") : QStringLiteral("月"));
+        // 稳盈宝QV2405001: 200,000 for 3 months at 8.5 %, earning
+        // 200,000 × 8.5 % × 3 / 12 = 4,250 in all; 10,000 of it earns 212.50.
+        QCOMPARE(p.value("possibleEarnedAmount").toDouble(), 4250.0);
+        QCOMPARE(card->investTimeTextField->text(), QStringLiteral("3"));
+        QCOMPARE(card->typeTimeLab->text(), QStringLiteral("月"));
         QTest::keyClicks(card->investAmountTextField, QStringLiteral("10000"));
-        const double expected = 10000 * p.value("possibleEarnedAmount").toDouble() / p.value("amount").toDouble();
-        QCOMPARE(card->incomeLabel->text(), FormatNumber::stringFormatNumberWithFloat(expected));
+        QCOMPARE(card->incomeLabel->text(), QStringLiteral("212.50"));
         screenshot(QStringLiteral("product_calculator"));
     }
 

@@ -111,7 +111,7 @@ private Q_SLOTS:
                               << "起购金额 100元|100@black/16" << "12.50%|12@-/30";
         QTest::newRow("zero days, grouped minimum") << productRow(product("1", 0, 1000, 8.5, 10))
                                                      << "项目期限 0 天|" << "起购金额 1,000元|" << "8.50%|8@-/30";
-        QTest::newRow("zero months") << productRow(product("0", 0, 100, 8.5, 10)) << "项目期限 0 个月|"
+        QTest::newRow("zero months") << productRow(product("0", 0, 100, 8.5, 10)) << "项目期限  个月|"
                                      << "起购金额 100元|100@black/16" << "8.50%|8@-/30";
 
         CreditAssignmentModel claim;

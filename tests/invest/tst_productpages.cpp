@@ -11,8 +11,8 @@
 #include "routing/NVWebViewVC.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/CustomEmptyView.h"
-#include "core/NSString_FormatNumber.h"
 
+#include <QDateTime>
 #include <QUrlQuery>
 
 using namespace DetailTest;
@@ -87,10 +87,13 @@ private Q_SLOTS:
         QCOMPARE(pages->count(), 2);
         const QStringList paths{QLatin1String(ProjectDetailSegementVC::kInfoPath),
                                 QLatin1String(ProjectDetailSegementVC::kUploadsPath)};
+        const QList<QColor> backgrounds{Qt::red, Qt::blue};
         for (int i = 0; i < 2; ++i) {
             auto *page = qobject_cast<NVWebViewVC *>(pages->page(i));
             QVERIFY(page);
             QVERIFY(!page->forbiddenGoBack());
+            QCOMPARE(page->view()->palette().color(QPalette::Window), backgrounds.at(i));
+            QVERIFY(page->view()->autoFillBackground());
             const QUrl url(page->url());
             QCOMPARE(url.path(), paths.at(i));
             const QUrlQuery query(url);
@@ -153,12 +156,14 @@ private Q_SLOTS:
         QCOMPARE(first.first().params.value("id"), p.value("id").toString());
         QVERIFY(!first.first().params.contains("uuid"));
 
+        // The newest record of the seed: 2,000 by 177****0356, an hour ago.
         const QJsonObject newest = tenders.first().toObject();
+        QCOMPARE(newest.value("money").toDouble(), 2000.0);
         const RepaymentPlanCellModel &row = table->pages()->rows().front();
-        QCOMPARE(row.username, newest.value("userName").toString());
-        QCOMPARE(row.money, FormatNumber::stringFormatNumberWithFloat(newest.value("money").toDouble()));
-        QCOMPARE(row.time, FormatNumber::stringWithTimeInterval(newest.value("tenderTime").toInteger() / 1000,
-                                                                QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(row.username, QStringLiteral("177****0356"));
+        QCOMPARE(row.money, QStringLiteral("2,000.00"));
+        QCOMPARE(row.time, QDateTime::fromSecsSinceEpoch(newest.value("tenderTime").toInteger() / 1000)
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         table->pages()->loadMore();
         QVERIFY(waitUntil([&] { return table->pages()->count() == qMin<qsizetype>(20, tenders.size()); }));
         QCOMPARE(m_app->server().requestsTo(kTenderList).last().params.value("page"), QStringLiteral("2"));

@@ -18,6 +18,7 @@
 #include "ui/CustomNavigationVC.h"
 #include "ui/PayPasswordView.h"
 
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 using namespace AccountTest;
@@ -126,7 +127,8 @@ private Q_SLOTS:
         tap(form->confirmView()->confirm());
         auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
         QVERIFY(card);
-        QCOMPARE(card->card()->height(), 4 * 44 + 44 + 60);
+        // A 44-point heading, four rows of 44 and a 60-point footer.
+        QCOMPARE(card->card()->height(), 280);
         QVERIFY(card->confirmButton()->geometry().bottom() < card->card()->height());
         QVERIFY(card->cancelButton()->geometry().bottom() < card->card()->height());
         QCOMPARE(card->card()->findChild<QLabel *>(QStringLiteral("detail_实际支付"))->text(), QStringLiteral("4,950.00元"));
@@ -134,6 +136,10 @@ private Q_SLOTS:
         tap(card->confirmButton());
         auto *pay = Window::instance()->findChild<PayPasswordView *>();
         QVERIFY(pay && pay->isVisible());
+        tap(pay->sureBtn()); // an empty password is refused; the card stays
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请输入密码")));
+        QVERIFY(pay->isVisible());
+        QCOMPARE(top(), static_cast<ViewController *>(screen));
         type(pay->passwordTextField(), kPayPassword);
         tap(pay->sureBtn());
 
@@ -142,7 +148,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("支付"));
         QVERIFY(page->forbiddenGoBack());
-        const QUrl url(screen->lastPageUrl());
+        // The page's request carries the password; the purchase screen keeps none.
+        const QUrl url(page->url());
+        QVERIFY(!QUrlQuery(QUrl(screen->lastPageUrl())).hasQueryItem("paypwd"));
+        QCOMPARE(QUrl(screen->lastPageUrl()).path(), QStringLiteral("/app/invest/doInvest.html"));
+        QVERIFY(!screen->request().paypwd.has_value());
         QCOMPARE(url.path(), QStringLiteral("/app/invest/doInvest.html"));
         const QUrlQuery query(url);
         QCOMPARE(query.queryItemValue("money"), QStringLiteral("5000.00"));
@@ -177,24 +187,21 @@ private Q_SLOTS:
         QCOMPARE(top(), m_detail);
     }
 
+    // The first claim of the seed: 20,000 of 安鑫计划QV2405005 at a discount
+    // of 11.8 %, 5,000 sold, 245 days left; its accrued interest is
+    // 20,000 × 11.8 % × 245 / 365 = 1,584.11.
     void claim()
     {
         QString claimId;
         QString productUuid;
-        double remainBefore = 0;
         double balanceBefore = 0;
-        double apr = 0;
-        double accrued = 0;
-        double amount = 0;
         {
             auto guard = m_app->state().lock();
             const QJsonObject c = m_app->state().market.claims.at(0).toObject();
             claimId = c.value("id").toString();
             productUuid = c.value("uuid").toString();
-            remainBefore = c.value("remainAmount").toDouble();
-            apr = c.value("apr").toDouble();
-            accrued = c.value("allNeePayInterest").toString().toDouble();
-            amount = c.value("amount").toDouble();
+            QCOMPARE(c.value("remainAmount").toDouble(), 15000.0);
+            QCOMPARE(c.value("allNeePayInterest").toString(), QStringLiteral("1584.11"));
             balanceBefore = m_app->account().useMoney;
         }
         auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
@@ -206,11 +213,9 @@ private Q_SLOTS:
         TenderTableView *form = screen->tableView();
         QCOMPARE(form->confirmView()->title()->text(), QStringLiteral("实际支付"));
         QVERIFY(form->confirmView()->bondTitle()->isVisibleTo(form->confirmView()));
-        QString typed = QStringLiteral("1000");
-        if (!form->textCell()->inputMoney()->isEnabled())
-            typed = TenderTableViewModel::canonicalAmount(screen->viewModel()->surplusCents());
-        else
-            type(form->textCell()->inputMoney(), typed);
+        // Repaid by type 4, so the buyer chooses the amount.
+        QVERIFY(form->textCell()->inputMoney()->isEnabled());
+        type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         screenshot(QStringLiteral("purchase_claim"));
         tap(form->confirmView()->confirm());
 
@@ -220,8 +225,7 @@ private Q_SLOTS:
         const QUrl url(screen->lastPageUrl());
         QCOMPARE(url.path(), QStringLiteral("/app/bond/doBond.html"));
         const QUrlQuery query(url);
-        const double money = TenderTableViewModel::amountForCandidate(QStringLiteral("1000")).value() / 100.0;
-        QCOMPARE(query.queryItemValue("money"), typed.contains('.') ? typed : typed + QStringLiteral(".00"));
+        QCOMPARE(query.queryItemValue("money"), QStringLiteral("1000.00"));
         QCOMPARE(query.queryItemValue("id"), claimId);
         QCOMPARE(query.queryItemValue("uuid"), productUuid);
         for (const char *key : {"red_ids", "up_rate_id", "experience_ids"})
@@ -241,12 +245,11 @@ private Q_SLOTS:
         {
             auto guard = m_app->state().lock();
             const QJsonObject c = m_app->state().market.claims.at(0).toObject();
-            const double bought = typed.toDouble();
-            QCOMPARE(c.value("remainAmount").toDouble(), remainBefore - bought);
-            const double price = qRound64((bought * (100 - apr) / 100 + accrued / amount * bought) * 100) / 100.0;
-            QCOMPARE(m_app->account().useMoney, balanceBefore - price);
+            QCOMPARE(c.value("remainAmount").toDouble(), 14000.0);
+            // 1,000 × 88.2 % = 882.00, plus 1,584.11 / 20,000 × 1,000 = 79.2055 of
+            // accrued interest: 961.2055, paid as 961.21.
+            QCOMPARE(m_app->account().useMoney, balanceBefore - 961.21);
         }
-        Q_UNUSED(money);
         RecordingWebView::last()->simulateLoadFinished();
         RecordingWebView::last()->simulateNavigation(QUrl(link));
         flushEvents();
@@ -273,6 +276,43 @@ private Q_SLOTS:
         QCOMPARE(NormalAlertView::sharedView()->contentLabel()->text(), QStringLiteral("您尚未授权给三方支付"));
         NormalAlertView::sharedView()->cancelClicked();
         QCOMPARE(top(), static_cast<ViewController *>(screen));
+    }
+
+    // The segmented control in the bar: 250 points on a 320-point screen,
+    // 290 elsewhere, centred: x = (320 - 250) / 2 = 35, (375 - 290) / 2 = 42.5.
+    void myCouponsSegmentFitsTheScreen_data()
+    {
+        QTest::addColumn<QByteArray>("screen");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("320 wide") << QByteArray("320x568") << QRect(35, 7, 250, 30);
+        QTest::newRow("375 wide") << QByteArray("375x667") << QRect(42, 7, 290, 30);
+    }
+    void myCouponsSegmentFitsTheScreen()
+    {
+        QFETCH(QByteArray, screen);
+        QFETCH(QRect, frame);
+        m_app.reset();
+        const QByteArray before = qgetenv("QUORVEL_WINDOW_SIZE");
+        qputenv("QUORVEL_WINDOW_SIZE", screen);
+        const auto restore = qScopeGuard([before] {
+            if (before.isNull())
+                qunsetenv("QUORVEL_WINDOW_SIZE");
+            else
+                qputenv("QUORVEL_WINDOW_SIZE", before);
+        });
+        init();
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        Window::instance()->show();
+        auto *coupons = qobject_cast<CouponsSegementVC *>(
+            MyAccountPageJumpMethod::jumpToCouponsSegementFromVC(m_nav->topViewController()));
+        QVERIFY(coupons);
+        flushEvents();
+        SegmentedControl *control = coupons->segementControl();
+        QCOMPARE(control->size(), frame.size());
+        QCOMPARE(control->x(), frame.x());
+        QCOMPARE(Window::instance()->width(), screen.startsWith("320") ? 320 : 375);
+        screenshot(QStringLiteral("my_coupons_") + QString::fromLatin1(screen));
     }
 
     void myCoupons()

@@ -142,17 +142,39 @@ private Q_SLOTS:
         }
     }
 
+    // The extra part is the server's "upinterest" as it was written.
+    void upRateProfitShownOnlyWhileChosen_data()
+    {
+        QTest::addColumn<QJsonValue>("upinterest");
+        QTest::addColumn<QString>("withRateUp");
+
+        QTest::newRow("number") << QJsonValue(7.5) << QStringLiteral("预计收益：200.00元 + 7.5元");
+        QTest::newRow("whole number") << QJsonValue(12) << QStringLiteral("预计收益：200.00元 + 12元");
+        QTest::newRow("text as written") << QJsonValue(QStringLiteral("7.50")) << QStringLiteral("预计收益：200.00元 + 7.50元");
+        QTest::newRow("nothing usable") << QJsonValue() << QStringLiteral("预计收益：200.00元 + --元");
+    }
     void upRateProfitShownOnlyWhileChosen()
     {
+        QFETCH(QJsonValue, upinterest);
         TenderTableViewModel vm = TenderTableViewModel::initViewModel(product(50000, 100, 0, 1));
         vm.setInputCents(250000);
-        vm.setUpRateProfit(12.5);
+        vm.setUpRateProfit(TenderTableViewModel::upRateProfitText(upinterest));
         QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元"));
         choose(vm.upRateList(), QStringLiteral("u15"));
-        QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元 + 12.50元"));
+        QTEST(vm.profitString(), "withRateUp");
         vm.clearSelectedCoupons();
         QCOMPARE(vm.profitString(), QStringLiteral("预计收益：200.00元"));
-        QVERIFY(vm.upRateProfit().has_value());
+    }
+
+    // A rate is sent to the server as it came: 0.125 stays 0.125.
+    void upRateKeptUnrounded()
+    {
+        InitTenderModel m = product(50000, 100, 0, 1);
+        m.availableUpRates = {upRate("u0.125", 0.125)};
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(m);
+        QCOMPARE(vm.upRateList()->front()->money(), 0.125);
+        choose(vm.upRateList(), QStringLiteral("u0.125"));
+        QCOMPARE(vm.selectUpRate(), 0.125);
     }
 
     void chosenIdsAndSums()

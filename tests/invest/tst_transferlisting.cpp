@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");   // typed key by key
         QTest::addColumn<int>("plus");
         QTest::addColumn<int>("minus");
-        QTest::addColumn<bool>("clearName");
+        QTest::addColumn<bool>("noName");   // leaves the name field as it starts: empty
         QTest::addColumn<QString>("field");    // the amount field afterwards
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("price");
@@ -125,8 +125,12 @@ private Q_SLOTS:
         QTest::newRow("no sign, no exponent") << 3000.0 << 100.0 << 0.0 << 0.05 << "-1e3" << 0 << 0 << false
                                               << "13" << "0.0%" << "13.00元" << "0.04元" << true << false
                                               << "输入金额需要大于最低可转让金额 100元" << "" << "";
-        QTest::newRow("empty amount") << 3000.0 << 100.0 << 0.0 << 0.05 << "" << 0 << 0 << false << "" << "0.0%"
-                                      << "0.00元" << "0.00元" << true << false << "请输入转让金额" << "" << "";
+        QTest::newRow("empty amount, minimum 100") << 3000.0 << 100.0 << 0.0 << 0.05 << "" << 0 << 0 << false << ""
+                                                   << "0.0%" << "0.00元" << "0.00元" << true << false
+                                                   << "输入金额需要大于最低可转让金额 100元" << "" << "";
+        QTest::newRow("empty amount, no minimum") << 3000.0 << 0.5 << 0.0 << 0.05 << "" << 0 << 0 << false << ""
+                                                  << "0.0%" << "0.00元" << "0.00元" << true << false
+                                                  << "请输入转让金额" << "" << "";
         QTest::newRow("zero amount, no minimum") << 3000.0 << 0.5 << 0.0 << 0.05 << "0.00" << 0 << 0 << false
                                                  << "0.00" << "0.0%" << "0.00元" << "0.00元" << true << false
                                                  << "请输入转让金额" << "" << "";
@@ -143,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(int, plus);
         QFETCH(int, minus);
-        QFETCH(bool, clearName);
+        QFETCH(bool, noName);
         QFETCH(QString, field);
         QFETCH(QString, rate);
         QFETCH(QString, price);
@@ -172,8 +176,9 @@ private Q_SLOTS:
             tap(cell->addButton());
         for (int i = 0; i < minus; ++i)
             tap(cell->subButton());
-        if (clearName)
-            clearText(table->claimTitleTextField());
+        QCOMPARE(table->claimTitleTextField()->text(), QString());
+        if (!noName)
+            type(table->claimTitleTextField(), QStringLiteral("安鑫计划QV2405005"));
 
         QCOMPARE(amountField->text(), field);
         QCOMPARE(table->discountRateLabel()->text(), rate);
@@ -247,6 +252,7 @@ private Q_SLOTS:
             fresh = m_app->state().issueSessionId(QStringLiteral("addBond/") + m_app->state().demoUserId);
         }
         m_app->server().setOverride(kDoAddBond, SandboxServer::fail(1005, QStringLiteral("系统繁忙"), QJsonObject{{"sessionId", fresh}}));
+        type(form->tableView()->claimTitleTextField(), QStringLiteral("安鑫转让"));
         type(form->tableView()->claimTextField(), QStringLiteral("10000"));
         Button *ok = form->tableView()->bottomView()->okButton();
         tap(ok);
@@ -272,6 +278,7 @@ private Q_SLOTS:
         AssignedClaimVC *form = openForm(holding(30000));
         QVERIFY(form);
         m_app->server().setOverride(kDoAddBond, SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        type(form->tableView()->claimTitleTextField(), QStringLiteral("安鑫转让"));
         type(form->tableView()->claimTextField(), QStringLiteral("500"));
         tap(form->tableView()->bottomView()->okButton());
         QTRY_COMPARE_WITH_TIMEOUT(m_app->requestCount(kDoAddBond), 1, 5000);
@@ -326,7 +333,6 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             tap(cell->addButton());
         TextField *name = form->tableView()->claimTitleTextField();
-        clearText(name);
         type(name, QStringLiteral("安鑫转让一号"));
         screenshot(QStringLiteral("transfer_listing_filled"));
         const int listsBefore = m_app->requestCount(QStringLiteral("/app/bond/saleableBondList.html"));
@@ -369,10 +375,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(form->tableView()->viewModel().has_value(), 5000);
         QCOMPARE(form->tableView()->claimTextField()->text(), QStringLiteral("80.00"));
         QVERIFY(!form->tableView()->claimTextField()->isEnabled());
+        type(form->tableView()->claimTitleTextField(), QStringLiteral("小额转让"));
         tap(form->tableView()->bottomView()->okButton());
         QTRY_COMPARE_WITH_TIMEOUT(m_app->top(), static_cast<ViewController *>(container), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().size(), size_t(2), 5000);
         QCOMPARE(m_app->lastRequest(kDoAddBond).params.value("bond_money"), QStringLiteral("80.00"));
+        QCOMPARE(m_app->lastRequest(kDoAddBond).params.value("bond_name"), QStringLiteral("小额转让"));
     }
 };
 

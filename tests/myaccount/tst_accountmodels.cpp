@@ -11,6 +11,8 @@
 #include "support/TestMain.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -221,6 +223,46 @@ private Q_SLOTS:
         QCOMPARE(MyAccountInfoTableView::titleAlphaForOffset(offset, width), alpha);
     }
 
+    // Rows of square items a third of the width wide fill the grid exactly:
+    // two rows for six items or fewer, three above.
+    void gridHeight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<double>("height");
+        QTest::newRow("320, seven") << 320 << 7 << 320.0;
+        QTest::newRow("320, six") << 320 << 6 << 640.0 / 3;
+        QTest::newRow("375, seven") << 375 << 7 << 375.0;
+        QTest::newRow("375, six") << 375 << 6 << 250.0;
+        QTest::newRow("414, seven") << 414 << 7 << 414.0;
+        QTest::newRow("414, five") << 414 << 5 << 276.0;
+    }
+    void gridHeight()
+    {
+        QFETCH(int, width);
+        QFETCH(int, items);
+        QFETCH(double, height);
+        QCOMPARE(NVMyAccountBottomView::gridHeightForWidth(width, items), height);
+        // The account tab's row on a screen that wide, with the menu's seven items.
+        if (items != 7)
+            return;
+        qputenv("QUORVEL_WINDOW_SIZE", QStringLiteral("%1x667").arg(width).toLatin1());
+        auto restore = qScopeGuard([] { qunsetenv("QUORVEL_WINDOW_SIZE"); });
+        MyAccountInfoTableView table;
+        table.cellForRow(&table, IndexPath(0, 0));
+        QCOMPARE(table.heightForRow(&table, IndexPath(0, 0)), height);
+        // The cells' edges meet and reach the far side.
+        NVMyAccountBottomView grid(QRect(0, 0, width, int(height)));
+        QCOMPARE(grid.cellCount(), 9);
+        const QList<QWidget *> cells = grid.findChildren<QWidget *>(QRegularExpression(QStringLiteral("^gridCell\\d$")),
+                                                                   Qt::FindDirectChildrenOnly);
+        QCOMPARE(cells.size(), 9);
+        int right = 0;
+        for (QWidget *cell : cells)
+            right = std::max(right, cell->geometry().right() + 1);
+        QCOMPARE(right, width);
+    }
+
     void menuGrid()
     {
         NVMyAccountBottomView grid(QRect(0, 0, 375, 375));
@@ -229,8 +271,6 @@ private Q_SLOTS:
             titles << item.value("title").toString();
         QCOMPARE(titles, (QStringList{"资产统计", "投资记录", "资金记录", "回款计划", "充提记录", "我要转让", "我的红包"}));
         QCOMPARE(grid.cellCount(), 9);
-        QCOMPARE(NVMyAccountBottomView::gridHeightForWidth(375, 7), 375);
-        QCOMPARE(NVMyAccountBottomView::gridHeightForWidth(375, 6), 250);
 
         grid.baseAppconfigFillterModuleWithTitile(QStringLiteral("不存在"));
         QCOMPARE(grid.iconAndTitleArray().size(), 7);

@@ -4,8 +4,11 @@
 #include "myaccount/AccountOverviewCell.h"
 #include "myaccount/AssetStatisticsVC.h"
 #include "myaccount/HeaderOfAccountOverviewCell.h"
+#include "platform/Animation.h"
 
+#include <QAbstractAnimation>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QLabel>
 
 using namespace MyAccountTest;
@@ -94,6 +97,55 @@ private Q_SLOTS:
         // A tap on a row without detail lines does nothing.
         screen->tableView()->tapRow(IndexPath(1, 0));
         QCOMPARE(screen->tableView()->numberOfRows(1), 1);
+    }
+
+    // Shares 0.5, 0.3, 0.2: segments 0–0.4925, 0.4975–0.793 and 0.798–0.995,
+    // drawn at one constant rate (a whole ring a second), each done after
+    // 0.4925 s, 0.793 s and 0.995 s.
+    void ringTiming_data()
+    {
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<int>("done"); // segments fully drawn
+        QTest::newRow("a quarter second") << 250 << 0.25 << 0;
+        QTest::newRow("just before the first ends") << 492 << 0.492 << 0;
+        QTest::newRow("the first done") << 493 << 0.493 << 1;
+        QTest::newRow("the second done") << 794 << 0.794 << 2;
+        QTest::newRow("the end") << 995 << 1.0 << 3;
+    }
+    void ringTiming()
+    {
+        QFETCH(int, ms);
+        QFETCH(double, progress);
+        QFETCH(int, done);
+        AccountOverviewViewModel model;
+        model.nums = {0.5, 0.3, 0.2};
+        model.colors = {AccountOverviewViewModel::collectColor(), AccountOverviewViewModel::availableColor(),
+                        AccountOverviewViewModel::frozenColor()};
+        Animation::setInstant(false);
+        const double factor = Animation::speedFactor();
+        Animation::setSpeedFactor(1.0);
+        auto restore = qScopeGuard([factor] {
+            Animation::setInstant(true);
+            Animation::setSpeedFactor(factor);
+        });
+        HeaderOfAccountOverviewCell cell;
+        cell.updateWithViewModel(model);
+        const std::vector<RingSegment> &segments = cell.segments();
+        QCOMPARE(segments.size(), size_t(3));
+        const double spans[] = {0.4925, 0.793, 0.995};
+        for (size_t i = 0; i < 3; ++i)
+            QVERIFY2(qAbs(segments[i].duration - spans[i]) < 1e-6, qPrintable(QString::number(segments[i].duration)));
+        QAbstractAnimation *sweep = cell.roundAnimation();
+        QVERIFY(sweep);
+        QCOMPARE(sweep->totalDuration(), 995);
+        sweep->pause();
+        sweep->setCurrentTime(ms);
+        QVERIFY2(qAbs(cell.progress() - progress) < 1e-6, qPrintable(QString::number(cell.progress())));
+        int complete = 0;
+        for (const RingSegment &segment : segments)
+            complete += cell.progress() >= segment.end ? 1 : 0;
+        QCOMPARE(complete, done);
     }
 
     void emptyAccounts_data()

@@ -8,6 +8,8 @@
 #include "platform/SegmentedControl.h"
 #include "routing/MyAccountPageJumpMethod.h"
 
+#include <QLabel>
+
 using namespace RecordsTest;
 
 class TestInvestRecords : public QObject
@@ -114,6 +116,48 @@ private Q_SLOTS:
         QCOMPARE(claims->tableView()->list().at(0).id, QStringLiteral("99001"));
         QCOMPARE(claims->tableView()->list().at(0).money, QStringLiteral("5,000.00"));
         screenshot(QStringLiteral("investrecords_claims"));
+    }
+
+    // The bundled sample records, shown without a request.
+    void localSampleRecords()
+    {
+        m_app->account().investRecords = QJsonArray();
+        InvestRecordVC *products = page(openRecords(), 0);
+        QVERIFY(products);
+        QVERIFY(QTest::qWaitFor([&] { return products->tableView()->isEmptyViewVisible(); }, 5000));
+        products->loadLocalData();
+        QCOMPARE(int(products->tableView()->list().size()), 3);
+        QCOMPARE(products->tableView()->numberOfRows(0), 3);
+        const InvestRecordTableViewCellViewModel &second = products->tableView()->list().at(1);
+        QCOMPARE(second.titleName, QStringLiteral("车辆抵押借款QV2405033"));
+        QCOMPARE(second.money, QStringLiteral("5,000.50"));
+        QCOMPARE(second.status, QStringLiteral("已结清"));
+        QCOMPARE(second.id, QStringLiteral("T2405033002"));
+    }
+
+    // A row filled from a dictionary: the remark is red only for status 2.
+    void cellFromDictionary_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QColor>("remarkColor");
+        QTest::newRow("status 2") << 2 << QColor(255, 0, 0);
+        QTest::newRow("status 1") << 1 << QColor(0xaa, 0xaa, 0xaa);
+        QTest::newRow("no status") << -1 << QColor(0xaa, 0xaa, 0xaa);
+    }
+    void cellFromDictionary()
+    {
+        QFETCH(int, status);
+        QFETCH(QColor, remarkColor);
+        QVariantMap dict{{"title", "经营周转借款QV2405021"}, {"remark", "已结清"}, {"addTime", "2024-05-05"}, {"money", "20,000.00"}};
+        if (status >= 0)
+            dict.insert("status", status);
+        InvestRecordTableViewCell cell;
+        cell.dataWithDict(dict);
+        QCOMPARE(cell.titleLabel()->text(), QStringLiteral("经营周转借款QV2405021"));
+        QCOMPARE(cell.remarkLabel()->text(), QStringLiteral("已结清"));
+        QCOMPARE(cell.timeLabel()->text(), QStringLiteral("2024-05-05"));
+        QCOMPARE(cell.moneyLabel()->text(), QStringLiteral("20,000.00"));
+        QCOMPARE(cell.remarkLabel()->palette().color(QPalette::WindowText), remarkColor);
     }
 
     void emptyFirstPageShowsTheEmptyState()

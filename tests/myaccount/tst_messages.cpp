@@ -202,20 +202,47 @@ private Q_SLOTS:
         QVERIFY(!screen->tableView()->isEmptyViewVisible());
     }
 
+    // A successful first page without messages shows the empty state, also
+    // when its list is missing or unusable: never the network-problem view.
+    void emptyFirstPage_data()
+    {
+        QTest::addColumn<QJsonValue>("answer"); // undefined: the server's own, with no messages
+        QTest::newRow("empty list") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("no list") << QJsonValue(QJsonObject{{"pageNumber", 1}, {"pageCount", 1}});
+        QTest::newRow("list not a list") << QJsonValue(QJsonObject{{"pageNumber", 1}, {"list", "none"}});
+        QTest::newRow("no data at all") << QJsonValue(QJsonValue::Null);
+    }
     void emptyFirstPage()
     {
+        QFETCH(QJsonValue, answer);
         {
             auto lock = m_app->state().lock();
             m_app->account().messages = QJsonArray();
         }
+        if (!answer.isUndefined())
+            m_app->server().setOverride("/app/extra/messageList.html", SandboxServer::ok(answer));
         PersonalMessageVC *screen = openMessages();
         QVERIFY(screen);
         QVERIFY(screen->tableView()->isEmptyViewVisible());
+        QVERIFY(!screen->networkProblemView() || !screen->networkProblemView()->isVisible());
         QVERIFY(screen->tableView()->emptyView()->findChild<QLabel *>());
         bool found = false;
         for (QLabel *label : screen->tableView()->emptyView()->findChildren<QLabel *>())
             found |= label->text() == QStringLiteral("没有消息记录哦~");
         QVERIFY(found);
+    }
+
+    // The sample answer bundled with the app maps onto a message list.
+    void mockData()
+    {
+        PersonalMessageVC screen;
+        const std::optional<MessageListModel> list = screen.mockData();
+        QVERIFY(list);
+        QCOMPARE(list->list.size(), size_t(2));
+        QCOMPARE(list->list.front().title, QStringLiteral("回款到账通知"));
+        const std::vector<MessageExpandTableViewCellViewModel> rows =
+            MessageExpandTableViewCellViewModel::modelArrayToViewModelArray(list->list);
+        QVERIFY(rows.front().content.contains(QLatin1Char('\n')));
     }
 
     void noticeList()

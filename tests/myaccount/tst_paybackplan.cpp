@@ -136,6 +136,37 @@ private Q_SLOTS:
         QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
     }
 
+    // An answer without a page number replaces nothing and adds nothing.
+    void answerWithoutPageNumber_data()
+    {
+        QTest::addColumn<bool>("pullUp");
+        QTest::addColumn<bool>("withList");
+        QTest::newRow("refresh, rows but no page number") << false << true;
+        QTest::newRow("refresh, no data") << false << false;
+        QTest::newRow("pull-up, rows but no page number") << true << true;
+    }
+    void answerWithoutPageNumber()
+    {
+        QFETCH(bool, pullUp);
+        QFETCH(bool, withList);
+        PayBackVC *toCome = page(openPlan(), 0);
+        QVERIFY(settled(toCome, 10));
+        const QString firstTitle = toCome->tableView()->paymentRecordList().front().title();
+        const QJsonArray three{m_app->account().repayPlan.at(0), m_app->account().repayPlan.at(1),
+                               m_app->account().repayPlan.at(2)};
+        m_app->server().setOverride(kPlan, SandboxServer::ok(withList ? QJsonValue(QJsonObject{{"list", three}})
+                                                                      : QJsonValue(QJsonValue::Null)));
+        const qsizetype asked = m_app->server().requestsTo(kPlan).size();
+        if (pullUp)
+            toCome->tableView()->requestMoreData();
+        else
+            toCome->tableView()->refreshData();
+        QVERIFY(QTest::qWaitFor([&] { return m_app->server().requestsTo(kPlan).size() > asked; }, 5000));
+        QVERIFY(settled(toCome, 10));
+        QVERIFY(!toCome->tableView()->isEmptyViewVisible());
+        QCOMPARE(toCome->tableView()->paymentRecordList().front().title(), firstTitle);
+    }
+
     void emptyFirstPage()
     {
         m_app->account().repayPlan = QJsonArray();

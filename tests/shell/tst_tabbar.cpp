@@ -4,6 +4,8 @@
 #include "core/NvAppSkinColor.h"
 #include "core/NvAppUserProfile.h"
 #include "platform/Animation.h"
+#include "platform/AppHome.h"
+#include "platform/Keychain.h"
 #include "platform/Hud.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
@@ -23,7 +25,10 @@
 #include "ui/NormalAlertView.h"
 #include "ui/SetpasswordViewController.h"
 
+#include <QFile>
 #include <QLabel>
+
+#include <cerrno>
 
 #include <memory>
 
@@ -239,6 +244,24 @@ private Q_SLOTS:
         Clock::advance(0.01);
         QCOMPARE(m_tabs->selectedIndex(), 0);
         QCOMPARE(presented().size(), 1);
+    }
+
+    // A logout on a full disk still logs off for good, and says that nothing was kept.
+    void logoutOnAFullDisk()
+    {
+        logOn();
+        AppPwdManageService::saveInputPassword(QStringLiteral("0124"));
+        QVERIFY(AppPwdManageService::isSave());
+        AppHome::setWriteFaultHookForTests([](AppHome::WriteStep, const QString &) { return ENOSPC; });
+        post(QStringLiteral("UserLogout"));
+        AppHome::setWriteFaultHookForTests({});
+        QVERIFY(Hud::history().contains(Hud::State{Hud::Kind::Info, QStringLiteral("已退出登录，本机未保留登录信息")}));
+        QFile keychain(Keychain::filePath());
+        QVERIFY(!keychain.open(QIODevice::ReadOnly) || !keychain.readAll().contains("oauth-42"));
+        // The next launch is logged off, so its gesture lock does not come up.
+        NvAppUserProfile::resetSharedInstance();
+        QVERIFY(!NvAppUserProfile::sharedInstance().isLogon());
+        QCOMPARE(NvAppUserProfile::sharedInstance().refresh_token(), QStringLiteral(""));
     }
 
     // Several log-outs in a row (or one while the login screens are up) show one login flow.

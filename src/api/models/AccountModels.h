@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 // Login, registration and token refresh.
@@ -21,26 +23,26 @@ BOOST_DESCRIBE_STRUCT(DoLoginModel, (), (expiresIn, oauthToken, refreshToken, us
 // Account summary; amounts in yuan.
 struct AccountModel {
     QString hideMobilePhone;
-    double useMoney = 0;
-    double totalMoney = 0;
-    double noUseMoney = 0;
-    double toCollectMoney = 0;
+    Yuan useMoney;
+    Yuan totalMoney;
+    Yuan noUseMoney;
+    Yuan toCollectMoney;
     qint64 bankCardCount = 0;
-    double todayEarnAmount = 0;
-    double earnAmount = 0;
-    double investingAmount = 0;
-    double investedAmount = 0;
+    Yuan todayEarnAmount;
+    Yuan earnAmount;
+    Yuan investingAmount;
+    Yuan investedAmount;
     qint64 realNameStatus = 0;
     qint64 hasSetPayPwd = 0;
     qint64 payPwdLocked = 0;
     QString avatarUrl;
     qint64 unreadMessageCount = 0;
-    double toBondCollectMoney = 0;
-    double toCollectEarnMoney = 0;
-    double toBondToCollectEarnMoney = 0;
-    double bondInvestingAmount = 0;
-    double bondEarnAmount = 0;
-    double bondInvestedAmount = 0;
+    Yuan toBondCollectMoney;
+    Yuan toCollectEarnMoney;
+    Yuan toBondToCollectEarnMoney;
+    Yuan bondInvestingAmount;
+    Yuan bondEarnAmount;
+    Yuan bondInvestedAmount;
 };
 BOOST_DESCRIBE_STRUCT(AccountModel, (), (hideMobilePhone, useMoney, totalMoney, noUseMoney, toCollectMoney, bankCardCount, todayEarnAmount, earnAmount, investingAmount, investedAmount, realNameStatus, hasSetPayPwd, payPwdLocked, avatarUrl, unreadMessageCount, toBondCollectMoney, toCollectEarnMoney, toBondToCollectEarnMoney, bondInvestingAmount, bondEarnAmount, bondInvestedAmount))
 
@@ -70,11 +72,11 @@ BOOST_DESCRIBE_STRUCT(SecurityInfoModel, (), (username, email, phone, bankNum, h
 // Account overview; amounts are double rather than single precision so that
 // yuan and fen survive.
 struct AccountOverviewModel {
-    double noUseMoney = 0;
-    double waitInterest = 0;
-    double investMoney = 0;
-    double useMoney = 0;
-    double transferMoney = 0;
-    double total = 0;
+    Yuan noUseMoney;
+    Yuan waitInterest;
+    Yuan investMoney;
+    Yuan useMoney;
+    Yuan transferMoney;
+    Yuan total;
 };
 BOOST_DESCRIBE_STRUCT(AccountOverviewModel, (), (noUseMoney, waitInterest, investMoney, useMoney, transferMoney, total))

@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 #include <optional>
@@ -21,14 +23,14 @@ struct CreditAssignmentModel {
     std::optional<QString> uuid;
     QString borrowName;
     QString borrowType;
-    double borrowApr = 0;
+    Percent borrowApr;
     QString borrowRepayType;
     QString name;
-    double amount = 0;
-    double remainAmount = 0;
+    Yuan amount;
+    Yuan remainAmount;
     qint64 remainDays = 0;
-    double apr = 0;
-    double progress = 0;
+    Percent apr;
+    Percent progress;
     QString status;
 };
 BOOST_DESCRIBE_STRUCT(CreditAssignmentModel, (), (id, uuid, borrowName, borrowType, borrowApr, borrowRepayType, name, amount, remainAmount, remainDays, apr, progress, status))
@@ -44,24 +46,24 @@ struct CreditAssignmentDetailModel {
     QString id;
     QString borrowId;
     QString borrowName;
-    double borrowApr = 0;
+    Percent borrowApr;
     QString borrowType;
     QString borrowContent;
     QString borrowTimeType;
     qint64 borrowTimeLimit = 0;
     QString borrowRepayType;
     QString name;
-    double amount = 0;
-    double remainAmount = 0;
+    Yuan amount;
+    Yuan remainAmount;
     qint64 remainDays = 0;
-    double apr = 0;
-    double progress = 0;
+    Percent apr;
+    Percent progress;
     QString status;
-    qint64 addTime = 0;
-    double minBondMoney = 0;
-    qint64 lastRepaymentTime = 0;
+    TimeValue addTime;
+    Yuan minBondMoney;
+    TimeValue lastRepaymentTime;
     qint64 tenderTimes = 0;
-    double possibleEarnedAmount = 0;
+    Yuan possibleEarnedAmount;
     std::optional<QString> allInterest;
     std::optional<QString> allNeePayInterest;
 };
@@ -69,8 +71,8 @@ BOOST_DESCRIBE_STRUCT(CreditAssignmentDetailModel, (), (id, borrowId, borrowName
 
 // One purchase of a claim.
 struct CreditLogModel {
-    qint64 tenderTime = 0;
-    double money = 0;
+    TimeValue tenderTime;
+    Yuan money;
     QString userName;
 };
 BOOST_DESCRIBE_STRUCT(CreditLogModel, (), (tenderTime, money, userName))
@@ -87,17 +89,17 @@ struct InitCreditAssignmentModel {
     qint64 hasSetPayPwd = 0;
     qint64 authorize = 0;
     QString authorizeType;
-    double accountWait = 0;
-    double useMoney = 0;
-    double amount = 0;
-    double minBondMoney = 0;
+    Yuan accountWait;
+    Yuan useMoney;
+    Yuan amount;
+    Yuan minBondMoney;
     qint64 frozen = 0;
     QString sessionId;
-    double allInterest = 0;
-    double allNeePayInterest = 0;
-    double bondApr = 0;
+    Yuan allInterest;
+    Yuan allNeePayInterest;
+    Percent bondApr;
     std::optional<QString> borrowRepayType;
-    double possibleEarnedAmount = 0;
+    Yuan possibleEarnedAmount;
 };
 BOOST_DESCRIBE_STRUCT(InitCreditAssignmentModel, (), (hasSetPayPwd, authorize, authorizeType, accountWait, useMoney, amount, minBondMoney, frozen, sessionId, allInterest, allNeePayInterest, bondApr, borrowRepayType, possibleEarnedAmount))
 
@@ -108,12 +110,12 @@ BOOST_DESCRIBE_STRUCT(InitCreditAssignmentModel, (), (hasSetPayPwd, authorize, a
 struct SaleableBondModel {
     QString borrowName;
     QString uuid;
-    double apr = 0;
-    double remainMoney = 0;
+    Percent apr;
+    Yuan remainMoney;
     qint64 holdDays = 0;
-    qint64 reviewedTime = 0;
-    qint64 lastRepayTime = 0;
-    qint64 nextRepayTime = 0;
+    TimeValue reviewedTime;
+    TimeValue lastRepayTime;
+    TimeValue nextRepayTime;
     QString kfid;
     QString borrowId;
     QString borrowTenderId;
@@ -132,14 +134,14 @@ BOOST_DESCRIBE_STRUCT(SaleableBondListModel, (), (pageNumber, pageCount, list))
 // Terms of a new listing. minBondApr and maxBondApr are fractions (0.05 is
 // 5 %); feeType 1 makes sellFee yuan, anything else a percentage.
 struct BondToAddBondModel {
-    double minBondApr = 0;
-    double maxBondApr = 0;
-    double minSoldAllAmount = 0;
+    RateFraction minBondApr;
+    RateFraction maxBondApr;
+    Yuan minSoldAllAmount;
     qint64 frozen = 0;
     QString sessionId;
     qint32 feeType = 0;
-    double sellFee = 0;
-    double totalIncome = 0;
+    Yuan sellFee;
+    Yuan totalIncome;
     std::optional<QString> protrcolUrl;
 };
 BOOST_DESCRIBE_STRUCT(BondToAddBondModel, (), (minBondApr, maxBondApr, minSoldAllAmount, frozen, sessionId, feeType, sellFee, totalIncome, protrcolUrl))
@@ -149,14 +151,14 @@ struct SellingBondModel {
     QString id;
     QString uuid;
     QString name;
-    double amount = 0;
-    double apr = 0;
-    double transfer = 0;
-    double manageFee = 0;
-    qint64 addTime = 0;
-    qint64 endTime = 0;
-    double progress = 0;
-    qint64 nextRepayTime = 0;
+    Yuan amount;
+    Percent apr;
+    Yuan transfer;
+    Yuan manageFee;
+    TimeValue addTime;
+    TimeValue endTime;
+    Percent progress;
+    TimeValue nextRepayTime;
     std::optional<QString> protrcolUrl;
     std::optional<QString> cancelSellingBondFlag;
 };
@@ -175,14 +177,14 @@ struct SoldBondModel {
     QString borrowName;
     QString uuid;
     QString id;
-    double amount = 0;
-    double apr = 0;
-    double transfer = 0;
-    double soldCapital = 0;
-    double payInterest = 0;
-    double manageFee = 0;
-    qint64 addTime = 0;
-    double redemption = 0;
+    Yuan amount;
+    Percent apr;
+    Yuan transfer;
+    Yuan soldCapital;
+    Yuan payInterest;
+    Yuan manageFee;
+    TimeValue addTime;
+    Yuan redemption;
     std::optional<QString> protrcolUrl;
 };
 BOOST_DESCRIBE_STRUCT(SoldBondModel, (), (name, borrowName, uuid, id, amount, apr, transfer, soldCapital, payInterest, manageFee, addTime, redemption, protrcolUrl))
@@ -200,8 +202,8 @@ struct BoughtBondModel {
     QString borrowTenderId;
     QString tenderId;
     QString name;
-    double amount = 0;
-    qint64 startTime = 0;
+    Yuan amount;
+    TimeValue startTime;
     qint64 status = 0;
     std::optional<QString> statusStr;
 };
@@ -222,37 +224,37 @@ struct BondBoughtItemDetailModel {
     QString uuid;
     qint64 status = 0;
     QString statusStr;
-    double bondMoney = 0;
-    double offPrice = 0;
-    double borrowApr = 0;
-    double earnedMoney = 0;
-    double toCollectMoney = 0;
+    Yuan bondMoney;
+    Yuan offPrice;
+    Percent borrowApr;
+    Yuan earnedMoney;
+    Yuan toCollectMoney;
     qint64 repayType = 0;
     QString repayTypeStr;
-    qint64 addTime = 0;
+    TimeValue addTime;
     QString protocolUrl;
     QJsonArray logList;
 };
 BOOST_DESCRIBE_STRUCT(BondBoughtItemDetailModel, (), (id, name, uuid, status, statusStr, bondMoney, offPrice, borrowApr, earnedMoney, toCollectMoney, repayType, repayTypeStr, addTime, protocolUrl, logList))
 
 struct BondDetailInterestModel {
-    double interest = 0;
-    double hasInterest = 0;
+    Yuan interest;
+    Yuan hasInterest;
 };
 BOOST_DESCRIBE_STRUCT(BondDetailInterestModel, (), (interest, hasInterest))
 
 struct AssignedClaimModel {
-    qint64 oldAmount = 0;
+    WholeYuan oldAmount;
     QString bondId;
-    double beDate = 0;
-    double revokeDate = 0;
+    TimeNumber beDate;
+    TimeNumber revokeDate;
     qint64 status = 0;
-    double nowAmount = 0;
-    double discount = 0;
-    double startDate = 0;
-    double returnDate = 0;
-    double endDate = 0;
-    double handFee = 0;
+    Yuan nowAmount;
+    Yuan discount;
+    TimeNumber startDate;
+    TimeNumber returnDate;
+    TimeNumber endDate;
+    Yuan handFee;
     QString title;
 };
 BOOST_DESCRIBE_STRUCT(AssignedClaimModel, (), (oldAmount, bondId, beDate, revokeDate, status, nowAmount, discount, startDate, returnDate, endDate, handFee, title))
@@ -260,8 +262,8 @@ BOOST_DESCRIBE_STRUCT(AssignedClaimModel, (), (oldAmount, bondId, beDate, revoke
 // Amounts in double rather than single precision.
 struct BondRecordModel {
     QString title;
-    double investInCome = 0;
-    double investMoney = 0;
+    Yuan investInCome;
+    Yuan investMoney;
     qint64 itemID = 0;
     qint64 investType = 0;
     qint64 status = 0;

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 #include <optional>
@@ -18,13 +20,13 @@
 struct CouponsModel {
     QString id;
     QString name;
-    double amount = 0;
-    double limitmoney = 0;
+    Yuan amount;
+    Yuan limitmoney;
     bool timetype = false;
     bool ifcontenttime = false;
-    qint64 addTime = 0;
-    qint64 usedTime = 0;
-    qint64 expireTime = 0;
+    TimeValue addTime;
+    TimeValue usedTime;
+    TimeValue expireTime;
     qint64 status = 0;
     QString type;
     QString canExcharge;
@@ -43,13 +45,13 @@ BOOST_DESCRIBE_STRUCT(CouponsListModel, (), (pageNumber, pageCount, list))
 struct UpRateModel {
     QString id;
     QString name;
-    double upApr = 0;
-    double limitmoney = 0;
+    Percent upApr;
+    Yuan limitmoney;
     bool timetype = false;
     bool ifcontenttime = false;
-    qint64 addTime = 0;
-    qint64 usedTime = 0;
-    qint64 expireTime = 0;
+    TimeValue addTime;
+    TimeValue usedTime;
+    TimeValue expireTime;
     qint64 status = 0;
     QString condition;
 };
@@ -65,11 +67,11 @@ BOOST_DESCRIBE_STRUCT(UpRateListModel, (), (pageNumber, pageCount, list))
 // An experience coupon; its state arrives as decimal text.
 struct ExperienceMoneyModel {
     QString id;
-    double amount = 0;
+    Yuan amount;
     QString name;
-    qint64 addTime = 0;
-    qint64 usedTime = 0;
-    qint64 expireTime = 0;
+    TimeValue addTime;
+    TimeValue usedTime;
+    TimeValue expireTime;
     QString status;
 };
 BOOST_DESCRIBE_STRUCT(ExperienceMoneyModel, (), (id, amount, name, addTime, usedTime, expireTime, status))
@@ -82,7 +84,7 @@ struct ExperienceMoneyListModel {
 BOOST_DESCRIBE_STRUCT(ExperienceMoneyListModel, (), (pageNumber, pageCount, list))
 
 struct MessageModel {
-    qint64 addTime = 0;
+    TimeValue addTime;
     QString content;
     QString id;
     qint64 status = 0;
@@ -100,7 +102,7 @@ BOOST_DESCRIBE_STRUCT(MessageListModel, (), (pageNumber, pageCount, list))
 // createTime is in seconds, unlike the milliseconds elsewhere.
 struct NoticeModel {
     QString noticeName;
-    qint64 createTime = 0;
+    TimeValue createTime;
 };
 BOOST_DESCRIBE_STRUCT(NoticeModel, (), (noticeName, createTime))
 
@@ -116,16 +118,16 @@ BOOST_DESCRIBE_STRUCT(NoticeListModel, (), (currentPage, pageCount, noticeList))
 struct AutoTenderDetail {
     qint64 id = 0;
     qint64 enable = 0;
-    double money = 0;
-    double min = 0;
-    double max = 0;
-    double aprDown = 0;
+    Yuan money;
+    Yuan min;
+    Yuan max;
+    Percent aprDown;
     qint64 timelimitUp = 0;
     qint64 timelimitDown = 0;
     QString style;
     qint64 tenderStyle = 0;
-    qint64 updateTime = 0;
-    qint64 addTime = 0;
+    TimeValue updateTime;
+    TimeValue addTime;
     std::optional<QString> minUseMoney;
     std::optional<QString> userMoney;
 };
@@ -136,10 +138,10 @@ struct AutoTenderLogItemModel {
     QString id;
     QString uuid;
     QString borrowName;
-    double tenderMoney = 0;
+    Yuan tenderMoney;
     qint64 status = 0;
     QString remark;
-    qint64 addtime = 0;
+    TimeValue addtime;
 };
 BOOST_DESCRIBE_STRUCT(AutoTenderLogItemModel, (), (id, uuid, borrowName, tenderMoney, status, remark, addtime))
 

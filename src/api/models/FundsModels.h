@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 #include <vector>
@@ -21,7 +23,7 @@ struct MyBankCardListItemModel {
     QString hiddenCardNumber;
     qint64 bankId = 0;
     qint64 canBeDisabled = 0;
-    double realTimeLimit = 0;
+    Yuan realTimeLimit;
 };
 BOOST_DESCRIBE_STRUCT(MyBankCardListItemModel, (), (logoPicUrl, cardNumber, bankName, hiddenCardNumber, bankId, canBeDisabled, realTimeLimit))
 
@@ -53,7 +55,7 @@ struct InitRechargeModel {
     QString bankNumber;
     qint64 authorizated = 0;
     QString mobilephone;
-    double useMoney = 0;
+    Yuan useMoney;
 };
 BOOST_DESCRIBE_STRUCT(InitRechargeModel, (), (bankCardList, sessionId, bankNumber, authorizated, mobilephone, useMoney))
 
@@ -81,7 +83,7 @@ struct InitCashModel {
     QString sessionId;
     QString bankNumber;
     qint64 authorizated = 0;
-    double useMoney = 0;
+    Yuan useMoney;
 };
 BOOST_DESCRIBE_STRUCT(InitCashModel, (), (bankCardList, bankTypeList, provinceList, sessionId, bankNumber, authorizated, useMoney))
 
@@ -94,8 +96,8 @@ struct RechargeRecordListModel {
 BOOST_DESCRIBE_STRUCT(RechargeRecordListModel, (), (pageNumber, pageCount, list))
 
 struct RechargeRecordModel {
-    qint64 addTime = 0;
-    double money = 0;
+    TimeValue addTime;
+    Yuan money;
     QString statusStr;
     QString tradeNumber;
     QString payment;
@@ -113,9 +115,9 @@ struct CashRecordListModel {
 BOOST_DESCRIBE_STRUCT(CashRecordListModel, (), (pageNumber, pageCount, list))
 
 struct CashRecordModel {
-    qint64 addTime = 0;
-    double money = 0;
-    double fee = 0;
+    TimeValue addTime;
+    Yuan money;
+    Yuan fee;
     QString statusStr;
     QString hiddenBankNumber;
     QString bankName;
@@ -125,8 +127,8 @@ BOOST_DESCRIBE_STRUCT(CashRecordModel, (), (addTime, money, fee, statusStr, hidd
 // One movement of money.
 struct MoneyRecordModel {
     QString remark;
-    double money = 0;
-    qint64 addTime = 0;
+    Yuan money;
+    TimeValue addTime;
     QString name;
 };
 BOOST_DESCRIBE_STRUCT(MoneyRecordModel, (), (remark, money, addTime, name))
@@ -140,12 +142,12 @@ BOOST_DESCRIBE_STRUCT(MoneyRecordListModel, (), (pageNumber, pageCount, list))
 
 // Amounts in double rather than single precision.
 struct RechargeWithCashRecordModel {
-    qint64 rechargeTime = 0;
+    TimeValue rechargeTime;
     qint64 status = 0;
-    double accountMoney = 0;
-    double rechargeAmout = 0;
-    qint64 withDriwTime = 0;
-    double fee = 0;
+    Yuan accountMoney;
+    Yuan rechargeAmout;
+    TimeValue withDriwTime;
+    Yuan fee;
     bool isCash = false;
 };
 BOOST_DESCRIBE_STRUCT(RechargeWithCashRecordModel, (), (rechargeTime, status, accountMoney, rechargeAmout, withDriwTime, fee, isCash))

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 #include <optional>
@@ -30,14 +32,14 @@ struct BorrowListItemModel {
     QString id;
     QString uuid;
     QString name;
-    double apr = 0;
-    double amount = 0;
+    Percent apr;
+    Yuan amount;
     QString timeType;
     qint64 timeLimit = 0;
-    double progress = 0;
+    Percent progress;
     QString status;
-    double minAmount = 0;
-    double remainAmount = 0;
+    Yuan minAmount;
+    Yuan remainAmount;
     qint64 directional = 0;
     qint64 recommended = 0;
     qint64 type = 0;
@@ -63,41 +65,41 @@ struct BorrowDetailModel {
     QString id;
     QString uuid;
     QString name;
-    double apr = 0;
-    double amount = 0;
+    Percent apr;
+    Yuan amount;
     QString timeType;
     qint64 timeLimit = 0;
-    double progress = 0;
+    Percent progress;
     QString status;
     qint64 recommneded = 0;
     QString type;
-    double tenderedAmount = 0;
-    double remainAmount = 0;
-    qint64 addTime = 0;
+    Yuan tenderedAmount;
+    Yuan remainAmount;
+    TimeValue addTime;
     QString bidNumber;
     QString repayType;
-    qint64 timeToStart = 0;
-    double minAmount = 0;
-    double praiseAccount = 0;
-    double maxAmount = 0;
+    TimeValue timeToStart;
+    Yuan minAmount;
+    Yuan praiseAccount;
+    Yuan maxAmount;
     QString content;
     qint64 tenderTimes = 0;
     qint64 directional = 0;
     qint64 newbieOnly = 0;
     qint64 canTender = 0;
-    double possibleEarnedAmount = 0;
+    Yuan possibleEarnedAmount;
 };
 BOOST_DESCRIBE_STRUCT(BorrowDetailModel, (), (id, uuid, name, apr, amount, timeType, timeLimit, progress, status, recommneded, type, tenderedAmount, remainAmount, addTime, bidNumber, repayType, timeToStart, minAmount, praiseAccount, maxAmount, content, tenderTimes, directional, newbieOnly, canTender, possibleEarnedAmount))
 
 // One investment in a product.
 struct TenderLogModel {
     QString userName;
-    qint64 tenderTime = 0;
-    double money = 0;
+    TimeValue tenderTime;
+    Yuan money;
     QString tenderType;
-    double usedRedMoney = 0;
-    double usedExperienceMoney = 0;
-    double usedUpRate = 0;
+    Yuan usedRedMoney;
+    Yuan usedExperienceMoney;
+    Percent usedUpRate;
 };
 BOOST_DESCRIBE_STRUCT(TenderLogModel, (), (userName, tenderTime, money, tenderType, usedRedMoney, usedExperienceMoney, usedUpRate))
 
@@ -113,43 +115,43 @@ struct InitTenderModel {
     qint64 authorized = 0;
     QString authorizeType;
     qint64 hasSetPayPwd = 0;
-    double remainAmount = 0;
-    qint64 tenderMultiple = 0;
-    double useMoney = 0;
-    double minAmount = 0;
-    double maxAmount = 0;
-    double amount = 0;
+    Yuan remainAmount;
+    WholeYuan tenderMultiple;
+    Yuan useMoney;
+    Yuan minAmount;
+    Yuan maxAmount;
+    Yuan amount;
     qint64 directional = 0;
     qint64 frozen = 0;
     qint64 canTender = 0;
-    qint64 timeToStart = 0;
+    TimeValue timeToStart;
     QString status;
-    double progress = 0;
-    double tenderRedEnvelopeRate = 0;
+    Percent progress;
+    RateFraction tenderRedEnvelopeRate;
     std::vector<CouponsModel> availableRedEnvelopes;
     qint64 canUseExperience = 0;
-    double canUseMaxExperienceAmount = 0;
+    Yuan canUseMaxExperienceAmount;
     std::vector<ExperienceMoneyModel> availableExperiences;
     std::vector<UpRateModel> availableUpRates;
     QString sessionId;
     qint64 timeType = 0;
     qint64 timeLimit = 0;
-    double apr = 0;
-    double totalIncome = 0;
-    double possibleEarnedAmount = 0;
+    Percent apr;
+    Yuan totalIncome;
+    Yuan possibleEarnedAmount;
     std::optional<QString> repayType;
 };
 BOOST_DESCRIBE_STRUCT(InitTenderModel, (), (authorized, authorizeType, hasSetPayPwd, remainAmount, tenderMultiple, useMoney, minAmount, maxAmount, amount, directional, frozen, canTender, timeToStart, status, progress, tenderRedEnvelopeRate, availableRedEnvelopes, canUseExperience, canUseMaxExperienceAmount, availableExperiences, availableUpRates, sessionId, timeType, timeLimit, apr, totalIncome, possibleEarnedAmount, repayType))
 
 struct ProductModel {
-    double account = 0;
-    double account_yes = 0;
-    double apr = 0;
-    qint64 addtime = 0;
+    Yuan account;
+    Yuan account_yes;
+    Percent apr;
+    TimeValue addtime;
     QString id;
-    double lowest_account = 0;
+    Yuan lowest_account;
     QString name;
-    double scales = 0;
+    Percent scales;
     qint64 time_limit = 0;
     qint64 borrow_time_type = 0;
     qint64 is_recommend = 0;
@@ -161,19 +163,19 @@ struct ProductModel {
 BOOST_DESCRIBE_STRUCT(ProductModel, (), (account, account_yes, apr, addtime, id, lowest_account, name, scales, time_limit, borrow_time_type, is_recommend, open_experience, type, status, uuid))
 
 struct ProductDetailModel {
-    double account = 0;
-    double account_yes = 0;
-    double apr = 0;
-    qint64 addtime = 0;
-    qint64 start_time = 0;
+    Yuan account;
+    Yuan account_yes;
+    Percent apr;
+    TimeValue addtime;
+    TimeValue start_time;
     QString bid_no;
     QString content;
     QString id;
-    double lowest_account = 0;
-    double most_accoun = 0;
-    double part_account = 0;
+    Yuan lowest_account;
+    Yuan most_accoun;
+    Yuan part_account;
     QString name;
-    double scales = 0;
+    Percent scales;
     qint64 time_limit = 0;
     qint64 borrow_time_type = 0;
     qint64 is_recommend = 0;

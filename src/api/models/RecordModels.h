@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "core/NvCheckedNumber.h"
+
 #include <boost/describe/class.hpp>
 
 #include <optional>
@@ -14,8 +16,8 @@
 // One investment in a loan product.
 struct CapitalRecordModel {
     QString name;
-    double money = 0;
-    qint64 starTime = 0;
+    Yuan money;
+    TimeValue starTime;
     qint64 status = 0;
     std::optional<QString> statusStr;
     QString id;
@@ -35,18 +37,18 @@ struct InvestRecordDetailModel {
     QString id;
     QString uuid;
     QString name;
-    double money = 0;
-    qint64 starTime = 0;
-    qint64 interestTime = 0;
-    qint64 dueDateTime = 0;
+    Yuan money;
+    TimeValue starTime;
+    TimeValue interestTime;
+    TimeValue dueDateTime;
     qint64 status = 0;
     QString statusStr;
-    double apr = 0;
+    Percent apr;
     qint64 repaymentType = 0;
-    double discount = 0;
-    double totalProfit = 0;
-    double profitYet = 0;
-    double collectProfit = 0;
+    Yuan discount;
+    Yuan totalProfit;
+    Yuan profitYet;
+    Yuan collectProfit;
     QString protrcolUrl;
     QJsonArray collections;
 };
@@ -54,8 +56,8 @@ BOOST_DESCRIBE_STRUCT(InvestRecordDetailModel, (), (id, uuid, name, money, starT
 
 // One instalment of a payback schedule; addTime in milliseconds, status 1 paid.
 struct InvestRecordDetailCollectionItemModel {
-    double addTime = 0;
-    double amount = 0;
+    TimeNumber addTime;
+    Yuan amount;
     qint64 status = 0;
     qint64 period = 0;
 };
@@ -65,12 +67,12 @@ BOOST_DESCRIBE_STRUCT(InvestRecordDetailCollectionItemModel, (), (addTime, amoun
 struct PaymentRecordModel {
     QString uuid;
     QString name;
-    double apr = 0;
-    double totalCapital = 0;
-    qint64 startDate = 0;
-    qint64 repaymentTime = 0;
-    double capital = 0;
-    double interest = 0;
+    Percent apr;
+    Yuan totalCapital;
+    TimeValue startDate;
+    TimeValue repaymentTime;
+    Yuan capital;
+    Yuan interest;
     QString period;
     QString allPeriod;
 };
@@ -87,9 +89,9 @@ BOOST_DESCRIBE_STRUCT(PaymentRecordListModel, (), (pageNumber, pageCount, list))
 struct RepaymentModel {
     QString title;
     qint64 period = 0;
-    double repaymentTime = 0;
-    double overdueInterest = 0;
-    double repaymentMoney = 0;
+    TimeNumber repaymentTime;
+    Yuan overdueInterest;
+    Yuan repaymentMoney;
 };
 BOOST_DESCRIBE_STRUCT(RepaymentModel, (), (title, period, repaymentTime, overdueInterest, repaymentMoney))
 
@@ -103,8 +105,8 @@ struct AccountInvestRecordListModel {
     QString title;
     QString investTime;
     QString buyTime;
-    double investInCome = 0;
-    double investMoney = 0;
+    Yuan investInCome;
+    Yuan investMoney;
     qint64 itemID = 0;
     qint64 investType = 0;
     qint64 status = 0;

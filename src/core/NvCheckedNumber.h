@@ -1,0 +1,70 @@
+#pragma once
+
+// Numbers of a server answer that the app computes with: amounts, rates and
+// times. A model declares such a member with one of the types below instead
+// of a bare double or qint64; the JSON mapper then refuses a value that is not
+// finite or lies outside the type's range, so that the whole answer counts as
+// malformed (like any answer that cannot be mapped) and nothing downstream
+// sees it. Inside the app the member reads and writes like the plain number.
+
+#include <QtGlobal>
+
+namespace NvJson {
+
+// Amounts in yuan: 0 up to 10^13 yuan. As cents (10^15) they leave room for
+// thousands of sums and for a factor of 1000 within 64 bits.
+struct MoneyRange {
+    static constexpr double min = 0;
+    static constexpr double max = 1e13;
+};
+// Rates and progress in percent.
+struct PercentRange {
+    static constexpr double min = 0;
+    static constexpr double max = 100;
+};
+// Rates sent as fractions (0.05 is 5 %).
+struct FractionRange {
+    static constexpr double min = 0;
+    static constexpr double max = 1;
+};
+// Times, in seconds or milliseconds since 1970, and spans of time: within
+// 8.64e15, the range dates are kept in, so that seconds times 1000 still fit
+// 64 bits.
+struct TimeRange {
+    static constexpr double min = -8.64e15;
+    static constexpr double max = 8.64e15;
+};
+
+template <class T, class Range>
+struct Checked {
+    using value_type = T;
+    using range = Range;
+    T value{};
+
+    constexpr Checked() = default;
+    // Explicit, so that `flag ? model.amount : 0.0` has one meaning: the number.
+    constexpr explicit Checked(T v) : value(v) {}
+    constexpr Checked &operator=(T v)
+    {
+        value = v;
+        return *this;
+    }
+    constexpr operator T() const { return value; }
+
+    static constexpr bool accepts(double v) { return v >= Range::min && v <= Range::max; }
+};
+
+} // namespace NvJson
+
+// Amount in yuan, never negative.
+using Yuan = NvJson::Checked<double, NvJson::MoneyRange>;
+// Whole yuan, never negative.
+using WholeYuan = NvJson::Checked<qint64, NvJson::MoneyRange>;
+// Percent, 0 to 100.
+using Percent = NvJson::Checked<double, NvJson::PercentRange>;
+// A rate as a fraction, 0 to 1.
+using RateFraction = NvJson::Checked<double, NvJson::FractionRange>;
+// A time or a span of time as an integer (seconds or milliseconds).
+using TimeValue = NvJson::Checked<qint64, NvJson::TimeRange>;
+// A time sent with a fraction.
+using TimeNumber = NvJson::Checked<double, NvJson::TimeRange>;

@@ -1,0 +1,74 @@
+#include "NvMoney.h"
+
+#include "NSString_FormatNumber.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace NvMoney {
+
+namespace {
+
+// The amount in units of 10^-places yuan, rounded half away from zero on its
+// shortest decimal text; nothing beyond kMaxCents cents.
+std::optional<qint64> roundedUnits(double yuan, int places)
+{
+    // 10^13 yuan and a little: anything larger is refused before it is printed.
+    if (!std::isfinite(yuan) || std::fabs(yuan) > 1.0e13 + 1.0)
+        return std::nullopt;
+    const QByteArray text = QByteArray::number(std::fabs(yuan), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf('.');
+    const QByteArray whole = point < 0 ? text : text.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);
+    qint64 magnitude = 0;
+    for (const char c : whole)
+        magnitude = magnitude * 10 + (c - '0');
+    for (int i = 0; i < places; ++i)
+        magnitude = magnitude * 10 + (i < fraction.size() ? fraction.at(i) - '0' : 0);
+    // Half away from zero on the magnitude: the first decimal cut off decides.
+    if (fraction.size() > places && fraction.at(places) >= '5')
+        ++magnitude;
+    if (magnitude > kMaxCents)
+        return std::nullopt;
+    return std::signbit(yuan) ? -magnitude : magnitude;
+}
+
+} // namespace
+
+std::optional<qint64> checkedCents(double yuan)
+{
+    return roundedUnits(yuan, 2);
+}
+
+qint64 cents(double yuan)
+{
+    if (std::isnan(yuan))
+        return 0;
+    if (const std::optional<qint64> exact = checkedCents(yuan))
+        return *exact;
+    return yuan < 0 ? -kMaxCents : kMaxCents;
+}
+
+QString plainText(qint64 cents)
+{
+    // Unsigned, so that the most negative value has a magnitude too.
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.')
+        + QStringLiteral("%1").arg(uint(magnitude % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString wholeYuanText(double yuan)
+{
+    if (const std::optional<qint64> units = roundedUnits(yuan, 0))
+        return QString::number(*units);
+    return plainText(cents(yuan)).chopped(3);
+}
+
+QString groupedText(qint64 cents)
+{
+    QString text = plainText(cents);
+    return FormatNumber::formatNumberWithString(text, text.size() - 4);
+}
+
+} // namespace NvMoney

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Money in integer cents, and the one rounding rule from yuan to cents that
+// every amount the app shows or sends follows.
+//
+// Rule: the amount is taken as the shortest decimal text that reads back as
+// the same double (for a number from a JSON answer, the text the server sent)
+// and rounded to the cent half away from zero: 25860.125 -> 25860.13,
+// 1.005 -> 1.01, -0.125 -> -0.13. Rounding the binary value instead would
+// turn 1.005 (stored as 1.00499999...) into 1.00, and printf's ties-to-even
+// would turn 25860.125 into 25860.12.
+namespace NvMoney {
+
+// 10^13 yuan, the largest amount an answer may carry (NvCheckedNumber.h):
+// far above any balance, and sums and a factor of 1000 still fit 64 bits.
+inline constexpr qint64 kMaxCents = 1'000'000'000'000'000LL;
+
+// The cents of an amount in yuan by the rule above; nothing when it is not
+// finite or beyond kMaxCents either way.
+std::optional<qint64> checkedCents(double yuan);
+// The same, held to -kMaxCents..kMaxCents (0 for NaN): for amounts already
+// checked where they came in, or computed from such amounts.
+qint64 cents(double yuan);
+
+// "12345.67", "-0.50": what the server is sent, no grouping. Any 64-bit
+// value, the most negative one included.
+QString plainText(qint64 cents);
+// Whole yuan by the same rule, no grouping: "100" for 99.5.
+QString wholeYuanText(double yuan);
+// "12,345.67", "-1,234.50": the money text the user sees.
+QString groupedText(qint64 cents);
+
+} // namespace NvMoney
