@@ -16,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -139,9 +138,15 @@ int NvAppService::deadlineMs(Kind kind) const
     return m_postDeadlineMs;
 }
 
-void NvAppService::guard(QNetworkReply *reply, Kind kind) const
+Network::Rules NvAppService::rules(Kind kind) const
 {
-    Network::guard(reply, deadlineMs(kind), m_maximumAnswerBytes);
+    Network::Rules rules;
+    rules.deadlineMs = deadlineMs(kind);
+    rules.maximumBytes = m_maximumAnswerBytes;
+    // An API call goes to the API server only: a redirect elsewhere would
+    // carry the token and the body to a host the app never chose.
+    rules.redirects = Network::Rules::Redirects::SameOrigin;
+    return rules;
 }
 
 void NvAppService::configureFromSettings()
@@ -257,9 +262,6 @@ QNetworkRequest NvAppService::makeRequest(const QUrl &url, Kind kind)
         request.setTransferTimeout(kUploadTimeoutMs);
         break;
     }
-    // An API call goes to the API server only: a redirect elsewhere would
-    // carry the token and the body to a host the app never chose.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/json, text/javascript, text/plain"));
     return request;
 }
@@ -286,7 +288,7 @@ NvAppService::Outcome NvAppService::outcomeOf(QNetworkReply *reply)
         out.error = NvServiceError::transport(NvServiceError::TimedOut, QStringLiteral("The request timed out."));
         return out;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray body = Network::body(reply);
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
 
@@ -372,8 +374,7 @@ bool NvAppService::sendPostRequestToURL(const QString &path, const QVariantMap &
 {
     const QUrl url(urlStringWithAPI(path));
     const QVariantMap all = dictionaryByAddingCommonParameters(parameters);
-    QNetworkReply *reply = Network::manager()->post(makeRequest(url, Kind::Post), formEncode(all));
-    guard(reply, Kind::Post);
+    QNetworkReply *reply = Network::post(makeRequest(url, Kind::Post), formEncode(all), rules(Kind::Post));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3")
                   .arg(idText(id), path, logText(all)));
@@ -388,8 +389,7 @@ bool NvAppService::sendGetRequestToURL(const QString &path, const QVariantMap &p
     const QString encoded = QString::fromLatin1(formEncode(all));
     const QString existing = url.query(QUrl::FullyEncoded);
     url.setQuery(existing.isEmpty() ? encoded : existing + QLatin1Char('&') + encoded, QUrl::StrictMode);
-    QNetworkReply *reply = Network::manager()->get(makeRequest(url, Kind::Get));
-    guard(reply, Kind::Get);
+    QNetworkReply *reply = Network::get(makeRequest(url, Kind::Get), rules(Kind::Get));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("vAppService[%1]: sendGetRequestToURL, apiName = %2 , params = %3")
                   .arg(idText(id), path, logText(all)));
@@ -471,9 +471,7 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
         multiPart->append(part);
     }
 
-    QNetworkReply *reply = Network::manager()->post(makeRequest(QUrl(urlText), Kind::Upload), multiPart);
-    multiPart->setParent(reply);
-    guard(reply, Kind::Upload);
+    QNetworkReply *reply = Network::post(makeRequest(QUrl(urlText), Kind::Upload), multiPart, rules(Kind::Upload));
     traceRequest();
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
         const Outcome outcome = settle(reply, id);
@@ -494,9 +492,8 @@ std::optional<NvAppServiceResult> NvAppService::sendSynchronousRequestToUrl(cons
     QJsonObject body;
     for (auto it = all.begin(); it != all.end(); ++it)
         body.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    QNetworkReply *reply =
-        Network::manager()->post(makeRequest(url, Kind::JsonPost), QJsonDocument(body).toJson(QJsonDocument::Compact));
-    guard(reply, Kind::JsonPost);
+    QNetworkReply *reply = Network::post(makeRequest(url, Kind::JsonPost),
+                                         QJsonDocument(body).toJson(QJsonDocument::Compact), rules(Kind::JsonPost));
     QPointer<QNetworkReply> alive(reply);
     if (!reply->isFinished()) {
         QEventLoop loop;

@@ -17,11 +17,14 @@
 
 class QNetworkReply;
 class QNetworkRequest;
+namespace Network {
+struct Rules;
+}
 class ViewController;
 
 // The client of the platform's JSON API: the one place where every server call
-// is built, signed, sent, traced and answered. Requests share the app's one
-// QNetworkAccessManager (Network::manager()); callbacks run on the main thread,
+// is built, signed, sent, traced and answered. Requests go through the app's
+// one HTTP client (platform/Network.h); callbacks run on the main thread,
 // exactly once per request.
 class NvAppService
 {
@@ -176,9 +179,9 @@ private:
     // answer with the secrets masked.
     Outcome settle(QNetworkReply *reply, quint32 id) const;
     void sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result);
-    // Aborts the reply at the kind's deadline or once its answer passes the
-    // size bound; outcomeOf() then reports which.
-    void guard(QNetworkReply *reply, Kind kind) const;
+    // The kind's deadline, the answer bound and the same-origin redirect rule;
+    // outcomeOf() reports which of them ended a request.
+    Network::Rules rules(Kind kind) const;
 
     QString m_schemeAndHostName;
     std::optional<QMap<QString, QString>> m_mockData;

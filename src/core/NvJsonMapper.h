@@ -24,8 +24,8 @@
 //                            type's range fails the model with ModelRejected
 //   a described struct       a nested object
 // Every member that is not std::optional is required: missing, null or not
-// convertible means no model (KeyOrTypeError). Keys the model does not declare
-// are ignored.
+// convertible means no model (KeyOrTypeError), and so does an object that the
+// model's own refusesJson() refuses. Keys the model does not declare are ignored.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -40,6 +40,7 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <concepts>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -168,6 +169,12 @@ int readObject(const QJsonObject &object, T &out)
         if (error == NoError)
             error = readMember(object.value(QLatin1String(member.name)), out.*member.pointer);
     });
+    // A model may refuse a value that its member's type would take but that
+    // means something else to it (static bool refusesJson(const QJsonObject &)).
+    if constexpr (requires { { T::refusesJson(object) } -> std::convertible_to<bool>; }) {
+        if (error == NoError && T::refusesJson(object))
+            error = KeyOrTypeError;
+    }
     return error;
 }
 

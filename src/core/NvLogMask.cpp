@@ -35,9 +35,36 @@ bool isStatusCode(const QString &normalised)
     return codes.contains(normalised);
 }
 
+// Digits as people type them: ASCII and full-width.
+#define NV_DIGIT "[0-9\\x{FF10}-\\x{FF19}]"
+// Between the groups of a written card or phone number: a space or a hyphen,
+// half- or full-width.
+#define NV_GROUP_SEPARATOR "[ \\-\\x{3000}\\x{FF0D}]"
+
+// A run of digits, or a card, phone or ID number written in groups
+// ("6222 0212 3456 7890 123", "138-0013-8000", "110105 19491231 002X"). Other
+// grouped digits (dates, amounts, lists of ids) are no such shape.
 const QRegularExpression &digitRun()
 {
-    static const QRegularExpression re(QStringLiteral("\\d{%1,}").arg(kLongDigitRun));
+    static const QRegularExpression re(QStringLiteral(
+        "(?<!" NV_DIGIT ")(?:"
+        NV_DIGIT "{4}(?:" NV_GROUP_SEPARATOR NV_DIGIT "{4}){3,}(?:" NV_GROUP_SEPARATOR NV_DIGIT "{1,3})?" // card
+        "|" NV_DIGIT "{3}" NV_GROUP_SEPARATOR NV_DIGIT "{4}" NV_GROUP_SEPARATOR NV_DIGIT "{4}"              // mobile phone
+        "|" NV_DIGIT "{6}" NV_GROUP_SEPARATOR NV_DIGIT "{8}" NV_GROUP_SEPARATOR NV_DIGIT "{3}"              // ID number
+        "|" NV_DIGIT "+"
+        ")(?!" NV_DIGIT ")"));
+    return re;
+}
+
+#undef NV_DIGIT
+#undef NV_GROUP_SEPARATOR
+
+bool isDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19); }
+
+const QRegularExpression &emailAddress()
+{
+    static const QRegularExpression re(
+        QStringLiteral("[A-Za-z0-9._%+\\-]+(@[A-Za-z0-9\\-]+(?:\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,})"));
     return re;
 }
 
@@ -48,6 +75,9 @@ bool isSecretKey(const QString &key)
     const QString k = normalisedKey(key);
     if (k.isEmpty())
         return false;
+    // The holder's name and contact.
+    if (k == QLatin1String("name") || k.startsWith(QLatin1String("refresh")))
+        return true;
     // Families: a new field of the API or of the escrow service that belongs to
     // one is masked without anyone listing it.
     static const QStringList families = {
@@ -59,6 +89,8 @@ bool isSecretKey(const QString &key)
         QStringLiteral("idno"), QStringLiteral("idnumber"), QStringLiteral("identification"),  // ID numbers
         QStringLiteral("identity"), QStringLiteral("certno"),
         QStringLiteral("realname"), QStringLiteral("truename"),                                // the holder's name
+        QStringLiteral("email"), QStringLiteral("address"),                                    // contact
+        QStringLiteral("authorization"),                                                       // credentials of a header
     };
     for (const QString &family : families) {
         if (k.contains(family))
@@ -77,14 +109,39 @@ QString maskedDigits(const QString &text)
     auto it = digitRun().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        QString digits;
+        for (const QChar c : m.capturedView()) {
+            if (isDigit(c))
+                digits += c;
+        }
+        if (digits.size() < kLongDigitRun)
+            continue;
         out += text.mid(from, m.capturedStart() - from);
         // The last four digits stay, enough to tell two cards apart.
-        out += kMask + m.captured().right(4);
+        out += kMask + digits.right(4);
         from = m.capturedEnd();
     }
     if (from == 0)
         return text;
     return out + text.mid(from);
+}
+
+QString maskedValue(const QString &text)
+{
+    QString out = text;
+    if (text.contains(QLatin1Char('@'))) {
+        out.clear();
+        qsizetype from = 0;
+        auto it = emailAddress().globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            // The domain stays: it tells a mail provider, not a person.
+            out += text.mid(from, m.capturedStart() - from) + kMask + m.captured(1);
+            from = m.capturedEnd();
+        }
+        out += text.mid(from);
+    }
+    return maskedDigits(out);
 }
 
 QString maskedPersonal(const QString &value)
@@ -122,7 +179,14 @@ QString maskedText(const QString &text)
     // dictionaries and queries spell them.
     static const QRegularExpression bare(
         QStringLiteral("([A-Za-z_][A-Za-z0-9_.-]*)(\"?\\s*(?:=|:)\\s*\"?)([^\\s;,&\"'}\\])]+)"));
-    return maskedDigits(maskedPairs(maskedPairs(text, quoted), bare));
+    // The parameters of a URL inside the text, wherever it sits ("打开
+    // https://h/p.html?oauthToken=..."), also percent-encoded inside another URL.
+    static const QRegularExpression query(QStringLiteral(
+        "(?:[?&#;]|%3[Ff]|%26|%23)([A-Za-z_][A-Za-z0-9_.\\-]*)(=|%3[Dd])((?:(?!%26|%23)[^&#\\s\"'<>])*)"));
+    // A credential header names its scheme before the secret ("Authorization: Bearer ...").
+    static const QRegularExpression credentials(QStringLiteral(
+        "\\b((?i:proxy-)?(?i:authorization))(\"?\\s*[:=]\\s*\"?)((?:[A-Za-z]+ +)?[^\\s;,&\"'}\\])]+)"));
+    return maskedValue(maskedPairs(maskedPairs(maskedPairs(maskedPairs(text, query), credentials), quoted), bare));
 }
 
 QVariant masked(const QVariant &value)
@@ -148,7 +212,7 @@ QVariant masked(const QVariant &value)
     case QMetaType::QJsonValue:
         return QVariant::fromValue(masked(value.toJsonValue()));
     case QMetaType::QString:
-        return maskedDigits(value.toString());
+        return maskedValue(value.toString());
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Int:
@@ -189,7 +253,7 @@ QJsonValue masked(const QJsonValue &value)
     }
     if (value.isString()) {
         const QString text = value.toString();
-        const QString maskedForm = maskedDigits(text);
+        const QString maskedForm = maskedValue(text);
         return maskedForm == text ? value : QJsonValue(maskedForm);
     }
     if (value.isDouble()) {
@@ -219,7 +283,7 @@ QString maskedUrl(const QString &url)
         if (eq >= 0 && isSecretKey(key))
             pair = pair.left(eq + 1) + kMask;
         else if (eq >= 0)
-            pair = pair.left(eq + 1) + maskedDigits(pair.mid(eq + 1));
+            pair = pair.left(eq + 1) + maskedValue(pair.mid(eq + 1));
     }
     return url.left(q + 1) + pairs.join(QLatin1Char('&')) + (hash < 0 ? QString() : url.mid(hash));
 }

@@ -7,10 +7,11 @@
 
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
-// (passwords, tokens, session ids, signatures, keys, card, account and ID
-// numbers, real names, verification codes), whatever its case and separators;
-// and in every value a run of kLongDigitRun or more digits (phone, card, ID and
-// user numbers) keeps only its last four digits. And the text form used in
+// (passwords, tokens, session ids, signatures, keys, credentials, card, account
+// and ID numbers, names, e-mail and postal addresses, verification codes),
+// whatever its case and separators; and in every value an e-mail address loses
+// all but its domain and a run of kLongDigitRun or more digits (phone, card,
+// ID and user numbers) keeps only its last four digits. And the text form used in
 // log lines: a dictionary prints as "{key = value; key = value;}", a list as
 // "(a, b)", a missing value as "(null)".
 namespace NvLogMask {
@@ -19,10 +20,14 @@ inline const QString kMask = QStringLiteral("******");
 inline constexpr int kLongDigitRun = 9;
 
 bool isSecretKey(const QString &key);
-// Long digit runs masked, the rest of the text kept.
+// Long digit runs masked, ASCII or full-width, also when written in the groups
+// of a card, phone or ID number; the rest of the text kept.
 QString maskedDigits(const QString &text);
-// Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"")
-// and long digit runs masked.
+// A value's text: e-mail addresses (all but the domain) and digit runs masked.
+QString maskedValue(const QString &text);
+// Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"",
+// "Authorization: Bearer .."), secret parameters of URLs inside the text, e-mail
+// addresses and long digit runs masked.
 QString maskedText(const QString &text);
 
 // A personal value (user id, phone, name) for a diagnostic line: the mask and,

@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
         // for an application object that no longer exists.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
             Window::reset();
-            Network::manager()->clearConnectionCache();
+            Network::closeConnections();
         });
         return std::unique_ptr<ApplicationDelegate>(new AppDelegate);
     });

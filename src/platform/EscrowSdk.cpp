@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QMap>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringList>
@@ -187,16 +186,19 @@ void submit(const QJsonObject &paymentData, qint32 event, const QString &url, co
 
     QNetworkRequest request{QUrl(url)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = Network::manager()->post(request, formEncode(fields));
     // The service's answer is a small JSON object: neither a slow nor a
-    // boundless one keeps the operation open.
-    Network::guard(reply, kTimeoutMs, kMaximumAnswerBytes);
+    // boundless one keeps the operation open. The body carries card and ID
+    // numbers under a signature: it goes to the service's own origin or nowhere.
+    Network::Rules rules;
+    rules.deadlineMs = kTimeoutMs;
+    rules.maximumBytes = kMaximumAnswerBytes;
+    rules.redirects = Network::Rules::Redirects::SameOrigin;
+    QNetworkReply *reply = Network::post(request, formEncode(fields), rules);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, event, result] {
         reply->deleteLater();
         QVariantMap answer;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-        if (reply->error() != QNetworkReply::NoError)
+        const QJsonDocument doc = QJsonDocument::fromJson(Network::body(reply));
+        if (reply->error() != QNetworkReply::NoError || Network::answerTooLarge(reply))
             answer = failure(QStringLiteral("-1"), QStringLiteral("网络错误"));
         else if (!doc.isObject())
             answer = failure(QStringLiteral("-1"), QStringLiteral("支付服务应答无效"));

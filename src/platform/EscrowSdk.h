@@ -7,7 +7,7 @@
 // (an object of text fields), a signing callback and a result callback. It
 // shows its own confirm screen; on "确认" it encrypts the fields that carry
 // card or ID numbers and signs the rest through the signing callback, POSTs the
-// fields with "SignInfo" (form-encoded, over Network::manager()) to the service
+// fields with "SignInfo" (form-encoded, through the app's HTTP client) to the service
 // address for the event, and hands the service's JSON answer ("ResultCode",
 // "Message", ...) to the result callback on the main thread. "取消" answers
 // ResultCode "89"; a failed exchange answers ResultCode "-1" with a message.

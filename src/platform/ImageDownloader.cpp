@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -153,11 +152,15 @@ void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
     }
     m_pending.insert(key, {waiter});
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = Network::manager()->get(request);
-    Network::guard(reply, m_timeoutMs, kMaximumImageBytes);
+    // Public pictures, fetched without a token: a CDN may move them to
+    // another host. They have their own connections, so that stalled ones
+    // never hold up an API call to the same host.
+    Network::Rules rules;
+    rules.deadlineMs = m_timeoutMs;
+    rules.maximumBytes = kMaximumImageBytes;
+    rules.redirects = Network::Rules::Redirects::NoLessSafe;
+    rules.pool = Network::Rules::Pool::Images;
+    QNetworkReply *reply = Network::get(QNetworkRequest(url), rules);
     ++m_downloads;
     m_replies.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
@@ -172,8 +175,8 @@ void ImageDownloader::finished(QNetworkReply *reply, const QString &key)
 
     QImage image;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        const QByteArray bytes = reply->readAll();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !Network::answerTooLarge(reply)) {
+        const QByteArray bytes = Network::body(reply);
         image = decode(bytes);
         if (!image.isNull()) {
             m_memory.insert(key, new QImage(image), costOf(image));

@@ -15,8 +15,8 @@ class QNetworkReply;
 // Downloads images for image views and buttons, with a memory cache (QCache,
 // by decoded size) in front of a disk cache under Library/Caches/images (one
 // file per URL, named by the SHA-1 of the URL). Only http and https URLs are
-// loaded, through Network::manager(). Concurrent requests for one URL share a
-// single download.
+// loaded, through the app's HTTP client on a connection pool of their own, each
+// within kTimeoutMs. Concurrent requests for one URL share a single download.
 //
 // Callbacks run on the main thread: a cache hit answers inside load(), a
 // download when it ends. A failed or refused load answers a null image (later,
@@ -45,8 +45,10 @@ public:
 
     // Downloads started since creation (tests check that hits make none).
     int downloadCount() const { return m_downloads; }
-    // Seconds a download may stall before it fails.
+    // How long a download may take, from its start, before it fails.
+    static constexpr int kTimeoutMs = 10000;
     void setTimeout(int seconds) { m_timeoutMs = seconds * 1000; }
+    int timeoutMs() const { return m_timeoutMs; }
 
 private:
     explicit ImageDownloader(QObject *parent = nullptr);
@@ -62,5 +64,5 @@ private:
     QHash<QString, QList<Waiter>> m_pending;
     QHash<QString, QPointer<QNetworkReply>> m_replies;
     int m_downloads = 0;
-    int m_timeoutMs = 30000;
+    int m_timeoutMs = kTimeoutMs;
 };

@@ -119,6 +119,34 @@ private Q_SLOTS:
         QVERIFY(n && !n->resData);
     }
 
+    // Only the whole number 1 is success; a code that is no whole number is
+    // an answer that does not map, never a success cut down to one.
+    void resultCodeFromTheAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qint64>("errCode");
+        QTest::newRow("1") << QByteArray("{\"resCode\":1,\"resMsg\":\"ok\"}") << qint64(1);
+        QTest::newRow("1.0 is the number 1") << QByteArray("{\"resCode\":1.0,\"resMsg\":\"ok\"}") << qint64(1);
+        QTest::newRow("text 1") << QByteArray("{\"resCode\":\"1\",\"resMsg\":\"ok\"}") << qint64(1);
+        QTest::newRow("1.9") << QByteArray("{\"resCode\":1.9,\"resMsg\":\"x\"}") << qint64(-1);
+        QTest::newRow("1.0000001") << QByteArray("{\"resCode\":1.0000001,\"resMsg\":\"x\"}") << qint64(-1);
+        QTest::newRow("text 1.9") << QByteArray("{\"resCode\":\"1.9\",\"resMsg\":\"x\"}") << qint64(-1);
+        QTest::newRow("true") << QByteArray("{\"resCode\":true,\"resMsg\":\"x\"}") << qint64(-1);
+        QTest::newRow("259.5 is no token code") << QByteArray("{\"resCode\":259.5,\"resMsg\":\"x\"}") << qint64(-1);
+        QTest::newRow("2") << QByteArray("{\"resCode\":2,\"resMsg\":\"x\"}") << qint64(2);
+    }
+
+    void resultCodeFromTheAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(qint64, errCode);
+        int mapError = NvJson::NoError;
+        const auto envelope = NvJson::fromJsonText<NvAppServiceResult>(answer, &mapError);
+        const NvAppError e(envelope, envelope ? std::nullopt : std::optional(NvServiceError::mapping(mapError)));
+        QCOMPARE(e.errCode(), errCode);
+        QVERIFY(NotificationCenter::defaultCenter().postedLog().isEmpty());
+    }
+
     void pagedData()
     {
         const auto model = NvJson::fromJsonText<ItemListModel>(

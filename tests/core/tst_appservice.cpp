@@ -370,7 +370,9 @@ private Q_SLOTS:
                                       seen[0].params.value("signa"), QStringLiteral("tok-in-answer"), QStringLiteral("pw-in-answer")})
             QVERIFY2(!log.contains(secret), qPrintable(secret));
         QVERIFY(log.contains(QStringLiteral("pwd = ******")));
-        QVERIFY(log.contains(QStringLiteral("name = 张三 & co")));
+        // A name is personal data: masked like a password.
+        QVERIFY(log.contains(QStringLiteral("name = ******")));
+        QVERIFY(!log.contains(QStringLiteral("张三")));
     }
 
     void missingTokenIsRefusedBySandbox()

@@ -1,7 +1,11 @@
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
+#include "platform/AlertController.h"
+#include "platform/EscrowSdk.h"
+#include "platform/ImageDownloader.h"
 #include "platform/Keychain.h"
+#include "platform/Window.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -44,9 +48,23 @@ class HostileServer : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Stall, Trickle, SlowHeaders, HugeDeclared, HugeChunked, RedirectElsewhere, RedirectHere, LongAnswer };
+    enum class Mode {
+        Stall,
+        Trickle,
+        SlowHeaders,
+        HugeDeclared,
+        HugeChunked,
+        HugeAtOnce,
+        RedirectElsewhere,
+        Redirect302Elsewhere,
+        RedirectHere,
+        LongAnswer,
+        HoldImages,
+    };
 
     Mode mode = Mode::Stall;
+    // HugeAtOnce: the size of the answer, written in one go without a length.
+    qsizetype hugeBytes = 0;
     QList<QByteArray> requestLines;
 
     bool start(QString *caPath)
@@ -149,6 +167,20 @@ private:
             pump->start(0);
             break;
         }
+        case Mode::HugeAtOnce: {
+            // A whole envelope, larger than the client's bound, with no
+            // length: it ends when the connection does.
+            QByteArray body = "{\"resCode\":1,\"resMsg\":\"ok\",\"ResultCode\":\"88\",\"pad\":\"";
+            body += QByteArray(hugeBytes - body.size() - 2, 'a') + "\"}";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            break;
+        }
+        case Mode::HoldImages:
+            // The pictures hang; the API answers at once.
+            if (!requestLine.contains("/images/"))
+                socket->write(okHeaders + "Content-Length: " + QByteArray::number(kEnvelope.size()) + "\r\n\r\n" + kEnvelope);
+            break;
         case Mode::LongAnswer: {
             const QByteArray body = "{\"resCode\":1,\"resMsg\":\"ok\",\"resData\":{\"text\":\"" + QByteArray(200000, 'a') + "\"}}";
             socket->write(okHeaders + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
@@ -156,6 +188,10 @@ private:
         }
         case Mode::RedirectElsewhere:
             socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: https://localhost:" + QByteArray::number(port())
+                          + "/elsewhere.html\r\nContent-Length: 0\r\n\r\n");
+            break;
+        case Mode::Redirect302Elsewhere:
+            socket->write("HTTP/1.1 302 Found\r\nLocation: https://localhost:" + QByteArray::number(port())
                           + "/elsewhere.html\r\nContent-Length: 0\r\n\r\n");
             break;
         case Mode::RedirectHere:
@@ -212,6 +248,22 @@ class TestHostileServer : public QObject
         return answer;
     }
 
+    // The escrow SDK's real submission (card number and signature in its
+    // body), confirmed as the user would.
+    std::shared_ptr<std::optional<QVariantMap>> submitToEscrow()
+    {
+        auto answer = std::make_shared<std::optional<QVariantMap>>();
+        EscrowSdk::setServiceURL(QStringLiteral("https://127.0.0.1:%1/escrow/gateway.html").arg(m_server->port()), 5);
+        EscrowSdk::setParams(
+            QJsonObject{{"CardNo", "6222021234567890"}, {"MoneymoremoreId", "m1"}}, 5,
+            [](const QString &text, bool sign) { return sign ? QStringLiteral("signature") : QStringLiteral("sealed ") + text; },
+            [answer](const QVariantMap &result, qint32) { *answer = result; });
+        AlertController *confirm = AlertController::topAlert();
+        if (!confirm || !confirm->triggerAction(QStringLiteral("确认")))
+            return nullptr;
+        return answer;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -232,6 +284,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        ImageDownloader::resetShared();
+        EscrowSdk::reset();
+        Window::reset();
         service().resetForTests();
         m_server.reset();
         qputenv("QUORVEL_CA_FILE", m_previousCa);
@@ -247,6 +302,7 @@ private Q_SLOTS:
         QCOMPARE(service().deadlineMs(NvAppService::Kind::Post), 15000);
         QCOMPARE(service().deadlineMs(NvAppService::Kind::JsonPost), 15000);
         QCOMPARE(service().deadlineMs(NvAppService::Kind::Get), 10000);
+        QCOMPARE(ImageDownloader::shared().timeoutMs(), 10000);
     }
 
     // However the server drags its feet, the request ends at its deadline,
@@ -332,6 +388,76 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestLines.size(), requests);
         for (const QByteArray &line : m_server->requestLines)
             QVERIFY2(!line.contains("elsewhere"), line.constData());
+    }
+
+    // The escrow submission carries card and ID numbers under a signature:
+    // like an API call it is never redirected to another origin, neither
+    // with its body (307) nor as a GET (302).
+    void escrowSubmissionStaysOnItsOrigin_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::newRow("307 elsewhere") << HostileServer::Mode::RedirectElsewhere;
+        QTest::newRow("302 elsewhere") << HostileServer::Mode::Redirect302Elsewhere;
+    }
+
+    void escrowSubmissionStaysOnItsOrigin()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        m_server->mode = mode;
+        const auto answer = submitToEscrow();
+        QVERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), 10000);
+        QCOMPARE((*answer)->value("ResultCode").toString(), QStringLiteral("-1"));
+        QTest::qWait(100); // a followed redirect would arrive by now
+        QCOMPARE(m_server->requestLines.size(), 1);
+        QVERIFY(m_server->requestLines[0].startsWith("POST /escrow/gateway.html"));
+    }
+
+    // A whole answer past the bound, sent at once without a length, is
+    // refused too: counted on every read and never read past the bound.
+    void fastUnboundedAnswersAreRefused()
+    {
+        m_server->mode = HostileServer::Mode::HugeAtOnce;
+        m_server->hugeBytes = 2 * 1024 * 1024;
+        service().setDeadlinesForTests(60000, 60000, 60000);
+        service().setMaximumAnswerBytesForTests(512 * 1024);
+        const auto answer = send(true, QStringLiteral("/app/huge.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 60000);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+        QVERIFY(!answer->envelope);
+        QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() < 64 * 1024);
+    }
+
+    // The escrow service's answer is bound to 1 MB the same way.
+    void fastUnboundedEscrowAnswersAreRefused()
+    {
+        m_server->mode = HostileServer::Mode::HugeAtOnce;
+        m_server->hugeBytes = 3 * 512 * 1024;
+        const auto answer = submitToEscrow();
+        QVERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->has_value(), 60000);
+        QCOMPARE((*answer)->value("ResultCode").toString(), QStringLiteral("-1"));
+    }
+
+    // Pictures that hang on the API host never hold up an API call: they
+    // have connections of their own.
+    void stalledImagesDoNotStarveTheApi()
+    {
+        m_server->mode = HostileServer::Mode::HoldImages;
+        service().setDeadlinesForTests(60000, 60000, 60000);
+        int imagesAnswered = 0;
+        for (int i = 0; i < 8; ++i) {
+            const QUrl url(QStringLiteral("https://127.0.0.1:%1/images/%2.png").arg(m_server->port()).arg(i));
+            ImageDownloader::shared().load(url, nullptr, [&](const QImage &, const QUrl &) { ++imagesAnswered; });
+        }
+        // Six connections to the host are busy with hanging pictures.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestLines.size() >= 6, 10000);
+        const auto answer = send(true, QStringLiteral("/app/user/doLogin.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 3000);
+        QVERIFY(answer->envelope);
+        QCOMPARE(answer->envelope->resCode, 1);
+        QCOMPARE(imagesAnswered, 0);
     }
 
     // A long answer is used whole but logged cut, its trace line kept.

@@ -36,9 +36,13 @@ private Q_SLOTS:
         // verification codes, not result codes
         for (const char *k : {"code", "smsCode", "sms_code", "verifyCode", "Code"})
             QTest::newRow(k) << k << true;
+        // contact, names, credentials
+        for (const char *k : {"email", "Email", "phone_or_email", "name", "address", "Address", "authorization",
+                              "Authorization", "refresh", "refreshTicket", "refresh_time"})
+            QTest::newRow(k) << k << true;
         for (const char *k : {"resCode", "errCode", "ResultCode", "statusCode", "resMsg", "Message", "userId", "phone",
-                              "bankName", "money", "amount", "ts", "versionNumber", "mobileType", "resData", "list", "name",
-                              "userName", "productId", "title", "rate", ""})
+                              "bankName", "money", "amount", "ts", "versionNumber", "mobileType", "resData", "list",
+                              "userName", "productId", "productName", "title", "rate", ""})
             QTest::newRow(*k ? k : "(empty)") << k << false;
     }
 
@@ -55,7 +59,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("masked");
         QTest::newRow("phone") << "13800138000" << "******8000";
         QTest::newRow("ID number") << "11010519491231002X" << "******1002X";
-        QTest::newRow("card") << "6222 0212 3456 7890" << "6222 0212 3456 7890"; // short groups stay
+        QTest::newRow("card in groups") << "6222 0212 3456 7890" << "******7890";
+        QTest::newRow("19-digit card in groups") << "6222 0212 3456 7890 123" << "******0123";
+        QTest::newRow("card with hyphens") << "6222-0212-3456-7890" << "******7890";
+        QTest::newRow("phone with hyphens") << "138-0013-8000" << "******8000";
+        QTest::newRow("phone with spaces") << "138 0013 8000" << "******8000";
+        QTest::newRow("ID number in groups") << "110105 19491231 002X" << "******1002X";
+        QTest::newRow("full-width phone") << "１３８００１３８０００" << "******８０００";
+        QTest::newRow("full-width grouped phone") << "１３８－００１３－８０００" << "******８０００";
+        QTest::newRow("years") << "2015 2016 2017" << "2015 2016 2017";
+        QTest::newRow("two amounts") << "10000 20000" << "10000 20000";
+        QTest::newRow("date with hyphens") << "2016-05-01" << "2016-05-01";
         QTest::newRow("card in one run") << "6222021234567890123" << "******0123";
         QTest::newRow("user id beyond 2^53") << "9007199254740993" << "******0993";
         QTest::newRow("in a sentence") << "call 13800138000 now" << "call ******8000 now";
@@ -88,6 +102,17 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("mobilephone = ******8000;")));
     }
 
+    // Free text inside an answer's values is masked as a log line is.
+    void freeTextInAnswers()
+    {
+        const QJsonObject answer = QJsonDocument::fromJson(
+            "{\"resCode\":1,\"resMsg\":\"验证码已发送至 zhang@example.com\",\"resData\":{\"remark\":\"卡号 6222 0212 3456 7890\","
+            "\"contact\":\"138-0013-8000\",\"amount\":\"1,000.00\"}}").object();
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QJsonValue(answer))),
+                 QStringLiteral("{resCode = 1; resData = {amount = 1,000.00; contact = ******8000; remark = 卡号 ******7890;}; "
+                                "resMsg = 验证码已发送至 ******@example.com;}"));
+    }
+
     void freeText_data()
     {
         QTest::addColumn<QString>("text");
@@ -99,6 +124,25 @@ private Q_SLOTS:
         QTest::newRow("phone") << "login 13800138000" << "login ******8000";
         QTest::newRow("plain") << "您进入了 LoginVC" << "您进入了 LoginVC";
         QTest::newRow("result code kept") << "ResultCode = 88; Message = ok" << "ResultCode = 88; Message = ok";
+        // Lines in, lines out.
+        QTest::newRow("grouped card") << "bind card 6222 0212 3456 7890 123 done" << "bind card ******0123 done";
+        QTest::newRow("grouped phone") << "手机号 138-0013-8000 已注册" << "手机号 ******8000 已注册";
+        QTest::newRow("full-width phone") << "手机号１３８００１３８０００" << "手机号******８０００";
+        QTest::newRow("e-mail") << "sent to zhang.san+p2p@example.com." << "sent to ******@example.com.";
+        QTest::newRow("token in a URL") << "打开 https://h.example/app/page.html?userId=7&oauthToken=abc123&x=1"
+                                        << "打开 https://h.example/app/page.html?userId=7&oauthToken=******&x=1";
+        QTest::newRow("URL only") << "https://h.example/p.html?oauthToken=abc123" << "https://h.example/p.html?oauthToken=******";
+        QTest::newRow("encoded in a URL") << "url=https%3A%2F%2Fh%2Fp%3FoauthToken%3Dabc%26x%3D1"
+                                          << "url=https%3A%2F%2Fh%2Fp%3FoauthToken%3D******%26x%3D1";
+        QTest::newRow("fragment") << "back to app://done#access_token=abc&state=1" << "back to app://done#access_token=******&state=1";
+        QTest::newRow("authorization header") << "Authorization: Bearer eyJhbGci.e30.sig" << "Authorization: ******";
+        QTest::newRow("contact keys") << "{email = a@b.cn; phone_or_email = 13800138000; name = 张三; address = 北京市朝阳区; bankName = ICBC;}"
+                                      << "{email = ******; phone_or_email = ******; name = ******; address = ******; bankName = ICBC;}";
+        QTest::newRow("refresh keys") << "refresh_token=r-1&refreshTicket=t-2" << "refresh_token=******&refreshTicket=******";
+        QTest::newRow("amounts and dates stay")
+            << "invest 1,000.00 at 2016-05-01 09:30:05, productId = 1234, borrowId = 56789012, page 1 of 12"
+            << "invest 1,000.00 at 2016-05-01 09:30:05, productId = 1234, borrowId = 56789012, page 1 of 12";
+        QTest::newRow("rate and time stay") << "apr 12.5% term 36 months, 10:30" << "apr 12.5% term 36 months, 10:30";
     }
 
     void freeText()

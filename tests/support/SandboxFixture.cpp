@@ -2,8 +2,6 @@
 
 #include "platform/Network.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QtDebug>
 #include <QtGlobal>
 
@@ -25,10 +23,8 @@ SandboxFixture::~SandboxFixture()
 {
     // A request still on its way when the test ends would hold the server's
     // worker in its read time-out: the app lets go of its connections first.
-    QNetworkAccessManager *manager = Network::manager();
-    for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>())
-        reply->abort();
-    manager->clearConnectionCache();
+    Network::abortAll();
+    Network::closeConnections();
     m_server->stop();
     // Restore in reverse order so a variable set twice ends as it began.
     for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
