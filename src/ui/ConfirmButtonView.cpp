@@ -2,6 +2,7 @@
 
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -13,16 +14,10 @@ constexpr int kPixelSize = 14;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color = QColor())
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(kPixelSize);
-    label->setFont(font);
-    if (color.isValid()) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    // The footer lies in a table's viewport, where labels draw with the Text
+    // role: the factory colours both roles.
+    QLabel *label = Label::make(parent, name, kPixelSize, color.isValid() ? color : QColor(Qt::black));
+    label->setText(text);
     return label;
 }
 
