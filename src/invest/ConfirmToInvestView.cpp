@@ -3,6 +3,7 @@
 #include "TenderTableViewModel.h"
 #include "core/NSString_FormatNumber.h"
 #include "platform/Button.h"
+#include "platform/ClickShield.h"
 #include "platform/NavigationController.h"
 
 #include <QLabel>
@@ -92,6 +93,9 @@ void ConfirmToInvestView::showConfirmViewWithController(ViewController *controll
     connect(m_confirm, &Button::touchUpInside, this, &ConfirmToInvestView::finshInputPwd);
     show();
     raise();
+    // It comes up under the finger that tapped "确认投资": a fast second tap
+    // must not pay before the investor has seen what is asked.
+    ClickShield::cover(this);
 }
 
 void ConfirmToInvestView::paintEvent(QPaintEvent *)

@@ -251,6 +251,11 @@ void TableViewCell::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    // The row takes the rest of this touch itself. A press that reached the
+    // cell was ignored by the part under the finger, but that part would
+    // still get the release (a styled-text label eats it), and the row would
+    // never see its tap.
+    grabMouse();
     m_table->touchBegan(this, event->globalPosition().toPoint());
 }
 
@@ -262,6 +267,10 @@ void TableViewCell::mouseMoveEvent(QMouseEvent *event)
 
 void TableViewCell::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_table)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+    if (m_table)
         m_table->touchEnded(event->globalPosition().toPoint());
 }

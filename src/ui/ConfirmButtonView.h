@@ -25,6 +25,7 @@ public:
     Button *confirm() const { return m_confirm; }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -38,4 +39,5 @@ private:
     QLabel *m_bondMoney = nullptr;
     QLabel *m_bondUnit = nullptr;
     Button *m_confirm = nullptr;
+    bool m_laying = false;
 };

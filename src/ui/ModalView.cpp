@@ -2,11 +2,13 @@
 
 #include "platform/Animation.h"
 #include "platform/Nib.h"
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,21 +41,85 @@ private:
     const ModalView *m_owner;
 };
 
+// Lies over the modal view's children and draws what the modal view covers,
+// at the opacity the modal view lacks: the card fades in and out without a
+// graphics effect over its widget tree. Such an effect is drawn once and then
+// never again on a real window (xcb), so the card's labels stayed blank there.
+class FadeVeil : public QWidget
+{
+public:
+    explicit FadeVeil(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("fadeVeil"));
+    }
+
+    QPixmap underneath;
+    qreal opacity = 1.0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (underneath.isNull())
+            return;
+        QPainter painter(this);
+        painter.setOpacity(opacity);
+        painter.drawPixmap(0, 0, underneath);
+    }
+};
+
 } // namespace
 
 ModalView::ModalView(QWidget *parent)
     : QWidget(parent)
 {
-    m_opacity = new QGraphicsOpacityEffect(this);
-    m_opacity->setOpacity(1.0);
-    setGraphicsEffect(m_opacity);
 }
 
 ModalView::~ModalView() = default;
 
-qreal ModalView::alpha() const { return m_opacity->opacity(); }
+qreal ModalView::alpha() const { return m_alpha; }
 
-void ModalView::setAlpha(qreal alpha) { m_opacity->setOpacity(alpha); }
+void ModalView::setAlpha(qreal alpha)
+{
+    m_alpha = std::clamp(alpha, 0.0, 1.0);
+    if (m_alpha >= 1.0)
+        m_underneath = QPixmap();
+    if (m_underneath.isNull()) {
+        delete m_veil;
+        m_veil = nullptr;
+        return;
+    }
+    auto *veil = static_cast<FadeVeil *>(m_veil);
+    if (!veil) {
+        veil = new FadeVeil(this);
+        veil->setGeometry(rect());
+        veil->show();
+        m_veil = veil;
+    }
+    veil->raise();
+    veil->underneath = m_underneath;
+    veil->opacity = 1.0 - m_alpha;
+    veil->update();
+}
+
+void ModalView::captureUnderneath()
+{
+    if (!parentWidget())
+        return;
+    // The window is drawn without the modal view: hidden for the moment of
+    // the picture, after the focus has left it (it is going, or not yet there).
+    const bool shown = !isHidden();
+    if (shown) {
+        if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+            focus->clearFocus();
+        hide();
+    }
+    QWidget *top = window();
+    m_underneath = top->grab(QRect(mapTo(top, QPoint(0, 0)), size()));
+    if (shown)
+        QWidget::show();
+    setAlpha(m_alpha);
+}
 
 void ModalView::setupContentViewWithNibName(const QString &name)
 {
@@ -138,6 +204,8 @@ bool ModalView::eventFilter(QObject *watched, QEvent *event)
 void ModalView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_veil)
+        m_veil->setGeometry(rect());
     layoutSubviews();
 }
 
@@ -166,13 +234,13 @@ void ModalView::showOverSuperView(QWidget *view, bool animated)
     raise();
     setGeometry(QRect(QPoint(0, 0), size()));
     layoutSubviews();
-    if (animated) {
-        setAlpha(0);
-        QWidget::show();
+    if (animated)
+        m_alpha = 0;
+    if (m_alpha < 1.0)
+        captureUnderneath();
+    QWidget::show();
+    if (animated)
         Animation::run(this, 0.2, [this](double p) { setAlpha(p); });
-    } else {
-        QWidget::show();
-    }
 }
 
 void ModalView::dismiss(bool animated, std::function<void()> completion)
@@ -180,6 +248,7 @@ void ModalView::dismiss(bool animated, std::function<void()> completion)
     auto finish = [this, completion, animated] {
         // Hidden but still owned by the view it was shown over, so that nothing leaks.
         hide();
+        m_underneath = QPixmap();
         if (completion)
             completion();
         if (m_delegate)
@@ -190,6 +259,8 @@ void ModalView::dismiss(bool animated, std::function<void()> completion)
         return;
     }
     const qreal from = alpha();
+    if (Animation::duration(0.2) > 0)
+        captureUnderneath();
     Animation::run(this, 0.2, [this, from](double p) { setAlpha(from * (1.0 - p)); }, finish);
 }
 

@@ -2,13 +2,13 @@
 
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class ModalView;
-class QGraphicsOpacityEffect;
 
 class ModalViewDelegate
 {
@@ -21,6 +21,8 @@ public:
 // A container laid over a view holding a card (the content view) loaded from
 // a nib, centred horizontally at 40 % of the container's height; it fades in
 // and out. Subclasses give it its frame and backdrop and pick the nib.
+// The fade is a cross-fade: while the alpha is below 1 a veil over the
+// modal view's children draws what lies beneath it at 1 - alpha.
 class ModalView : public QWidget
 {
     Q_OBJECT
@@ -55,12 +57,16 @@ protected:
 
 private:
     void setAlpha(qreal alpha);
+    // Takes for the veil a picture of what the modal view covers in its window.
+    void captureUnderneath();
     void applyContentLook();
 
     QPointer<QWidget> m_contentView;
     QWidget *m_border = nullptr;
     ModalViewDelegate *m_delegate = nullptr;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
+    QWidget *m_veil = nullptr;
+    QPixmap m_underneath;
+    qreal m_alpha = 1.0;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     QColor m_borderColor;

@@ -3,6 +3,7 @@
 #include "core/NSString_FormatNumber.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/ClickShield.h"
 #include "platform/Hud.h"
 #include "platform/Settings.h"
 #include "platform/TextField.h"
@@ -160,6 +161,8 @@ void PayPasswordView::initPayPasswordViewNeedShowExtraInfo(bool showExtraInfo, b
     show();
     raise();
     initTarget();
+    // A tap meant for the screen or card before it must not answer this card.
+    ClickShield::cover(this);
 }
 
 void PayPasswordView::payPasswordViewExtraInfoWithUseRedCoupons(float redCoupons, float experienceCoupons,

@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
+#include "platform/TableViewCell.h"
 #include "ui/CircleView.h"
 #include "ui/CustomNavigationVC.h"
 
@@ -360,6 +361,38 @@ private Q_SLOTS:
         QCOMPARE(detail->title(), QStringLiteral("产品详情"));
         QCOMPARE(detail->property("moduleType").toLongLong(), qint64(pageIndex));
         QVERIFY(detail->hidesBottomBarWhenPushed());
+    }
+
+    void rowTakesATapOnAnyOfItsTexts_data()
+    {
+        QTest::addColumn<int>("pageIndex");
+        QTest::addColumn<QString>("part");
+        for (int pageIndex : {0, 1}) {
+            const char *page = pageIndex == 0 ? "product" : "transfer market";
+            for (const char *part : {"nameLabel", "aprLabel", "timeLimitedLabel", "startMoneyLabel"})
+                QTest::addRow("%s, %s", page, part) << pageIndex << QString::fromLatin1(part);
+        }
+    }
+    void rowTakesATapOnAnyOfItsTexts()
+    {
+        QFETCH(int, pageIndex);
+        QFETCH(QString, part);
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        tab->pagedContainer()->setCurrentIndex(pageIndex);
+        flushEvents();
+        TableViewCell *cell = page(tab, pageIndex)->tableView()->cellForRowAt(IndexPath(0, 1));
+        QVERIFY(cell);
+        auto *widget = cell->findChild<QWidget *>(part);
+        QVERIFY(widget);
+        // A click where the part is drawn, through the window as a person clicks.
+        QWidget *window = Window::instance();
+        const QPoint at = widget->mapTo(window, widget->rect().center());
+        QWidget *hit = window->childAt(at);
+        QVERIFY(hit == widget || widget->isAncestorOf(hit));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        flushEvents();
+        QCOMPARE(m_app->loginRequests.size(), 1);
     }
 
     void holdingsModeHidesEveryRing()

@@ -319,6 +319,40 @@ private Q_SLOTS:
         screenshot(QStringLiteral("my_coupons_") + QString::fromLatin1(screen));
     }
 
+    void fastDoubleClickDoesNotPayThroughTheConfirmation()
+    {
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        type(form->textCell()->inputMoney(), QStringLiteral("5000"));
+        Clock::setManual(true);
+
+        // Through the window, as a person clicks: "确认投资", and the second
+        // click of the double click where the card's "确认" came up.
+        QWidget *window = Window::instance();
+        auto clickAt = [window](QWidget *target) {
+            const QPoint at = target->mapTo(window, target->rect().center());
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+            flushEvents();
+        };
+        clickAt(form->confirmView()->confirm());
+        QPointer<ConfirmToInvestView> card =
+            Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
+        QVERIFY(card && card->isVisible());
+        clickAt(card->confirmButton());
+        QVERIFY(card && card->isVisible());
+        QVERIFY(!Window::instance()->findChild<PayPasswordView *>());
+
+        // Seen, the card takes its clicks.
+        Clock::advance(0.5);
+        flushEvents();
+        clickAt(card->confirmButton());
+        auto *pay = Window::instance()->findChild<PayPasswordView *>();
+        QVERIFY(pay && pay->isVisible());
+    }
+
     void myCoupons()
     {
         m_nav = new CustomNavigationVC(new DetailStandIn);

@@ -13,6 +13,7 @@
 #include "support/TestMain.h"
 #include "ui/AddSubTableViewCell.h"
 #include "ui/CircleView.h"
+#include "ui/ConfirmButtonView.h"
 #include "ui/CustomHeaderView.h"
 #include "ui/DataDisplayCell.h"
 #include "ui/HeaderViewSelectButton.h"
@@ -172,6 +173,40 @@ private Q_SLOTS:
         QCOMPARE(button.backgroundColor(), NvAppSkinColor::sharedInstance().buttongroundColor());
         QCOMPARE(button.cornerRadius(), 5.0);
         QCOMPARE(button.titleColor(), QColor(Qt::white));
+    }
+
+    void amountNeverRunsIntoItsUnit_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("bondRow");
+        QTest::newRow("short") << QStringLiteral("0.00") << 0;
+        QTest::newRow("eleven digits") << QStringLiteral("12,345,678,901.00") << 0;
+        QTest::newRow("eleven digits, claim") << QStringLiteral("12,345,678,901.00") << 18;
+        QTest::newRow("fifteen digits") << QStringLiteral("123,456,789,012,345.00") << 0;
+    }
+    void amountNeverRunsIntoItsUnit()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, bondRow);
+        ConfirmButtonView footer;
+        footer.resize(375, 113);
+        footer.title()->setText(QStringLiteral("您需要支付"));
+        footer.setBondTitleHeight(bondRow);
+        footer.show();
+        const QList<QPair<QLabel *, QLabel *>> rows = bondRow ? QList<QPair<QLabel *, QLabel *>>{{footer.money(), footer.unit()}, {footer.bondMoney(), footer.bondUnit()}}
+                                                              : QList<QPair<QLabel *, QLabel *>>{{footer.money(), footer.unit()}};
+        for (const auto &[money, unit] : rows) {
+            money->setText(amount);
+            QCoreApplication::sendPostedEvents(); // the label asks for a layout
+            // The whole amount is drawn inside its label, the unit after it and
+            // clear of the button.
+            const int drawn = money->fontMetrics().horizontalAdvance(amount);
+            QVERIFY2(drawn <= money->width(), qPrintable(QStringLiteral("%1 > %2").arg(drawn).arg(money->width())));
+            QVERIFY(money->geometry().right() < unit->geometry().left());
+            QVERIFY(unit->geometry().left() - (money->x() + drawn) <= 8);
+            QVERIFY(unit->geometry().right() < footer.confirm()->geometry().left());
+            QVERIFY(footer.title()->geometry().right() < money->geometry().left());
+        }
     }
 
     void avatarThumbnailFitsAndCentres_data()
