@@ -59,19 +59,40 @@ void PagedContainer::setCurrentIndex(int index)
         return;
     ViewController *from = currentPage();
     ViewController *to = page(index);
-    const bool shown = isAppeared();
-    if (shown) {
+    const Appearance state = appearance();
+    if (state == Appearance::Appeared) {
         from->beginAppearanceTransition(false, false);
         to->beginAppearanceTransition(true, false);
+    } else if (state == Appearance::Appearing) {
+        // The screen is still sliding in: the page that came along is not
+        // shown after all (it goes back to disappeared now), and the new one
+        // comes in instead and finishes with the screen (viewDidAppear). Left
+        // alone, the new page would never hear that it appears, and a page
+        // that starts its work on appearing would stay empty.
+        from->beginAppearanceTransition(false, false);
+        from->endAppearanceTransition();
+        to->beginAppearanceTransition(true, true);
     }
+    // Disappearing or gone: the new page is hidden along with the screen and
+    // hears of it when the screen shows again.
     m_current = index;
     if (m_stack)
         m_stack->setCurrentWidget(to->view());
-    if (shown) {
+    if (state == Appearance::Appeared) {
         from->endAppearanceTransition();
         to->endAppearanceTransition();
     }
     Q_EMIT pageChanged(index);
+}
+
+void PagedContainer::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // A page switched in while the screen slid in was not among the children
+    // told at the start of the slide; it finishes appearing here (the page
+    // told then, when shown again, finds itself appeared already).
+    if (ViewController *shown = currentPage(); shown && shown->appearance() == Appearance::Appearing)
+        shown->endAppearanceTransition();
 }
 
 QList<ViewController *> PagedContainer::appearanceChildren() const

@@ -13,7 +13,8 @@ class SegmentedControl;
 // one page at a time. Pages are created by the screen, handed over here (the
 // container owns them), loaded all at once (so each page starts its own work
 // when the screen loads) and kept for the container's life; switching keeps
-// what every page shows. Only the page on show hears the appearance hooks.
+// what every page shows. Only the page on show hears the appearance hooks,
+// also when the switch comes while the screen is still sliding in.
 //
 // The control's taps switch pages; setCurrentIndex() switches from code and
 // moves the control along. pageChanged() follows every switch.
@@ -37,6 +38,7 @@ Q_SIGNALS:
 
 protected:
     QWidget *loadView() override;
+    void viewDidAppear(bool animated) override;
     QList<ViewController *> appearanceChildren() const override;
     void childRemoved(ViewController *child) override;
 

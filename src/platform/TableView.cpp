@@ -2,6 +2,7 @@
 
 #include "ActivityIndicator.h"
 #include "Animation.h"
+#include "MainQueue.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
@@ -23,6 +24,7 @@ constexpr int kMargin = 88;        // rows laid out beyond each edge of the view
 constexpr int kDragThreshold = 6;  // a press that moves further scrolls instead of tapping
 constexpr int kPoolLimit = 24;     // spare cells kept per reuse identifier
 constexpr int kWheelPull = 240;    // two wheel notches up at the top start a refresh
+constexpr qint64 kWheelBurstGapMs = 400; // a quieter wheel than this has ended its burst
 
 const QString kPullText = QStringLiteral("下拉可以刷新");
 const QString kReleaseText = QStringLiteral("松开立即刷新");
@@ -383,8 +385,11 @@ void TableView::scrolled()
     Q_EMIT contentOffsetChanged(contentOffset());
     if (m_delegate)
         m_delegate->didScroll(this);
-    if (scrollValue() >= maxScrollValue() && maxScrollValue() > 0)
+    if (scrollValue() >= maxScrollValue() && maxScrollValue() > 0) {
+        // Arriving at the end (of rows that were not there before, too) asks.
         maybeLoadMore();
+        m_pullUpSpent = true;
+    }
 }
 
 // --- cells ------------------------------------------------------------------
@@ -754,6 +759,7 @@ void TableView::touchBegan(TableViewCell *cell, const QPoint &globalPos)
     m_touchCell = cell;
     m_touchStart = globalPos;
     m_touchStartValue = scrollValue();
+    m_pullUpSpent = false;
     if (cell && m_allowsSelection && cell->selectionStyle() != TableViewCell::SelectionStyle::None)
         cell->setHighlighted(true);
 }
@@ -803,7 +809,7 @@ void TableView::touchEnded(const QPoint &globalPos)
         if (overscroll >= kRefreshHeight && m_refreshHandler && !m_refreshing) {
             startRefreshing(true);
         } else if (overscroll <= -kLoadMoreHeight / 2) {
-            maybeLoadMore();
+            pullUp();
             layoutVisible();
         } else {
             layoutVisible();
@@ -856,8 +862,17 @@ void TableView::wheelEvent(QWheelEvent *event)
         return;
     }
     m_wheelPull = 0;
+    if (delta != 0) {
+        // Each notch is an event of its own; the burst they make is the gesture.
+        const qint64 now = Clock::currentMSecsSinceEpoch();
+        if (event->phase() == Qt::ScrollBegin || now - m_lastWheelMs > kWheelBurstGapMs || now < m_lastWheelMs
+            || (delta < 0) != (m_lastWheelDelta < 0))
+            m_pullUpSpent = false;
+        m_lastWheelMs = now;
+        m_lastWheelDelta = delta;
+    }
     if (delta < 0 && scrollValue() >= maxScrollValue())
-        maybeLoadMore();
+        pullUp();
     QAbstractScrollArea::wheelEvent(event);
 }
 
@@ -954,6 +969,14 @@ void TableView::maybeLoadMore()
     if (!m_loadMoreEnabled || !m_loadMoreHandler || m_loadingMore)
         return;
     beginLoadingMore();
+}
+
+void TableView::pullUp()
+{
+    // Spent whether or not it asked: a pull while a page is on its way is
+    // the same gesture, not a new one to be answered after.
+    if (!std::exchange(m_pullUpSpent, true))
+        maybeLoadMore();
 }
 
 void TableView::beginLoadingMore()

@@ -117,7 +117,10 @@ public:
     void endRefreshing();
     bool isRefreshing() const { return m_refreshing; }
 
-    // Pull-up load-more.
+    // Pull-up load-more. One pull-up gesture asks once: a drag past the end
+    // (on release), or a wheel burst at the end; scrolling onto the end of
+    // new rows asks again. A burst ends with a pause of the wheel, a turn
+    // the other way or a new touchpad scroll.
     void setLoadMoreHandler(std::function<void()> handler);
     void setLoadMoreEnabled(bool enabled);
     bool isLoadMoreEnabled() const { return m_loadMoreEnabled; }
@@ -194,6 +197,7 @@ private:
     void startRefreshing(bool byUser);
     void fireRefresh();
     void maybeLoadMore();
+    void pullUp();
     void updateRefreshHeader();
 
     Style m_style;
@@ -242,6 +246,9 @@ private:
     bool m_touching = false;
     bool m_dragging = false;
     int m_wheelPull = 0;
+    qint64 m_lastWheelMs = 0;    // on the app's clock
+    int m_lastWheelDelta = 0;
+    bool m_pullUpSpent = false; // the current gesture has asked for more already
 
     std::function<void()> m_refreshHandler;
     bool m_refreshing = false;

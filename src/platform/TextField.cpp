@@ -31,6 +31,20 @@ bool isTypedText(const QString &text)
     return true;
 }
 
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// The ASCII, full-width and ideographic full stops (the last is what a
+// Chinese input method commits for the "." key); the keypad's decimal key
+// types "," under some layouts.
+bool isDecimalPoint(const QString &text, bool fromKeypad)
+{
+    return text == QLatin1String(".") || text == QStringLiteral("\uFF0E") || text == QStringLiteral("\u3002")
+        || (fromKeypad && text == QLatin1String(","));
+}
+
 QPixmap clearImage()
 {
     static const QPixmap pixmap = [] {
@@ -96,6 +110,10 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
 
     connect(this, &QLineEdit::textEdited, this, &TextField::editingChanged);
     connect(this, &QLineEdit::textChanged, this, &TextField::updateClearButton);
+    const auto numberGoesOn = [this] { m_pointRefused = false; };
+    connect(this, &QLineEdit::textChanged, this, numberGoesOn);
+    connect(this, &QLineEdit::cursorPositionChanged, this, numberGoesOn);
+    connect(this, &QLineEdit::selectionChanged, this, numberGoesOn);
 }
 
 TextField::~TextField()
@@ -303,6 +321,21 @@ void TextField::deleteSelectionAsUser()
     userEdit(selectionStart(), int(selectedText().size()), QString());
 }
 
+bool TextField::dropsAfterRefusedPoint(const QString &text) const { return m_pointRefused && isDigits(text); }
+
+void TextField::typeAsUser(const QString &typed, bool fromKeypad)
+{
+    if (dropsAfterRefusedPoint(typed))
+        return;
+    const QString before = text();
+    if (hasSelectedText())
+        userEdit(selectionStart(), int(selectedText().size()), typed);
+    else
+        userEdit(cursorPosition(), 0, typed);
+    if (text() == before && isDecimalPoint(typed, fromKeypad))
+        m_pointRefused = true;
+}
+
 void TextField::pasteAsUser(const QString &clipText)
 {
     QString clip = clipText;
@@ -311,6 +344,8 @@ void TextField::pasteAsUser(const QString &clipText)
     clip.replace(QLatin1Char('\n'), QLatin1Char(' '));
     clip.replace(QLatin1Char('\r'), QLatin1Char(' '));
     if (clip.isEmpty() && !hasSelectedText())
+        return;
+    if (dropsAfterRefusedPoint(clip))
         return;
     if (hasSelectedText())
         userEdit(selectionStart(), int(selectedText().size()), clip);
@@ -452,10 +487,7 @@ void TextField::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isTypedText(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        if (hasSelectedText())
-            userEdit(selectionStart(), int(selectedText().size()), event->text());
-        else
-            userEdit(cursorPosition(), 0, event->text());
+        typeAsUser(event->text(), event->modifiers() & Qt::KeypadModifier);
         return;
     }
     // Navigation, selection, copy and the like change no text.
@@ -474,9 +506,10 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
         location = selectionStart();
         length = int(selectedText().size());
     }
-    const bool allowed = !m_delegate
-        || m_delegate->shouldChangeCharactersInRange(this, std::max(0, location), std::max(0, length),
-                                                     event->commitString());
+    const bool allowed = !dropsAfterRefusedPoint(event->commitString())
+        && (!m_delegate
+            || m_delegate->shouldChangeCharactersInRange(this, std::max(0, location), std::max(0, length),
+                                                         event->commitString()));
     if (allowed) {
         QLineEdit::inputMethodEvent(event);
         return;
@@ -484,6 +517,8 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     // Keep the composition going, drop the commit.
     QInputMethodEvent stripped(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&stripped);
+    if (isDecimalPoint(event->commitString(), false))
+        m_pointRefused = true;
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent *event)
@@ -577,6 +612,7 @@ void TextField::beginEditing()
 void TextField::endEditing()
 {
     m_editing = false;
+    m_pointRefused = false;
     m_endApproved = false;
     updateClearButton();
     if (m_delegate)

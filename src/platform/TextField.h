@@ -13,6 +13,13 @@ class TextFieldDelegate;
 // edit leaves the text untouched. Programmatic setText()/insert() do not ask.
 // editingChanged() follows every accepted user edit and the clear button.
 // Begin/end editing follow the keyboard focus, asked of the delegate first.
+//
+// A field whose delegate takes whole numbers only refuses the decimal point.
+// The phone's number pad has no such key; the desktop keyboard has, and the
+// fraction typed after a refused point would join the whole part ("100.50"
+// becoming 10050). So a refused point ends the number: digits typed or
+// pasted straight after it are dropped too, until the caret moves, the text
+// changes otherwise or editing ends ("100.50" stays 100).
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -78,6 +85,8 @@ protected:
 
 private:
     friend class TextFieldDelegate;
+    void typeAsUser(const QString &typed, bool fromKeypad);
+    bool dropsAfterRefusedPoint(const QString &text) const;
     void pasteAsUser(const QString &clip);
     void cutAsUser();
     void deleteSelectionAsUser();
@@ -99,4 +108,5 @@ private:
     bool m_editing = false;
     bool m_refusingFocus = false;
     bool m_endApproved = false;
+    bool m_pointRefused = false; // see the class comment
 };

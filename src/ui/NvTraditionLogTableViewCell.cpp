@@ -37,9 +37,9 @@ NvTraditionLogTableViewCell::NvTraditionLogTableViewCell(const QString &reuseIde
     QWidget *content = contentView();
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     m_titleLabel = makeRecordLabel(content, QStringLiteral("titleLabel"), 15, skin.labelImportantColor(), Qt::AlignLeft);
-    m_dateLabel = makeRecordLabel(content, QStringLiteral("dateLabel"), 12, skin.labelAssistColor(), Qt::AlignLeft);
+    m_profitLabel = makeRecordLabel(content, QStringLiteral("profitLabel"), 12, skin.labelAssistColor(), Qt::AlignLeft);
     m_amountLabel = makeRecordLabel(content, QStringLiteral("amountLabel"), 15, QColor(0xff, 0x80, 0x00), Qt::AlignRight);
-    m_profitLabel = makeRecordLabel(content, QStringLiteral("profitLabel"), 12, skin.labelAssistColor(), Qt::AlignRight);
+    m_dateLabel = makeRecordLabel(content, QStringLiteral("dateLabel"), 12, skin.labelAssistColor(), Qt::AlignRight);
     setSelectionStyle(SelectionStyle::None);
     resize(375, int(cellHeight()));
 }
@@ -73,10 +73,12 @@ void NvTraditionLogTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int half = (w - 30) / 2;
+    // The columns of the list's header: what (name over period) on the
+    // left, how much and when (amount over date) on the right.
     m_titleLabel->setGeometry(15, 12, half + 20, 22);
-    m_dateLabel->setGeometry(15, 36, half, 18);
+    m_profitLabel->setGeometry(15, 36, half, 18);
     m_amountLabel->setGeometry(w - 15 - half + 20, 12, half - 20, 22);
-    m_profitLabel->setGeometry(w - 15 - half, 36, half, 18);
+    m_dateLabel->setGeometry(w - 15 - half, 36, half, 18);
 }
 
 void NvTraditionLogTableViewCell::paintEvent(QPaintEvent *event)

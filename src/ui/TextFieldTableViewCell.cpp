@@ -9,7 +9,8 @@ TextFieldTableViewCell::TextFieldTableViewCell(QWidget *parent)
 {
     m_inputMoney = new TextField(contentView());
     m_inputMoney->setObjectName(QStringLiteral("inputMoney"));
-    m_inputMoney->setKeyboardType(TextField::KeyboardType::DecimalPad);
+    // The tender amount is whole yuan: the pad without a decimal point.
+    m_inputMoney->setKeyboardType(TextField::KeyboardType::NumberPad);
     m_unit = new QLabel(QStringLiteral("元"), contentView());
     m_unit->setObjectName(QStringLiteral("unit"));
     m_unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -76,6 +76,23 @@ private Q_SLOTS:
         screenshot(QStringLiteral("recharge-transfer"));
     }
 
+    // Switching to quick recharge while the screen still slides in: the form
+    // loads all the same.
+    void quickRechargeChosenWhileSlidingIn()
+    {
+        Animation::setInstant(false);
+        auto *container = qobject_cast<TransferRechargeSegementVC *>(
+            MyAccountPageJumpMethod::jumpToRechargeTableViewControllerFromVC(m_app->root));
+        QVERIFY(container);
+        container->segementControl()->tapSegment(1);
+        Window::finishTransitions();
+        Animation::setInstant(true);
+        auto *form = qobject_cast<RechargeTableViewController *>(container->pagedContainer()->currentPage());
+        QVERIFY(form);
+        Clock::advance(1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(form->model().hasDataModel(), 5000);
+    }
+
     // The whole road: session, SMS code, signed page, "mobile:" return, balance.
     void rechargeEndToEnd()
     {

@@ -301,6 +301,38 @@ private Q_SLOTS:
         QCOMPARE(table->dataArry().size(), size_t(26));
     }
 
+    // Turning the wheel on at the end of the list: one request per burst of
+    // notches, however fast the answers come; the next burst asks the next
+    // page (there is no stop after the last one).
+    void wheelPastTheEndAsksOncePerBurst()
+    {
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        ProduListTableView *table = page(tab, 0)->tableView();
+        const QString path = QStringLiteral("/app/invest/investList.html");
+        Clock::setManual(true);
+        const auto burst = [&] {
+            for (int notch = 0; notch < 12; ++notch) {
+                const QPointF at(100, 100);
+                QWheelEvent event(at, table->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(table->viewport(), &event);
+                QVERIFY(settled(table)); // each answer in before the next notch
+                Clock::advance(0.05);
+            }
+            Clock::advance(1.0);
+        };
+        table->setContentOffset(table->contentHeight()); // page 2
+        QVERIFY(settled(table));
+        table->setContentOffset(table->contentHeight()); // page 3, the last
+        QVERIFY(settled(table));
+        QCOMPARE(m_app->pagesAsked(path), (QList<int>{1, 2, 3}));
+        burst();
+        QCOMPARE(m_app->pagesAsked(path), (QList<int>{1, 2, 3, 4}));
+        burst();
+        QCOMPARE(m_app->pagesAsked(path), (QList<int>{1, 2, 3, 4, 5}));
+    }
+
     void failedPageKeepsRowsWithoutEmptyState()
     {
         ProductSegementVC *tab = openTab();

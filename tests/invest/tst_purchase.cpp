@@ -353,6 +353,20 @@ private Q_SLOTS:
         QVERIFY(pay && pay->isVisible());
     }
 
+    // The amount is whole yuan: typing a fraction does not multiply it.
+    void amountWithFractionStaysWhole()
+    {
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        type(form->textCell()->inputMoney(), QStringLiteral("100.50"));
+        QCOMPARE(form->textCell()->inputMoney()->text(), QStringLiteral("100"));
+        QCOMPARE(screen->viewModel()->inputCents(), qint64(10000));
+        QCOMPARE(form->confirmView()->money()->text(), QStringLiteral("100.00"));
+    }
+
     void myCoupons()
     {
         m_nav = new CustomNavigationVC(new DetailStandIn);

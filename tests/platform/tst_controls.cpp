@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -74,6 +75,16 @@ void performEdit(TextField *field, const QString &action)
         QTest::keyClicks(field, action.mid(5));
     } else if (action == "emoji") {
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, kEmoji, Qt::NoModifier);
+    } else if (action.startsWith("key:")) { // a character the key table does not know
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, action.mid(4), Qt::NoModifier);
+    } else if (action.startsWith("keypad:")) {
+        const QString text = action.mid(7);
+        QTest::sendKeyEvent(QTest::Click, field, text == "," ? Qt::Key_Comma : Qt::Key_Period, text,
+                            Qt::KeypadModifier);
+    } else if (action.startsWith("ime:")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(action.mid(4));
+        QApplication::sendEvent(field, &commit);
     } else if (action == "backspace") {
         QTest::keyClick(field, Qt::Key_Backspace);
     } else if (action == "delete") {
@@ -363,6 +374,48 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QString(15, QLatin1Char('a')) + "b");
         performEdit(&field, QStringLiteral("paste:xyz"));
         QCOMPARE(field.text().size(), 16);
+    }
+
+    // A whole-number field: the refused point ends the number, and what
+    // follows it (the fraction) is not taken into the whole part.
+    void textFieldRefusedPointEndsTheNumber_data()
+    {
+        QTest::addColumn<bool>("wholeOnly");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("typed fraction") << true << QStringList{"type:100.50"} << "100";
+        QTest::newRow("typed fraction, then more digits") << true << QStringList{"type:100.5", "type:07"} << "100";
+        QTest::newRow("a point first") << true << QStringList{"type:.5"} << "";
+        QTest::newRow("full-width point") << true << QStringList{"type:100", "key:\uFF0E", "type:50"} << "100";
+        QTest::newRow("input method's full stop") << true << QStringList{"type:100", "ime:\u3002", "ime:50"} << "100";
+        QTest::newRow("keypad decimal comma") << true << QStringList{"type:100", "keypad:,", "type:50"} << "100";
+        QTest::newRow("pasted after the point") << true << QStringList{"type:100.", "paste:50"} << "100";
+        QTest::newRow("pasted amount with a fraction") << true << QStringList{"paste:100.50"} << "";
+        QTest::newRow("pasted into a typed whole part") << true << QStringList{"type:100", "paste:50"} << "10050";
+        QTest::newRow("a deletion starts over") << true << QStringList{"type:100.5", "backspace", "type:7"} << "107";
+        QTest::newRow("a refused letter is no point") << true << QStringList{"type:12a3"} << "123";
+        QTest::newRow("a field that takes the point") << false << QStringList{"type:100.50"} << "100.50";
+    }
+    void textFieldRefusedPointEndsTheNumber()
+    {
+        QFETCH(bool, wholeOnly);
+        QFETCH(QStringList, actions);
+        class WholeNumbers : public TextFieldDelegate
+        {
+        public:
+            bool shouldChangeCharactersInRange(TextField *f, int location, int length, const QString &replacement) override
+            {
+                QString proposed = f->text();
+                proposed.replace(location, length, replacement);
+                return std::all_of(proposed.begin(), proposed.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+            }
+        } whole;
+        TextField field;
+        if (wholeOnly)
+            field.setDelegate(&whole);
+        for (const QString &action : std::as_const(actions))
+            performEdit(&field, action);
+        QTEST(field.text(), "expected");
     }
 
     void textFieldUndoGoesThroughTheDelegate()

@@ -1,4 +1,5 @@
 #include "platform/Animation.h"
+#include "platform/MainQueue.h"
 #include "platform/BarButtonItem.h"
 #include "platform/NavigationItem.h"
 #include "platform/NavigationBar.h"
@@ -95,6 +96,15 @@ void drag(QWidget *widget, QPoint from, int dy)
     for (int i = 1; i <= steps; ++i)
         sendMouse(widget, QEvent::MouseMove, start + QPoint(0, dy * i / steps));
     sendMouse(widget, QEvent::MouseButtonRelease, start + QPoint(0, dy));
+}
+
+// One wheel notch over the viewport (down for a negative delta).
+void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
+{
+    const QPointF at(100, 100);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase,
+                      false);
+    QApplication::sendEvent(viewport, &event);
 }
 
 void flushDeletions()
@@ -335,6 +345,47 @@ private Q_SLOTS:
         table->reloadData();
         drag(table->cellForRowAt(IndexPath(0, 1)), QPoint(100, 20), -200);
         QCOMPARE(loads, 3);
+    }
+
+    // At the end of a list (the last page answered at once, as a fast server
+    // does) one gesture asks once: the wheel's notches are not a gesture each.
+    void pullUpAsksOncePerGesture_data()
+    {
+        QTest::addColumn<QString>("gestures"); // w/u: a notch down/up, t: a touchpad scroll begins,
+        QTest::addColumn<int>("loads");        // d: a drag past the end, '.': 50 ms, '_': 1 s
+        QTest::newRow("a burst of notches") << "w.w.w.w.w.w.w.w.w.w.w.w" << 1;
+        QTest::newRow("two bursts") << "w.w.w.w_w.w.w" << 2;
+        QTest::newRow("a slow wheel, a pause before each notch") << "w_w_w" << 3;
+        QTest::newRow("back up a notch and down again") << "w.w.u.w.w" << 2;
+        QTest::newRow("a touchpad scroll begins anew") << "w.w.t.w" << 2;
+        QTest::newRow("two drags") << "dd" << 2;
+    }
+    void pullUpAsksOncePerGesture()
+    {
+        QFETCH(QString, gestures);
+        m_rows->rows = {40};
+        TableView *table = makeTable();
+        int loads = 0;
+        table->setLoadMoreHandler([&] {
+            ++loads;
+            table->endLoadingMore(); // nothing more came
+        });
+        table->setContentOffset(table->contentHeight());
+        loads = 0;
+        Clock::setManual(true);
+        Clock::advance(1.0);
+        for (const QChar step : std::as_const(gestures)) {
+            switch (step.toLatin1()) {
+            case 'w': wheel(table->viewport(), -120); break;
+            case 'u': wheel(table->viewport(), 120); break;
+            case 't': wheel(table->viewport(), -120, Qt::ScrollBegin); break;
+            case 'd': drag(table->viewport(), QPoint(100, 400), -200); break;
+            case '.': Clock::advance(0.05); break;
+            case '_': Clock::advance(1.0); break;
+            }
+        }
+        Clock::setManual(false);
+        QTEST(loads, "loads");
     }
 
     void emptyViewLiesOverTheRows()

@@ -5,7 +5,9 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/Nib.h"
+#include "platform/PagedContainer.h"
 #include "platform/PlatformHooks.h"
+#include "platform/SegmentedControl.h"
 #include "platform/Storyboard.h"
 #include "platform/TabBar.h"
 #include "platform/TabBarController.h"
@@ -36,6 +38,28 @@ protected:
 
 private:
     QString m_name;
+    QStringList *m_log;
+};
+
+// A screen of two Recorder pages "P0" and "P1" switched by a segmented control.
+class PagedScreen : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit PagedScreen(QStringList *log) : m_log(log) {}
+    PagedContainer *paged = nullptr;
+    SegmentedControl *control = nullptr;
+
+protected:
+    void viewDidLoad() override
+    {
+        control = new SegmentedControl({QStringLiteral("P0"), QStringLiteral("P1")}, view());
+        auto *host = new QWidget(view());
+        paged = new PagedContainer(this, host, control,
+                                   {new Recorder(QStringLiteral("P0"), m_log), new Recorder(QStringLiteral("P1"), m_log)});
+    }
+
+private:
     QStringList *m_log;
 };
 
@@ -244,6 +268,74 @@ private Q_SLOTS:
                                                "A.viewDidAppear"}));
         QCOMPARE(nav->viewControllers(), (QList<ViewController *>{a, c}));
         Animation::setSpeedFactor(1.0);
+    }
+
+    // A page switched to while its screen slides in or out hears what it
+    // sees: the page shown once the slide ends has appeared, the other not.
+    void pagedContainerSwitchDuringSlide_data()
+    {
+        QTest::addColumn<QString>("slide");
+        QTest::addColumn<QList<int>>("switches");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("in, to the second page")
+            << "push" << QList<int>{1}
+            << QStringList{"P0.viewWillAppear", "P0.viewWillDisappear", "P0.viewDidDisappear", "P1.viewWillAppear",
+                           "P1.viewDidAppear"};
+        QTest::newRow("in, there and back")
+            << "push" << QList<int>{1, 0}
+            << QStringList{"P0.viewWillAppear", "P0.viewWillDisappear", "P0.viewDidDisappear", "P1.viewWillAppear",
+                           "P1.viewWillDisappear", "P1.viewDidDisappear", "P0.viewWillAppear", "P0.viewDidAppear"};
+        QTest::newRow("out, to the second page")
+            << "pop" << QList<int>{1} << QStringList{"P0.viewWillDisappear", "P0.viewDidDisappear"};
+        QTest::newRow("on show, to the second page")
+            << "shown" << QList<int>{1}
+            << QStringList{"P0.viewWillDisappear", "P1.viewWillAppear", "P0.viewDidDisappear", "P1.viewDidAppear"};
+    }
+    void pagedContainerSwitchDuringSlide()
+    {
+        QFETCH(QString, slide);
+        QFETCH(QList<int>, switches);
+        QFETCH(QStringList, expected);
+        auto *nav = new NavigationController(new ViewController);
+        Window::instance()->setRootViewController(nav);
+        auto *screen = new PagedScreen(&m_log);
+        QPointer<PagedContainer> paged;
+        if (slide == QLatin1String("push")) {
+            Animation::setInstant(false);
+            nav->push(screen, true);
+        } else {
+            nav->push(screen, false);
+            paged = screen->paged;
+            m_log.clear();
+            if (slide == QLatin1String("pop")) {
+                Animation::setInstant(false);
+                nav->pop(true);
+            }
+        }
+        paged = screen->paged;
+        QVERIFY(paged);
+        for (int index : switches)
+            screen->control->tapSegment(index);
+        Window::finishTransitions();
+        Animation::setInstant(true);
+        QStringList pageHooks;
+        for (const QString &line : std::as_const(m_log)) {
+            if (line.startsWith(QLatin1String("P")) && !line.endsWith(QLatin1String("viewDidLoad")))
+                pageHooks << line;
+        }
+        QCOMPARE(pageHooks, expected);
+        if (slide == QLatin1String("pop"))
+            return;
+        const int shown = switches.last();
+        QCOMPARE(paged->currentIndex(), shown);
+        QCOMPARE(paged->page(shown)->appearance(), ViewController::Appearance::Appeared);
+        QCOMPARE(paged->page(1 - shown)->appearance(), ViewController::Appearance::Disappeared);
+        // Later switches keep the hooks paired.
+        m_log.clear();
+        screen->control->tapSegment(1 - shown);
+        QCOMPARE(m_log.size(), 4);
+        QCOMPARE(paged->page(1 - shown)->appearance(), ViewController::Appearance::Appeared);
+        QCOMPARE(paged->page(shown)->appearance(), ViewController::Appearance::Disappeared);
     }
 
     void viewLoadsLazilyOnce()

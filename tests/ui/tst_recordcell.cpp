@@ -1,6 +1,7 @@
 #include "platform/Animation.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "ui/HeaderView.h"
 #include "ui/NvTraditionLogModel.h"
 #include "ui/NvTraditionLogTableViewCell.h"
 #include "ui/UiNibs.h"
@@ -78,6 +79,34 @@ private Q_SLOTS:
         NvTraditionLogTableViewCell cell;
         cell.updateWithViewModel(model);
         QCOMPARE(cell.titleLabel()->text(), QStringLiteral("车贷"));
+    }
+
+    // The list's header reads "投资产品/回款期数" over the left column and
+    // "本息金额(元)/回款日期" over the right: the row keeps to it.
+    void rowColumnsFollowTheHeader()
+    {
+        NvTraditionLogTableViewCell cell;
+        cell.updateWithViewModel(NvTraditionLogModel(item("稳盈宝", "2", "12", 10250.0, 1458000000000)));
+        cell.resize(375, 65);
+        cell.show(); // lays out
+        HeaderView header;
+        header.resize(375, 30);
+        header.show();
+        const int middle = 375 / 2;
+        for (QLabel *left : {cell.titleLabel(), cell.profitLabel()}) {
+            QVERIFY2(left->geometry().left() == header.leftTitle()->geometry().left(), qPrintable(left->text()));
+            QVERIFY2(left->geometry().center().x() < middle, qPrintable(left->text()));
+            QVERIFY(left->alignment() & Qt::AlignLeft);
+        }
+        for (QLabel *right : {cell.amountLabel(), cell.dateLabel()}) {
+            // (the header halves an odd width one point short)
+            QVERIFY2(qAbs(right->geometry().right() - header.right()->geometry().right()) <= 1, qPrintable(right->text()));
+            QVERIFY2(right->geometry().center().x() > middle, qPrintable(right->text()));
+            QVERIFY(right->alignment() & Qt::AlignRight);
+        }
+        QCOMPARE(cell.profitLabel()->text(), QStringLiteral("第2期(共12期)"));
+        QVERIFY(cell.profitLabel()->geometry().top() > cell.titleLabel()->geometry().bottom());
+        QVERIFY(cell.dateLabel()->geometry().top() > cell.amountLabel()->geometry().bottom());
     }
 
     void plainAndStyledFilling()
