@@ -31,6 +31,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -259,6 +260,11 @@ void benchScroll(int rounds)
             anchorValue = anchorValue + kStep > bar->maximum() ? 0 : anchorValue + kStep;
             bar->setValue(anchorValue);
         }));
+    }
+    // BENCH_SHOT=<file.png>: what the window shows after the last frame.
+    if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty()) {
+        QWidget *window = Window::instance();
+        window->screen()->grabWindow(window->winId()).save(shot);
     }
     row("scroll frame (median)", median(appFrames), median(anchorFrames), "ms", 1e-6);
     row("scroll frame (p90)", percentile(appFrames, 0.9), percentile(anchorFrames, 0.9), "ms", 1e-6);
