@@ -343,8 +343,14 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
             QStringLiteral("NvAppService[%1]: responsed error = %2").arg(idText(id), errorText(*outcome.error)));
     } else {
         const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
+        // Only what the line keeps is described: a 1,000-row page would
+        // otherwise be masked and written out whole to be thrown away.
+        bool whole = true;
+        const QString text = NvLogMask::describeMasked(answer, kMaximumLoggedCharacters, &whole);
         trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
-                      .arg(idText(id), clipped(NvLogMask::describe(NvLogMask::masked(answer)))));
+                      .arg(idText(id), whole ? text
+                                             : text.left(kMaximumLoggedCharacters)
+                                                   + QStringLiteral("... (more characters)")));
     }
     return outcome;
 }

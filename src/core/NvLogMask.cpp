@@ -367,6 +367,62 @@ QString describe(const QJsonValue &value)
     return {};
 }
 
+namespace {
+
+// Appends what describe(masked(value)) gives, until `out` holds more than
+// `limit` characters; false when it stopped there.
+bool describeMaskedInto(const QJsonValue &value, QString &out, qsizetype limit)
+{
+    if (out.size() > limit)
+        return false;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        out += QLatin1Char('{');
+        bool any = false;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            out += it.key();
+            out += QStringLiteral(" = ");
+            if (isSecretKey(it.key()))
+                out += kMask;
+            else if (!describeMaskedInto(it.value(), out, limit))
+                return false;
+            out += QStringLiteral("; ");
+            any = true;
+            if (out.size() > limit)
+                return false;
+        }
+        if (any)
+            out.chop(1);
+        out += QLatin1Char('}');
+        return out.size() <= limit;
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        out += QLatin1Char('(');
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                out += QStringLiteral(", ");
+            if (!describeMaskedInto(array.at(i), out, limit))
+                return false;
+        }
+        out += QLatin1Char(')');
+        return out.size() <= limit;
+    }
+    out += describe(masked(value));
+    return out.size() <= limit;
+}
+
+} // namespace
+
+QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole)
+{
+    QString out;
+    const bool complete = describeMaskedInto(value, out, limit);
+    if (whole)
+        *whole = complete;
+    return out;
+}
+
 } // namespace NvLogMask
 
 namespace NvLogMask {

@@ -46,5 +46,11 @@ QString maskedUrl(const QString &url);
 
 QString describe(const QVariant &value);
 QString describe(const QJsonValue &value);
+// describe(masked(value)) for a log line that keeps only its first `limit`
+// characters: only as much of the value is masked and described as the line
+// keeps, so a large answer costs no more than a small one. `whole` tells
+// whether the text is the whole description (otherwise it holds at least
+// `limit` characters and is cut).
+QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole = nullptr);
 
 } // namespace NvLogMask

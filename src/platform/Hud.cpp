@@ -6,6 +6,9 @@
 
 namespace {
 
+// The history keeps the latest states only: a long-running app shows many.
+constexpr qsizetype kHistoryLimit = 64;
+
 struct HudStore {
     Hud::State state;
     QList<Hud::State> history;
@@ -25,6 +28,8 @@ void show(Hud::Kind kind, const QString &text, bool selfDismiss)
     auto &s = store();
     s.state = {kind, text};
     s.history.append(s.state);
+    if (s.history.size() > kHistoryLimit)
+        s.history.removeFirst();
     const quint64 generation = ++s.generation;
     if (s.presenter)
         s.presenter(s.state);

@@ -27,7 +27,8 @@ public:
     static void hide();
 
     static State current();
-    // Every state shown since the last clear, oldest first (hides excluded).
+    // The latest states shown since the last clear (a few dozen at most),
+    // oldest first, hides excluded.
     static QList<State> history();
     static void clearHistory();
     // Forgets everything, including the presenter (a fresh start for tests).

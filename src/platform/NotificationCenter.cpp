@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace {
+// The log keeps the latest posts only: a long-running app posts many.
+constexpr qsizetype kLogLimit = 64;
+} // namespace
+
 NotificationCenter &NotificationCenter::defaultCenter()
 {
     static NotificationCenter center;
@@ -29,6 +34,8 @@ void NotificationCenter::post(const QString &name, const QVariant &object, const
 {
     const Notification n{name, object, userInfo};
     m_log.append(n);
+    if (m_log.size() > kLogLimit)
+        m_log.removeFirst();
     // Handlers may add or remove observers: walk a snapshot of ids.
     std::vector<quint64> ids;
     for (const auto &e : m_entries)

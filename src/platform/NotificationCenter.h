@@ -31,7 +31,8 @@ public:
     void post(const QString &name, const QVariant &object = {}, const QVariantMap &userInfo = {});
 
     int observerCount(const QString &name) const;
-    // Every post since the last clear, oldest first; tests read it.
+    // The latest posts since the last clear (a few dozen at most), oldest
+    // first; tests read it.
     const QList<Notification> &postedLog() const { return m_log; }
     void clearPostedLog() { m_log.clear(); }
     // Forgets every observer and the log (a fresh start for tests).

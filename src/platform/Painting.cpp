@@ -32,17 +32,37 @@ QPainterPath trimmedPath(const QPainterPath &path, qreal strokeStart, qreal stro
         return {};
     if (strokeStart <= 0.0 && strokeEnd >= 1.0)
         return path;
-    // Sample along the length finely enough for smooth curves.
-    const qreal length = path.length();
-    const int steps = std::max(8, int(length * (strokeEnd - strokeStart) / 1.5));
+    // Measured once on the flattened path (Qt's own curve tolerance), then cut
+    // in one walk: asking the path for points at lengths measures the whole
+    // curve again for every point.
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    qreal total = 0;
+    for (const QPolygonF &polygon : polygons) {
+        for (qsizetype i = 1; i < polygon.size(); ++i)
+            total += QLineF(polygon.at(i - 1), polygon.at(i)).length();
+    }
+    if (total <= 0)
+        return {};
+    const qreal from = strokeStart * total;
+    const qreal to = strokeEnd * total;
     QPainterPath out;
-    for (int i = 0; i <= steps; ++i) {
-        const qreal fraction = strokeStart + (strokeEnd - strokeStart) * i / steps;
-        const QPointF p = path.pointAtPercent(path.percentAtLength(fraction * length));
-        if (i == 0)
-            out.moveTo(p);
-        else
-            out.lineTo(p);
+    bool drawing = false;
+    qreal at = 0;
+    for (const QPolygonF &polygon : polygons) {
+        drawing = false; // every subpath starts afresh, gaps stay gaps
+        for (qsizetype i = 1; i < polygon.size() && at < to; ++i) {
+            const QLineF segment(polygon.at(i - 1), polygon.at(i));
+            const qreal length = segment.length();
+            const qreal end = at + length;
+            if (end > from && length > 0) {
+                if (!drawing) {
+                    out.moveTo(segment.pointAt(std::max<qreal>(0, (from - at) / length)));
+                    drawing = true;
+                }
+                out.lineTo(segment.pointAt(std::min<qreal>(1, (to - at) / length)));
+            }
+            at = end;
+        }
     }
     return out;
 }
@@ -58,9 +78,20 @@ QPainterPath circlePath(const QRectF &rect)
 void drawRing(QPainter &painter, const QRectF &rect, qreal lineWidth, const QColor &color, qreal strokeEnd,
               Qt::PenCapStyle cap)
 {
-    const QPainterPath ring = trimmedPath(circlePath(rect), 0.0, strokeEnd);
-    if (ring.isEmpty())
+    strokeEnd = std::clamp(strokeEnd, 0.0, 1.0);
+    if (strokeEnd <= 0.0 || rect.isEmpty())
         return;
+    QPainterPath ring;
+    if (strokeEnd >= 1.0) {
+        ring = circlePath(rect);
+    } else if (qFuzzyCompare(rect.width(), rect.height())) {
+        // On a circle a fraction of the length is the same fraction of the
+        // turn: the arc itself, no measuring.
+        ring.moveTo(rect.center().x(), rect.top());
+        ring.arcTo(rect, 90, -360 * strokeEnd);
+    } else {
+        ring = trimmedPath(circlePath(rect), 0.0, strokeEnd);
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);

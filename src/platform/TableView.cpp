@@ -376,6 +376,13 @@ void TableView::scrolled()
 {
     if (m_layingOut)
         return;
+    // Move what is on screen as one piece (the window blits it and paints only
+    // the strip that comes into view) instead of moving every row, which
+    // repaints them all. The refresh header sits at a fixed place above the
+    // content, so it tells where the content was last laid out.
+    const int moved = shift() - (m_refreshHeader->y() + kRefreshHeight);
+    if (moved != 0 && !m_geometryDirty && std::abs(moved) < viewport()->height())
+        viewport()->scroll(0, moved);
     layoutVisible();
     // Like the phone, the indicator shows only while the list moves.
     if (topInset() + m_contentHeight + bottomInset() > viewport()->height()) {
@@ -458,15 +465,23 @@ TableViewCell *TableView::makeCell(const IndexPath &indexPath)
 void TableView::placeCell(TableViewCell *cell, const IndexPath &indexPath, int y, int height)
 {
     cell->m_table = this;
-    cell->m_separatorVisible = m_separatorStyle == SeparatorStyle::SingleLine;
-    cell->m_separatorColor = m_separatorColor;
-    cell->m_tableInset = m_separatorInset;
     const SectionGeometry &g = m_sections[size_t(indexPath.section)];
     const bool grouped = m_style == Style::Grouped;
-    cell->m_separatorTop = grouped && indexPath.row == 0;
-    cell->m_separatorFullWidth = grouped && indexPath.row == g.rowCount - 1;
+    const bool visible = m_separatorStyle == SeparatorStyle::SingleLine;
+    const bool top = grouped && indexPath.row == 0;
+    const bool fullWidth = grouped && indexPath.row == g.rowCount - 1;
+    // Only a changed separator needs painting again: a cell that merely
+    // moved is repainted by the move (or blitted by a scroll).
+    const bool changed = cell->m_separatorVisible != visible || cell->m_separatorColor != m_separatorColor
+        || cell->m_tableInset != m_separatorInset || cell->m_separatorTop != top || cell->m_separatorFullWidth != fullWidth;
+    cell->m_separatorVisible = visible;
+    cell->m_separatorColor = m_separatorColor;
+    cell->m_tableInset = m_separatorInset;
+    cell->m_separatorTop = top;
+    cell->m_separatorFullWidth = fullWidth;
     cell->setGeometry(0, y, viewport()->width(), height);
-    cell->update();
+    if (changed)
+        cell->update();
 }
 
 TableViewCell *TableView::cellForRowAt(const IndexPath &indexPath) const { return m_visible.value(indexPath); }

@@ -1,6 +1,7 @@
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -111,6 +112,45 @@ private Q_SLOTS:
         QCOMPARE(NvLogMask::describe(NvLogMask::masked(QJsonValue(answer))),
                  QStringLiteral("{resCode = 1; resData = {amount = 1,000.00; contact = ******8000; remark = 卡号 ******7890;}; "
                                 "resMsg = 验证码已发送至 ******@example.com;}"));
+    }
+
+    // A log line's answer text: the same as describing the masked answer,
+    // and for a long answer only its start, still masked.
+    void describedAnswerIsCutEarly_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room for all") << 100000 << true;
+        QTest::newRow("inside a key") << 20 << false;
+        QTest::newRow("inside the list") << 150 << false;
+    }
+    void describedAnswerIsCutEarly()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, whole);
+        QJsonArray list;
+        for (int i = 0; i < 3; ++i)
+            list.append(QJsonObject{{"mobilephone", "13800138000"}, {"token", "t-1"}, {"name", QStringLiteral("稳盈宝%1号").arg(i)}, {"empty", QJsonObject{}}, {"none", QJsonArray{}}});
+        const QJsonObject answer{{"resCode", 1}, {"resData", QJsonObject{{"list", list}}}, {"resMsg", "ok"}};
+        const QString full = NvLogMask::describe(NvLogMask::masked(QJsonValue(answer)));
+        bool complete = !whole;
+        const QString text = NvLogMask::describeMasked(answer, limit, &complete);
+        QCOMPARE(complete, whole);
+        if (whole) {
+            QCOMPARE(text, full);
+            QVERIFY(text.contains(QStringLiteral("{empty = {}; mobilephone = ******8000; name = ******; none = (); token = ******;}")));
+        } else {
+            QVERIFY(text.size() >= limit);
+            QVERIFY2(full.startsWith(text), qPrintable(text));
+            QVERIFY(!text.contains(QStringLiteral("13800138000")));
+            QVERIFY(!text.contains(QStringLiteral("t-1")));
+        }
+
+        // A thousand rows cost no more than the line keeps.
+        QJsonArray rows;
+        for (int i = 0; i < 1000; ++i)
+            rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("稳盈宝")}});
+        QVERIFY(NvLogMask::describeMasked(rows, 4096).size() < 4200);
     }
 
     void freeText_data()

@@ -17,6 +17,7 @@
 #include <QPropertyAnimation>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -660,6 +661,74 @@ private Q_SLOTS:
         const QPainterPath arrow = Painting::arrowPath(QPointF(10, 0), 6, 6, 0);
         QVERIFY(arrow.contains(QPointF(7, 0)));
         QVERIFY(!arrow.contains(QPointF(11, 0)));
+    }
+
+    // The progress ring as drawn: the span from 12 o'clock clockwise, round
+    // caps, the colour, against the circle worked out by hand and against
+    // Qt's own arc with the same pen.
+    void ringPicture_data()
+    {
+        QTest::addColumn<qreal>("progress");
+        QTest::newRow("a sliver") << qreal(0.04);
+        QTest::newRow("a quarter") << qreal(0.25);
+        QTest::newRow("just under half") << qreal(0.47);
+        QTest::newRow("most") << qreal(0.83);
+        QTest::newRow("whole") << qreal(1.0);
+    }
+    void ringPicture()
+    {
+        QFETCH(qreal, progress);
+        const QRectF rect(4, 4, 60, 60); // centre (34, 34), radius 30
+        const QColor orange = QColor::fromRgbF(1.0, 0.5, 0.0);
+        auto canvas = [] {
+            QImage image(68, 68, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage ring = canvas();
+        {
+            QPainter painter(&ring);
+            Painting::drawRing(painter, rect, 4, orange, progress);
+        }
+        QImage arc = canvas();
+        {
+            QPainter painter(&arc);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(orange, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawArc(rect, 90 * 16, -qRound(360 * 16 * progress));
+        }
+
+        // On the centre line: solid colour well inside the span, nothing well
+        // past its end (the round cap reaches 2 px, about 0.011 of the turn).
+        const auto at = [](qreal turn) {
+            const qreal a = 2 * M_PI * turn;
+            return QPoint(qRound(34 + 30 * std::sin(a)), qRound(34 - 30 * std::cos(a)));
+        };
+        for (qreal turn = 0.0; turn < 1.0; turn += 0.01) {
+            const QColor pixel = QColor::fromRgba(ring.pixel(at(turn)));
+            if (turn <= progress - 0.02) {
+                QVERIFY2(pixel.alpha() == 255 && pixel.red() == 255 && qAbs(pixel.green() - 128) <= 1 && pixel.blue() == 0,
+                         qPrintable(QStringLiteral("at %1 of the turn: %2").arg(turn).arg(pixel.name(QColor::HexArgb))));
+            } else if (turn >= progress + 0.03 && turn <= 0.97) {
+                QVERIFY2(pixel.alpha() == 0, qPrintable(QStringLiteral("at %1 of the turn").arg(turn)));
+            }
+        }
+        // Off the stroke: the centre and the corners stay clear.
+        QCOMPARE(qAlpha(ring.pixel(34, 34)), 0);
+        QCOMPARE(qAlpha(ring.pixel(0, 0)), 0);
+
+        // The same pixels as Qt's arc, give or take anti-aliasing.
+        int worst = 0;
+        qint64 total = 0;
+        for (int y = 0; y < ring.height(); ++y) {
+            for (int x = 0; x < ring.width(); ++x) {
+                const int d = qAbs(qAlpha(ring.pixel(x, y)) - qAlpha(arc.pixel(x, y)));
+                worst = std::max(worst, d);
+                total += d;
+            }
+        }
+        QVERIFY2(worst <= 48, qPrintable(QStringLiteral("worst alpha difference %1").arg(worst)));
+        QVERIFY2(total <= 8 * 255, qPrintable(QStringLiteral("total alpha difference %1").arg(total)));
     }
 };
 

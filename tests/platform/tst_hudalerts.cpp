@@ -4,6 +4,7 @@
 #include "platform/Hud.h"
 #include "platform/HudView.h"
 #include "platform/MainQueue.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "support/TestAppHome.h"
@@ -111,6 +112,32 @@ private Q_SLOTS:
         QDir().mkpath(dir);
         Hud::showSuccess(QStringLiteral("保存成功"));
         QVERIFY(Window::instance()->grab().save(dir + QStringLiteral("/platform_hud.png")));
+    }
+
+    // A long-running app shows and posts without end: what is kept for
+    // reading back is the latest stretch, in order, not everything.
+    void historiesKeepOnlyTheLatest()
+    {
+        constexpr int kShown = 1000;
+        for (int i = 0; i < kShown; ++i) {
+            Hud::showText(QString::number(i));
+            NotificationCenter::defaultCenter().post(QStringLiteral("tick"), i);
+        }
+        const QList<Hud::State> history = Hud::history();
+        const QList<Notification> &log = NotificationCenter::defaultCenter().postedLog();
+        for (const qsizetype kept : {history.size(), log.size()}) {
+            QVERIFY2(kept >= 16 && kept <= 100, qPrintable(QString::number(kept)));
+        }
+        for (qsizetype i = 0; i < history.size(); ++i)
+            QCOMPARE(history.at(i), (Hud::State{Hud::Kind::Text, QString::number(kShown - history.size() + i)}));
+        for (qsizetype i = 0; i < log.size(); ++i)
+            QCOMPARE(log.at(i).object.toInt(), int(kShown - log.size() + i));
+        Hud::clearHistory();
+        NotificationCenter::defaultCenter().clearPostedLog();
+        Hud::showError(QStringLiteral("x"));
+        QCOMPARE(Hud::history().size(), 1);
+        QVERIFY(NotificationCenter::defaultCenter().postedLog().isEmpty());
+        NotificationCenter::defaultCenter().reset();
     }
 
     void presenterCanBeInstalledAgain()

@@ -1,0 +1,482 @@
+// The app's drawing and memory costs beside a plain Qt yardstick measured in
+// the same run, interleaved, medians (the machine may be shared: compare the
+// ratios, not the milliseconds). The app runs in-process against the sandbox
+// with 1,000 loan products, in a real window:
+//   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb build/bin/bench_screens [what] [rounds]
+// what: ring | scroll | page | cycle | all (default all).
+//   ring    one partial progress ring painted        vs QPainter::drawArc, same arc and pen
+//   scroll  one frame of scrolling the product list  vs a QTableView of 1,000 text rows
+//   page    a 1,000-row product page, answer to painted
+//                                                    vs QJsonDocument -> QStandardItemModel -> QTableView
+//   cycle   heap and live QObjects per product detail + purchase open/close cycle
+
+#include "core/NvSceneContext.h"
+#include "invest/CalculatorView.h"
+#include "invest/InvestScenes.h"
+#include "invest/ProduListTableView.h"
+#include "invest/ProductDetailVC.h"
+#include "invest/ProductListVC.h"
+#include "invest/ProductSegementVC.h"
+#include "invest/PurchaseProductsVC.h"
+#include "platform/Network.h"
+#include "platform/Painting.h"
+#include "platform/Settings.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "support/ScreenTestApp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <private/qhooks_p.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kProducts = 1000;
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+void row(const char *what, double app, double anchor, const char *unit, double scale)
+{
+    std::printf("%-34s %10.3f %s %10.3f %s %8.2fx\n", what, app * scale, unit, anchor * scale, unit,
+                anchor > 0 ? app / anchor : 0.0);
+    std::fflush(stdout);
+}
+
+void header()
+{
+    std::printf("%-34s %13s %13s %9s\n", "", "app", "anchor", "ratio");
+}
+
+void settle(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// --- ring ---------------------------------------------------------------------
+
+void benchRing(int rounds)
+{
+    const QRectF rect(2, 2, 60, 60);
+    const QColor color = QColor::fromRgbF(1.0, 0.5, 0.0);
+    const QPen pen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    constexpr int kPaints = 50;
+    std::vector<double> app, anchor;
+    QElapsedTimer timer;
+    for (int r = 0; r < rounds * 20; ++r) {
+        const qreal progress = 0.05 + 0.9 * ((r * 37) % 100) / 100.0;
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            timer.start();
+            for (int i = 0; i < kPaints; ++i)
+                Painting::drawRing(painter, rect, 4, color, progress);
+            app.push_back(double(timer.nsecsElapsed()) / kPaints);
+        }
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            timer.start();
+            for (int i = 0; i < kPaints; ++i) {
+                painter.setPen(pen);
+                painter.drawArc(rect, 90 * 16, int(-360 * 16 * progress));
+            }
+            anchor.push_back(double(timer.nsecsElapsed()) / kPaints);
+        }
+    }
+    row("ring painted (median)", median(app), median(anchor), "us", 1e-3);
+}
+
+// --- the app with 1,000 products ---------------------------------------------------
+
+QJsonArray productItems(ScreenTest::TestApp &app)
+{
+    auto guard = app.state().lock();
+    QJsonArray &products = app.state().market.products;
+    const QJsonArray seed = products;
+    products = {};
+    for (int i = 0; i < kProducts; ++i) {
+        QJsonObject p = seed.at(i % seed.size()).toObject();
+        p.insert("id", QString::number(900000 + i));
+        p.insert("uuid", QStringLiteral("bench-%1").arg(i));
+        p.insert("name", QStringLiteral("稳盈宝%1号").arg(i));
+        p.insert("progress", double(i % 100));
+        p.insert("newbieOnly", i % 7 == 0 ? 1 : 0);
+        products.append(p);
+    }
+    QJsonArray items;
+    for (const QJsonValue v : std::as_const(products)) {
+        const QJsonObject p = v.toObject();
+        QJsonObject item;
+        for (const char *key : {"id", "uuid", "name", "apr", "amount", "timeType", "timeLimit", "progress", "status",
+                                "minAmount", "remainAmount", "directional", "recommended", "type", "logonRequired"})
+            item.insert(QLatin1String(key), p.value(QLatin1String(key)));
+        item.insert("addTime", p.value("addTime").toInteger() / 1000);
+        item.insert("newbieOnly", p.value("newbieOnly").toInt() != 0);
+        items.append(item);
+    }
+    return items;
+}
+
+QJsonObject onePage(const QJsonArray &items)
+{
+    return QJsonObject{{"pageNumber", 1}, {"pageCount", 1}, {"list", items}};
+}
+
+struct ProductTab {
+    ProductSegementVC *tab = nullptr;
+    ProduListTableView *table = nullptr;
+};
+
+ProductTab openProductTab(ScreenTest::TestApp &app)
+{
+    const QJsonArray items = productItems(app);
+    app.server().setOverride(QStringLiteral("/app/invest/investList.html"), SandboxServer::ok(onePage(items)));
+    registerProductListScenes();
+    ProductTab out;
+    out.tab = qobject_cast<ProductSegementVC *>(Storyboard::instantiateInitial(QStringLiteral("product")));
+    if (!out.tab)
+        return out;
+    Window::instance()->setRootViewController(new CustomNavigationVC(out.tab));
+    Window::instance()->show();
+    settle();
+    auto *page = qobject_cast<ProductListVC *>(out.tab->pagedContainer()->page(0));
+    out.table = page ? page->tableView() : nullptr;
+    if (!out.table || !waitFor([&] { return out.table->dataArry().size() == size_t(kProducts); }))
+        out.table = nullptr;
+    settle();
+    return out;
+}
+
+QTableView *anchorTable(QStandardItemModel *model, QWidget **window)
+{
+    auto *view = new QTableView;
+    view->setModel(model);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->resize(Settings::windowSize());
+    view->move(Window::instance()->geometry().right() + 20, 0);
+    view->show();
+    *window = view;
+    return view;
+}
+
+void fillModel(QStandardItemModel &model, const QJsonArray &list)
+{
+    model.clear();
+    model.setColumnCount(3);
+    model.setRowCount(int(list.size()));
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject item = list.at(i).toObject();
+        model.setItem(i, 0, new QStandardItem(item.value("name").toString()));
+        model.setItem(i, 1, new QStandardItem(QString::number(item.value("apr").toDouble(), 'f', 2) + QLatin1Char('%')));
+        model.setItem(i, 2, new QStandardItem(QString::number(item.value("progress").toDouble()) + QLatin1Char('%')));
+    }
+}
+
+// One frame: move the list, then let the window paint and flush what changed.
+double frame(const std::function<void()> &move)
+{
+    QElapsedTimer timer;
+    timer.start();
+    move();
+    QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed());
+}
+
+void benchScroll(int rounds)
+{
+    ScreenTest::TestApp app;
+    ProductTab tab = openProductTab(app);
+    if (!tab.table) {
+        std::printf("scroll: the product list did not load\n");
+        return;
+    }
+    QStandardItemModel model;
+    fillModel(model, productItems(app));
+    QWidget *anchorWindow = nullptr;
+    QTableView *anchor = anchorTable(&model, &anchorWindow);
+    settle();
+
+    std::vector<double> appFrames, anchorFrames;
+    constexpr int kStep = 12; // pixels per frame, a brisk flick
+    int appValue = 0, anchorValue = 0;
+    for (int f = 0; f < rounds * 60; ++f) {
+        appFrames.push_back(frame([&] {
+            QScrollBar *bar = tab.table->verticalScrollBar();
+            appValue = appValue + kStep > bar->maximum() ? 0 : appValue + kStep;
+            bar->setValue(appValue);
+        }));
+        anchorFrames.push_back(frame([&] {
+            QScrollBar *bar = anchor->verticalScrollBar();
+            anchorValue = anchorValue + kStep > bar->maximum() ? 0 : anchorValue + kStep;
+            bar->setValue(anchorValue);
+        }));
+    }
+    // BENCH_SHOT=<file.png>: what the window shows after the last frame.
+    if (const QString shot = qEnvironmentVariable("BENCH_SHOT"); !shot.isEmpty()) {
+        QWidget *window = Window::instance();
+        window->screen()->grabWindow(window->winId()).save(shot);
+    }
+    row("scroll frame (median)", median(appFrames), median(anchorFrames), "ms", 1e-6);
+    row("scroll frame (p90)", percentile(appFrames, 0.9), percentile(anchorFrames, 0.9), "ms", 1e-6);
+    delete anchorWindow;
+}
+
+void benchPage(int rounds)
+{
+    ScreenTest::TestApp app;
+    ProductTab tab = openProductTab(app);
+    if (!tab.table) {
+        std::printf("page: the product list did not load\n");
+        return;
+    }
+    // Two answers taken in turn, so that every page shows something new.
+    QJsonArray items[2] = {productItems(app), productItems(app)};
+    for (qsizetype i = 0; i < items[1].size(); ++i) {
+        QJsonObject item = items[1].at(i).toObject();
+        item.insert("name", item.value("name").toString() + QStringLiteral("期"));
+        item.insert("progress", double((i + 50) % 100));
+        items[1][i] = item;
+    }
+    const QByteArray answer = SandboxServer::envelope(1, QStringLiteral("成功"), onePage(items[0]));
+
+    // The answer is in when the network manager reports the reply finished
+    // (before the reply's own handlers run); painted when the list's viewport
+    // has been painted with the new rows.
+    qint64 answerAt = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(Network::manager(), &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+        if (reply->url().path().endsWith(QLatin1String("investList.html")))
+            answerAt = clock.nsecsElapsed();
+    });
+    // Any widget of the list (a row, a label, the ring) or of the anchor.
+    struct PaintWatch : QObject {
+        QList<QWidget *> roots;
+        bool painted = false;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+                auto *widget = static_cast<QWidget *>(watched);
+                for (QWidget *root : std::as_const(roots))
+                    painted = painted || root == widget || root->isAncestorOf(widget);
+            }
+            return false;
+        }
+    } watch;
+    watch.roots = {tab.table};
+    qApp->installEventFilter(&watch);
+    qint64 rowsAt = 0;
+    QObject::connect(tab.table->pages(), &NvPagedList::rowsChanged, [&] { rowsAt = clock.nsecsElapsed(); });
+
+    QStandardItemModel model;
+    QWidget *anchorWindow = nullptr;
+    QTableView *anchor = anchorTable(&model, &anchorWindow);
+    watch.roots.append(anchor);
+    settle();
+
+    std::vector<double> appTimes, anchorTimes;
+    for (int r = 0; r < rounds * 3; ++r) {
+        // The app: ask again, wait for the answer, then for the painted rows.
+        answerAt = 0;
+        tab.table->scrollToRow(IndexPath(0, 3), TableView::ScrollPosition::Top, false);
+        settle();
+        app.server().setOverride(QStringLiteral("/app/invest/investList.html"), SandboxServer::ok(onePage(items[r % 2 ? 0 : 1])));
+        tab.table->refreshData();
+        if (!waitFor([&] { return answerAt != 0; })) {
+            std::printf("page: no answer\n");
+            return;
+        }
+        const qint64 from = answerAt;
+        watch.painted = false;
+        if (!waitFor([&] { return watch.painted && !tab.table->pages()->isRequestOut(); }))
+            std::printf("page: not painted (painted %d, request out %d, rows %zu)\n", int(watch.painted),
+                        int(tab.table->pages()->isRequestOut()), tab.table->dataArry().size());
+        appTimes.push_back(double(clock.nsecsElapsed() - from));
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+            std::printf("answer->rows %.1f ms, rows->painted %.1f ms\n", (rowsAt - from) / 1e6, (clock.nsecsElapsed() - rowsAt) / 1e6);
+        settle();
+
+        // The anchor: the same bytes parsed, mapped onto a model, shown.
+        model.clear();
+        settle();
+        const qint64 start = clock.nsecsElapsed();
+        const QJsonDocument document = QJsonDocument::fromJson(answer);
+        fillModel(model, document.object().value("resData").toObject().value("list").toArray());
+        anchor->viewport()->update();
+        watch.painted = false;
+        waitFor([&] { return watch.painted; });
+        anchorTimes.push_back(double(clock.nsecsElapsed() - start));
+        settle();
+    }
+    row("1,000-row page, answer to painted", median(appTimes), median(anchorTimes), "ms", 1e-6);
+    qApp->removeEventFilter(&watch);
+    delete anchorWindow;
+}
+
+// --- cycle ---------------------------------------------------------------------------
+
+std::atomic<qint64> liveObjects{0};
+QHooks::AddQObjectCallback previousAdd = nullptr;
+QHooks::RemoveQObjectCallback previousRemove = nullptr;
+
+void addObject(QObject *o)
+{
+    ++liveObjects;
+    if (previousAdd)
+        previousAdd(o);
+}
+
+void removeObject(QObject *o)
+{
+    --liveObjects;
+    if (previousRemove)
+        previousRemove(o);
+}
+
+qint64 heapInUse()
+{
+    malloc_trim(0);
+    return qint64(mallinfo2().uordblks);
+}
+
+void benchCycle(int rounds)
+{
+    ScreenTest::TestApp app;
+    registerInvestScenes();
+    app.recordWebPages();
+    app.logOn();
+    QString uuid, id;
+    {
+        auto guard = app.state().lock();
+        const QJsonObject p = app.state().market.products.at(0).toObject();
+        uuid = p.value("uuid").toString();
+        id = p.value("id").toString();
+        app.account().authorized = true;
+        app.account().payPassword = QStringLiteral("135790");
+    }
+    app.openNavigation();
+
+    const auto cycle = [&]() -> bool {
+        const auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
+        context->setString(uuid, QStringLiteral("detailBorrowId"));
+        context->setString(id, QStringLiteral("bondId"));
+        auto *detail = qobject_cast<ProductDetailVC *>(
+            ProductPageJumpMethod::jumpToProductDetailFromVC(app.root, 0, QString()));
+        if (!detail || !waitFor([&] { return !detail->logId().isEmpty(); }))
+            return false;
+        settle();
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+        auto *purchase = qobject_cast<PurchaseProductsVC *>(
+            ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(detail, 0));
+        if (!purchase || !waitFor([&] { return purchase->viewModel().has_value(); }))
+            return false;
+        settle();
+        app.navigation->popToRoot(false);
+        settle(5);
+        app.server().clearRequests(); // the sandbox's own log is not the app's heap
+        return true;
+    };
+
+    // Warm up: first-use caches (fonts, images, TLS) are not growth.
+    for (int i = 0; i < 10; ++i) {
+        if (!cycle()) {
+            std::printf("cycle: the detail or purchase did not load\n");
+            return;
+        }
+    }
+    settle(10);
+    const qint64 heapBefore = heapInUse();
+    const qint64 objectsBefore = liveObjects.load();
+    const int cycles = rounds * 20;
+    for (int i = 0; i < cycles; ++i) {
+        if (!cycle()) {
+            std::printf("cycle: the detail or purchase did not load\n");
+            return;
+        }
+    }
+    settle(10);
+    const qint64 heapAfter = heapInUse();
+    const qint64 objectsAfter = liveObjects.load();
+    std::printf("%-34s %10.2f KB per cycle over %d cycles (heap in use %.1f -> %.1f MB)\n", "detail + purchase heap",
+                double(heapAfter - heapBefore) / 1024.0 / cycles, cycles, heapBefore / 1048576.0,
+                heapAfter / 1048576.0);
+    std::printf("%-34s %10.2f per cycle (%lld -> %lld)\n", "detail + purchase live QObjects",
+                double(objectsAfter - objectsBefore) / cycles, qlonglong(objectsBefore), qlonglong(objectsAfter));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QUORVEL_KEYCHAIN", "file");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false;*.debug=false;*.warning=false");
+    previousAdd = reinterpret_cast<QHooks::AddQObjectCallback>(qtHookData[QHooks::AddQObject]);
+    previousRemove = reinterpret_cast<QHooks::RemoveQObjectCallback>(qtHookData[QHooks::RemoveQObject]);
+    qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&addObject);
+    qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&removeObject);
+
+    QApplication application(argc, argv);
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+    const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
+    header();
+    if (what == "ring" || what == "all")
+        benchRing(rounds);
+    if (what == "scroll" || what == "all")
+        benchScroll(rounds);
+    if (what == "page" || what == "all")
+        benchPage(rounds);
+    if (what == "cycle" || what == "all")
+        benchCycle(rounds);
+    return 0;
+}
