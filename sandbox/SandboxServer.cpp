@@ -18,11 +18,42 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace {
 
 constexpr qsizetype kMaxRecordedRequests = 10000;
+constexpr time_t kKeepAliveSeconds = 5;
+
+// Drops the "br" coding from every Accept-Encoding header (and the header when
+// nothing is left), keeping the client's other codings in their order.
+void withoutBrotli(httplib::Headers &headers)
+{
+    auto [it, end] = headers.equal_range("Accept-Encoding");
+    while (it != end) {
+        std::string kept;
+        std::string_view rest = it->second;
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            std::string_view coding = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            while (!coding.empty() && coding.front() == ' ')
+                coding.remove_prefix(1);
+            if (coding.empty() || coding.substr(0, coding.find_first_of("; ")) == "br")
+                continue;
+            if (!kept.empty())
+                kept += ", ";
+            kept += coding;
+        }
+        if (kept.empty()) {
+            it = headers.erase(it);
+        } else {
+            it->second = kept;
+            ++it;
+        }
+    }
+}
 
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -137,6 +168,7 @@ SandboxRequest SandboxServer::Private::parse(const httplib::Request &req) const
     r.method = fromUtf8(req.method);
     r.path = normalizedPath(fromUtf8(req.path));
     r.contentType = fromUtf8(req.get_header_value("Content-Type"));
+    r.clientPort = req.remote_port;
 
     const auto q = req.target.find('?');
     if (q != std::string::npos)
@@ -277,11 +309,21 @@ bool SandboxServer::start()
         d->error = QStringLiteral("TLS context refused the generated certificate");
         return false;
     }
-    // One request per connection: a kept-alive idle connection would hold
-    // stop() until its keep-alive time-out runs out.
-    d->http->set_keep_alive_max_count(1);
+    // Connections stay open across requests, as the platform's front end keeps
+    // them: a new TLS handshake per request costs the client more than the
+    // answer itself. An idle connection does not hold stop(): the server's
+    // workers leave their keep-alive wait as soon as it stops listening.
+    d->http->set_keep_alive_max_count(1000);
+    d->http->set_keep_alive_timeout(kKeepAliveSeconds);
     d->http->set_read_timeout(5);
     d->http->set_write_timeout(5);
+    // httplib compresses with brotli at its slowest quality whenever a client
+    // offers "br" (half a second for a 300 KB list); a real server answers at
+    // once, so the sandbox offers gzip only.
+    d->http->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
+        withoutBrotli(const_cast<httplib::Headers &>(req.headers));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     auto serve = [p = d.get()](const httplib::Request &req, httplib::Response &res) { p->serve(req, res); };
     d->http->Get(".*", serve);

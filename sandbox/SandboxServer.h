@@ -23,6 +23,7 @@ struct SandboxRequest {
     QString contentType;
     bool signatureValid = false;     // "signa" matched key/secret/"ts" and "appkey" matched the key
     QString userId;                  // set when a valid "oauthToken"+"userId" pair came with it
+    int clientPort = 0;              // the client's end of the connection it came on
 };
 
 struct SandboxReply {

@@ -335,6 +335,43 @@ private Q_SLOTS:
         QCOMPARE(server().requests().size(), 2);
     }
 
+    // The client offers brotli; answering it at httplib's slowest quality took
+    // half a second for a long list, so the sandbox answers with gzip.
+    void answersAreNeverBrotli_data()
+    {
+        QTest::addColumn<QByteArray>("accepted");
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("brotli only") << QByteArray("br") << QByteArray();
+        QTest::newRow("Qt's offer") << QByteArray("gzip, deflate, br") << QByteArray("gzip");
+        QTest::newRow("brotli first, weighted") << QByteArray("br;q=1.0, gzip;q=0.5") << QByteArray("gzip");
+    }
+
+    void answersAreNeverBrotli()
+    {
+        QFETCH(QByteArray, accepted);
+        QFETCH(QByteArray, coding);
+        server().setOverride(QStringLiteral("app/extra/servers.html"), SandboxReply{200, QByteArray(64 * 1024, ' ') + "{}"});
+        QNetworkRequest req = request(QStringLiteral("app/extra/servers.html"));
+        req.setRawHeader("Accept-Encoding", accepted);
+        QNetworkReply *reply = Network::manager()->get(req);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->rawHeader("Content-Encoding"), coding);
+        reply->deleteLater();
+    }
+
+    void connectionsAreKeptAcrossRequests()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(postSigned(QStringLiteral("app/extra/servers.html")).status, 200);
+        const QList<SandboxRequest> seen = server().requests();
+        QCOMPARE(seen.size(), 3);
+        QVERIFY(seen[0].clientPort > 0);
+        QCOMPARE(seen[1].clientPort, seen[0].clientPort);
+        QCOMPARE(seen[2].clientPort, seen[0].clientPort);
+    }
+
     void multipartPartsAreParsed()
     {
         server().addRoute(QStringLiteral("/upload/test.html"), [](const SandboxRequest &, SandboxState &) {

@@ -1,0 +1,121 @@
+// How long a ~290 KB answer of the sandbox takes to reach the app's API client
+// (request sent to completion called, TLS connection reused as the app would),
+// beside curl fetching the same answer uncompressed in the same run. Rounds
+// alternate between the two; medians are printed.
+//   bench_sandbox_answer [rounds]
+
+#include "SandboxServer.h"
+#include "core/NvAppService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QString kPath = QStringLiteral("/app/bench/list.html");
+
+QByteArray listAnswer(int items)
+{
+    QJsonArray list;
+    for (int i = 0; i < items; ++i) {
+        list.append(QJsonObject{
+            {"id", qint64(3000000000000LL + i)},
+            {"uuid", QStringLiteral("QV2017%1").arg(i, 7, 10, QLatin1Char('0'))},
+            {"name", QStringLiteral("车贷宝-%1期").arg(i)},
+            {"apr", 12.5},
+            {"amount", 500000},
+            {"timeType", i % 2 ? "1" : "0"},
+            {"timeLimit", 6 + i % 30},
+            {"progress", (i % 101) * 1.0},
+            {"status", QString::number(i % 5)},
+            {"minAmount", 100},
+            {"remainAmount", "1234.50"},
+            {"addTime", 1488326400 + i},
+            {"borrowerName", "张**"},
+        });
+    }
+    const QJsonObject envelope{{"resCode", 1}, {"resMsg", ""},
+                               {"resData", QJsonObject{{"pageNumber", 1}, {"pageCount", 1}, {"list", list}}}};
+    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("QUORVEL_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
+
+    SandboxServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "sandbox did not start: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    const QByteArray body = listAnswer(1000);
+    server.setOverride(kPath, SandboxReply{200, body});
+    qputenv("QUORVEL_API_SERVER", server.baseUrl().toUtf8());
+    qputenv("QUORVEL_TEST_SERVER", server.baseUrl().toUtf8());
+    qputenv("QUORVEL_CA_FILE", server.caPemPath().toUtf8());
+    qputenv("QUORVEL_APP_KEY", server.appKey().toUtf8());
+    qputenv("QUORVEL_APP_SECRET", server.appSecret().toUtf8());
+    NvAppService &service = NvAppService::sharedInstance();
+    service.configureFromSettings();
+
+    auto appRound = [&] {
+        QEventLoop loop;
+        QElapsedTimer timer;
+        bool ok = false;
+        timer.start();
+        service.sendPostRequestToURL(kPath, {}, [&](const auto &error, const auto &) {
+            ok = !error;
+            loop.quit();
+        });
+        loop.exec();
+        if (!ok)
+            std::fprintf(stderr, "the app's request failed\n");
+        return timer.nsecsElapsed() / 1e6;
+    };
+    auto curlRound = [&] {
+        QProcess curl;
+        curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                            QStringLiteral("--cacert"), server.caPemPath(), QStringLiteral("-w"),
+                                            QStringLiteral("%{time_total}"), QStringLiteral("-d"), QStringLiteral("a=1"),
+                                            server.baseUrl() + kPath.mid(1)});
+        curl.waitForFinished(30000);
+        return curl.readAllStandardOutput().toDouble() * 1000;
+    };
+
+    appRound(); // the first request opens the connection the later ones reuse
+    std::vector<double> appMs, curlMs;
+    for (int r = 0; r < rounds; ++r) {
+        appMs.push_back(appRound());
+        curlMs.push_back(curlRound());
+    }
+    std::printf("answer of %lld KB, median of %d rounds\n", static_cast<long long>(body.size() / 1024), rounds);
+    std::printf("%-34s %8.1f ms\n", "app's API client (kept connection)", median(appMs));
+    std::printf("%-34s %8.1f ms\n", "curl, same request, uncompressed", median(curlMs));
+    std::printf("%-34s %8.2fx\n", "ratio", median(appMs) / median(curlMs));
+    server.stop();
+    return 0;
+}
