@@ -17,6 +17,11 @@ struct MoneyRange {
     static constexpr double min = 0;
     static constexpr double max = 1e13;
 };
+// Amounts that carry their direction (a fund flow's outflow is negative).
+struct SignedMoneyRange {
+    static constexpr double min = -1e13;
+    static constexpr double max = 1e13;
+};
 // Rates and progress in percent.
 struct PercentRange {
     static constexpr double min = 0;
@@ -58,6 +63,8 @@ struct Checked {
 
 // Amount in yuan, never negative.
 using Yuan = NvJson::Checked<double, NvJson::MoneyRange>;
+// Amount in yuan with its sign: money in or out.
+using SignedYuan = NvJson::Checked<double, NvJson::SignedMoneyRange>;
 // Whole yuan, never negative.
 using WholeYuan = NvJson::Checked<qint64, NvJson::MoneyRange>;
 // Percent, 0 to 100.

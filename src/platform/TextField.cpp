@@ -45,6 +45,13 @@ bool isDecimalPoint(const QString &text, bool fromKeypad)
         || (fromKeypad && text == QLatin1String(","));
 }
 
+// A point refused where the text already has one is a second point, not
+// the start of a fraction the field cannot hold.
+bool holdsDecimalPoint(const QString &text)
+{
+    return text.contains(QLatin1Char('.')) || text.contains(QChar(0xFF0E)) || text.contains(QChar(0x3002));
+}
+
 QPixmap clearImage()
 {
     static const QPixmap pixmap = [] {
@@ -332,7 +339,7 @@ void TextField::typeAsUser(const QString &typed, bool fromKeypad)
         userEdit(selectionStart(), int(selectedText().size()), typed);
     else
         userEdit(cursorPosition(), 0, typed);
-    if (text() == before && isDecimalPoint(typed, fromKeypad))
+    if (text() == before && isDecimalPoint(typed, fromKeypad) && !holdsDecimalPoint(before))
         m_pointRefused = true;
 }
 
@@ -517,7 +524,7 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     // Keep the composition going, drop the commit.
     QInputMethodEvent stripped(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&stripped);
-    if (isDecimalPoint(event->commitString(), false))
+    if (isDecimalPoint(event->commitString(), false) && !holdsDecimalPoint(text()))
         m_pointRefused = true;
 }
 

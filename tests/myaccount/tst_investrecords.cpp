@@ -69,9 +69,9 @@ private Q_SLOTS:
         const qint64 ms = 1500000000999LL;
         InvestRecordTableViewCellViewModel row;
         if (bought)
-            row = InvestRecordTableViewCellViewModel(BoughtBondModel{"77001", "99001", QStringLiteral("债权"), 12345.6, ms, 1, text});
+            row = InvestRecordTableViewCellViewModel(BoughtBondModel{"77001", "99001", QStringLiteral("债权"), Yuan(12345.6), TimeValue(ms), 1, text});
         else
-            row = InvestRecordTableViewCellViewModel(CapitalRecordModel{QStringLiteral("产品"), 12345.6, ms, 1, text, "88001"});
+            row = InvestRecordTableViewCellViewModel(CapitalRecordModel{QStringLiteral("产品"), Yuan(12345.6), TimeValue(ms), 1, text, "88001"});
         QCOMPARE(row.status, status);
         QCOMPARE(row.id, id);
         QCOMPARE(row.money, money);

@@ -127,7 +127,7 @@ BOOST_DESCRIBE_STRUCT(CashRecordModel, (), (addTime, money, fee, statusStr, hidd
 // One movement of money.
 struct MoneyRecordModel {
     QString remark;
-    Yuan money;
+    SignedYuan money;
     TimeValue addTime;
     QString name;
 };
