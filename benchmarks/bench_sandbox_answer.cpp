@@ -1,9 +1,10 @@
-// How long a ~290 KB answer of the sandbox takes to reach the app's API client
+// How long a ~300 KB answer of the sandbox takes to reach the app's API client
 // (request sent to completion called, TLS connection reused as the app would),
 // beside curl fetching the same answer uncompressed in the same run. Rounds
 // alternate between the two; medians are printed.
 //   bench_sandbox_answer [rounds]
 
+#include "ProductListAnswer.h"
 #include "SandboxServer.h"
 #include "core/NvAppService.h"
 
@@ -23,31 +24,6 @@
 namespace {
 
 const QString kPath = QStringLiteral("/app/bench/list.html");
-
-QByteArray listAnswer(int items)
-{
-    QJsonArray list;
-    for (int i = 0; i < items; ++i) {
-        list.append(QJsonObject{
-            {"id", qint64(3000000000000LL + i)},
-            {"uuid", QStringLiteral("QV2017%1").arg(i, 7, 10, QLatin1Char('0'))},
-            {"name", QStringLiteral("车贷宝-%1期").arg(i)},
-            {"apr", 12.5},
-            {"amount", 500000},
-            {"timeType", i % 2 ? "1" : "0"},
-            {"timeLimit", 6 + i % 30},
-            {"progress", (i % 101) * 1.0},
-            {"status", QString::number(i % 5)},
-            {"minAmount", 100},
-            {"remainAmount", "1234.50"},
-            {"addTime", 1488326400 + i},
-            {"borrowerName", "张**"},
-        });
-    }
-    const QJsonObject envelope{{"resCode", 1}, {"resMsg", ""},
-                               {"resData", QJsonObject{{"pageNumber", 1}, {"pageCount", 1}, {"list", list}}}};
-    return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
-}
 
 double median(std::vector<double> values)
 {
