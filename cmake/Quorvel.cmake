@@ -1,5 +1,8 @@
-# One static library per folder of src/. Sources are picked up from the folder
-# (and its sub-folders) so that adding a class needs no edit here.
+# One library per folder of src/. Sources are picked up from the folder (and its
+# sub-folders) so that adding a class needs no edit here. The libraries are
+# shared and programs do not relink when only a library's code changed
+# (CMAKE_LINK_DEPENDS_NO_SHARED): editing one feature's .cpp compiles that file
+# and links that one library, where static libraries relinked every test.
 # A small precompiled header of what most files include anyway. Whole Qt
 # modules made a 390 MB header per library whose loading cost more than the
 # compile it saved.
@@ -15,7 +18,7 @@ function(quorvel_add_library name)
   if(NOT sources)
     return()
   endif()
-  add_library(quorvel_${name} STATIC ${sources})
+  add_library(quorvel_${name} SHARED ${sources})
   target_include_directories(quorvel_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(quorvel_${name} PUBLIC ${ARG_DEPS})
   target_precompile_headers(quorvel_${name} PRIVATE ${QUORVEL_PCH_HEADERS})
