@@ -130,8 +130,10 @@ QByteArray body(QNetworkReply *reply)
 {
     if (!reply || answerTooLarge(reply))
         return {};
+    // Reading with the bound as the size would reserve the whole bound (many
+    // megabytes) for every answer before shrinking to what arrived.
     const qint64 bound = boundOf(reply);
-    return bound > 0 ? reply->read(bound) : reply->readAll();
+    return bound > 0 ? reply->read(qMin(bound, reply->bytesAvailable())) : reply->readAll();
 }
 
 bool deadlinePassed(const QNetworkReply *reply) { return reply && reply->property(kDeadlineProperty).toBool(); }

@@ -372,6 +372,22 @@ private Q_SLOTS:
         QCOMPARE(seen[2].clientPort, seen[0].clientPort);
     }
 
+    // An answer holds what arrived, not its bound: every answer reserving
+    // the whole bound is megabytes per request.
+    void answersHoldWhatArrived()
+    {
+        server().setOverride(QStringLiteral("app/extra/servers.html"), SandboxReply{200, QByteArray(1000, ' ') + "{}"});
+        Network::Rules rules;
+        rules.maximumBytes = 8 * 1024 * 1024;
+        QNetworkReply *reply = Network::get(request(QStringLiteral("app/extra/servers.html")), rules);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        const QByteArray answer = Network::body(reply);
+        QCOMPARE(answer.size(), 1002);
+        QVERIFY2(answer.capacity() < 64 * 1024, QByteArray::number(answer.capacity()).constData());
+        reply->deleteLater();
+    }
+
     void multipartPartsAreParsed()
     {
         server().addRoute(QStringLiteral("/upload/test.html"), [](const SandboxRequest &, SandboxState &) {
