@@ -4,6 +4,9 @@
 # alternately on one virtual X server, with a fresh app home per launch and an
 # unreachable API server. Run by hand after a build:
 #   benchmarks/startup.sh [build-dir] [runs]
+# With BREAKDOWN=1 it also prints where the app's resident memory at its first
+# paint goes beyond the minimal window's, by mapping (libraries, fonts, heap),
+# from one more launch of each.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
@@ -48,3 +51,19 @@ printf '%-16s %9.2fs %11d MB\n' "minimal window" "$min_t" "$((min_m / 1024))"
 printf '%-16s %9.2fs %11d MB\n' "quorvel" "$app_t" "$((app_m / 1024))"
 awk -v at="$app_t" -v mt="$min_t" -v am="$app_m" -v mm="$min_m" \
   'BEGIN { printf "%-16s %9.2fx %12.2fx\n", "ratio", at / mt, am / mm }'
+
+if [ "${BREAKDOWN:-0}" = 1 ]; then
+  # Resident kB per mapping, summed over a program's mappings of one file.
+  resident() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "") ? "[anonymous]" : $6 }
+         /^Rss:/ { kb[name] += $2 }
+         END { for (n in kb) print n, kb[n] }' "$1" | sort
+  }
+  QUORVEL_MEMORY_MAP_AT_FIRST_PAINT="$WORK/map.min" launch "$MINIMAL" >/dev/null
+  QUORVEL_MEMORY_MAP_AT_FIRST_PAINT="$WORK/map.app" launch "$APP" >/dev/null
+  echo
+  printf '%-64s %8s %8s %8s\n' "resident at first paint (kB)" "quorvel" "minimal" "extra"
+  join -a1 -a2 -e0 -o 0,1.2,2.2 <(resident "$WORK/map.app") <(resident "$WORK/map.min") |
+    awk '{ d = $2 - $3; t2 += $2; t3 += $3; if (d >= 64 || d <= -64) printf "%-64s %8d %8d %8d\n", $1, $2, $3, d }
+         END { printf "%-64s %8d %8d %8d\n", "all mappings", t2, t3, t2 - t3 }' | sort -k4 -rn
+fi

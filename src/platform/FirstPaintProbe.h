@@ -34,6 +34,7 @@ protected:
                 m_seen = true;
                 // After this paint pass has reached the screen; no teardown.
                 QTimer::singleShot(0, [] {
+                    copyMemoryMap();
                     std::fflush(nullptr);
                     ::_exit(0);
                 });
@@ -43,5 +44,24 @@ protected:
     }
 
 private:
+    // QUORVEL_MEMORY_MAP_AT_FIRST_PAINT names a file that gets the process's
+    // memory map with resident sizes (/proc/self/smaps) as it stands when the
+    // window is first painted: where the start-up memory goes, by mapping.
+    static void copyMemoryMap()
+    {
+        const QByteArray out = qgetenv("QUORVEL_MEMORY_MAP_AT_FIRST_PAINT");
+        if (out.isEmpty())
+            return;
+        std::FILE *in = std::fopen("/proc/self/smaps", "rb");
+        std::FILE *copy = in ? std::fopen(out.constData(), "wb") : nullptr;
+        char buffer[8192];
+        for (size_t n; copy && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            std::fwrite(buffer, 1, n, copy);
+        if (copy)
+            std::fclose(copy);
+        if (in)
+            std::fclose(in);
+    }
+
     bool m_seen = false;
 };
