@@ -208,8 +208,8 @@ SandboxMarket sandboxSeedMarket()
 
     m.notices = QJsonArray{
         QJsonObject{{"noticeName", "关于平台资金存管系统升级的公告"}, {"createTime", now() / 1000 - 2 * 86400}},
-        QJsonObject{{"noticeName", "端午节期间提现到账时间调整通知"}, {"createTime", now() / 1000 - 9 * 86400}},
-        QJsonObject{{"noticeName", "Quorvel 五月运营报告"}, {"createTime", now() / 1000 - 20 * 86400}},
+        QJsonObject{{"noticeName", "节假日期间提现到账时间调整通知"}, {"createTime", now() / 1000 - 9 * 86400}},
+        QJsonObject{{"noticeName", "Quorvel 月度运营报告"}, {"createTime", now() / 1000 - 20 * 86400}},
     };
 
     m.banks = QJsonArray{
