@@ -11,6 +11,7 @@
 # - linked whole into the app, which then starts without resolving its own
 #   symbols across nine libraries at load time (about a tenth of its start-up
 #   and 2 MB of its memory).
+#
 # A small precompiled header of what most files include anyway. Whole Qt
 # modules made a 390 MB header per library whose loading cost more than the
 # compile it saved.
