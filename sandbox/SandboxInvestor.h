@@ -11,6 +11,11 @@
 #include <QMap>
 #include <QString>
 
+// Money of the sandbox: balances and amounts in yuan as the answers carry
+// them, sums kept in cents.
+inline qint64 centsOf(double yuan) { return qRound64(yuan * 100); }
+inline double yuanOf(qint64 cents) { return double(cents) / 100.0; }
+
 struct SandboxMarket {
     QJsonArray banners;                    // {link, imageUrl, title}
     QJsonArray products;                   // list items and detail fields of the loan products

@@ -283,8 +283,6 @@ struct PeriodPlan {
     qint64 openInterest = 0;
 };
 
-double yuanOf(qint64 cents) { return double(cents) / 100.0; }
-
 // The periods of `principal` earning `interest` over `count` periods, due
 // every `step` from `firstDue`; those already due have been received.
 // Equal instalments (repayment type 1) return principal in every period, a

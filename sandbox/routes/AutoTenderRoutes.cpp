@@ -6,8 +6,6 @@
 #include "Routes.h"
 #include "RouteSupport.h"
 
-#include <QJsonDocument>
-#include <QUrl>
 
 using namespace SandboxRoutes;
 
@@ -53,7 +51,7 @@ qint64 minUseMoney(const SandboxAccount &a)
     return a.autoTender.value("minUseMoney").toString().toLongLong();
 }
 
-SandboxReply saveSettings(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
     if (auto bad = requireFilled(r, {"tenderStyle", "aprDown", "timelimitDown", "timelimitUp", "style"}))
         return *bad;
@@ -92,7 +90,7 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &, SandboxAccoun
     a.autoTender.insert("timelimitUp", *up);
     a.autoTender.insert("aprDown", apr);
     a.autoTender.insert("style", param(r, "style"));
-    a.autoTender.insert("updateTime", QDateTime::currentMSecsSinceEpoch());
+    a.autoTender.insert("updateTime", state.now());
     if (r.params.contains("enable"))
         a.autoTender.insert("enable", enable ? 1 : 0);
     return SandboxServer::ok(QJsonObject{}, QStringLiteral("设置成功"));

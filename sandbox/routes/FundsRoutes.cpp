@@ -17,6 +17,8 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace SandboxRoutes;
@@ -156,23 +158,13 @@ QJsonArray usable(const QJsonArray &coupons)
     return out;
 }
 
-std::optional<SandboxReply> checkPayPassword(const SandboxRequest &r, const SandboxAccount &a, const char *key = "paypwd")
-{
-    if (a.payPassword.isEmpty())
-        return SandboxServer::fail(kRefused, QStringLiteral("请先设置交易密码"));
-    if (a.payPasswordLocked)
-        return SandboxServer::fail(kRefused, QStringLiteral("交易密码已锁定，请找回交易密码"));
-    const std::optional<QString> given = fromBase64(param(r, key));
-    if (!given || *given != a.payPassword)
-        return SandboxServer::fail(kWrongPassword, QStringLiteral("交易密码错误"));
-    return std::nullopt;
-}
 
 std::optional<double> amountOf(const SandboxRequest &r, const char *key)
 {
     bool ok = false;
     const double value = param(r, key).toDouble(&ok);
-    if (!ok || value <= 0)
+    // Less than a cent would be booked as nothing, reported as done.
+    if (!ok || !std::isfinite(value) || centsOf(value) <= 0)
         return std::nullopt;
     return value;
 }
@@ -320,14 +312,10 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
                                                   "<p><button type=\"submit\">确认提现</button></p>\n</form>")
                                        .arg(QString::number(*money, 'f', 2), fee, r.path.toHtmlEscaped(), hidden));
     }
-    if (a.payPassword.isEmpty())
-        return outcomePage(title, kRefused, QStringLiteral("请先设置交易密码"));
-    if (a.payPasswordLocked)
-        return outcomePage(title, kRefused, QStringLiteral("交易密码已锁定，请找回交易密码"));
     const std::optional<QString> given =
         r.params.contains("paypwd") ? fromBase64(param(r, "paypwd")) : std::optional<QString>(param(r, "password"));
-    if (!given || *given != a.payPassword)
-        return outcomePage(title, kWrongPassword, QStringLiteral("交易密码错误"));
+    if (auto denied = payPasswordRefusal(a, given))
+        return outcomePage(title, *denied);
     if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
         return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
@@ -636,7 +624,7 @@ void registerFundsRoutes(SandboxServer &server)
             return *bad;
         if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
             return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        if (auto denied = checkPayPassword(r, a))
+        if (auto denied = payPasswordRefusal(a, fromBase64(param(r, "paypwd"))))
             return *denied;
         const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
         if (!card)

@@ -7,9 +7,6 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
-#include <QJsonDocument>
-#include <QRegularExpression>
-#include <QUrl>
 
 using namespace SandboxRoutes;
 
@@ -35,17 +32,6 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
         "<button id=\"submit\" type=\"submit\">确认支付</button>\n</form>\n")
                              .arg(escaped(summary), escaped(path), hidden);
     return SandboxServer::page(200, QStringLiteral("支付"), body);
-}
-
-std::optional<SandboxReply> checkPayPassword(const QString &given, const SandboxAccount &a)
-{
-    if (a.payPassword.isEmpty())
-        return SandboxServer::fail(kRefused, QStringLiteral("请先设置交易密码"));
-    if (a.payPasswordLocked)
-        return SandboxServer::fail(kRefused, QStringLiteral("交易密码已锁定，请找回交易密码"));
-    if (given != a.payPassword)
-        return SandboxServer::fail(kWrongPassword, QStringLiteral("交易密码错误"));
-    return std::nullopt;
 }
 
 // Marks the chosen coupons of a list used; the sum of their "amount" (red packets).
@@ -102,7 +88,7 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     const std::optional<QJsonObject> found = findIn(state.market.products, "uuid", param(r, "uuid"), &index);
     if (!found)
         return notFound(QStringLiteral("产品"));
-    if (auto denied = checkPayPassword(payPassword, a))
+    if (auto denied = payPasswordRefusal(a, payPassword))
         return *denied;
     if (!state.consumeSessionId(param(r, "session_id"), "invest/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
@@ -175,7 +161,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const std::optional<QJsonObject> found = findIn(state.market.claims, "id", param(r, "id"), &index);
     if (!found)
         return notFound(QStringLiteral("债权"));
-    if (auto denied = checkPayPassword(payPassword, a))
+    if (auto denied = payPasswordRefusal(a, payPassword))
         return *denied;
     if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));

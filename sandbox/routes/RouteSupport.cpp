@@ -6,11 +6,27 @@
 
 namespace SandboxRoutes {
 
+namespace {
+
+// The "mobile:" link back to the app, with the outcome in its query.
 QString returnLink(qint64 code, const QString &message)
 {
     return QStringLiteral("mobile:finish?resCode=%1&resMsg=%2")
         .arg(code)
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(message)));
+}
+
+} // namespace
+
+std::optional<SandboxReply> payPasswordRefusal(const SandboxAccount &a, const std::optional<QString> &given)
+{
+    if (a.payPassword.isEmpty())
+        return SandboxServer::fail(kRefused, QStringLiteral("请先设置交易密码"));
+    if (a.payPasswordLocked)
+        return SandboxServer::fail(kRefused, QStringLiteral("交易密码已锁定，请找回交易密码"));
+    if (!given || *given != a.payPassword)
+        return SandboxServer::fail(kWrongPassword, QStringLiteral("交易密码错误"));
+    return std::nullopt;
 }
 
 SandboxReply outcomePage(const QString &title, qint64 code, const QString &message)

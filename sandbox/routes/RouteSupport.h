@@ -129,10 +129,12 @@ inline QString hidePhone(const QString &phone)
 // A fresh six-digit code, as an SMS would carry it.
 QString newSmsCode();
 
+// Why a payment is refused on the trading password (none set, locked, or not
+// the one given; an absent one is a wrong one); nothing when it may go on.
+std::optional<SandboxReply> payPasswordRefusal(const SandboxAccount &a, const std::optional<QString> &given);
+
 // --- Pages that end a flow ---------------------------------------------------
 
-// The "mobile:" link back to the app, with the outcome in its query.
-QString returnLink(qint64 code, const QString &message);
 // The outcome of a flow (code 1: done), and below it the "返回" link back to the
 // app: every flow ends on such a page and stays there until the user taps.
 SandboxReply outcomePage(const QString &title, qint64 code, const QString &message);
@@ -145,8 +147,6 @@ SandboxReply outcomePage(const QString &title, const SandboxReply &envelope);
 // never grouped or signed.
 std::optional<double> canonicalAmount(const QString &text);
 
-inline qint64 centsOf(double yuan) { return qRound64(yuan * 100); }
-inline double yuanOf(qint64 cents) { return double(cents) / 100.0; }
 // Moves a balance (yuan) by a signed number of cents.
 inline void addCents(double &balance, qint64 cents) { balance = yuanOf(centsOf(balance) + cents); }
 // One movement of the investor's available balance in the fund flows (newest

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <limits>
 
 namespace NvLogMask {
 
@@ -303,6 +304,74 @@ QString scalarText(const QVariant &value)
     return value.toString();
 }
 
+QString scalarText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("<null>");
+    case QJsonValue::Undefined:
+        return QStringLiteral("(null)");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        const qint64 i = value.toInteger();
+        return double(i) == d ? QString::number(i) : QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Object:
+    case QJsonValue::Array:
+        break;
+    }
+    return {};
+}
+
+// Appends the text form of `value` (masked first when `mask`) until `out`
+// holds more than `limit` characters; false when it stopped there. A log line
+// keeps only its start, so a large answer is masked and described only as far
+// as the line keeps it.
+bool describeInto(const QJsonValue &value, QString &out, qsizetype limit, bool mask)
+{
+    if (out.size() > limit)
+        return false;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        out += QLatin1Char('{');
+        bool any = false;
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            out += it.key();
+            out += QStringLiteral(" = ");
+            if (mask && isSecretKey(it.key()))
+                out += kMask;
+            else if (!describeInto(it.value(), out, limit, mask))
+                return false;
+            out += QStringLiteral("; ");
+            any = true;
+            if (out.size() > limit)
+                return false;
+        }
+        if (any)
+            out.chop(1);
+        out += QLatin1Char('}');
+        return out.size() <= limit;
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        out += QLatin1Char('(');
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                out += QStringLiteral(", ");
+            if (!describeInto(array.at(i), out, limit, mask))
+                return false;
+        }
+        out += QLatin1Char(')');
+        return out.size() <= limit;
+    }
+    out += scalarText(mask ? masked(value) : value);
+    return out.size() <= limit;
+}
+
 } // namespace
 
 QString describe(const QVariant &value)
@@ -334,90 +403,16 @@ QString describe(const QVariant &value)
 
 QString describe(const QJsonValue &value)
 {
-    switch (value.type()) {
-    case QJsonValue::Object: {
-        const QJsonObject object = value.toObject();
-        QString out = QStringLiteral("{");
-        for (auto it = object.begin(); it != object.end(); ++it)
-            out += it.key() + QStringLiteral(" = ") + describe(it.value()) + QStringLiteral("; ");
-        if (out.endsWith(QLatin1Char(' ')))
-            out.chop(1);
-        return out + QLatin1Char('}');
-    }
-    case QJsonValue::Array: {
-        QStringList items;
-        for (const QJsonValue v : value.toArray())
-            items << describe(v);
-        return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    case QJsonValue::Null:
-        return QStringLiteral("<null>");
-    case QJsonValue::Undefined:
-        return QStringLiteral("(null)");
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        const qint64 i = value.toInteger();
-        return double(i) == d ? QString::number(i) : QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::String:
-        return value.toString();
-    }
-    return {};
+    QString out;
+    describeInto(value, out, std::numeric_limits<qsizetype>::max(), false);
+    return out;
 }
 
-namespace {
-
-// Appends what describe(masked(value)) gives, until `out` holds more than
-// `limit` characters; false when it stopped there.
-bool describeMaskedInto(const QJsonValue &value, QString &out, qsizetype limit)
-{
-    if (out.size() > limit)
-        return false;
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        out += QLatin1Char('{');
-        bool any = false;
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            out += it.key();
-            out += QStringLiteral(" = ");
-            if (isSecretKey(it.key()))
-                out += kMask;
-            else if (!describeMaskedInto(it.value(), out, limit))
-                return false;
-            out += QStringLiteral("; ");
-            any = true;
-            if (out.size() > limit)
-                return false;
-        }
-        if (any)
-            out.chop(1);
-        out += QLatin1Char('}');
-        return out.size() <= limit;
-    }
-    if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        out += QLatin1Char('(');
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            if (i > 0)
-                out += QStringLiteral(", ");
-            if (!describeMaskedInto(array.at(i), out, limit))
-                return false;
-        }
-        out += QLatin1Char(')');
-        return out.size() <= limit;
-    }
-    out += describe(masked(value));
-    return out.size() <= limit;
-}
-
-} // namespace
 
 QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole)
 {
     QString out;
-    const bool complete = describeMaskedInto(value, out, limit);
+    const bool complete = describeInto(value, out, limit, true);
     if (whole)
         *whole = complete;
     return out;

@@ -30,13 +30,6 @@ qint64 presentMs(std::optional<qint64> nowMs)
 
 } // namespace
 
-qint64 CouponsTableViewCellViewModel::toCents(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return NvMoney::cents(value);
-}
-
 void CouponsTableViewCellViewModel::setLook(qint64 nowMs, bool hasFrozenStamp)
 {
     m_expiresString = QStringLiteral("有效期至%1")
@@ -60,9 +53,9 @@ CouponsTableViewCellViewModel::CouponsTableViewCellViewModel(const CouponsModel 
     m_model = model;
     m_couponsId = model.id;
     m_couponsTitle = model.name;
-    m_moneyCents = toCents(model.amount);
+    m_moneyCents = NvMoney::cents(model.amount);
     m_moneyString = trimmedMoney(m_moneyCents);
-    m_limitCents = toCents(model.limitmoney);
+    m_limitCents = NvMoney::cents(model.limitmoney);
     m_timetype = model.timetype;
     m_ifcontenttime = model.ifcontenttime;
     m_condition = model.condition;
@@ -80,7 +73,7 @@ CouponsTableViewCellViewModel CouponsTableViewCellViewModel::initExperienceMoney
     row.m_kind = Experience;
     row.m_couponsId = model.id;
     row.m_couponsTitle = model.name;
-    row.m_moneyCents = toCents(model.amount);
+    row.m_moneyCents = NvMoney::cents(model.amount);
     row.m_moneyString = trimmedMoney(row.m_moneyCents);
     row.m_status = model.status.trimmed().toLongLong();
     row.m_expireTime = model.expireTime;
@@ -97,7 +90,7 @@ CouponsTableViewCellViewModel CouponsTableViewCellViewModel::initUpRateModel(con
     row.m_couponsTitle = model.name;
     row.m_upApr = std::isfinite(model.upApr) ? model.upApr : 0.0;
     row.m_moneyString = FormatNumber::stringDisposeAndFormatWithFloat(float(row.m_upApr)) + QLatin1Char('%');
-    row.m_limitCents = toCents(model.limitmoney);
+    row.m_limitCents = NvMoney::cents(model.limitmoney);
     row.m_timetype = model.timetype;
     row.m_ifcontenttime = model.ifcontenttime;
     row.m_condition = model.condition;

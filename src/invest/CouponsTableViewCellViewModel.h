@@ -66,9 +66,6 @@ public:
     bool temIsSelected() const { return m_temIsSelected; }
     void setTemIsSelected(bool on) { m_temIsSelected = on; }
 
-    // Yuan (or percent points) as hundredths, rounded half away from zero.
-    static qint64 toCents(double value);
-
     // The keyed archive of a row: the red packet under "model" and the
     // confirmed choice under "status". Only these two come back; a row read
     // from an archive has nothing else.

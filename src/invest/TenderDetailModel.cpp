@@ -1,6 +1,7 @@
 #include "TenderDetailModel.h"
 
 #include "core/NSString_FormatNumber.h"
+#include "core/NvMoney.h"
 
 using namespace FormatNumber;
 
@@ -47,13 +48,13 @@ std::optional<TenderDetailModel> TenderDetailModel::initWithdata(const std::opti
                      yuan(m.remainAmount)},
                     {QStringLiteral(" "), times(m.tenderTimes)}};
 
-    out.BorrowingAmount = AttributedText(QString::asprintf("%.0f", double(m.amount)));
+    out.BorrowingAmount = AttributedText(NvMoney::wholeYuanText(m.amount));
     out.BorrowingApr = AttributedText(stringDisposeWithFloat(m.apr) + QLatin1Char('%'));
     const QString term = wholeNumberOrEmpty(m.timeLimit);
     out.BorrowingTimeLimited = withBlack(m.timeType == QLatin1String("1") ? QStringLiteral("投资期限 %1 天").arg(term)
                                                                           : QStringLiteral("投资期限 %1 个月").arg(term),
                                          term);
-    const QString minimum = QString::asprintf("%.0f", double(m.minAmount));
+    const QString minimum = NvMoney::wholeYuanText(m.minAmount);
     out.BorrowinglowerAccount = withBlack(QStringLiteral("起购金额 %1 元").arg(minimum), minimum);
     return out;
 }

@@ -328,6 +328,14 @@ void TextField::deleteSelectionAsUser()
     userEdit(selectionStart(), int(selectedText().size()), QString());
 }
 
+void TextField::replaceSelectionAsUser(const QString &replacement)
+{
+    if (hasSelectedText())
+        userEdit(selectionStart(), int(selectedText().size()), replacement);
+    else
+        userEdit(cursorPosition(), 0, replacement);
+}
+
 bool TextField::dropsAfterRefusedPoint(const QString &text) const { return m_pointRefused && isDigits(text); }
 
 void TextField::typeAsUser(const QString &typed, bool fromKeypad)
@@ -335,10 +343,7 @@ void TextField::typeAsUser(const QString &typed, bool fromKeypad)
     if (dropsAfterRefusedPoint(typed))
         return;
     const QString before = text();
-    if (hasSelectedText())
-        userEdit(selectionStart(), int(selectedText().size()), typed);
-    else
-        userEdit(cursorPosition(), 0, typed);
+    replaceSelectionAsUser(typed);
     if (text() == before && isDecimalPoint(typed, fromKeypad) && !holdsDecimalPoint(before))
         m_pointRefused = true;
 }
@@ -354,10 +359,7 @@ void TextField::pasteAsUser(const QString &clipText)
         return;
     if (dropsAfterRefusedPoint(clip))
         return;
-    if (hasSelectedText())
-        userEdit(selectionStart(), int(selectedText().size()), clip);
-    else
-        userEdit(cursorPosition(), 0, clip);
+    replaceSelectionAsUser(clip);
 }
 
 void TextField::cutAsUser()

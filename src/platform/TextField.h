@@ -90,6 +90,8 @@ private:
     void pasteAsUser(const QString &clip);
     void cutAsUser();
     void deleteSelectionAsUser();
+    // The typed or pasted text in place of the selection, or at the caret.
+    void replaceSelectionAsUser(const QString &replacement);
     void undoRedoAsUser(bool redo);
     void deleteBackward(bool word);
     void deleteForward(bool word);

@@ -310,6 +310,29 @@ private Q_SLOTS:
         QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), qint64(100000));
     }
 
+    // Less than a cent would be booked as 0.00 and reported as done: refused,
+    // with nothing booked.
+    void amountsBelowACentAreRefused_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::newRow("recharge") << "Recharge";
+        QTest::newRow("withdrawal") << "Cash";
+    }
+
+    void amountsBelowACentAreRefused()
+    {
+        QFETCH(QString, flow);
+        const qint64 balance = cents(data("/app/account/basic.html").value("useMoney"));
+        const int flows = int(wholeList("/app/account/logList.html").size());
+        const QString session = data(QStringLiteral("/app/account/to%1.html").arg(flow)).value("sessionId").toString();
+        const QJsonObject answer = call(QStringLiteral("/app/account/do%1.html").arg(flow),
+                                        {{"session_id", session}, {"money", "0.004"}, {"bank_no", "6222021234567890123"},
+                                         {"paypwd", base64(demo().payPassword)}});
+        QVERIFY(answer.value("resCode").toInt() != 1);
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), balance);
+        QCOMPARE(int(wholeList("/app/account/logList.html").size()), flows);
+    }
+
     // After an investment, a claim purchase, a recharge and a withdrawal, a day
     // apart, every record list runs from the newest to the oldest and outflows
     // are negative in the fund flows.
