@@ -4,6 +4,7 @@
 // alternate between the two; medians are printed.
 //   bench_sandbox_answer [rounds]
 
+#include "BenchStats.h"
 #include "ProductListAnswer.h"
 #include "SandboxServer.h"
 #include "core/NvAppService.h"
@@ -11,9 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -24,13 +22,6 @@
 namespace {
 
 const QString kPath = QStringLiteral("/app/bench/list.html");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 

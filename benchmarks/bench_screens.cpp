@@ -10,6 +10,7 @@
 //                                                    vs QJsonDocument -> QStandardItemModel -> QTableView
 //   cycle   heap and live QObjects per product detail + purchase open/close cycle
 
+#include "BenchStats.h"
 #include "core/NvSceneContext.h"
 #include "invest/CalculatorView.h"
 #include "invest/InvestScenes.h"
@@ -48,23 +49,6 @@
 namespace {
 
 constexpr int kProducts = 1000;
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
-}
 
 void row(const char *what, double app, double anchor, const char *unit, double scale)
 {
@@ -196,7 +180,8 @@ ProductTab openProductTab(ScreenTest::TestApp &app)
     return out;
 }
 
-QTableView *anchorTable(QStandardItemModel *model, QWidget **window)
+// The caller deletes it.
+QTableView *anchorTable(QStandardItemModel *model)
 {
     auto *view = new QTableView;
     view->setModel(model);
@@ -205,7 +190,6 @@ QTableView *anchorTable(QStandardItemModel *model, QWidget **window)
     view->resize(Settings::windowSize());
     view->move(Window::instance()->geometry().right() + 20, 0);
     view->show();
-    *window = view;
     return view;
 }
 
@@ -242,8 +226,7 @@ void benchScroll(int rounds)
     }
     QStandardItemModel model;
     fillModel(model, productItems(app));
-    QWidget *anchorWindow = nullptr;
-    QTableView *anchor = anchorTable(&model, &anchorWindow);
+    QTableView *anchor = anchorTable(&model);
     settle();
 
     std::vector<double> appFrames, anchorFrames;
@@ -268,7 +251,7 @@ void benchScroll(int rounds)
     }
     row("scroll frame (median)", median(appFrames), median(anchorFrames), "ms", 1e-6);
     row("scroll frame (p90)", percentile(appFrames, 0.9), percentile(anchorFrames, 0.9), "ms", 1e-6);
-    delete anchorWindow;
+    delete anchor;
 }
 
 void benchPage(int rounds)
@@ -319,8 +302,7 @@ void benchPage(int rounds)
     QObject::connect(tab.table->pages(), &NvPagedList::rowsChanged, [&] { rowsAt = clock.nsecsElapsed(); });
 
     QStandardItemModel model;
-    QWidget *anchorWindow = nullptr;
-    QTableView *anchor = anchorTable(&model, &anchorWindow);
+    QTableView *anchor = anchorTable(&model);
     watch.roots.append(anchor);
     settle();
 
@@ -360,7 +342,7 @@ void benchPage(int rounds)
     }
     row("1,000-row page, answer to painted", median(appTimes), median(anchorTimes), "ms", 1e-6);
     qApp->removeEventFilter(&watch);
-    delete anchorWindow;
+    delete anchor;
 }
 
 // --- cycle ---------------------------------------------------------------------------
