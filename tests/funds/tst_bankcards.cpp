@@ -36,15 +36,6 @@ private:
         return list;
     }
 
-    static bool noReplyRunning()
-    {
-        for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
-            if (reply->isRunning())
-                return false;
-        }
-        return true;
-    }
-
     BanKCardCell *cellAt(MyBankListVC *list, int row)
     {
         list->bankCardList()->reloadData();
@@ -115,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->bankCardList()->viewModel().bankCardList.size(), size_t(1));
         auto requests = [&] { return int(m_app->server().requestsTo(QStringLiteral("/app/account/banklist.html")).size()); };
-        QTRY_VERIFY_WITH_TIMEOUT(noReplyRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::networkIdle(), 5000);
         const int before = requests();
         list->navigationController()->push(new ViewController, false);
         flushEvents();

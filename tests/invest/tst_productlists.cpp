@@ -313,10 +313,7 @@ private Q_SLOTS:
         Clock::setManual(true);
         const auto burst = [&] {
             for (int notch = 0; notch < 12; ++notch) {
-                const QPointF at(100, 100);
-                QWheelEvent event(at, table->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                                  Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(table->viewport(), &event);
+                ScreenTest::wheel(table->viewport(), -120);
                 QVERIFY(settled(table)); // each answer in before the next notch
                 Clock::advance(0.05);
             }
@@ -419,11 +416,9 @@ private Q_SLOTS:
         QVERIFY(widget);
         // A click where the part is drawn, through the window as a person clicks.
         QWidget *window = Window::instance();
-        const QPoint at = widget->mapTo(window, widget->rect().center());
-        QWidget *hit = window->childAt(at);
+        QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
         QVERIFY(hit == widget || widget->isAncestorOf(hit));
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-        flushEvents();
+        ScreenTest::clickInWindow(widget);
         QCOMPARE(m_app->loginRequests.size(), 1);
     }
 

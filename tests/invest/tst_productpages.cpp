@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QUrlQuery>
 
+#include <ctime>
+
 using namespace DetailTest;
 
 namespace {
@@ -59,6 +61,13 @@ class TestProductPages : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Dates are shown in the device's zone; pin it so the expectations hold anywhere.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
+
     void init()
     {
         m_app = std::make_unique<App>();
@@ -142,7 +151,17 @@ private Q_SLOTS:
     void productRecordsArePaged()
     {
         const QJsonObject p = busiestProduct();
-        const QJsonArray tenders = m_app->state().market.tenders.value(p.value("id").toString());
+        QJsonArray tenders;
+        {
+            // The newest record, put at a moment whose text is known.
+            auto guard = m_app->state().lock();
+            QJsonArray &list = m_app->state().market.tenders[p.value("id").toString()];
+            QVERIFY(!list.isEmpty());
+            QJsonObject newest = list.first().toObject();
+            newest.insert("tenderTime", qint64(4102444800000)); // 2100-01-01 00:00:00 UTC
+            list[0] = newest;
+            tenders = list;
+        }
         QVERIFY2(tenders.size() > 10, "a product with more than one page of records");
         writeBorrowLog(p.value("uuid").toString(), p.value("id").toString());
         InvestmentRecordVC *screen = openRecords(0);
@@ -156,14 +175,13 @@ private Q_SLOTS:
         QCOMPARE(first.first().params.value("id"), p.value("id").toString());
         QVERIFY(!first.first().params.contains("uuid"));
 
-        // The newest record of the seed: 2,000 by 177****0356, an hour ago.
+        // The newest record of the seed: 2,000 by 177****0356.
         const QJsonObject newest = tenders.first().toObject();
         QCOMPARE(newest.value("money").toDouble(), 2000.0);
         const RepaymentPlanCellModel &row = table->pages()->rows().front();
         QCOMPARE(row.username, QStringLiteral("177****0356"));
         QCOMPARE(row.money, QStringLiteral("2,000.00"));
-        QCOMPARE(row.time, QDateTime::fromSecsSinceEpoch(newest.value("tenderTime").toInteger() / 1000)
-                               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(row.time, QStringLiteral("2100-01-01 08:00:00"));
         table->pages()->loadMore();
         QVERIFY(waitUntil([&] { return table->pages()->count() == qMin<qsizetype>(20, tenders.size()); }));
         QCOMPARE(m_app->server().requestsTo(kTenderList).last().params.value("page"), QStringLiteral("2"));

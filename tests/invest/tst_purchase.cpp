@@ -331,24 +331,18 @@ private Q_SLOTS:
 
         // Through the window, as a person clicks: "确认投资", and the second
         // click of the double click where the card's "确认" came up.
-        QWidget *window = Window::instance();
-        auto clickAt = [window](QWidget *target) {
-            const QPoint at = target->mapTo(window, target->rect().center());
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-            flushEvents();
-        };
-        clickAt(form->confirmView()->confirm());
+        clickInWindow(form->confirmView()->confirm());
         QPointer<ConfirmToInvestView> card =
             Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
         QVERIFY(card && card->isVisible());
-        clickAt(card->confirmButton());
+        clickInWindow(card->confirmButton());
         QVERIFY(card && card->isVisible());
         QVERIFY(!Window::instance()->findChild<PayPasswordView *>());
 
         // Seen, the card takes its clicks.
         Clock::advance(0.5);
         flushEvents();
-        clickAt(card->confirmButton());
+        clickInWindow(card->confirmButton());
         auto *pay = Window::instance()->findChild<PayPasswordView *>();
         QVERIFY(pay && pay->isVisible());
     }

@@ -43,13 +43,7 @@ public:
     // waiting in its read time-out when the sandbox stops.
     static void waitForNetworkIdle()
     {
-        waitUntil([] {
-            for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
-                if (reply->isRunning())
-                    return false;
-            }
-            return true;
-        }, 3000);
+        waitUntil(ScreenTest::networkIdle, 3000);
     }
 
     // Shows `screen` as the root of a navigation stack in the window.

@@ -10,6 +10,7 @@
 #include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 #include "platform/Window.h"
+#include "support/ScreenTest.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -98,14 +99,7 @@ void drag(QWidget *widget, QPoint from, int dy)
     sendMouse(widget, QEvent::MouseButtonRelease, start + QPoint(0, dy));
 }
 
-// One wheel notch over the viewport (down for a negative delta).
-void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase)
-{
-    const QPointF at(100, 100);
-    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase,
-                      false);
-    QApplication::sendEvent(viewport, &event);
-}
+using ScreenTest::wheel;
 
 void flushDeletions()
 {

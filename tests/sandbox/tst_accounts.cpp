@@ -4,20 +4,19 @@
 // products that open later count down to a fixed moment; flows end on a page
 // that shows their outcome until the user taps back to the app.
 #include "SandboxServer.h"
+#include "SandboxTestSupport.h"
 #include "SandboxState.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
 #include "platform/Network.h"
 #include "support/SandboxFixture.h"
+#include "support/ScreenTest.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
-#include <QUrlQuery>
 
 #include <memory>
 
@@ -25,24 +24,6 @@ namespace {
 
 constexpr qint64 kHour = 3600LL * 1000;
 constexpr qint64 kDay = 24 * kHour;
-
-QByteArray waitForBody(QNetworkReply *reply, int *status = nullptr)
-{
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        finished.wait(10000);
-    }
-    if (status)
-        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
-}
-
-QString md5hex(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
 
 qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }
 
@@ -64,20 +45,11 @@ class TestAccounts : public QObject
     // A JSON call of the logged-in investor, signed as the app signs it.
     QJsonObject call(const QString &path, QVariantMap params = {})
     {
-        const QString ts = QStringLiteral("1700000000");
-        params.insert(QStringLiteral("appkey"), server().appKey());
-        params.insert(QStringLiteral("ts"), ts);
-        params.insert(QStringLiteral("signa"), md5hex(md5hex(server().appSecret() + ts) + server().appKey()).toUpper());
+        params = signedParams(params, server().appKey(), server().appSecret());
         params.insert(QStringLiteral("oauthToken"), m_tokens.oauthToken);
         params.insert(QStringLiteral("userId"), m_tokens.userId);
-        QUrlQuery form;
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            form.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
-        QNetworkRequest request(QUrl(server().baseUrl() + path.mid(1)));
-        request.setSslConfiguration(Network::sslConfiguration());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        return QJsonDocument::fromJson(waitForBody(Network::manager()->post(request, form.query(QUrl::FullyEncoded).toLatin1())))
-            .object();
+        const QUrl url(server().baseUrl() + path.mid(1));
+        return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
     }
 
     QJsonObject data(const QString &path, const QVariantMap &params = {})
@@ -91,15 +63,15 @@ class TestAccounts : public QObject
     // A signed page of the logged-in investor, opened as the app's web page opens it.
     QString page(const QString &path, const QVariantMap &params, int *status = nullptr)
     {
-        const QUrl url(NvAppService::sharedInstance().urlForWebView(path, params));
-        return QString::fromUtf8(waitForBody(Network::manager()->get(QNetworkRequest(url)), status));
+        return plainPage(NvAppService::sharedInstance().urlForWebView(path, params), status);
     }
 
-    QString plainPage(const QString &url, int *status)
+    QString plainPage(const QString &url, int *status = nullptr)
     {
-        QNetworkRequest request{QUrl(url)};
-        request.setSslConfiguration(Network::sslConfiguration());
-        return QString::fromUtf8(waitForBody(Network::manager()->get(request), status));
+        const ScreenTest::Page page = ScreenTest::fetchPage(QUrl(url));
+        if (status)
+            *status = page.status;
+        return page.text();
     }
 
     QString base64(const QString &text) { return QString::fromLatin1(text.toUtf8().toBase64()); }

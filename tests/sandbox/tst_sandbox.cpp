@@ -1,4 +1,5 @@
 #include "SandboxServer.h"
+#include "SandboxTestSupport.h"
 #include "SandboxState.h"
 #include "platform/Network.h"
 #include "support/SandboxFixture.h"
@@ -6,7 +7,6 @@
 #include "support/TestMain.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,28 +43,6 @@ Answer waitFor(QNetworkReply *reply)
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     reply->deleteLater();
     return answer;
-}
-
-QString md5hex(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
-// The common parameters a client adds, signed as the client signs them.
-QVariantMap signedParams(QVariantMap params, const QString &key, const QString &secret, const QString &ts = QStringLiteral("1700000000"))
-{
-    params.insert(QStringLiteral("appkey"), key);
-    params.insert(QStringLiteral("ts"), ts);
-    params.insert(QStringLiteral("signa"), md5hex(md5hex(secret + ts) + key).toUpper());
-    return params;
-}
-
-QByteArray formBody(const QVariantMap &params)
-{
-    QList<QByteArray> pairs;
-    for (auto it = params.begin(); it != params.end(); ++it)
-        pairs << QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value().toString());
-    return pairs.join('&');
 }
 
 } // namespace

@@ -86,6 +86,31 @@ void tapRow(TableView *table, int section, int row)
     flushEvents();
 }
 
+void clickInWindow(QWidget *widget)
+{
+    QVERIFY(widget);
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
+    flushEvents();
+}
+
+void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase)
+{
+    const QPointF at(100, 100);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, phase,
+                      false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+bool networkIdle()
+{
+    for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
+        if (reply->isRunning())
+            return false;
+    }
+    return true;
+}
+
 bool hudShowed(Hud::Kind kind, const QString &text)
 {
     for (const Hud::State &state : Hud::history()) {

@@ -46,6 +46,13 @@ void tap(Button *button);
 void tapWidget(QWidget *widget);
 // Taps a table row through the table's own tap.
 void tapRow(TableView *table, int section, int row);
+// Clicks the middle of the widget through its window, as a person clicks:
+// whatever the window shows there takes the click.
+void clickInWindow(QWidget *widget);
+// One wheel notch over the viewport (down for a negative delta).
+void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase = Qt::NoScrollPhase);
+// Whether no request of the app is on its way.
+bool networkIdle();
 
 // Whether the HUD showed this kind of message with this text since it was reset.
 bool hudShowed(Hud::Kind kind, const QString &text);
