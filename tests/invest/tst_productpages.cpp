@@ -12,7 +12,6 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/CustomEmptyView.h"
 
-#include <QDateTime>
 #include <QUrlQuery>
 
 #include <ctime>

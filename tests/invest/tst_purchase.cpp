@@ -14,11 +14,11 @@
 #include "platform/SegmentedControl.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "support/ScopedEnv.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/CustomNavigationVC.h"
 #include "ui/PayPasswordView.h"
 
-#include <QScopeGuard>
 #include <QUrlQuery>
 
 using namespace AccountTest;
@@ -296,14 +296,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, screen);
         QFETCH(QRect, frame);
         m_app.reset();
-        const QByteArray before = qgetenv("QUORVEL_WINDOW_SIZE");
-        qputenv("QUORVEL_WINDOW_SIZE", screen);
-        const auto restore = qScopeGuard([before] {
-            if (before.isNull())
-                qunsetenv("QUORVEL_WINDOW_SIZE");
-            else
-                qputenv("QUORVEL_WINDOW_SIZE", before);
-        });
+        const ScopedEnv windowSize("QUORVEL_WINDOW_SIZE", screen);
         init();
         m_nav = new CustomNavigationVC(new DetailStandIn);
         Window::instance()->setRootViewController(m_nav);

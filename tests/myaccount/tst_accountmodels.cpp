@@ -8,11 +8,11 @@
 #include "myaccount/MyAccountInfoTableView.h"
 #include "myaccount/NVMyAccountBottomView.h"
 #include "myaccount/NoticeListViewModels.h"
+#include "support/ScopedEnv.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -246,8 +246,7 @@ private Q_SLOTS:
         // The account tab's row on a screen that wide, with the menu's seven items.
         if (items != 7)
             return;
-        qputenv("QUORVEL_WINDOW_SIZE", QStringLiteral("%1x667").arg(width).toLatin1());
-        auto restore = qScopeGuard([] { qunsetenv("QUORVEL_WINDOW_SIZE"); });
+        const ScopedEnv windowSize("QUORVEL_WINDOW_SIZE", QStringLiteral("%1x667").arg(width).toLatin1());
         MyAccountInfoTableView table;
         table.cellForRow(&table, IndexPath(0, 0));
         QCOMPARE(table.heightForRow(&table, IndexPath(0, 0)), height);
