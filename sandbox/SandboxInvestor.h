@@ -71,8 +71,8 @@ struct SandboxAccount {
 SandboxMarket sandboxSeedMarket();
 SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market);
 
-// The next free number for a list's ids under `key`: one above the highest, at least `floor`.
-qint64 sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);
+// The next free id (as text) for a list under `key`: one above the highest, at least `floor`.
+QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);
 
 // A share of a market claim in an investor's hands. Amounts in cents, times in
 // milliseconds since 1970.

@@ -406,14 +406,14 @@ void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
 
 } // namespace
 
-qint64 sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor)
+QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor)
 {
     qint64 next = floor;
     for (const QJsonValue v : items) {
         const QJsonValue id = v.toObject().value(QLatin1String(key));
         next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
     }
-    return next;
+    return QString::number(next);
 }
 
 QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, const SandboxClaimShare &share, qint64 now)
@@ -423,8 +423,8 @@ QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, co
     const PeriodPlan periods = planPeriods(3, share.principalCents, share.interestCents, qMax(1, share.periods),
                                            share.firstDue, share.step, true, now, &a.repayPlan, entry);
     sortPlan(a.repayPlan);
-    const QString tenderId = QString::number(sandboxNextNumber(a.boughtBonds, "tenderId", 99001));
-    const QString borrowTenderId = QString::number(sandboxNextNumber(a.boughtBonds, "borrowTenderId", 77001));
+    const QString tenderId = sandboxNextNumber(a.boughtBonds, "tenderId", 99001);
+    const QString borrowTenderId = sandboxNextNumber(a.boughtBonds, "borrowTenderId", 77001);
     a.boughtBonds.prepend(QJsonObject{{"borrowTenderId", borrowTenderId},
                                       {"tenderId", tenderId},
                                       {"name", claim.value("name")},

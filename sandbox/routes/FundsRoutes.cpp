@@ -677,37 +677,36 @@ void registerFundsRoutes(SandboxServer &server)
             || rateTenths > qRound64(kListingMaxApr * 1000))
             return refuse(kBadParameter, QStringLiteral("折让率超出范围"));
         // A plain amount ("12345.00"); grouped ("12,345.00") or signed texts are refused.
-        static const QRegularExpression moneyPattern(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
-        const QString moneyText = param(r, "bond_money");
-        const qint64 cents = moneyPattern.match(moneyText).hasMatch() ? qRound64(moneyText.toDouble() * 100) : 0;
-        const qint64 heldCents = qRound64(held->value("remainMoney").toDouble() * 100);
+        const std::optional<double> amount = canonicalAmount(param(r, "bond_money"));
+        const qint64 cents = amount ? centsOf(*amount) : 0;
+        const qint64 heldCents = centsOf(held->value("remainMoney").toDouble());
         const qint64 minimumCents = qint64(kListingMinAmount) * 100;
         if (cents <= 0 || cents > heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额无效"));
         if (cents < minimumCents && cents != heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
 
-        const QString id = QString::number(sandboxNextNumber(a.selling, "id", 6001));
+        const QString id = sandboxNextNumber(a.selling, "id", 6001);
         const qint64 priceCents = (cents * (1000 - rateTenths) * 2 + 1000) / 2000;
         const qint64 feeCents = qRound64(priceCents * kListingFeeRate);
         const QString name = param(r, "bond_name").isEmpty() ? held->value("borrowName").toString() + "-转让"
                                                                : param(r, "bond_name");
         const qint64 now = state.now();
-        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", cents / 100.0},
-                                      {"apr", rateTenths / 10.0}, {"transfer", priceCents / 100.0},
-                                      {"manageFee", feeCents / 100.0}, {"addTime", now},
+        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", yuanOf(cents)},
+                                      {"apr", rateTenths / 10.0}, {"transfer", yuanOf(priceCents)},
+                                      {"manageFee", yuanOf(feeCents)}, {"addTime", now},
                                       {"endTime", now + 7LL * 24 * 3600 * 1000}, {"progress", 0},
                                       {"nextRepayTime", held->value("nextRepayTime")},
                                       {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + id},
                                       {"cancelSellingBondFlag", "1"}});
         QJsonObject listed = *held;
-        listed.insert("remainMoney", cents / 100.0);
+        listed.insert("remainMoney", yuanOf(cents));
         a.listedFrom.insert(id, listed);
         if (cents == heldCents) {
             a.saleable.removeAt(index);
         } else {
             QJsonObject rest = *held;
-            rest.insert("remainMoney", (heldCents - cents) / 100.0);
+            rest.insert("remainMoney", yuanOf(heldCents - cents));
             a.saleable.replace(index, rest);
         }
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
@@ -730,9 +729,9 @@ void registerFundsRoutes(SandboxServer &server)
             const auto held = findIn(a.saleable, "borrowTenderId", source.value("borrowTenderId").toString(), &heldIndex);
             if (held) {
                 QJsonObject merged = *held;
-                const qint64 cents = qRound64(held->value("remainMoney").toDouble() * 100)
-                                     + qRound64(source.value("remainMoney").toDouble() * 100);
-                merged.insert("remainMoney", cents / 100.0);
+                const qint64 cents = centsOf(held->value("remainMoney").toDouble())
+                                     + centsOf(source.value("remainMoney").toDouble());
+                merged.insert("remainMoney", yuanOf(cents));
                 a.saleable.replace(heldIndex, merged);
             } else {
                 a.saleable.prepend(source);

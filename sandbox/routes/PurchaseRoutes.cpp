@@ -140,7 +140,7 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     // The red packets pay their part: the whole amount is frozen until the product is full.
     addCents(a.useMoney, -payCents);
     addCents(a.noUseMoney, moneyCents);
-    const QString tenderId = QString::number(sandboxNextNumber(a.investRecords, "id", 88001));
+    const QString tenderId = sandboxNextNumber(a.investRecords, "id", 88001);
     a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money}, {"starTime", now}, {"status", 0},
                                         {"statusStr", "投标中"}, {"id", tenderId}});
     addMoneyFlow(a, QStringLiteral("投资冻结"), -payCents, QStringLiteral("投资%1").arg(p.value("name").toString()), now);
