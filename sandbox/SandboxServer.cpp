@@ -311,8 +311,9 @@ bool SandboxServer::start()
     }
     // Connections stay open across requests, as the platform's front end keeps
     // them: a new TLS handshake per request costs the client more than the
-    // answer itself. An idle connection does not hold stop(): the server's
-    // workers leave their keep-alive wait as soon as it stops listening.
+    // answer itself. A worker waits on an idle connection for its next
+    // request up to kKeepAliveSeconds, and stop() waits for the workers: a
+    // client lets go of its connections first (the test fixture does).
     d->http->set_keep_alive_max_count(1000);
     d->http->set_keep_alive_timeout(kKeepAliveSeconds);
     d->http->set_read_timeout(5);
