@@ -325,17 +325,18 @@ PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int cou
 }
 
 // The plan lists the periods by payback date.
-void sortPlan(QJsonArray &plan)
+// Records by a time of theirs, oldest or newest first; equal times keep their order.
+void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
 {
-    QList<QJsonObject> sorted;
-    for (const QJsonValue v : std::as_const(plan))
-        sorted.append(v.toObject());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QJsonObject &l, const QJsonObject &r) {
-        return l.value("repaymentTime").toInteger() < r.value("repaymentTime").toInteger();
+    QList<QJsonValue> ordered(records.cbegin(), records.cend());
+    std::stable_sort(ordered.begin(), ordered.end(), [timeKey, newestFirst](const QJsonValue &l, const QJsonValue &r) {
+        const qint64 a = l.toObject().value(QLatin1String(timeKey)).toInteger();
+        const qint64 b = r.toObject().value(QLatin1String(timeKey)).toInteger();
+        return newestFirst ? a > b : a < b;
     });
-    plan = QJsonArray();
-    for (const QJsonObject &item : sorted)
-        plan.append(item);
+    records = QJsonArray();
+    for (const QJsonValue &v : ordered)
+        records.append(v);
 }
 
 void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
@@ -422,7 +423,7 @@ QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, co
                             {"apr", claim.value("borrowApr")}, {"startDate", share.boughtAt}};
     const PeriodPlan periods = planPeriods(3, share.principalCents, share.interestCents, qMax(1, share.periods),
                                            share.firstDue, share.step, true, now, &a.repayPlan, entry);
-    sortPlan(a.repayPlan);
+    sortByTime(a.repayPlan, "repaymentTime", false);
     const QString tenderId = sandboxNextNumber(a.boughtBonds, "tenderId", 99001);
     const QString borrowTenderId = sandboxNextNumber(a.boughtBonds, "borrowTenderId", 77001);
     a.boughtBonds.prepend(QJsonObject{{"borrowTenderId", borrowTenderId},
@@ -453,21 +454,6 @@ QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, co
     return tenderId;
 }
 
-namespace {
-
-// Record lists come newest first, as the server lists them (and as new records arrive).
-void newestFirst(QJsonArray &records, const char *timeKey)
-{
-    QList<QJsonValue> ordered(records.cbegin(), records.cend());
-    std::stable_sort(ordered.begin(), ordered.end(), [timeKey](const QJsonValue &l, const QJsonValue &r) {
-        return l.toObject().value(QLatin1String(timeKey)).toInteger() > r.toObject().value(QLatin1String(timeKey)).toInteger();
-    });
-    records = QJsonArray();
-    for (const QJsonValue &v : ordered)
-        records.append(v);
-}
-
-} // namespace
 
 SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
 {
@@ -642,15 +628,16 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
         ++bidIndex;
     }
 
-    newestFirst(a.investRecords, "starTime");
-    newestFirst(a.boughtBonds, "startTime");
-    newestFirst(a.moneyRecords, "addTime");
-    newestFirst(a.rechargeLogs, "addTime");
-    newestFirst(a.cashLogs, "addTime");
-    newestFirst(a.selling, "addTime");
-    newestFirst(a.sold, "addTime");
-    newestFirst(a.messages, "addTime");
-    newestFirst(a.autoTenderLog, "addtime");
+    // Record lists come newest first, as the server lists them (and as new records arrive).
+    sortByTime(a.investRecords, "starTime", true);
+    sortByTime(a.boughtBonds, "startTime", true);
+    sortByTime(a.moneyRecords, "addTime", true);
+    sortByTime(a.rechargeLogs, "addTime", true);
+    sortByTime(a.cashLogs, "addTime", true);
+    sortByTime(a.selling, "addTime", true);
+    sortByTime(a.sold, "addTime", true);
+    sortByTime(a.messages, "addTime", true);
+    sortByTime(a.autoTenderLog, "addtime", true);
     return a;
 }
 
