@@ -296,7 +296,7 @@ void CashTableViewController::textFieldDidChange()
     const qint64 balance = m_model ? m_model->useMoneyCents() : 0;
     std::optional<qint64> cents = FundsMoney::typedAmountCents(m_moneyTF->text());
     if (balance != 0 && cents && *cents > balance) {
-        m_moneyTF->setText(FundsMoney::canonical(balance));
+        m_moneyTF->setText(NvMoney::plainText(balance));
         cents = balance;
     }
     const qint64 amount = cents.value_or(0);
@@ -370,7 +370,7 @@ void CashTableViewController::DoCashActionWithPwd(const std::optional<QString> &
     QVariantMap parameters{
         {QStringLiteral("session_id"), m_sessionId},
         {QStringLiteral("bank_no"), m_selectBankCard->cardNumber},
-        {QStringLiteral("money"), FundsMoney::canonical(*cents)},
+        {QStringLiteral("money"), NvMoney::plainText(*cents)},
         {QStringLiteral("ifweb"), QStringLiteral("1")},
         {QStringLiteral("bank"), m_bankNameType},
         {QStringLiteral("routFlag"), m_routFlag},

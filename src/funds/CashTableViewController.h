@@ -34,7 +34,7 @@ public:
     std::vector<std::optional<qint64>> realTimeLimits; // cents, per card; nothing when the card names none
     QString bankNum;
     double useMoney = 0;
-    qint64 useMoneyCents() const { return FundsMoney::centsFromYuan(useMoney); }
+    qint64 useMoneyCents() const { return NvMoney::cents(useMoney); }
 };
 
 // "提现": a card, an amount up to the balance with the fee of its tier, the

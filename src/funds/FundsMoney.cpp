@@ -47,16 +47,6 @@ std::optional<qint64> typedAmountCents(const QString &text)
     return parseCents(text, true);
 }
 
-qint64 centsFromYuan(double yuan)
-{
-    return NvMoney::cents(yuan);
-}
-
-QString canonical(qint64 cents)
-{
-    return NvMoney::plainText(cents);
-}
-
 QString cashFeeText(qint64 cents)
 {
     if (cents <= 0)

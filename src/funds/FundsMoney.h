@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NvMoney.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -20,10 +22,6 @@ std::optional<qint64> centsFromText(const QString &text);
 inline constexpr qint64 kBeyondAnyAmountCents = 100000000000LL * 100;
 // As centsFromText, but such an amount reads as kBeyondAnyAmountCents.
 std::optional<qint64> typedAmountCents(const QString &text);
-// A server amount in yuan, rounded to the cent.
-qint64 centsFromYuan(double yuan);
-// What the server is sent: "12345.00" (no grouping).
-QString canonical(qint64 cents);
 
 // The withdraw fee as shown: "0元" for nothing, "1元" up to 50,000 yuan,
 // "3元" up to 200,000, "5元" above.

@@ -282,7 +282,7 @@ void RechargeTableViewController::doRecharge()
         return;
     const QVariantMap parameters{
         {QStringLiteral("session_id"), m_sessionId},
-        {QStringLiteral("money"), FundsMoney::canonical(*cents)},
+        {QStringLiteral("money"), NvMoney::plainText(*cents)},
         {QStringLiteral("smsSeq"), smsSeq},
         {QStringLiteral("SmsCode"), m_codeTF->text()},
         {QStringLiteral("cardId"), m_selectedBankCardModel->cardNumber},

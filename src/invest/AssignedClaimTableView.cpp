@@ -3,6 +3,7 @@
 #include "AssignedClaimBottomView.h"
 #include "platform/Button.h"
 #include "core/NvAppSkinColor.h"
+#include "core/NvMoney.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
 #include "ui/NVButton.h"
@@ -149,7 +150,7 @@ TableViewCell *AssignedClaimTableView::cellForRow(TableView *table, const IndexP
         const bool fixed = loaded && m_viewModel->offersWholeHolding();
         field->setEnabled(loaded && !fixed);
         if (fixed)
-            field->setText(AssignedClaimTableViewViewModel::textFromCents(m_viewModel->maxClaimCents()));
+            field->setText(NvMoney::plainText(m_viewModel->maxClaimCents()));
         m_claimTextField = field;
         return cell;
     }
@@ -201,7 +202,7 @@ bool AssignedClaimTableView::shouldChangeCharactersInRange(TextField *field, int
     if (!cents)
         return false;
     if (*cents > m_viewModel->maxClaimCents()) {
-        field->setText(AssignedClaimTableViewViewModel::textFromCents(m_viewModel->maxClaimCents()));
+        field->setText(NvMoney::plainText(m_viewModel->maxClaimCents()));
         m_viewModel->setClaimCents(m_viewModel->maxClaimCents());
         updateView();
         return false;

@@ -26,7 +26,7 @@ QString money(qint64 cents)
 AssignedClaimTableViewViewModel::AssignedClaimTableViewViewModel(const BondToAddBondModel &terms, double holdingAmount,
                                                                  const QString &holdingName)
     : m_dataModel(terms)
-    , m_maxClaimCents(centsFromYuan(holdingAmount))
+    , m_maxClaimCents(NvMoney::cents(holdingAmount))
     , m_claimTitle(holdingName)
 {
     const double minimum = std::trunc(terms.minSoldAllAmount);
@@ -116,7 +116,7 @@ QString AssignedClaimTableViewViewModel::bondAprText() const
 
 QString AssignedClaimTableViewViewModel::bondMoneyText() const
 {
-    return textFromCents(m_claimCents);
+    return NvMoney::plainText(m_claimCents);
 }
 
 std::optional<qint64> AssignedClaimTableViewViewModel::centsFromText(const QString &text)
@@ -135,12 +135,3 @@ std::optional<qint64> AssignedClaimTableViewViewModel::centsFromText(const QStri
     return (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.toLongLong();
 }
 
-QString AssignedClaimTableViewViewModel::textFromCents(qint64 cents)
-{
-    return NvMoney::plainText(cents);
-}
-
-qint64 AssignedClaimTableViewViewModel::centsFromYuan(double yuan)
-{
-    return NvMoney::cents(yuan);
-}

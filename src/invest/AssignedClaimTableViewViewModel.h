@@ -71,10 +71,6 @@ public:
     // Strict reading of an amount typed in yuan: digits, at most one ".",
     // at most two decimals; the empty text reads as 0. Nothing otherwise.
     static std::optional<qint64> centsFromText(const QString &text);
-    // Canonical "12345.00".
-    static QString textFromCents(qint64 cents);
-    // Whole cents of a server amount in yuan (rounded to the nearest cent).
-    static qint64 centsFromYuan(double yuan);
 
 private:
     BondToAddBondModel m_dataModel;

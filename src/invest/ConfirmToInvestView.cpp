@@ -2,6 +2,7 @@
 
 #include "TenderTableViewModel.h"
 #include "core/NSString_FormatNumber.h"
+#include "core/NvMoney.h"
 #include "platform/Button.h"
 #include "platform/ClickShield.h"
 #include "platform/NavigationController.h"
@@ -18,7 +19,7 @@ QList<ConfirmToInvestView::Row> ConfirmToInvestView::rows() const
 {
     if (!needShowExtraInfo)
         return {};
-    auto yuan = [](qint64 cents) { return QStringLiteral("%1元").arg(TenderTableViewModel::moneyText(cents)); };
+    auto yuan = [](qint64 cents) { return QStringLiteral("%1元").arg(NvMoney::groupedText(cents)); };
     return {
         {QStringLiteral("红包"), yuan(redCents)},
         {QStringLiteral("加息券"), FormatNumber::stringFormatPercentNumberWithFloat(float(uprateAmount))},

@@ -1,6 +1,7 @@
 #include "TenderTableView.h"
 
 #include "core/NvAppSkinColor.h"
+#include "core/NvMoney.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/TextField.h"
@@ -119,7 +120,7 @@ TableViewCell *TenderTableView::cellForRow(TableView *, const IndexPath &indexPa
         if (m_viewModel && m_viewModel->isClaim()
             && m_viewModel->bondModel()->borrowRepayType.value_or(QString()) == QLatin1String("1")) {
             // The buyer takes the whole remaining claim.
-            field->setText(TenderTableViewModel::moneyText(m_viewModel->surplusCents()));
+            field->setText(NvMoney::groupedText(m_viewModel->surplusCents()));
             field->setEnabled(false);
             m_viewModel->setInputCents(m_viewModel->surplusCents());
         }
@@ -271,7 +272,7 @@ void TenderTableView::didSelectRow(TableView *, const IndexPath &indexPath)
         }
         m_tenderDelegate->tenderSelectCoupons(
             m_viewModel->ExperienceList(), 1, m_viewModel->enableSelectCouponsCents(),
-            TenderTableViewModel::roundCents(m_viewModel->model() ? double(m_viewModel->model()->canUseMaxExperienceAmount) : 0.0));
+            NvMoney::cents(m_viewModel->model() ? double(m_viewModel->model()->canUseMaxExperienceAmount) : 0.0));
     }
 }
 

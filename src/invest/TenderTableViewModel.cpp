@@ -18,7 +18,7 @@ qint64 wholeYuan(double value)
 
 QString yuan(qint64 cents)
 {
-    return QStringLiteral("%1元").arg(TenderTableViewModel::moneyText(cents));
+    return QStringLiteral("%1元").arg(NvMoney::groupedText(cents));
 }
 
 // The total of one figure over the chosen rows of a list, in list order.
@@ -34,21 +34,6 @@ T chosenTotal(const CouponRowList &list, T (CouponsTableViewCellViewModel::*figu
 }
 
 } // namespace
-
-qint64 TenderTableViewModel::roundCents(double yuanValue)
-{
-    return NvMoney::cents(yuanValue);
-}
-
-QString TenderTableViewModel::canonicalAmount(qint64 cents)
-{
-    return NvMoney::plainText(cents);
-}
-
-QString TenderTableViewModel::moneyText(qint64 cents)
-{
-    return NvMoney::groupedText(cents);
-}
 
 std::optional<qint64> TenderTableViewModel::amountForCandidate(const QString &candidate)
 {
@@ -112,8 +97,8 @@ void TenderTableViewModel::clearSelectedCoupons()
 qint64 TenderTableViewModel::surplusCents() const
 {
     if (m_bondModel)
-        return roundCents(m_bondModel->accountWait);
-    return m_model ? roundCents(m_model->remainAmount) : 0;
+        return NvMoney::cents(m_bondModel->accountWait);
+    return m_model ? NvMoney::cents(m_model->remainAmount) : 0;
 }
 
 qint64 TenderTableViewModel::minTender() const
@@ -138,8 +123,8 @@ qint64 TenderTableViewModel::tenderMultiple() const
 qint64 TenderTableViewModel::useMoneyCents() const
 {
     if (m_bondModel)
-        return roundCents(m_bondModel->useMoney);
-    return m_model ? roundCents(m_model->useMoney) : 0;
+        return NvMoney::cents(m_bondModel->useMoney);
+    return m_model ? NvMoney::cents(m_model->useMoney) : 0;
 }
 
 qint64 TenderTableViewModel::directional() const
@@ -201,7 +186,7 @@ qint64 TenderTableViewModel::enbleSelectMaxRedCouponsCents() const
 {
     if (m_bondModel || !m_model)
         return 0;
-    return roundCents(double(m_inputCents) / 100.0 * m_model->tenderRedEnvelopeRate);
+    return NvMoney::cents(double(m_inputCents) / 100.0 * m_model->tenderRedEnvelopeRate);
 }
 
 // --- Texts -----------------------------------------------------------------------
@@ -234,15 +219,15 @@ QString TenderTableViewModel::needPayMoney() const
         double price = input * (100.0 - b.bondApr) / 100.0;
         if (b.amount > 0)
             price += b.allNeePayInterest / b.amount * input;
-        return canonicalAmount(roundCents(price));
+        return NvMoney::plainText(NvMoney::cents(price));
     }
-    return moneyText(qMax<qint64>(m_inputCents - selectCouponsCents(), 0));
+    return NvMoney::groupedText(qMax<qint64>(m_inputCents - selectCouponsCents(), 0));
 }
 
 QString TenderTableViewModel::bondAprMoney() const
 {
     const double bondApr = m_bondModel ? m_bondModel->bondApr : 0.0;
-    return canonicalAmount(roundCents(double(m_inputCents) / 100.0 * bondApr / 100.0));
+    return NvMoney::plainText(NvMoney::cents(double(m_inputCents) / 100.0 * bondApr / 100.0));
 }
 
 QString TenderTableViewModel::profitString() const
@@ -258,8 +243,8 @@ QString TenderTableViewModel::profitString() const
         interest = m_model->possibleEarnedAmount;
     }
     // No amount: nothing to share the interest by, so no earnings.
-    const qint64 profit = amount > 0 ? roundCents(double(n) * interest / amount) : 0;
-    const QString p = moneyText(profit);
+    const qint64 profit = amount > 0 ? NvMoney::cents(double(n) * interest / amount) : 0;
+    const QString p = NvMoney::groupedText(profit);
     if (!m_bondModel && selectUpRate() > 0) {
         const QString extra = m_upRateProfit.value_or(QStringLiteral("--"));
         return QStringLiteral("预计收益：%1元 + %2元").arg(p, extra);
@@ -275,15 +260,15 @@ QString TenderTableViewModel::tenderRegion() const
         const InitCreditAssignmentModel &b = *m_bondModel;
         if (atMinimum || b.borrowRepayType.value_or(QString()) == QLatin1String("1"))
             return yuan(surplus);
-        const QString lower = b.minBondMoney == 0 ? QStringLiteral("不限") : yuan(roundCents(b.minBondMoney));
-        return QStringLiteral("%1-%2").arg(lower, yuan(roundCents(b.accountWait)));
+        const QString lower = b.minBondMoney == 0 ? QStringLiteral("不限") : yuan(NvMoney::cents(b.minBondMoney));
+        return QStringLiteral("%1-%2").arg(lower, yuan(NvMoney::cents(b.accountWait)));
     }
     if (!m_model)
         return QStringLiteral("不限");
     if (atMinimum)
-        return canonicalAmount(surplus) + QStringLiteral("元");
-    const QString lower = m_model->minAmount == 0 ? QStringLiteral("不限") : yuan(roundCents(m_model->minAmount));
-    const QString upper = m_model->maxAmount == 0 ? QStringLiteral("不限") : yuan(roundCents(m_model->maxAmount));
+        return NvMoney::plainText(surplus) + QStringLiteral("元");
+    const QString lower = m_model->minAmount == 0 ? QStringLiteral("不限") : yuan(NvMoney::cents(m_model->minAmount));
+    const QString upper = m_model->maxAmount == 0 ? QStringLiteral("不限") : yuan(NvMoney::cents(m_model->maxAmount));
     return QStringLiteral("%1-%2").arg(lower, upper);
 }
 

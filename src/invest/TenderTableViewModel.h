@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/NvMoney.h"
 #include "CouponsTableViewCellViewModel.h"
 #include "api/models/ClaimModels.h"
 #include "api/models/ProductModels.h"
@@ -68,7 +69,7 @@ public:
     // Whole yuan, cut towards zero.
     qint64 inputWholeYuan() const { return m_inputCents / 100; }
     // The amount as the purchase page takes it: "12345.00".
-    QString canonicalInputMoney() const { return canonicalAmount(m_inputCents); }
+    QString canonicalInputMoney() const { return NvMoney::plainText(m_inputCents); }
 
     // The extra interest of the chosen rate-up coupon, the server's "upinterest"
     // as it was written ("7.5"); nothing until received.
@@ -118,12 +119,6 @@ public:
     // change applied): the amount in cents, or nothing when the change is
     // refused. The empty text is accepted as 0.
     static std::optional<qint64> amountForCandidate(const QString &candidate);
-    // "12345.00": no grouping, no sign, two decimals.
-    static QString canonicalAmount(qint64 cents);
-    // The app's grouped money text of an amount in cents ("12,345.00").
-    static QString moneyText(qint64 cents);
-    // Half away from zero, to the cent.
-    static qint64 roundCents(double yuan);
 
 private:
     TenderTableViewModel() = default;

@@ -31,7 +31,7 @@ PaybackPage paybackPage(qint64 totalCents, const QJsonArray &list)
     PaybackPage page;
     page.empty = false;
     page.periods = periodsOf(list);
-    page.summary.push_back({QStringLiteral("回款总额"), QStringLiteral("%1元").arg(moneyOfCents(totalCents))});
+    page.summary.push_back({QStringLiteral("回款总额"), QStringLiteral("%1元").arg(NvMoney::groupedText(totalCents))});
     if (isPeriodNotAllReturn(list))
         page.summary.push_back({QStringLiteral("下期回款时间"), nextRepayTime(list)});
     page.summary.push_back({QStringLiteral("总期数"), periodsText(qint64(page.periods.size()))});
@@ -40,10 +40,6 @@ PaybackPage paybackPage(qint64 totalCents, const QJsonArray &list)
 }
 
 } // namespace
-
-qint64 cents(double yuan) { return NvMoney::cents(yuan); }
-
-QString moneyOfCents(qint64 cents) { return NvMoney::groupedText(cents); }
 
 qint64 periodSeconds(const InvestRecordDetailCollectionItemModel &period)
 {
@@ -129,12 +125,14 @@ PaybackPage secondTalbeViewData(const InvestRecordDetailModel &model)
 {
     if (model.status != 1)
         return PaybackPage{};
-    return paybackPage(cents(model.money) + cents(model.totalProfit), model.collections);
+    return paybackPage(NvMoney::cents(model.money) + NvMoney::cents(model.totalProfit), model.collections);
 }
 
 PaybackPage secondTalbeViewData(const BondBoughtItemDetailModel &model)
 {
-    return paybackPage(cents(model.bondMoney) + cents(model.toCollectMoney) + cents(model.earnedMoney), model.logList);
+    return paybackPage(NvMoney::cents(model.bondMoney) + NvMoney::cents(model.toCollectMoney)
+                           + NvMoney::cents(model.earnedMoney),
+                       model.logList);
 }
 
 } // namespace InvestRecordDetailViewModel

@@ -49,9 +49,5 @@ QString repaidPeriod(const QJsonArray &list);
 
 // A period's payback time (milliseconds) as whole seconds.
 qint64 periodSeconds(const InvestRecordDetailCollectionItemModel &period);
-// Whole cents of an amount in yuan.
-qint64 cents(double yuan);
-// The money text of an amount in whole cents.
-QString moneyOfCents(qint64 cents);
 
 } // namespace InvestRecordDetailViewModel

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, grouped);
         QCOMPARE(MyAccountHeaderViewModel::figure(yuan), plain);
         QCOMPARE(FormatNumber::stringFormatNumberWithFloat(yuan), grouped);
-        QCOMPARE(FundsMoney::canonical(FundsMoney::centsFromYuan(yuan)), plain);
+        QCOMPARE(NvMoney::plainText(NvMoney::cents(yuan)), plain);
     }
 
     // A well-formed amount too long for cents: nothing to the strict reading,
@@ -128,11 +128,11 @@ private Q_SLOTS:
 
     void canonical()
     {
-        QCOMPARE(FundsMoney::canonical(150000), QStringLiteral("1500.00"));
-        QCOMPARE(FundsMoney::canonical(1234567805), QStringLiteral("12345678.05"));
-        QCOMPARE(FundsMoney::canonical(7), QStringLiteral("0.07"));
-        QCOMPARE(FundsMoney::centsFromYuan(25860.50), qint64(2586050));
-        QCOMPARE(FundsMoney::centsFromYuan(0.1 + 0.2), qint64(30));
+        QCOMPARE(NvMoney::plainText(150000), QStringLiteral("1500.00"));
+        QCOMPARE(NvMoney::plainText(1234567805), QStringLiteral("12345678.05"));
+        QCOMPARE(NvMoney::plainText(7), QStringLiteral("0.07"));
+        QCOMPARE(NvMoney::cents(25860.50), qint64(2586050));
+        QCOMPARE(NvMoney::cents(0.1 + 0.2), qint64(30));
     }
 
     void feeTiers_data()

@@ -231,9 +231,9 @@ private Q_SLOTS:
 
     void canonicalAmounts()
     {
-        QCOMPARE(TenderTableViewModel::canonicalAmount(1234500), QStringLiteral("12345.00"));
-        QCOMPARE(TenderTableViewModel::canonicalAmount(500), QStringLiteral("5.00"));
-        QCOMPARE(TenderTableViewModel::canonicalAmount(7), QStringLiteral("0.07"));
+        QCOMPARE(NvMoney::plainText(1234500), QStringLiteral("12345.00"));
+        QCOMPARE(NvMoney::plainText(500), QStringLiteral("5.00"));
+        QCOMPARE(NvMoney::plainText(7), QStringLiteral("0.07"));
     }
 
     void confirmChecks_data()

@@ -1,6 +1,7 @@
 #include "RecordsTestSupport.h"
 
 #include "core/NSString_FormatNumber.h"
+#include "core/NvMoney.h"
 #include "myaccount/InvestRecordDetailVC.h"
 #include "myaccount/InvestRecordDetailViewModel.h"
 #include "myaccount/RecordPagingView.h"
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(page.summary.at(0), (VM::Row{"回款总额", "33,450.00元"}));
         qint64 sum = 0;
         for (const auto &period : page.periods)
-            sum += VM::cents(period.amount);
+            sum += NvMoney::cents(period.amount);
         QCOMPARE(sum, qint64(3345000));
 
         // Tapping the second title scrolls to the payback page.
@@ -313,8 +314,8 @@ private Q_SLOTS:
         const VM::PaybackPage &page = detail->collectionArray();
         qint64 sum = 0;
         for (const auto &period : page.periods)
-            sum += VM::cents(period.amount);
-        QCOMPARE(page.summary.at(0).data, VM::moneyOfCents(sum) + QStringLiteral("元"));
+            sum += NvMoney::cents(period.amount);
+        QCOMPARE(page.summary.at(0).data, NvMoney::groupedText(sum) + QStringLiteral("元"));
         QCOMPARE(detail->bondId(), QStringLiteral("5001"));
         detail->firstTableView()->tapRow(IndexPath(0, 0));
         flushEvents();
