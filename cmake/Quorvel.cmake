@@ -47,6 +47,9 @@ function(quorvel_add_library name)
   target_link_libraries(quorvel_${name}_objects PUBLIC ${object_deps})
   target_precompile_headers(quorvel_${name}_objects PRIVATE ${QUORVEL_PCH_HEADERS})
   target_compile_options(quorvel_${name}_objects PRIVATE -Wall -Wextra)
+  # Most of a file's compile is parsing the standard library and Qt: a unity
+  # build parses them once per batch of files instead of once per file.
+  set_target_properties(quorvel_${name}_objects PROPERTIES UNITY_BUILD ${QUORVEL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 12)
   add_library(quorvel_${name} SHARED)
   target_link_libraries(quorvel_${name} PUBLIC quorvel_${name}_objects ${shared_deps})
   set(QUORVEL_ALL_LIBS ${QUORVEL_ALL_LIBS} quorvel_${name} CACHE INTERNAL "")

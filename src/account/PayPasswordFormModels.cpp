@@ -5,7 +5,7 @@
 #include "core/NSString_Validation.h"
 
 namespace {
-constexpr int kPasswordRule = 6;
+constexpr int kPayPasswordRule = 6;
 } // namespace
 
 namespace PayPasswordInput {
@@ -17,7 +17,7 @@ bool accepts(const QString &proposed, const QString &replacement, int maxLength)
     return proposed.length() <= maxLength;
 }
 
-bool isPasswordValid(const QString &password) { return Validation::validationType(password, kPasswordRule); }
+bool isPasswordValid(const QString &password) { return Validation::validationType(password, kPayPasswordRule); }
 
 } // namespace PayPasswordInput
 

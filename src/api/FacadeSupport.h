@@ -43,6 +43,9 @@ private:
 };
 
 // The "empty text when absent" default.
+// Parameter keys and fixed values are ASCII.
+inline QString s(const char *text) { return QString::fromLatin1(text); }
+
 inline QString orEmpty(const Text &value) { return value ? *value : QStringLiteral(""); }
 
 // Base64 of the UTF-8 text (the empty text for an empty or absent one).

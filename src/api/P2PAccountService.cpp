@@ -15,7 +15,6 @@ using namespace Facade;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
 
 // A property list has no null: a list holding one is not stored rather than
 // stored with holes.

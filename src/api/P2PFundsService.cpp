@@ -10,7 +10,6 @@
 using namespace Facade;
 
 namespace {
-QString s(const char *text) { return QString::fromLatin1(text); }
 } // namespace
 
 void P2PFundsService::initTenderWithID(const QString &uuid, ModelCompletion<InitTenderModel> completion)

@@ -6,7 +6,6 @@
 using namespace Facade;
 
 namespace {
-QString s(const char *text) { return QString::fromLatin1(text); }
 } // namespace
 
 void P2PProductService::getRecommendBannerWithResult(ModelCompletion<BannerListModel> completion)

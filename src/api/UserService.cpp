@@ -11,7 +11,6 @@
 using namespace Facade;
 
 namespace {
-QString s(const char *text) { return QString::fromLatin1(text); }
 } // namespace
 
 void UserService::refreshTokenResultCallBack(ModelCompletion<DoLoginModel> completion)

@@ -8,7 +8,6 @@ using namespace Facade;
 
 namespace {
 
-QString s(const char *text) { return QString::fromLatin1(text); }
 
 // The coupon lists always ask for pages of ten.
 QVariantMap couponPage(qint64 page) { return {{s("page"), page}, {s("page_size"), s("10")}}; }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("kAutoTenderLogListTableViewCellID");
+const QString kLogCellId = QStringLiteral("kAutoTenderLogListTableViewCellID");
 
 QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &colour)
 {
@@ -32,7 +32,7 @@ void setColour(QLabel *l, const QColor &colour)
 // --- The cell ------------------------------------------------------------------------
 
 AutoTenderLogListTableViewCell::AutoTenderLogListTableViewCell(QWidget *parent)
-    : TableViewCell(Style::Default, kCellId, parent)
+    : TableViewCell(Style::Default, kLogCellId, parent)
 {
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
     setSelectionStyle(SelectionStyle::None);
@@ -82,7 +82,7 @@ AutoTenderLogListTableView::AutoTenderLogListTableView(QWidget *parent) : NvTabl
 {
     setObjectName(QStringLiteral("autoTenderLogTableView"));
     setSeparatorStyle(SeparatorStyle::None);
-    registerCellFactory(kCellId, [] { return new AutoTenderLogListTableViewCell; });
+    registerCellFactory(kLogCellId, [] { return new AutoTenderLogListTableViewCell; });
     // Last: the table asks for rows as soon as it has a data source.
     setDataSource(this);
     setDelegate(this);
@@ -122,7 +122,7 @@ int AutoTenderLogListTableView::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *AutoTenderLogListTableView::cellForRow(TableView *, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<AutoTenderLogListTableViewCell *>(dequeueReusableCell(kCellId));
+    auto *cell = static_cast<AutoTenderLogListTableViewCell *>(dequeueReusableCell(kLogCellId));
     if (m_pages && indexPath.row >= 0 && indexPath.row < m_pages->count())
         cell->updateWithViewModel(m_pages->rows().at(size_t(indexPath.row)));
     return cell;

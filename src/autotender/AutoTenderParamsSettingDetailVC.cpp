@@ -11,11 +11,11 @@
 #include <QPointer>
 
 namespace {
-const QString kCellId = QStringLiteral("kAutoTenderParamsDettailTableViewCellID");
+const QString kDetailCellId = QStringLiteral("kAutoTenderParamsDettailTableViewCellID");
 }
 
 AutoTenderParamsDetailTableViewCell::AutoTenderParamsDetailTableViewCell(QWidget *parent)
-    : TableViewCell(Style::Default, kCellId, parent)
+    : TableViewCell(Style::Default, kDetailCellId, parent)
 {
     m_titleLabel = new QLabel(contentView());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
@@ -43,7 +43,7 @@ void AutoTenderParamsDetailTableViewCell::layoutSubviews()
 AutoTenderParamsDetailTableView::AutoTenderParamsDetailTableView(QWidget *parent) : NvTableView(Style::Grouped, parent)
 {
     setObjectName(QStringLiteral("paramsDetailTableView"));
-    registerCellFactory(kCellId, [] { return new AutoTenderParamsDetailTableViewCell; });
+    registerCellFactory(kDetailCellId, [] { return new AutoTenderParamsDetailTableViewCell; });
     const int width = AutoTenderLook::screenWidth(this);
     auto *footer = new QWidget;
     footer->resize(width, 100);
@@ -73,7 +73,7 @@ int AutoTenderParamsDetailTableView::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *AutoTenderParamsDetailTableView::cellForRow(TableView *, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<AutoTenderParamsDetailTableViewCell *>(dequeueReusableCell(kCellId));
+    auto *cell = static_cast<AutoTenderParamsDetailTableViewCell *>(dequeueReusableCell(kDetailCellId));
     const auto row = m_viewModel.dataArray().value(indexPath.row);
     cell->titleLabel()->setText(row.title);
     cell->detailLabel()->setText(row.detail);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<NvAppUserProfile> &sharedSlot()
+std::unique_ptr<NvAppUserProfile> &sharedProfileSlot()
 {
     static std::unique_ptr<NvAppUserProfile> slot;
     return slot;
@@ -83,7 +83,7 @@ void restoreToken(const QString &key, const std::optional<QByteArray> &previous)
 
 NvAppUserProfile &NvAppUserProfile::sharedInstance()
 {
-    auto &slot = sharedSlot();
+    auto &slot = sharedProfileSlot();
     if (!slot) {
         slot.reset(new NvAppUserProfile);
         slot->load();
@@ -93,7 +93,7 @@ NvAppUserProfile &NvAppUserProfile::sharedInstance()
 
 void NvAppUserProfile::resetSharedInstance()
 {
-    sharedSlot().reset();
+    sharedProfileSlot().reset();
     g_tokenStoreNoted = false;
 }
 

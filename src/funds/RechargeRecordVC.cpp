@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCell = QStringLiteral("cell");
+const QString kRecordCell = QStringLiteral("cell");
 
 QString recordTime(qint64 milliseconds)
 {
@@ -132,7 +132,7 @@ RechargeRecordListCellModel::RechargeRecordListCellModel(const CashRecordModel &
 // --- Cell -------------------------------------------------------------------------
 
 RechargeRecordListTableViewCell::RechargeRecordListTableViewCell(QWidget *parent)
-    : TableViewCell(Style::Default, kCell, parent)
+    : TableViewCell(Style::Default, kRecordCell, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
@@ -190,7 +190,7 @@ void RechargeRecordVC::viewDidLoad()
     m_tableView->setEmptyText(m_cashRecord ? QStringLiteral("暂无提现记录") : QStringLiteral("暂无充值记录"));
     m_tableView->setEmptyImg(QStringLiteral("empty_state_record"));
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->registerCellFactory(kCell, [] { return new RechargeRecordListTableViewCell; });
+    m_tableView->registerCellFactory(kRecordCell, [] { return new RechargeRecordListTableViewCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     auto *layout = new QVBoxLayout(view());
@@ -229,7 +229,7 @@ int RechargeRecordVC::numberOfRowsInSection(TableView *, int)
 
 TableViewCell *RechargeRecordVC::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<RechargeRecordListTableViewCell *>(table->dequeueReusableCell(kCell));
+    auto *cell = static_cast<RechargeRecordListTableViewCell *>(table->dequeueReusableCell(kRecordCell));
     cell->dataWithRecordModel(m_pages->cellModelAt(indexPath.row));
     return cell;
 }

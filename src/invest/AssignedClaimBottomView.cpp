@@ -17,7 +17,7 @@ constexpr int kButtonHeight = 44;
 // Everything but the tip: name row, gaps, agreement line, button and margin.
 constexpr int kFixedHeight = kNameRowHeight + kGap + kGap + kProtocolHeight + kGap + kButtonHeight + 2 * kGap;
 
-const QColor kLightGray(0xaa, 0xaa, 0xaa); // the platform's light grey
+const QColor kTipGray(0xaa, 0xaa, 0xaa); // the platform's light grey
 
 } // namespace
 
@@ -45,7 +45,7 @@ AssignedClaimBottomView::AssignedClaimBottomView(QWidget *parent) : QWidget(pare
     tipFont.setPixelSize(12);
     m_prompt->setFont(tipFont);
     QPalette tipPalette = m_prompt->palette();
-    tipPalette.setColor(QPalette::WindowText, kLightGray);
+    tipPalette.setColor(QPalette::WindowText, kTipGray);
     m_prompt->setPalette(tipPalette);
 
     m_protocolLabel = new QLabel(this);

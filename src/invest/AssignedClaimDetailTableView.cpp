@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kNormalCell = QStringLiteral("kAssignedClaimDetailTableViewNormalCellId");
+const QString kClaimDetailNormalCell = QStringLiteral("kAssignedClaimDetailTableViewNormalCellId");
 const QString kAccessoryCell = QStringLiteral("kAssignedClaimDetailTableViewAccessoryCellId");
 
 } // namespace
@@ -18,8 +18,8 @@ AssignedClaimDetailTableView::AssignedClaimDetailTableView(QWidget *parent) : Ta
 {
     setObjectName(QStringLiteral("assignedClaimDetailTableView"));
     setBackgroundColor(NvAppSkinColor::sharedInstance().backgroundColor());
-    registerCellFactory(kNormalCell, [] {
-        auto *cell = new TableViewCell(TableViewCell::Style::Value1, kNormalCell);
+    registerCellFactory(kClaimDetailNormalCell, [] {
+        auto *cell = new TableViewCell(TableViewCell::Style::Value1, kClaimDetailNormalCell);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return cell;
     });
@@ -83,7 +83,7 @@ TableViewCell *AssignedClaimDetailTableView::cellForRow(TableView *table, const 
         cell->textLabel()->setText(indexPath.row == 0 ? QStringLiteral("转让的投资") : QStringLiteral("投资记录"));
         return cell;
     }
-    TableViewCell *cell = table->dequeueReusableCell(kNormalCell);
+    TableViewCell *cell = table->dequeueReusableCell(kClaimDetailNormalCell);
     if (indexPath.section == 0) {
         cell->textLabel()->setText(QStringLiteral("债权名称"));
         cell->detailTextLabel()->setText(m_viewModel->assignedClaimTitle);

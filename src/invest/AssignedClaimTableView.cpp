@@ -16,7 +16,7 @@
 namespace {
 
 const QString kSystemCell = QStringLiteral("kAssignedClaimTableViewSystemCell");
-const QString kTextFieldCell = QStringLiteral("kAssignedClaimTableViewTextFieldCell");
+const QString kClaimTextFieldCell = QStringLiteral("kAssignedClaimTableViewTextFieldCell");
 const QString kAddSubCell = QStringLiteral("kAssignedClaimTableViewAddSubCell");
 
 constexpr int kNameLength = 25;
@@ -42,9 +42,9 @@ AssignedClaimTableView::AssignedClaimTableView(QWidget *parent) : TableView(Styl
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         return cell;
     });
-    registerCellFactory(kTextFieldCell, [] {
+    registerCellFactory(kClaimTextFieldCell, [] {
         auto *cell = new RightTextFieldTableViewCell;
-        cell->setReuseIdentifier(kTextFieldCell);
+        cell->setReuseIdentifier(kClaimTextFieldCell);
         return cell;
     });
     registerCellFactory(kAddSubCell, [] {
@@ -140,7 +140,7 @@ TableViewCell *AssignedClaimTableView::cellForRow(TableView *table, const IndexP
 {
     const bool loaded = m_viewModel.has_value();
     if (indexPath.section == 1 && indexPath.row == 0) {
-        auto *cell = static_cast<RightTextFieldTableViewCell *>(table->dequeueReusableCell(kTextFieldCell));
+        auto *cell = static_cast<RightTextFieldTableViewCell *>(table->dequeueReusableCell(kClaimTextFieldCell));
         cell->leftTitle()->setText(QStringLiteral("债权转让"));
         TextField *field = cell->rightTextField();
         field->setObjectName(QStringLiteral("claimTextField"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCellIdentifier = QStringLiteral("cellNew");
+const QString kTenderDetailCellId = QStringLiteral("cellNew");
 
 QPixmap headerImage(const QSize &size)
 {
@@ -153,7 +153,7 @@ int InvestTenderDetaiTableView::numberOfRowsInSection(TableView *, int section)
 
 TableViewCell *InvestTenderDetaiTableView::cellForRow(TableView *, const IndexPath &indexPath)
 {
-    auto *cell = new TableViewCell(TableViewCell::Style::Value1, kCellIdentifier);
+    auto *cell = new TableViewCell(TableViewCell::Style::Value1, kTenderDetailCellId);
     QFont font = cell->textLabel()->font();
     font.setPixelSize(15);
     cell->textLabel()->setFont(font);

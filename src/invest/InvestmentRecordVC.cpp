@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBorrowLogContext = QStringLiteral("borrowLogID");
+const QString kRecordBorrowLogKey = QStringLiteral("borrowLogID");
 }
 
 InvestmentRecordVC::InvestmentRecordVC(QObject *parent) : NVRootViewController(parent) {}
@@ -15,8 +15,8 @@ void InvestmentRecordVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
     setTitle(m_productType == 0 ? QStringLiteral("投资纪录") : QStringLiteral("转让纪录"));
-    if (const auto context = NvSceneContext::findContextWithId(kBorrowLogContext)) {
-        const QVariantMap ids = context->objectForKey(kBorrowLogContext).toMap();
+    if (const auto context = NvSceneContext::findContextWithId(kRecordBorrowLogKey)) {
+        const QVariantMap ids = context->objectForKey(kRecordBorrowLogKey).toMap();
         m_uuid = ids.value(QStringLiteral("uuid")).toString();
         m_temId = ids.value(QStringLiteral("id")).toString();
         context->close();

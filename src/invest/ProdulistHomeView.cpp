@@ -8,8 +8,8 @@
 
 namespace {
 
-const QColor kLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
-const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
+const QColor kHomeLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+const QColor kHomeOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 const QString kDash = QStringLiteral("----");
 
 QLabel *makeCardLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
@@ -54,8 +54,8 @@ void ProdulistHomeView::awakeFromNib()
     m_selectBnt->setCornerRadius(4);
     m_selectBnt->setBackgroundColor(NvAppSkinColor::sharedInstance().buttongroundColor());
     QPalette palette = m_annualyield->palette();
-    palette.setColor(QPalette::WindowText, kOrange);
-    palette.setColor(QPalette::Text, kOrange);
+    palette.setColor(QPalette::WindowText, kHomeOrange);
+    palette.setColor(QPalette::Text, kHomeOrange);
     m_annualyield->setPalette(palette);
 }
 
@@ -74,7 +74,7 @@ void ProdulistHomeView::updateModel(const ProdulistHomeViewModel &model)
     showPlain(m_expectedannual, QStringLiteral("预期年化利率"));
     if (model.isFull) {
         m_selectBnt->setTitle(QStringLiteral("已抢光"));
-        m_selectBnt->setBackgroundColor(kLightGray);
+        m_selectBnt->setBackgroundColor(kHomeLightGray);
         m_selectBnt->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     } else {
         m_selectBnt->setTitle(QStringLiteral("立即抢购"));

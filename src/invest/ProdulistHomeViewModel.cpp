@@ -5,7 +5,7 @@
 
 namespace {
 const QColor kGray = QColor::fromRgbF(0.5, 0.5, 0.5);
-const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
+const QColor kHomeTextOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 } // namespace
 
 ProdulistHomeModel::ProdulistHomeModel(const RecommendedBorrowListModel &data, int screenHeight)
@@ -33,7 +33,7 @@ std::vector<ProdulistHomeViewModel> ProdulistHomeModel::setmodel(const Recommend
 
         const QString total = FormatNumber::stringWithUnit(item.amount);
         card.lowercast = AttributedText(QStringLiteral("总额 %1元").arg(total));
-        card.lowercast.addSpan(3, int(total.size()), kOrange);
+        card.lowercast.addSpan(3, int(total.size()), kHomeTextOrange);
 
         const QString minimum = NvMoney::wholeYuanText(item.minAmount);
         card.hadcastPeople = AttributedText(QStringLiteral("%1元起购").arg(minimum));

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kSegmentBarHeight = 44;
-const QString kBorrowLogContext = QStringLiteral("borrowLogID");
+const QString kSegmentBorrowLogKey = QStringLiteral("borrowLogID");
 
 // The colour shows behind the page until it has painted.
 NVWebViewVC *webPage(const QString &url, const QColor &background)
@@ -79,10 +79,10 @@ void ProjectDetailSegementVC::viewDidLoad()
 
 QList<ViewController *> ProjectDetailSegementVC::makePages()
 {
-    const auto context = NvSceneContext::findContextWithId(kBorrowLogContext);
+    const auto context = NvSceneContext::findContextWithId(kSegmentBorrowLogKey);
     if (!context)
         return {};
-    const QVariantMap ids = context->objectForKey(kBorrowLogContext).toMap();
+    const QVariantMap ids = context->objectForKey(kSegmentBorrowLogKey).toMap();
     context->close();
     const QString uuid = ids.value(QStringLiteral("uuid")).toString();
     const QString id = ids.value(QStringLiteral("id")).toString();

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kCellIdentifier = QStringLiteral("cell");
+const QString kPlanLogCellId = QStringLiteral("cell");
 
 RepaymentPlanCellModel row(const QString &userName, qint64 tenderTime, double money)
 {
@@ -65,7 +65,7 @@ std::vector<RepaymentPlanCellModel> InvestmentRecordTableViewViewModel::initWith
     return rows;
 }
 
-RepaymentPlanLogCell::RepaymentPlanLogCell() : TableViewCell(Style::Default, kCellIdentifier)
+RepaymentPlanLogCell::RepaymentPlanLogCell() : TableViewCell(Style::Default, kPlanLogCellId)
 {
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     m_userName = label(contentView(), "userName", 15, skin.labelImportantColor());
@@ -96,7 +96,7 @@ RepaymentPlanLogTableView::RepaymentPlanLogTableView(NVRootViewController *scree
 {
     setObjectName(QStringLiteral("tableView"));
     m_pages = new Pages(this, screen);
-    registerCellFactory(kCellIdentifier, [] { return new RepaymentPlanLogCell; });
+    registerCellFactory(kPlanLogCellId, [] { return new RepaymentPlanLogCell; });
     setDataSource(this);
     setDelegate(this);
 }
@@ -105,7 +105,7 @@ int RepaymentPlanLogTableView::numberOfRowsInSection(TableView *, int) { return 
 
 TableViewCell *RepaymentPlanLogTableView::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<RepaymentPlanLogCell *>(table->dequeueReusableCell(kCellIdentifier));
+    auto *cell = static_cast<RepaymentPlanLogCell *>(table->dequeueReusableCell(kPlanLogCellId));
     if (indexPath.row >= 0 && indexPath.row < m_pages->count())
         cell->updataModele(m_pages->rows().at(size_t(indexPath.row)));
     return cell;

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kCellIdentifier = QStringLiteral("cell");
+const QString kPlanCellId = QStringLiteral("cell");
 }
 
-RepaymentPlanCell::RepaymentPlanCell() : TableViewCell(Style::Default, kCellIdentifier)
+RepaymentPlanCell::RepaymentPlanCell() : TableViewCell(Style::Default, kPlanCellId)
 {
     m_nperLab = new QLabel(contentView());
     m_nperLab->setObjectName(QStringLiteral("nperLab"));
@@ -59,7 +59,7 @@ RepaymentPlanTableView::RepaymentPlanTableView(QWidget *parent) : TableView(Styl
     setObjectName(QStringLiteral("tableView"));
     setDataSource(this);
     setDelegate(this);
-    registerCellFactory(kCellIdentifier, [] { return new RepaymentPlanCell; });
+    registerCellFactory(kPlanCellId, [] { return new RepaymentPlanCell; });
 }
 
 void RepaymentPlanTableView::refresh()
@@ -78,7 +78,7 @@ int RepaymentPlanTableView::numberOfRowsInSection(TableView *, int) { return int
 
 TableViewCell *RepaymentPlanTableView::cellForRow(TableView *table, const IndexPath &indexPath)
 {
-    auto *cell = static_cast<RepaymentPlanCell *>(table->dequeueReusableCell(kCellIdentifier));
+    auto *cell = static_cast<RepaymentPlanCell *>(table->dequeueReusableCell(kPlanCellId));
     if (indexPath.row >= 0 && size_t(indexPath.row) < m_dataArry.size())
         cell->updataModele(m_dataArry.at(size_t(indexPath.row)));
     return cell;

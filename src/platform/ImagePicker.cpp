@@ -20,7 +20,7 @@ struct PickerDouble {
     std::optional<ImagePicker::Source> lastSource;
 };
 
-PickerDouble &testDouble()
+PickerDouble &pickerDouble()
 {
     static PickerDouble d;
     return d;
@@ -58,7 +58,7 @@ QImage ImagePicker::centredSquare(const QImage &image)
 
 void ImagePicker::pick(Source source, bool allowsEditing, QWidget *parent, QObject *context, Callback callback)
 {
-    auto &d = testDouble();
+    auto &d = pickerDouble();
     if (d.enabled) {
         ++d.picks;
         d.lastSource = source;
@@ -111,11 +111,11 @@ void ImagePicker::pick(Source source, bool allowsEditing, QWidget *parent, QObje
 
 void ImagePicker::setTestImage(const QImage &image)
 {
-    testDouble().enabled = true;
-    testDouble().image = image;
+    pickerDouble().enabled = true;
+    pickerDouble().image = image;
 }
 
 void ImagePicker::setTestCancel() { setTestImage(QImage()); }
-int ImagePicker::testPickCount() { return testDouble().picks; }
-std::optional<ImagePicker::Source> ImagePicker::testLastSource() { return testDouble().lastSource; }
-void ImagePicker::resetForTests() { testDouble() = PickerDouble(); }
+int ImagePicker::testPickCount() { return pickerDouble().picks; }
+std::optional<ImagePicker::Source> ImagePicker::testLastSource() { return pickerDouble().lastSource; }
+void ImagePicker::resetForTests() { pickerDouble() = PickerDouble(); }

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kAccessoryWidth = 33;
-constexpr int kMargin = 15;
+constexpr int kCellMargin = 15;
 
 // A built-in part whose size hint changed (a new picture, a longer text)
 // asks its parent for a layout; the cell places its parts again then.
@@ -156,7 +156,7 @@ void TableViewCell::layoutSubviews()
     int right = width();
     if (m_accessoryView) {
         const QSize s = m_accessoryView->size().isEmpty() ? m_accessoryView->sizeHint() : m_accessoryView->size();
-        m_accessoryView->setGeometry(width() - kMargin - s.width(), (height() - s.height()) / 2, s.width(), s.height());
+        m_accessoryView->setGeometry(width() - kCellMargin - s.width(), (height() - s.height()) / 2, s.width(), s.height());
         right = m_accessoryView->x() - 5;
     } else if (m_accessoryType != AccessoryType::None) {
         right = width() - kAccessoryWidth;
@@ -165,16 +165,16 @@ void TableViewCell::layoutSubviews()
     const int w = m_contentView->width();
     const int h = height();
 
-    int x = kMargin;
+    int x = kCellMargin;
     if (m_imageView && m_imageView->pixmap().isNull() == false) {
         const QSize s = m_imageView->pixmap().deviceIndependentSize().toSize().boundedTo(QSize(h - 8, h - 8));
         m_imageView->setGeometry(x, (h - s.height()) / 2, s.width(), s.height());
         m_imageView->setScaledContents(true);
-        x += s.width() + kMargin;
+        x += s.width() + kCellMargin;
     } else if (m_imageView) {
         m_imageView->setGeometry(x, 0, 0, 0);
     }
-    const int textRight = w - (m_accessoryType == AccessoryType::None && !m_accessoryView ? kMargin : 0);
+    const int textRight = w - (m_accessoryType == AccessoryType::None && !m_accessoryView ? kCellMargin : 0);
     switch (m_style) {
     case Style::Default:
         if (m_textLabel)
@@ -191,10 +191,10 @@ void TableViewCell::layoutSubviews()
     case Style::Value2:
         if (m_textLabel) {
             m_textLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_textLabel->setGeometry(kMargin, 0, 70, h);
+            m_textLabel->setGeometry(kCellMargin, 0, 70, h);
         }
         if (m_detailLabel)
-            m_detailLabel->setGeometry(kMargin + 76, 0, std::max(0, textRight - kMargin - 76), h);
+            m_detailLabel->setGeometry(kCellMargin + 76, 0, std::max(0, textRight - kCellMargin - 76), h);
         break;
     case Style::Subtitle: {
         const int th = m_textLabel ? m_textLabel->fontMetrics().height() : 0;
@@ -217,7 +217,7 @@ void TableViewCell::paintEvent(QPaintEvent *)
 
     if (!m_accessoryView && m_accessoryType != AccessoryType::None) {
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal cx = width() - kMargin - 4;
+        const qreal cx = width() - kCellMargin - 4;
         const qreal cy = height() / 2.0;
         if (m_accessoryType == AccessoryType::DisclosureIndicator) {
             painter.setPen(QPen(QColor(0xc7, 0xc7, 0xcc), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

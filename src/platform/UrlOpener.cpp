@@ -12,7 +12,7 @@ struct OpenerState {
     std::optional<bool> recordingOnly;
 };
 
-OpenerState &state()
+OpenerState &openerState()
 {
     static OpenerState s;
     return s;
@@ -33,7 +33,7 @@ bool UrlOpener::canOpenUrl(const QUrl &url)
 
 bool UrlOpener::openUrl(const QUrl &url)
 {
-    state().opened.append(url);
+    openerState().opened.append(url);
     if (!canOpenUrl(url))
         return false;
     if (!isWeb(url) || isRecordingOnly())
@@ -41,14 +41,14 @@ bool UrlOpener::openUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-QList<QUrl> UrlOpener::openedUrls() { return state().opened; }
-void UrlOpener::clearOpenedUrls() { state().opened.clear(); }
-void UrlOpener::setRecordingOnly(bool recordingOnly) { state().recordingOnly = recordingOnly; }
+QList<QUrl> UrlOpener::openedUrls() { return openerState().opened; }
+void UrlOpener::clearOpenedUrls() { openerState().opened.clear(); }
+void UrlOpener::setRecordingOnly(bool recordingOnly) { openerState().recordingOnly = recordingOnly; }
 
 bool UrlOpener::isRecordingOnly()
 {
-    if (state().recordingOnly.has_value())
-        return *state().recordingOnly;
+    if (openerState().recordingOnly.has_value())
+        return *openerState().recordingOnly;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QColor kOrange(0xff, 0x80, 0x00);
+const QColor kMoneyOrange(0xff, 0x80, 0x00);
 constexpr int kPixelSize = 14;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QColor &color = QColor())
@@ -56,10 +56,10 @@ ConfirmButtonView::ConfirmButtonView(QWidget *parent)
     background.setColor(QPalette::Window, Qt::white);
     setPalette(background);
     m_title = makeLabel(this, QStringLiteral("title"), QStringLiteral("实付金额："));
-    m_money = makeLabel(this, QStringLiteral("money"), QString(), kOrange);
+    m_money = makeLabel(this, QStringLiteral("money"), QString(), kMoneyOrange);
     m_unit = makeLabel(this, QStringLiteral("unit"), QStringLiteral("元"));
     m_bondTitle = makeLabel(this, QStringLiteral("bondTitle"), QStringLiteral("债权价格："));
-    m_bondMoney = makeLabel(this, QStringLiteral("bondMoney"), QString(), kOrange);
+    m_bondMoney = makeLabel(this, QStringLiteral("bondMoney"), QString(), kMoneyOrange);
     m_bondUnit = makeLabel(this, QStringLiteral("bondUnit"), QStringLiteral("元"));
     m_confirm = new Button(QStringLiteral("确认投资"), this);
     m_confirm->setObjectName(QStringLiteral("confirm"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kCardWidth = 280;
+constexpr int kPayCardWidth = 280;
 constexpr int kTitleHeight = 44;
 constexpr int kButtonHeight = 44;
 constexpr qreal kCornerRadius = 10;
@@ -108,7 +108,7 @@ PayPasswordView::PayPasswordView(QWidget *parent) : QWidget(parent)
     m_sureBtn->setTitleColor(Qt::white);
     m_sureBtn->setBackgroundColor(skin.buttongroundColor());
 
-    resize(kCardWidth, 150);
+    resize(kPayCardWidth, 150);
     hide();
 }
 
@@ -119,10 +119,10 @@ PayPasswordView::~PayPasswordView()
 
 QRect PayPasswordView::frameFor(bool showExtraInfo, bool showInputTextField, const QSize &screen)
 {
-    const int x = (screen.width() - kCardWidth) / 2;
+    const int x = (screen.width() - kPayCardWidth) / 2;
     if (!showExtraInfo)
-        return QRect(x, (screen.height() - 150) / 2, kCardWidth, 150);
-    return QRect(x, (screen.height() - 150) / 3, kCardWidth, showInputTextField ? 282 : 240);
+        return QRect(x, (screen.height() - 150) / 2, kPayCardWidth, 150);
+    return QRect(x, (screen.height() - 150) / 3, kPayCardWidth, showInputTextField ? 282 : 240);
 }
 
 void PayPasswordView::initPayPasswordViewNeedShowExtraInfo(bool showExtraInfo, bool showInputTextField)
