@@ -9,7 +9,8 @@
 #include "support/TestMain.h"
 
 #include <QClipboard>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

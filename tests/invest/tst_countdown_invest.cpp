@@ -7,7 +7,8 @@
 #include "platform/MainQueue.h"
 #include "support/TestMain.h"
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

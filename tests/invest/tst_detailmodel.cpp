@@ -9,7 +9,8 @@
 #include "support/TestMain.h"
 
 #include <QLabel>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

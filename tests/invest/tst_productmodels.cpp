@@ -2,7 +2,8 @@
 
 #include "support/TestMain.h"
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

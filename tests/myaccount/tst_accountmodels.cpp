@@ -13,7 +13,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 

@@ -23,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTimeZone>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTemporaryDir>

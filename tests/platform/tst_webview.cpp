@@ -8,7 +8,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -18,7 +18,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrlQuery>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace ScreenTest {
 

@@ -32,7 +32,8 @@
 
 #include "SandboxState.h"
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

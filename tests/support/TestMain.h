@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 // Like QTEST_MAIN, but makes sure tests run headless even when started by hand.
 #define QUORVEL_TEST_MAIN(TestClass)                                              \

@@ -11,7 +11,8 @@
 
 #include <QLabel>
 #include <QScreen>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
