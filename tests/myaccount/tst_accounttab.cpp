@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTest::qWait(50);
         QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen->viewModel().total, 88910.48f); // built, not shown
+        QCOMPARE(screen->viewModel().total, 88910.48); // built, not shown
     }
 
     void gates_data()
