@@ -6,8 +6,12 @@
 // are JSON objects keyed as the API answers carry them. Seeded in
 // SandboxSeed.cpp; changed by the route handlers under the state's lock.
 
+#include "SandboxLedger.h"
+
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -32,7 +36,8 @@ struct SandboxMarket {
 };
 
 struct SandboxAccount {
-    // Balances in yuan.
+    // Figures in yuan, as the answers carry them. The balance moves with each
+    // ledger entry; the others are rebuilt from the holdings (SandboxLedger.h).
     double useMoney = 0;
     double noUseMoney = 0;
     double toCollectMoney = 0;
@@ -45,13 +50,15 @@ struct SandboxAccount {
     bool emailBound = false;
     bool authorized = false;    // escrow authorisation given
     QString avatarUrl;
+    QByteArray avatarImage;     // the picture last uploaded, served at avatarUrl
+
+    QList<SandboxLedgerEntry> ledger; // every movement of the balance, oldest first
+    QList<SandboxHolding> holdings;   // bids, loans and bought claims with their periods
 
     QJsonArray bankCards;       // MyBankCardListItemModel
-    QJsonArray investRecords;   // CapitalRecordModel
-    QMap<QString, QJsonObject> investDetails; // investment id -> InvestRecordDetailModel
+    QJsonArray investRecords;   // CapitalRecordModel (from the holdings)
     QJsonArray moneyRecords;    // MoneyRecordModel
-    QJsonArray boughtBonds;     // BoughtBondModel
-    QMap<QString, QJsonObject> boughtDetails; // tender id -> BondBoughtItemDetailModel
+    QJsonArray boughtBonds;     // BoughtBondModel (from the holdings)
     QJsonArray saleable;        // SaleableBondModel
     QJsonArray selling;         // SellingBondModel
     QJsonArray sold;            // SoldBondModel
@@ -59,7 +66,7 @@ struct SandboxAccount {
     QJsonArray redEnvelopes;    // CouponsModel
     QJsonArray upRates;         // UpRateModel
     QJsonArray experiences;     // ExperienceMoneyModel
-    QJsonArray repayPlan;       // PaymentRecordModel plus "state": 0 to collect, 1 collected
+    QJsonArray repayPlan;       // PaymentRecordModel plus "state": 0 to collect, 1 collected (from the holdings)
     QJsonArray rechargeLogs;    // RechargeRecordModel
     QJsonArray cashLogs;        // CashRecordModel
     QJsonArray messages;        // MessageModel; status 0 unread, 1 read
@@ -67,26 +74,13 @@ struct SandboxAccount {
     QJsonArray autoTenderLog;   // AutoTenderLogItemModel
 };
 
-// The seed: a small market and the demo investor's account with holdings.
-SandboxMarket sandboxSeedMarket();
-SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market);
+// The seed: a small market and the demo investor's account, its history
+// replayed into the ledger up to `now`.
+SandboxMarket sandboxSeedMarket(qint64 now);
+SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 now);
 
 // The next free id (as text) for a list under `key`: one above the highest, at least `floor`.
 QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);
 
-// A share of a market claim in an investor's hands. Amounts in cents, times in
-// milliseconds since 1970.
-struct SandboxClaimShare {
-    qint64 principalCents = 0;
-    qint64 interestCents = 0;  // all the interest the share still earns
-    qint64 discountCents = 0;  // what the buyer was let off the principal
-    int periods = 1;           // payback periods: the interest shared out, the principal with the last
-    qint64 firstDue = 0;
-    qint64 step = 0;           // between two periods
-    qint64 boughtAt = 0;
-};
-
-// Records a share bought by the investor: the row of the bought claims
-// (newest first), its detail with the payback periods (those due by `now`
-// received) and the periods in the payback plan. Answers the row's tender id.
-QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, const SandboxClaimShare &share, qint64 now);
+// The repayment-type table: number (as text) -> display text.
+QJsonObject sandboxRepayTypes();

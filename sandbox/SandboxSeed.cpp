@@ -3,6 +3,7 @@
 // milliseconds since 1970 relative to the server's start, so that terms and
 // count-downs look current.
 #include "SandboxInvestor.h"
+#include "SandboxLedger.h"
 
 #include <QDateTime>
 
@@ -15,7 +16,10 @@ namespace {
 
 constexpr qint64 kDay = 24LL * 3600 * 1000;
 
-qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+// The instant the seed is laid out around: one for the whole seed, so that
+// its times keep their order and distances.
+thread_local qint64 t_seedNow = 0;
+qint64 now() { return t_seedNow ? t_seedNow : QDateTime::currentMSecsSinceEpoch(); }
 
 QString codeFor(const QString &name)
 {
@@ -111,8 +115,9 @@ QJsonObject product(int index, const ProductSeed &p)
 
 void seedProductInvestments(SandboxMarket &m); // the investment records of each product (below)
 
-SandboxMarket sandboxSeedMarket()
+SandboxMarket sandboxSeedMarket(qint64 seedNow)
 {
+    t_seedNow = seedNow;
     SandboxMarket m;
     // Banner pictures and the pages they link to are served by the sandbox
     // itself (paths: the banner route puts its own address in front), so they
@@ -150,30 +155,32 @@ SandboxMarket sandboxSeedMarket()
         ++index;
     }
 
-    // Claims on the market: holdings of repaying products put up by other investors.
+    // Claims on the market: holdings of repaying products put up by other
+    // investors, their discounts within the listing form's bounds (0 to 5 %).
+    // The first one is partly sold: to the demo investor (see its history).
     struct ClaimSeed {
         int product;
         double amount;
         double sold;
-        double apr;
+        double discount;
         int remainDays;
     };
-    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 11.8, 245}, {9, 8000, 0, 11.2, 300},
-                                     {4, 15000, 15000, 12.0, 240}, {9, 5000, 1000, 11.0, 298}};
+    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 1.5, 255}, {9, 8000, 0, 2.0, 300},
+                                     {4, 15000, 15000, 1.0, 240}, {9, 5000, 1000, 0.5, 298}};
     // More offers from the repaying products, so the market has three pages:
     // untouched, partly sold and sold-out offers.
     const int repaying[] = {4, 9, 17, 20, 24};
     for (int i = 0; i < 22; ++i) {
         const double amount = 2000.0 * (i % 7 + 1);
         const double sold = i % 5 == 0 ? amount : (i % 3 == 0 ? 0.0 : amount * (i % 4 + 1) / 8.0);
-        claims.push_back({repaying[i % 5], amount, sold, 10.0 + (i % 9) * 0.3, 30 + i * 11});
+        claims.push_back({repaying[i % 5], amount, sold, (i % 11) * 0.5, 30 + i * 11});
     }
     int claimIndex = 0;
     for (const ClaimSeed &c : claims) {
         const QJsonObject p = m.products.at(c.product).toObject();
         const QString id = QString::number(5001 + claimIndex);
         const double progress = c.sold / c.amount * 100.0;
-        m.claims.append(QJsonObject{
+        const QJsonObject claim{
             {"id", id},
             {"uuid", p.value("uuid")},
             {"borrowId", p.value("id")},
@@ -187,20 +194,18 @@ SandboxMarket sandboxSeedMarket()
             {"name", QStringLiteral("%1-转让%2").arg(p.value("name").toString()).arg(claimIndex + 1)},
             {"amount", c.amount},
             {"remainAmount", c.amount - c.sold},
-            {"remainDays", c.remainDays},
-            {"apr", c.apr},
+            {"apr", c.discount},
             {"progress", progress},
             {"status", progress >= 100.0 ? "1" : "0"}, // 0 open, 1 transfer complete
             {"addTime", now() - (claimIndex + 1) * kDay},
             {"minBondMoney", 100},
             {"lastRepaymentTime", now() + c.remainDays * kDay},
             {"tenderTimes", c.sold > 0 ? 1 : 0},
-            {"possibleEarnedAmount", qRound(c.amount * c.apr / 100.0 * c.remainDays / 365.0 * 100) / 100.0},
-            {"allInterest", QString::number(c.amount * p.value("apr").toDouble() / 100.0, 'f', 2)},
-            {"allNeePayInterest", QString::number(c.amount * c.apr / 100.0 * c.remainDays / 365.0, 'f', 2)},
-        });
+        };
+        // The figures that move with time are worked out again for every answer.
+        m.claims.append(sandboxClaimAnswer(claim, now()));
         QJsonArray logs;
-        if (c.sold > 0)
+        if (c.sold > 0 && claimIndex > 0)
             logs.append(QJsonObject{{"tenderTime", now() - 3600 * 1000LL}, {"money", c.sold}, {"userName", kInvestors[3]}});
         m.claimLogs.insert(id, logs);
         ++claimIndex;
@@ -271,60 +276,9 @@ SandboxMarket sandboxSeedMarket()
     return m;
 }
 
-// --- The investor's records -------------------------------------------------------
-// Investments in loan products, a claim bought on the transfer market, and the
-// payback plan made from their periods. Every amount is worked in cents, so
-// the periods of a record add up to its principal and interest to the cent.
+// --- The investor's history ------------------------------------------------------------
 namespace {
 
-struct PeriodPlan {
-    QJsonArray periods;        // InvestRecordDetailCollectionItemModel, "period" from 0
-    qint64 receivedInterest = 0;
-    qint64 openInterest = 0;
-};
-
-// The periods of `principal` earning `interest` over `count` periods, due
-// every `step` from `firstDue`; those already due have been received.
-// Equal instalments (repayment type 1) return principal in every period, a
-// one-time repayment (2) pays everything in one period, the others pay
-// interest each period and the principal with the last.
-PeriodPlan planPeriods(int repayType, qint64 principal, qint64 interest, int count, qint64 firstDue, qint64 step,
-                       bool repaying, qint64 now, QJsonArray *plan, const QJsonObject &entry)
-{
-    PeriodPlan result;
-    if (repayType == 2)
-        count = 1;
-    for (int k = 0; k < count; ++k) {
-        const bool last = k == count - 1;
-        const qint64 interestPart = last ? interest - interest / count * (count - 1) : interest / count;
-        qint64 capitalPart = 0;
-        if (repayType == 1)
-            capitalPart = last ? principal - principal / count * (count - 1) : principal / count;
-        else if (last)
-            capitalPart = principal;
-        const qint64 due = firstDue + k * step;
-        const bool received = repaying && due <= now;
-        (received ? result.receivedInterest : result.openInterest) += interestPart;
-        result.periods.append(QJsonObject{{"addTime", double(due)},
-                                          {"amount", yuanOf(capitalPart + interestPart)},
-                                          {"status", received ? 1 : 0},
-                                          {"period", k}});
-        if (plan && repaying) {
-            QJsonObject item = entry;
-            item.insert("totalCapital", yuanOf(capitalPart + interestPart));
-            item.insert("repaymentTime", due);
-            item.insert("capital", yuanOf(capitalPart));
-            item.insert("interest", yuanOf(interestPart));
-            item.insert("period", QString::number(k + 1));
-            item.insert("allPeriod", QString::number(count));
-            item.insert("state", received ? 1 : 0);
-            plan->append(item);
-        }
-    }
-    return result;
-}
-
-// The plan lists the periods by payback date.
 // Records by a time of theirs, oldest or newest first; equal times keep their order.
 void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
 {
@@ -339,70 +293,55 @@ void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
         records.append(v);
 }
 
-void seedInvestorRecords(SandboxAccount &a, const SandboxMarket &market)
+// The demo investor's money, replayed into the ledger in the order it
+// happened: recharges, two loans that have paid on schedule since, a share
+// of a market claim, a withdrawal and a bid in a product still raising (a
+// red packet paid part of it). The repayments due by each step come in
+// before it, and those due by today at the end.
+void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
 {
-    // Two repaying investments and one in a product still on sale.
-    struct Holding {
-        int product;
-        qint64 cents;
-        int daysAgo;
+    const SandboxCard card = sandboxCardOf(a.bankCards.first().toObject());
+    const qint64 hour = 3600 * 1000LL;
+    auto at = [](int daysAgo, int hourOfDay) { return now() - daysAgo * kDay + hourOfDay * 3600 * 1000LL; };
+    auto step = [&a](qint64 when) { sandboxSettle(a, when); };
+    auto bid = [&](int product, qint64 cents, qint64 redPacket, qint64 when, bool full) {
+        const QJsonObject p = market.products.at(product).toObject();
+        const QString id = sandboxBid(a, p, cents, redPacket, when);
+        if (full) // the product filled up the next day: the loan runs from then
+            sandboxStartLoan(a, id, p, when + kDay - 2 * hour);
     };
-    const Holding holdings[] = {{4, 3000000, 60}, {9, 2000000, 40}, {0, 1000000, 2}};
-    int index = 0;
-    for (const Holding &h : holdings) {
-        const QJsonObject p = market.products.at(h.product).toObject();
-        const QString id = QString::number(88001 + index++);
-        const bool repaying = p.value("progress").toDouble() >= 100.0;
-        const qint64 start = now() - h.daysAgo * kDay;
-        const qint64 interestStart = start + kDay;
-        const int months = p.value("timeType").toString() == QLatin1String("0") ? p.value("timeLimit").toInt()
-                                                                              : qMax(1, p.value("timeLimit").toInt() / 30);
-        const int repayType = p.value("repayType").toString().toInt();
-        const qint64 interest = qRound64(double(h.cents) * p.value("apr").toDouble() / 100.0 * months / 12.0);
-        const int stepMonths = repayType == 10 ? 3 : 1;
-        const int count = qMax(1, months / stepMonths);
-        const QJsonObject entry{{"uuid", p.value("uuid")}, {"name", p.value("name")}, {"apr", p.value("apr")},
-                                {"startDate", start}};
-        const PeriodPlan periods = planPeriods(repayType, h.cents, interest, count,
-                                               interestStart + (repayType == 2 ? months : stepMonths) * 30 * kDay,
-                                               stepMonths * 30 * kDay, repaying, now(), &a.repayPlan, entry);
-        const QString statusStr = repaying ? QStringLiteral("回款中") : QStringLiteral("投标中");
-        a.investRecords.append(QJsonObject{{"name", p.value("name")}, {"money", yuanOf(h.cents)}, {"starTime", start},
-                                           {"status", repaying ? 1 : 0}, {"statusStr", statusStr}, {"id", id}});
-        a.investDetails.insert(id, QJsonObject{
-            {"id", id},
-            {"uuid", p.value("uuid")},
-            {"name", p.value("name")},
-            {"money", yuanOf(h.cents)},
-            {"starTime", start},
-            {"interestTime", repaying ? interestStart : 0},
-            {"dueDateTime", repaying ? interestStart + months * 30 * kDay : 0},
-            {"status", repaying ? 1 : 0},
-            {"statusStr", statusStr},
-            {"apr", p.value("apr")},
-            {"repaymentType", repayType},
-            {"discount", 0},
-            {"totalProfit", yuanOf(interest)},
-            {"profitYet", yuanOf(periods.receivedInterest)},
-            {"collectProfit", yuanOf(interest - periods.receivedInterest)},
-            {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + id},
-            {"collections", repaying ? periods.periods : QJsonArray()},
-        });
-    }
 
-    // A part of the first claim on the market, bought 20 days ago: the loan's
-    // interest each month until the claim ends, the principal with the last.
+    step(at(100, 9));
+    sandboxRecharge(a, 3153314, at(100, 9), QStringLiteral("网银充值"), card, QStringLiteral("R202402150003"));
+    step(at(90, 10));
+    sandboxRecharge(a, 5000000, at(90, 10), QStringLiteral("网银充值"), card, QStringLiteral("R202402250001"));
+    step(at(75, 2));
+    bid(4, 3000000, 0, at(75, 2), true);
+    step(at(40, 3));
+    bid(9, 2000000, 0, at(40, 3), true);
+
+    step(at(20, 4));
     const QJsonObject claim = market.claims.at(0).toObject();
-    SandboxClaimShare share;
-    share.boughtAt = now() - 20 * kDay;
-    share.principalCents = 500000;
-    share.periods = (claim.value("remainDays").toInt() + 29) / 30;
-    share.interestCents = qRound64(double(share.principalCents) * claim.value("borrowApr").toDouble() / 100.0 / 12.0)
-                          * share.periods;
-    share.discountCents = 5000;
-    share.firstDue = share.boughtAt + 10 * kDay;
-    share.step = 30 * kDay;
-    sandboxRecordBoughtClaim(a, claim, share, now());
+    sandboxBuyClaim(a, claim, 500000, at(20, 4));
+    market.claimLogs[claim.value("id").toString()].prepend(
+        QJsonObject{{"tenderTime", at(20, 4)}, {"money", 5000.0}, {"userName", kInvestors[0]}});
+
+    step(at(7, 5));
+    sandboxWithdraw(a, 200000, at(7, 5), card, false, QStringLiteral("已到账"));
+    step(at(3, 6));
+    sandboxRecharge(a, 500000, at(3, 6), QStringLiteral("快捷充值"), card, QStringLiteral("R202405280017"));
+
+    // The red packet "端午红包" paid 10 yuan of the last bid.
+    step(at(2, 7));
+    bid(0, 1000000, 1000, at(2, 7), false);
+    for (qsizetype i = 0; i < a.redEnvelopes.size(); ++i) {
+        QJsonObject packet = a.redEnvelopes.at(i).toObject();
+        if (packet.value("id").toString() == QLatin1String("303")) {
+            packet.insert("usedTime", at(2, 7));
+            a.redEnvelopes.replace(i, packet);
+        }
+    }
+    step(now());
 }
 
 } // namespace
@@ -417,51 +356,10 @@ QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor
     return QString::number(next);
 }
 
-QString sandboxRecordBoughtClaim(SandboxAccount &a, const QJsonObject &claim, const SandboxClaimShare &share, qint64 now)
+SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
 {
-    const QJsonObject entry{{"uuid", claim.value("uuid")}, {"name", claim.value("name")},
-                            {"apr", claim.value("borrowApr")}, {"startDate", share.boughtAt}};
-    const PeriodPlan periods = planPeriods(3, share.principalCents, share.interestCents, qMax(1, share.periods),
-                                           share.firstDue, share.step, true, now, &a.repayPlan, entry);
-    sortByTime(a.repayPlan, "repaymentTime", false);
-    const QString tenderId = sandboxNextNumber(a.boughtBonds, "tenderId", 99001);
-    const QString borrowTenderId = sandboxNextNumber(a.boughtBonds, "borrowTenderId", 77001);
-    a.boughtBonds.prepend(QJsonObject{{"borrowTenderId", borrowTenderId},
-                                      {"tenderId", tenderId},
-                                      {"name", claim.value("name")},
-                                      {"amount", yuanOf(share.principalCents)},
-                                      {"startTime", share.boughtAt},
-                                      {"status", 1},
-                                      {"statusStr", "回款中"}});
-    // "id" is the claim's own id: the product detail opens the claim with it.
-    a.boughtDetails.insert(tenderId, QJsonObject{
-        {"id", claim.value("id")},
-        {"name", claim.value("name")},
-        {"uuid", claim.value("uuid")},
-        {"status", 1},
-        {"statusStr", "回款中"},
-        {"bondMoney", yuanOf(share.principalCents)},
-        {"offPrice", yuanOf(share.discountCents)},
-        {"borrowApr", claim.value("borrowApr")},
-        {"earnedMoney", yuanOf(periods.receivedInterest)},
-        {"toCollectMoney", yuanOf(periods.openInterest)},
-        {"repayType", claim.value("borrowRepayType").toString().toInt()},
-        {"repayTypeStr", "提前付息到期还本"},
-        {"addTime", share.boughtAt},
-        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + tenderId},
-        {"logList", periods.periods},
-    });
-    return tenderId;
-}
-
-
-SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
-{
+    t_seedNow = seedNow;
     SandboxAccount a;
-    a.useMoney = 25860.50;
-    a.noUseMoney = 2000.00;
-    a.toCollectMoney = 51250.00;
-    a.earnAmount = 3268.75;
     a.realName = QStringLiteral("张伟");
     a.idCard = QStringLiteral("110101199003074514");
     a.avatarUrl = QString();
@@ -475,19 +373,6 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
         {"canBeDisabled", 1},
         {"realTimeLimit", 50000},
     }};
-
-    seedInvestorRecords(a, market);
-
-    const char *const flows[][2] = {{"充值", "网银充值"}, {"投资冻结", "投资稳盈宝"}, {"回款利息", "安鑫计划第1期"},
-                                    {"提现", "提现到工商银行"}, {"红包奖励", "新手红包"}, {"回款本金", "鑫享计划第1期"}};
-    for (int i = 0; i < 12; ++i) {
-        const auto &f = flows[i % 6];
-        const bool in = i % 6 == 0 || i % 6 == 2 || i % 6 == 4 || i % 6 == 5;
-        a.moneyRecords.append(QJsonObject{{"remark", f[1]},
-                                          {"money", (in ? 1 : -1) * (500.0 + 125.5 * i)},
-                                          {"addTime", now() - i * kDay},
-                                          {"name", f[0]}});
-    }
 
     const QJsonObject held = market.products.at(4).toObject();
     const QJsonObject held2 = market.products.at(9).toObject();
@@ -586,15 +471,8 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
                                      {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
 
-    a.rechargeLogs = QJsonArray{
-        QJsonObject{{"addTime", now() - 30 * kDay}, {"money", 50000}, {"statusStr", "成功"}, {"tradeNumber", "R202405010001"},
-                    {"payment", "乾多多"}, {"typeStr", "网银充值"}, {"verifyRemark", ""}},
-        QJsonObject{{"addTime", now() - 3 * kDay}, {"money", 5000}, {"statusStr", "成功"}, {"tradeNumber", "R202405280017"},
-                    {"payment", "乾多多"}, {"typeStr", "快捷充值"}, {"verifyRemark", ""}},
-    };
-    a.cashLogs = QJsonArray{QJsonObject{{"addTime", now() - 7 * kDay}, {"money", 2000}, {"fee", 2},
-                                        {"statusStr", "已到账"}, {"hiddenBankNumber", "6222 **** **** 0123"},
-                                        {"bankName", "中国工商银行"}}};
+    // Balance, records, fund flow, holdings and payback plan: all from the history.
+    replayDemoHistory(a, market);
 
     a.messages = QJsonArray{
         QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
@@ -629,11 +507,8 @@ SandboxAccount sandboxSeedDemoAccount(const SandboxMarket &market)
     }
 
     // Record lists come newest first, as the server lists them (and as new records arrive).
-    sortByTime(a.investRecords, "starTime", true);
-    sortByTime(a.boughtBonds, "startTime", true);
-    sortByTime(a.moneyRecords, "addTime", true);
-    sortByTime(a.rechargeLogs, "addTime", true);
-    sortByTime(a.cashLogs, "addTime", true);
+    // Lists come newest first, as the server lists them (and as new items
+    // arrive); the ledger's lists are so already.
     sortByTime(a.selling, "addTime", true);
     sortByTime(a.sold, "addTime", true);
     sortByTime(a.messages, "addTime", true);

@@ -26,17 +26,12 @@ SandboxState::SandboxState()
     users.insert(demoUserId, SandboxUser{demoUserId, QStringLiteral("quorveldemo"),
                                          QStringLiteral("13800138000"), demoPassword()});
 
-    repayTypes = QJsonObject{
-        {QStringLiteral("1"), QStringLiteral("等额本息")},
-        {QStringLiteral("2"), QStringLiteral("按月付息到期还本")},
-        {QStringLiteral("3"), QStringLiteral("到期还本付息")},
-        {QStringLiteral("4"), QStringLiteral("等额本金")},
-        {QStringLiteral("5"), QStringLiteral("按天计息到期还本")},
-        {QStringLiteral("10"), QStringLiteral("按季付息到期还本")},
-    };
+    repayTypes = sandboxRepayTypes();
 
-    market = sandboxSeedMarket();
-    accounts.insert(demoUserId, sandboxSeedDemoAccount(market));
+    // The seed's history is laid out around this moment.
+    const qint64 seeded = QDateTime::currentMSecsSinceEpoch();
+    market = sandboxSeedMarket(seeded);
+    accounts.insert(demoUserId, sandboxSeedDemoAccount(market, seeded));
     // The demo investor's pay password is deployment data like the login one.
     accounts[demoUserId].payPassword = qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PAY_PASSWORD")
         ? qEnvironmentVariable("QUORVEL_SANDBOX_PAY_PASSWORD")

@@ -27,18 +27,6 @@ QJsonObject loginAnswer(const SandboxTokens &tokens, const SandboxUser &user)
     };
 }
 
-bool acceptablePassword(const QString &password)
-{
-    if (password.size() < 8 || password.size() > 16)
-        return false;
-    bool letter = false, digit = false;
-    for (const QChar c : password) {
-        letter = letter || (c.isLetter() && c.unicode() < 0x80);
-        digit = digit || c.isDigit();
-    }
-    return letter && digit;
-}
-
 } // namespace
 
 void registerAccountRoutes(SandboxServer &server)
@@ -92,7 +80,7 @@ void registerAccountRoutes(SandboxServer &server)
         if (param(request, "code").isEmpty() || state.smsCodes.value("register/" + phone) != param(request, "code"))
             return SandboxServer::fail(kBadCode, QStringLiteral("验证码错误"));
         const std::optional<QString> password = fromBase64(param(request, "pwd"));
-        if (!password || !acceptablePassword(*password))
+        if (!password || !acceptableLoginPassword(*password))
             return SandboxServer::fail(kBadParameter, QStringLiteral("登录密码由8-16位数字及字母组成"));
         const QString inviter = param(request, "inviter");
         if (!inviter.isEmpty() && !state.findUser(inviter))
@@ -138,7 +126,7 @@ void registerAccountRoutes(SandboxServer &server)
         if (!user || !state.consumeSessionId(param(request, "session_id"), "resetPwd/" + user->userId))
             return SandboxServer::fail(kBadSession, QStringLiteral("操作已过期，请重新获取验证码"));
         const std::optional<QString> password = fromBase64(param(request, "pwd"));
-        if (!password || !acceptablePassword(*password))
+        if (!password || !acceptableLoginPassword(*password))
             return SandboxServer::fail(kBadParameter, QStringLiteral("登录密码由8-16位数字及字母组成"));
         state.users[user->userId].password = *password;
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("密码重置成功"));

@@ -3,6 +3,7 @@
 #include "Routes.h"
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
+#include "SandboxLedger.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -190,43 +191,21 @@ QString cardTail(const QJsonObject &card)
     return card.value("cardNumber").toString().right(4);
 }
 
-void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, const QString &cardRemark = {})
+void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, const std::optional<QJsonObject> &card = {})
 {
-    addCents(a.useMoney, cents);
-    a.rechargeLogs.prepend(QJsonObject{{"addTime", now}, {"money", yuanOf(cents)},
-                                       {"statusStr", "成功"}, {"tradeNumber", "R" + SandboxState::randomHex(6)},
-                                       {"payment", "乾多多"}, {"typeStr", kind}, {"verifyRemark", ""}});
-    addMoneyFlow(a, QStringLiteral("充值"), cents, kind + (cardRemark.isEmpty() ? QString() : QStringLiteral("<br/>") + cardRemark),
-                 now);
+    sandboxRecharge(a, cents, now, kind, card ? sandboxCardOf(*card) : SandboxCard{},
+                    "R" + SandboxState::randomHex(6).toUpper());
 }
 
-// The fee of a withdrawal, by the tiers the withdraw form shows: 1 yuan up
-// to 50,000, 3 up to 200,000, 5 above. The fee comes on top of the amount.
-qint64 cashFeeCents(qint64 cents)
+// Why a withdrawal of `cents` cannot go through; nothing when it can. The fee
+// comes out of the amount, so the whole balance may be withdrawn.
+std::optional<QString> withdrawalRefusal(const SandboxAccount &a, qint64 cents)
 {
-    return cents <= 0 ? 0 : cents <= 5000000 ? 100 : cents <= 20000000 ? 300 : 500;
-}
-
-// Whether the balance covers the amount and its fee.
-bool coversWithdrawal(const SandboxAccount &a, qint64 cents)
-{
-    return cents + cashFeeCents(cents) <= centsOf(a.useMoney);
-}
-
-void debit(SandboxAccount &a, qint64 cents, qint64 now, const QJsonObject &card, const QString &route = QStringLiteral("N"))
-{
-    const qint64 fee = cashFeeCents(cents);
-    addCents(a.useMoney, -(cents + fee));
-    a.cashLogs.prepend(QJsonObject{{"addTime", now}, {"money", yuanOf(cents)}, {"fee", yuanOf(fee)},
-                                   {"statusStr", "处理中"}, {"hiddenBankNumber", card.value("hiddenCardNumber")},
-                                   {"bankName", card.value("bankName")}});
-    const QString to = QStringLiteral("提现至%1 尾号%2").arg(card.value("bankName").toString(), cardTail(card));
-    addMoneyFlow(a, QStringLiteral("提现手续费"), -fee, to, now);
-    addMoneyFlow(a, QStringLiteral("提现"), -cents,
-                 to + QStringLiteral("<br/>%1，手续费%2元")
-                          .arg(route == QLatin1String("Y") ? QStringLiteral("大额提现") : QStringLiteral("实时提现"))
-                          .arg(yuanOf(fee), 0, 'f', 2),
-                 now);
+    if (cents > centsOf(a.useMoney))
+        return QStringLiteral("提现金额大于可用余额");
+    if (cents <= sandboxWithdrawFee(cents))
+        return QStringLiteral("提现金额须大于手续费%1元").arg(QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2));
+    return std::nullopt;
 }
 
 // Branches carry their number as "bankNo" (older seeds said "bankCode").
@@ -277,14 +256,14 @@ SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxA
         return outcomePage(title, kBadParameter, QStringLiteral("充值金额不能小于1元"));
     state.smsCodes.remove(codeKey);
     state.smsCodes.remove(seqKey);
-    credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"),
-           QStringLiteral("%1 尾号%2").arg(card->value("bankName").toString(), cardTail(*card)));
+    credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"), card);
     return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
 }
 
 // "/app/account/doCash.html" as a page: first the trading password is asked
 // for on the page itself (the app sends none), then the session is used, the
-// route checked and the balance debited by the amount and its fee.
+// route checked and the balance debited by the amount; the card receives the
+// amount less the fee.
 SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("提现");
@@ -299,14 +278,15 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
     if (!money)
         return outcomePage(title, kBadParameter, QStringLiteral("提现金额无效"));
     const qint64 cents = centsOf(*money);
-    const QString fee = QString::number(yuanOf(cashFeeCents(cents)), 'f', 2);
+    const QString fee = QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2);
+    const QString received = QString::number(yuanOf(cents - sandboxWithdrawFee(cents)), 'f', 2);
     if (!r.params.contains("paypwd") && !r.params.contains("password")) {
         QString hidden;
         for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
             hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
                           .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
         return SandboxServer::page(200, title,
-                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元</p>\n"
+                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n"
                                                   "<form id=\"confirm\" method=\"get\" action=\"%3\">\n%4"
                                                   "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
                                                   "<p><button type=\"submit\">确认提现</button></p>\n</form>")
@@ -321,16 +301,14 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
     if (!card)
         return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
-    if (cents > centsOf(a.useMoney))
-        return outcomePage(title, kRefused, QStringLiteral("提现金额大于可用余额"));
-    if (!coversWithdrawal(a, cents))
-        return outcomePage(title, kRefused, QStringLiteral("可用余额不足以支付提现金额及手续费%1元").arg(fee));
+    if (const auto refused = withdrawalRefusal(a, cents))
+        return outcomePage(title, kRefused, *refused);
     const double limit = card->value("realTimeLimit").toDouble();
     if (route == QLatin1String("N") && limit > 0 && *money > limit)
         return outcomePage(title, kRefused, QStringLiteral("提现金额超出实时限额，请使用大额提现"));
-    debit(a, cents, state.now(), *card, route);
-    return outcomePage(title, 1, QStringLiteral("提现申请已提交，%1元将转入尾号%2的银行卡，手续费%3元")
-                                     .arg(QString::number(*money, 'f', 2), cardTail(*card), fee));
+    sandboxWithdraw(a, cents, state.now(), sandboxCardOf(*card), route == QLatin1String("Y"), QStringLiteral("处理中"));
+    return outcomePage(title, 1, QStringLiteral("提现申请已提交：提现%1元，扣除手续费%2元后，%3元将转入尾号%4的银行卡")
+                                     .arg(QString::number(*money, 'f', 2), fee, received, cardTail(*card)));
 }
 
 } // namespace
@@ -399,22 +377,22 @@ void registerFundsRoutes(SandboxServer &server)
         if (!c)
             return notFound(QStringLiteral("债权"));
         // The figures the form quotes the price from are the ones the purchase charges from.
-        const ClaimTerms terms = claimTerms(*c);
+        const QJsonObject terms = sandboxClaimAnswer(*c, state.now());
         return SandboxServer::ok(QJsonObject{
             {"hasSetPayPwd", a.payPassword.isEmpty() ? 0 : 1},
             {"authorize", a.authorized ? 1 : 0},
             {"authorizeType", a.authorized ? "1,2,3" : ""},
-            {"accountWait", terms.remain},
+            {"accountWait", terms.value("remainAmount")},
             {"useMoney", a.useMoney},
-            {"amount", terms.amount},
+            {"amount", terms.value("amount")},
             {"minBondMoney", c->value("minBondMoney")},
             {"frozen", 0},
             {"sessionId", state.issueSessionId("bond/" + r.userId)},
-            {"allInterest", terms.allInterest},
-            {"allNeePayInterest", terms.accrued},
-            {"bondApr", terms.discount},
+            {"allInterest", terms.value("allInterest").toString().toDouble()},
+            {"allNeePayInterest", terms.value("allNeePayInterest").toString().toDouble()},
+            {"bondApr", terms.value("apr")},
             {"borrowRepayType", c->value("borrowRepayType")},
-            {"possibleEarnedAmount", c->value("possibleEarnedAmount")},
+            {"possibleEarnedAmount", terms.value("possibleEarnedAmount")},
         });
     }));
 
@@ -630,9 +608,11 @@ void registerFundsRoutes(SandboxServer &server)
         if (!card)
             return notFound(QStringLiteral("银行卡"));
         const std::optional<double> money = amountOf(r, "money");
-        if (!money || !coversWithdrawal(a, centsOf(*money)))
-            return SandboxServer::fail(kRefused, QStringLiteral("提现金额无效或余额不足以支付提现金额及手续费"));
-        debit(a, centsOf(*money), state.now(), *card);
+        if (!money)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("提现金额无效"));
+        if (const auto refused = withdrawalRefusal(a, centsOf(*money)))
+            return SandboxServer::fail(kRefused, *refused);
+        sandboxWithdraw(a, centsOf(*money), state.now(), sandboxCardOf(*card), false, QStringLiteral("处理中"));
         return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("提现申请已提交"));
     }));
 

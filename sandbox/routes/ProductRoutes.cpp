@@ -3,6 +3,7 @@
 // Public: no login needed.
 #include "Routes.h"
 #include "RouteSupport.h"
+#include "SandboxLedger.h"
 
 #include <QJsonObject>
 
@@ -141,7 +142,10 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/bond/bondList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        return SandboxServer::ok(SandboxState::page(state.market.claims, pageOf(r)));
+        QJsonArray claims;
+        for (const QJsonValue v : std::as_const(state.market.claims))
+            claims.append(sandboxClaimAnswer(v.toObject(), state.now()));
+        return SandboxServer::ok(SandboxState::page(claims, pageOf(r)));
     });
 
     server.addRoute("/app/bond/detail.html", [](const SandboxRequest &r, SandboxState &state) {
@@ -151,7 +155,7 @@ void registerProductRoutes(SandboxServer &server)
         if (!c || c->value("uuid").toString() != param(r, "uuid"))
             return notFound(QStringLiteral("债权"));
         // The detail's status: 0 open, 1 transfer complete, whatever the list says.
-        QJsonObject detail = *c;
+        QJsonObject detail = sandboxClaimAnswer(*c, state.now());
         detail.insert("status", detail.value("remainAmount").toDouble() > 0 ? "0" : "1");
         detail.insert("tenderTimes", state.market.claimLogs.value(detail.value("id").toString()).size());
         return SandboxServer::ok(detail);

@@ -53,6 +53,9 @@ std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64
         QJsonObject c = *findIn(coupons, "id", id.trimmed(), &index);
         c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
         c.insert("usedTime", now);
+        // A red packet spent is no longer one to exchange.
+        if (c.contains("canExcharge"))
+            c.insert("canExcharge", "0");
         coupons.replace(index, c);
     }
     return sum;
@@ -76,6 +79,20 @@ bool isPageRequest(const SandboxRequest &r)
 }
 
 // --- Investing in a product ----------------------------------------------------------------
+
+// The product is full: every investor's open bids in it become loans.
+void startLoans(SandboxState &state, const QJsonObject &product, qint64 now)
+{
+    for (SandboxAccount &account : state.accounts) {
+        QStringList open;
+        for (const SandboxHolding &h : std::as_const(account.holdings)) {
+            if (h.open() && h.sourceId == product.value("id").toString())
+                open << h.id;
+        }
+        for (const QString &id : std::as_const(open))
+            sandboxStartLoan(account, id, product, now);
+    }
+}
 
 SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount &a, const QString &payPassword)
 {
@@ -124,12 +141,15 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     a.upRates = rates;
     a.experiences = experiences;
     const qint64 tenderedCents = centsOf(p.value("tenderedAmount").toDouble()) + moneyCents;
+    const bool full = remainCents - moneyCents <= 0;
     p.insert("tenderedAmount", yuanOf(tenderedCents));
     p.insert("remainAmount", yuanOf(remainCents - moneyCents));
     p.insert("progress", yuanOf(tenderedCents) / p.value("amount").toDouble() * 100.0);
     p.insert("tenderTimes", p.value("tenderTimes").toInt() + 1);
-    if (remainCents - moneyCents <= 0)
+    if (full) {
         p.insert("canTender", 0);
+        p.insert("status", "6");
+    }
     state.market.products.replace(index, p);
     const SandboxUser user = state.users.value(r.userId);
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
@@ -138,12 +158,9 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
                                 {"usedExperienceMoney", experience}, {"usedUpRate", 0.0}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
     // The red packets pay their part: the whole amount is frozen until the product is full.
-    addCents(a.useMoney, -payCents);
-    addCents(a.noUseMoney, moneyCents);
-    const QString tenderId = sandboxNextNumber(a.investRecords, "id", 88001);
-    a.investRecords.prepend(QJsonObject{{"name", p.value("name")}, {"money", *money}, {"starTime", now}, {"status", 0},
-                                        {"statusStr", "投标中"}, {"id", tenderId}});
-    addMoneyFlow(a, QStringLiteral("投资冻结"), -payCents, QStringLiteral("投资%1").arg(p.value("name").toString()), now);
+    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now);
+    if (full)
+        startLoans(state, p, now);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},
                              QStringLiteral("投资成功"));
 }
@@ -166,18 +183,18 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
     QJsonObject c = *found;
-    const ClaimTerms terms = claimTerms(c);
+    const qint64 now = state.now();
     const qint64 moneyCents = centsOf(*money);
-    const qint64 remainCents = centsOf(terms.remain);
+    const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
     if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-    const qint64 priceCents = claimPriceCents(terms, *money);
+    const qint64 priceCents = sandboxClaimPrice(c, moneyCents, now);
     if (priceCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
-    const qint64 now = state.now();
+    const double amount = c.value("amount").toDouble();
     c.insert("remainAmount", yuanOf(remainCents - moneyCents));
-    c.insert("progress", (terms.amount - yuanOf(remainCents - moneyCents)) / terms.amount * 100.0);
+    c.insert("progress", (amount - yuanOf(remainCents - moneyCents)) / amount * 100.0);
     c.insert("tenderTimes", c.value("tenderTimes").toInt() + 1);
     if (remainCents - moneyCents <= 0)
         c.insert("status", "1");
@@ -187,21 +204,9 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
                              {"userName", hidePhone(state.users.value(r.userId).phone)}});
     state.market.claimLogs.insert(c.value("id").toString(), logs);
 
-    // The buyer now holds the share: its principal and interest come back
-    // month by month until the loan ends, the principal with the last period.
-    constexpr qint64 kDay = 24LL * 3600 * 1000;
-    SandboxClaimShare share;
-    share.principalCents = moneyCents;
-    share.interestCents = claimInterestCents(terms, *money);
-    share.discountCents = qRound64(double(moneyCents) * terms.discount / 100.0);
-    share.periods = qMax(1, (c.value("remainDays").toInt() + 29) / 30);
-    share.step = 30 * kDay;
-    share.firstDue = now + c.value("remainDays").toInt() * kDay - (share.periods - 1) * share.step;
-    share.boughtAt = now;
-    const QString tenderId = sandboxRecordBoughtClaim(a, c, share, now);
-    addCents(a.useMoney, -priceCents);
-    addCents(a.toCollectMoney, share.principalCents + share.interestCents);
-    addMoneyFlow(a, QStringLiteral("购买债权"), -priceCents, QStringLiteral("购买%1").arg(c.value("name").toString()), now);
+    // The buyer now holds the share: its periods follow the loan's repayment
+    // type until the claim ends, by the same rule as every share of a claim.
+    const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(priceCents)}},
                              QStringLiteral("购买成功"));
 }
@@ -231,29 +236,6 @@ SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, cons
 }
 
 } // namespace
-
-ClaimTerms claimTerms(const QJsonObject &claim)
-{
-    ClaimTerms terms;
-    terms.amount = claim.value("amount").toDouble();
-    terms.remain = claim.value("remainAmount").toDouble();
-    terms.discount = claim.value("apr").toDouble();
-    terms.accrued = claim.value("allNeePayInterest").toString().toDouble();
-    terms.allInterest = claim.value("allInterest").toString().toDouble();
-    return terms;
-}
-
-qint64 claimPriceCents(const ClaimTerms &terms, double money)
-{
-    const double price = money * (100.0 - terms.discount) / 100.0 + (terms.amount > 0 ? terms.accrued / terms.amount * money : 0.0);
-    // Two decimals as the form writes them ("%.2f" of the same double), so the cents agree.
-    return qRound64(QString::number(price, 'f', 2).toDouble() * 100);
-}
-
-qint64 claimInterestCents(const ClaimTerms &terms, double money)
-{
-    return terms.amount > 0 ? qRound64(money * terms.allInterest / terms.amount * 100) : 0;
-}
 
 void registerPurchasePaymentRoutes(SandboxServer &server)
 {

@@ -52,9 +52,16 @@ std::optional<double> canonicalAmount(const QString &text)
     return value > 0 ? std::optional<double>(value) : std::nullopt;
 }
 
-void addMoneyFlow(SandboxAccount &a, const QString &name, qint64 cents, const QString &remark, qint64 at)
+bool acceptableLoginPassword(const QString &password)
 {
-    a.moneyRecords.prepend(QJsonObject{{"name", name}, {"money", yuanOf(cents)}, {"addTime", at}, {"remark", remark}});
+    if (password.size() < 8 || password.size() > 16)
+        return false;
+    bool letter = false, digit = false;
+    for (const QChar c : password) {
+        letter = letter || (c.isLetter() && c.unicode() < 0x80);
+        digit = digit || c.isDigit();
+    }
+    return letter && digit;
 }
 
 qint64 secondsToStart(const QJsonObject &product, qint64 now)

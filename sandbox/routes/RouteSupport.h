@@ -147,11 +147,9 @@ SandboxReply outcomePage(const QString &title, const SandboxReply &envelope);
 // never grouped or signed.
 std::optional<double> canonicalAmount(const QString &text);
 
-// Moves a balance (yuan) by a signed number of cents.
-inline void addCents(double &balance, qint64 cents) { balance = yuanOf(centsOf(balance) + cents); }
-// One movement of the investor's available balance in the fund flows (newest
-// first): `cents` signed, an outflow below 0.
-void addMoneyFlow(SandboxAccount &a, const QString &name, qint64 cents, const QString &remark, qint64 at);
+// Whether a new login password is acceptable: 8 to 16 characters, digits and
+// letters both. Every route that sets a login password asks this.
+bool acceptableLoginPassword(const QString &password);
 
 // --- Products that open later ------------------------------------------------------
 

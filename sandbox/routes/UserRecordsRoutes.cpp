@@ -2,6 +2,7 @@
 // debt transfer, coupons and messages (auto-tender: AutoTenderRoutes.cpp).
 #include "Routes.h"
 #include "RouteSupport.h"
+#include "SandboxLedger.h"
 
 #include <QJsonObject>
 
@@ -80,10 +81,10 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/account/investRecordDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
-        if (a.investDetails.contains(param(r, "id")))
-            return SandboxServer::ok(a.investDetails.value(param(r, "id")));
-        // A record made by a purchase in this session: its detail comes from
-        // the record and its product until the product is repaid.
+        if (const SandboxHolding *h = sandboxHolding(a, param(r, "id"), false))
+            return SandboxServer::ok(sandboxInvestDetail(*h));
+        // A record without a holding behind it: its detail comes from the
+        // record and its product.
         const std::optional<QJsonObject> record = findIn(a.investRecords, "id", param(r, "id"));
         if (!record)
             return notFound(QStringLiteral("投资记录"));
@@ -93,9 +94,10 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/bond/boughDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"tender_id"}))
             return *bad;
-        if (!a.boughtDetails.contains(param(r, "tender_id")))
+        const SandboxHolding *h = sandboxHolding(a, param(r, "tender_id"), true);
+        if (!h)
             return notFound(QStringLiteral("债权记录"));
-        return SandboxServer::ok(a.boughtDetails.value(param(r, "tender_id")));
+        return SandboxServer::ok(sandboxBoughtDetail(*h));
     }));
 
     // status: 0 instalments still to collect, 1 collected.
@@ -118,9 +120,12 @@ void registerUserRecordsRoutes(SandboxServer &server)
         const std::optional<QJsonObject> claim = findIn(state.market.claims, "id", param(r, "id"));
         if (!claim)
             return notFound(QStringLiteral("债权"));
-        const double money = param(r, "money").toDouble();
-        const double interest = money * claim->value("apr").toDouble() / 100.0 * claim->value("remainDays").toDouble() / 365.0;
-        return SandboxServer::ok(QJsonObject{{"interest", qRound(interest * 100) / 100.0}, {"hasInterest", 0}});
+        const std::optional<double> money = canonicalAmount(param(r, "money"));
+        if (!money)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("金额格式错误"));
+        // What the share earns over the days left, by the rule every purchase follows.
+        const SandboxClaimQuote quote = sandboxClaimQuote(*claim, centsOf(*money), state.now());
+        return SandboxServer::ok(QJsonObject{{"interest", yuanOf(quote.earnings)}, {"hasInterest", 0}});
     }));
 
     // type 1 deletes the message, 4 marks it read.
@@ -157,9 +162,7 @@ void registerUserRecordsRoutes(SandboxServer &server)
         used.insert("status", 1);
         used.insert("canExcharge", "0");
         a.redEnvelopes.replace(index, used);
-        const qint64 cents = centsOf(packet->value("amount").toDouble());
-        addCents(a.useMoney, cents);
-        addMoneyFlow(a, QStringLiteral("红包兑换"), cents, QStringLiteral("兑换%1").arg(packet->value("name").toString()), state.now());
+        sandboxExchangeRedPacket(a, centsOf(packet->value("amount").toDouble()), packet->value("name").toString(), state.now());
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("兑换成功"));
     }));
 

@@ -12,17 +12,6 @@ using namespace SandboxRoutes;
 
 namespace {
 
-double sumOf(const QJsonArray &items, const char *key, const char *statusKey = nullptr, int status = 0)
-{
-    double total = 0;
-    for (const QJsonValue v : items) {
-        const QJsonObject item = v.toObject();
-        if (!statusKey || item.value(QLatin1String(statusKey)).toInt() == status)
-            total += item.value(QLatin1String(key)).toDouble();
-    }
-    return total;
-}
-
 int unread(const QJsonArray &messages)
 {
     int count = 0;
@@ -31,31 +20,46 @@ int unread(const QJsonArray &messages)
     return count;
 }
 
+// The account summary: the balance, and the rest summed from the holdings.
 QJsonObject accountInfo(const SandboxUser &user, const SandboxAccount &a)
 {
-    const double bondCollect = sumOf(a.boughtBonds, "amount");
+    qint64 investing = 0, invested = 0, toCollectInterest = 0;
+    qint64 bondInvesting = 0, bondInvested = 0, bondToCollectInterest = 0, bondEarned = 0;
+    for (const SandboxHolding &h : a.holdings) {
+        const qint64 outstanding = h.open() ? h.principal : h.pending(false) - h.pending(true);
+        if (h.claim) {
+            bondInvesting += outstanding;
+            bondInvested += h.principal;
+            bondToCollectInterest += h.pending(true);
+            bondEarned += h.received(true);
+        } else {
+            investing += outstanding;
+            invested += h.principal;
+            toCollectInterest += h.pending(true);
+        }
+    }
     return QJsonObject{
         {"hideMobilePhone", hidePhone(user.phone)},
         {"useMoney", a.useMoney},
-        {"totalMoney", a.useMoney + a.noUseMoney + a.toCollectMoney},
+        {"totalMoney", yuanOf(centsOf(a.useMoney) + centsOf(a.noUseMoney) + centsOf(a.toCollectMoney))},
         {"noUseMoney", a.noUseMoney},
         {"toCollectMoney", a.toCollectMoney},
         {"bankCardCount", a.bankCards.size()},
         {"todayEarnAmount", 0},
         {"earnAmount", a.earnAmount},
-        {"investingAmount", sumOf(a.investRecords, "money", "status", 0)},
-        {"investedAmount", sumOf(a.investRecords, "money")},
+        {"investingAmount", yuanOf(investing)},
+        {"investedAmount", yuanOf(invested)},
         {"realNameStatus", a.realName.isEmpty() ? 0 : 1},
         {"hasSetPayPwd", a.payPassword.isEmpty() ? 0 : 1},
         {"payPwdLocked", a.payPasswordLocked ? 1 : 0},
         {"avatarUrl", a.avatarUrl},
         {"unreadMessageCount", unread(a.messages)},
-        {"toBondCollectMoney", bondCollect},
-        {"toCollectEarnMoney", a.toCollectMoney * 0.06},
-        {"toBondToCollectEarnMoney", bondCollect * 0.08},
-        {"bondInvestingAmount", 0},
-        {"bondEarnAmount", 47.92},
-        {"bondInvestedAmount", bondCollect},
+        {"toBondCollectMoney", yuanOf(bondInvesting + bondToCollectInterest)},
+        {"toCollectEarnMoney", yuanOf(toCollectInterest)},
+        {"toBondToCollectEarnMoney", yuanOf(bondToCollectInterest)},
+        {"bondInvestingAmount", yuanOf(bondInvesting)},
+        {"bondEarnAmount", yuanOf(bondEarned)},
+        {"bondInvestedAmount", yuanOf(bondInvested)},
     };
 }
 
@@ -203,7 +207,7 @@ void registerUserRoutes(SandboxServer &server)
         }
         if (!oldPassword || *oldPassword != user.password)
             return SandboxServer::fail(kWrongPassword, QStringLiteral("原密码错误"));
-        if (!newPassword || newPassword->size() < 8 || newPassword->size() > 16)
+        if (!newPassword || !acceptableLoginPassword(*newPassword))
             return SandboxServer::fail(kBadParameter, QStringLiteral("登录密码由8-16位数字及字母组成"));
         user.password = *newPassword;
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("密码修改成功"));
@@ -311,7 +315,8 @@ void registerUserRoutes(SandboxServer &server)
                         }),
                         true, isWebPageRequest);
 
-    // The image server's upload: its own JSON, not the API envelope.
+    // The image server's upload: its own JSON, not the API envelope. The
+    // picture is kept and served at the address the answer gives.
     server.addRoute("/upload/appAvatar.html", [&server](const SandboxRequest &r, SandboxState &state) {
         auto answer = [](const char *code, const QString &message, const QJsonObject &data = {}) {
             QJsonObject body{{"res_code", code}, {"res_msg", message}};
@@ -323,8 +328,19 @@ void registerUserRoutes(SandboxServer &server)
             return answer("1001", QStringLiteral("登录已失效"));
         if (param(r, "nid") != QLatin1String("avatar") || !r.files.contains("upload") || r.files.value("upload").isEmpty())
             return answer("1002", QStringLiteral("上传文件无效"));
-        const QString url = server.baseUrl() + QStringLiteral("images/avatar/%1.jpg").arg(r.userId);
-        state.account(r.userId); // the avatar is only taken into the profile by uploadAvatar.html
+        const QString userId = r.userId;
+        const QString path = QStringLiteral("/images/avatar/%1.jpg").arg(userId);
+        SandboxAccount &a = state.account(userId);
+        a.avatarImage = r.files.value("upload");
+        server.addRoute(path, [userId](const SandboxRequest &, SandboxState &s) {
+            const QByteArray image = s.account(userId).avatarImage;
+            if (image.isEmpty())
+                return SandboxReply{404, QByteArray(), QStringLiteral("text/plain")};
+            const bool png = image.startsWith("\x89PNG");
+            return SandboxReply{200, image, png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg")};
+        });
+        const QString url = server.baseUrl() + path.mid(1);
+        // The avatar is only taken into the profile by uploadAvatar.html.
         return answer("9999", QStringLiteral("上传成功"), QJsonObject{{"imgUrl", url}});
     });
 

@@ -270,6 +270,10 @@ private Q_SLOTS:
         QTRY_COMPARE(page->Model()->avatarUrl, url);
         QCOMPARE(page->tableView()->imageView()->imageUrl(), QUrl(url));
         QVERIFY(!hudShowed(Hud::Kind::Error, AccountSafeViewModel::uploadFailedMessage()));
+        // The address answers the picture that was uploaded.
+        const ScreenTest::Page served = ScreenTest::fetchPage(QUrl(url));
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.body, uploads[0].files.value(QStringLiteral("upload")));
     }
 
     void avatarAnswerRefused_data()

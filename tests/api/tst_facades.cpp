@@ -347,7 +347,10 @@ private Q_SLOTS:
             UserService::detailInterestWithMoney("1000", "5001", model<BondDetailInterestModel>(d, [](const BondDetailInterestModel &m) {
                 return QString::number(m.interest, 'f', 2);
             }));
-        }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|79.21");
+        // Nine monthly periods of an equal-principal loan at 11.5 % on 1,000
+        // (9.58 + 8.52 + 7.45 + 6.39 + 5.32 + 4.26 + 3.19 + 2.13 + 1.06 = 47.90)
+        // less the 4.79 accrued over the 15 days already passed.
+        }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|43.11");
         row("redEnvelopes", [](Done d) { UserService::getRedEnvelopeListPageNumber(1, list<CouponsListModel>(d)); },
             "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=6");
         row("upRates", [](Done d) { UserService::getUpRatesListPageNumber(1, list<UpRateListModel>(d)); },
@@ -355,9 +358,9 @@ private Q_SLOTS:
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
             "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
-            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/2 n=10");
+            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/3 n=10");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
-            "/app/account/rechargeLogList.html", {{"page", "1"}}, "1|1/1 n=2");
+            "/app/account/rechargeLogList.html", {{"page", "1"}}, "1|1/1 n=3");
         row("cashRecords", [](Done d) { UserService::cashRecordWithPageNumber(1, list<CashRecordListModel>(d)); },
             "/app/account/cashLogList.html", {{"page", "1"}}, "1|1/1 n=1");
         row("messages", [](Done d) { UserService::getUserMessageListWithPageNumber(1, list<MessageListModel>(d)); },

@@ -64,10 +64,11 @@ private Q_SLOTS:
         QVERIFY(recharges && withdrawals);
         QVERIFY(!recharges->cashRecord());
         QVERIFY(withdrawals->cashRecord());
-        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000);
-        // Newest first: the quick recharge of three days ago, then the one of a month ago.
+        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 3, 5000);
+        // Newest first: the quick recharge of three days ago, then the earlier ones.
         QCOMPARE(recharges->pages()->cellModelAt(0).money, QStringLiteral("+5,000.00"));
         QCOMPARE(recharges->pages()->cellModelAt(1).money, QStringLiteral("+50,000.00"));
+        QCOMPARE(recharges->pages()->cellModelAt(2).money, QStringLiteral("+31,533.14"));
         screenshot(QStringLiteral("records-recharge"));
         container->segementControl()->tapSegment(1);
         flushEvents();
@@ -111,7 +112,7 @@ private Q_SLOTS:
             MyAccountPageJumpMethod::jumpToRechargeRecordSegementVCFromVC(m_app->root));
         QVERIFY(container);
         auto *recharges = qobject_cast<RechargeRecordVC *>(container->pagedContainer()->page(0));
-        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000); // the whole list on page 1
+        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 3, 5000); // the whole list on page 1
         for (int pull = 0; pull < 2; ++pull) {
             recharges->pages()->loadMore();
             QTRY_VERIFY_WITH_TIMEOUT(!recharges->pages()->isRequestOut(), 5000);
@@ -120,7 +121,7 @@ private Q_SLOTS:
         for (const SandboxRequest &request : m_app->server().requestsTo(QStringLiteral("/app/account/rechargeLogList.html")))
             pages << request.params.value(QStringLiteral("page"));
         QCOMPARE(pages, (QStringList{"1", "2", "2"}));
-        QCOMPARE(recharges->pages()->count(), 2);
+        QCOMPARE(recharges->pages()->count(), 3);
         QVERIFY(!recharges->pages()->isShowingEmptyState());
     }
 
@@ -136,7 +137,7 @@ private Q_SLOTS:
         const QString rechargePath = QStringLiteral("/app/account/rechargeLogList.html");
         const QString cashPath = QStringLiteral("/app/account/cashLogList.html");
         auto asked = [&](const QString &path) { return int(m_app->server().requestsTo(path).size()); };
-        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(recharges->pages()->count(), 3, 5000);
         QCOMPARE(asked(cashPath), 0);
 
         container->segementControl()->tapSegment(1); // a page never loaded loads

@@ -86,8 +86,8 @@ private Q_SLOTS:
         const int cashLogs = int(m_app->account().cashLogs.size());
         const QByteArray done = finishCashPage(url);
         QVERIFY2(done.contains("mobile:finish"), done.constData());
-        // The amount and the fee the form showed.
-        QCOMPARE(m_app->account().useMoney, 24859.50);
+        // The amount the form showed leaves the balance; its fee comes out of it.
+        QCOMPARE(m_app->account().useMoney, 24860.50);
         QCOMPARE(int(m_app->account().cashLogs.size()), cashLogs + 1);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("提现"));
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue(QStringLiteral("branchNo")), QStringLiteral("102100000413"));
         QCOMPARE(query.queryItemValue(QStringLiteral("money")), QStringLiteral("60000.00"));
         QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
-        QCOMPARE(m_app->account().useMoney, 300000.0 - 60000 - 3);
+        QCOMPARE(m_app->account().useMoney, 300000.0 - 60000);
     }
 
     void backToRealTimeClearsBranch()

@@ -187,9 +187,10 @@ private Q_SLOTS:
         QCOMPARE(top(), m_detail);
     }
 
-    // The first claim of the seed: 20,000 of 安鑫计划QV2405005 at a discount
-    // of 11.8 %, 5,000 sold, 245 days left; its accrued interest is
-    // 20,000 × 11.8 % × 245 / 365 = 1,584.11.
+    // The first claim of the seed: 20,000 of 安鑫计划QV2405005 (11.5 %) at a
+    // discount of 1.5 %, 5,000 sold, 255 days left: its next monthly period
+    // falls due in 15 days, so 15 days of interest have accrued,
+    // 20,000 × 11.5 % × 15 / 360 = 95.83.
     void claim()
     {
         QString claimId;
@@ -201,7 +202,7 @@ private Q_SLOTS:
             claimId = c.value("id").toString();
             productUuid = c.value("uuid").toString();
             QCOMPARE(c.value("remainAmount").toDouble(), 15000.0);
-            QCOMPARE(c.value("allNeePayInterest").toString(), QStringLiteral("1584.11"));
+            QCOMPARE(c.value("allNeePayInterest").toString(), QStringLiteral("95.83"));
             balanceBefore = m_app->account().useMoney;
         }
         auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
@@ -248,11 +249,11 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             const QJsonObject c = m_app->state().market.claims.at(0).toObject();
             QCOMPARE(c.value("remainAmount").toDouble(), 14000.0);
-            // 1,000 × 88.2 % = 882.00, plus 1,584.11 / 20,000 × 1,000 = 79.2055 of
-            // accrued interest: 961.2055, paid as 961.21.
-            QCOMPARE(m_app->account().useMoney, balanceBefore - 961.21);
+            // 1,000 × 98.5 % = 985.00, plus 95.83 / 20,000 × 1,000 = 4.7915 of
+            // accrued interest: 989.7915, paid as 989.79.
+            QCOMPARE(m_app->account().useMoney, balanceBefore - 989.79);
             // and the quote the form showed is what was charged.
-            QCOMPARE(qRound64(quoted.toDouble() * 100), 96121);
+            QCOMPARE(qRound64(quoted.toDouble() * 100), 98979);
         }
         RecordingWebView::last()->simulateLoadFinished();
         RecordingWebView::last()->simulateNavigation(QUrl(link));

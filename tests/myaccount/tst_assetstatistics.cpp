@@ -55,20 +55,20 @@ private Q_SLOTS:
         QVERIFY(screen);
         HeaderOfAccountOverviewCell *cell = ring(screen);
         QVERIFY(cell);
-        QCOMPARE(cell->totalNum()->text(), QStringLiteral("79,110.50"));
+        QCOMPARE(cell->totalNum()->text(), QStringLiteral("88,910.48"));
         QCOMPARE(cell->describe()->text(), QStringLiteral("总资产(元)"));
-        // 51,250 to collect, 25,860.50 available, 2,000 frozen: largest first.
+        // 53,049.98 to collect, 25,860.50 available, 10,000 frozen: largest first.
         const std::vector<RingSegment> &segments = cell->segments();
         QCOMPARE(segments.size(), size_t(3));
         QCOMPARE(segments[0].color, AccountOverviewViewModel::collectColor());
         QCOMPARE(segments[1].color, AccountOverviewViewModel::availableColor());
         QCOMPARE(segments[2].color, AccountOverviewViewModel::frozenColor());
-        QCOMPARE(cell->startAngle(), 51250.0 / 79110.5 + 0.5);
+        QCOMPARE(cell->startAngle(), 53049.98 / 88910.48 + 0.5);
         QCOMPARE(cell->progress(), 1.0); // animations are instant here
         QCOMPARE(row(screen, 0)->typeDescribe()->text(), QStringLiteral("可用余额(元)"));
         QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("25,860.50"));
-        QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("2,000.00"));
-        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("51,250.00"));
+        QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("10,000.00"));
+        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("53,049.98"));
         QCOMPARE(row(screen, 2)->arrowImgeWidth(), 0);
         screenshot(QStringLiteral("asset_statistics"));
 

@@ -80,8 +80,10 @@ private Q_SLOTS:
         const QJsonArray plan = m_app->account().repayPlan;
         const int open = openCount(plan, 0);
         const int received = openCount(plan, 1);
-        QVERIFY2(open > 10, "the seed should need a second page");
-        QVERIFY(received > 0);
+        // The seed's periods to come: 10 of 安鑫计划, 11 of 鑫享计划, 9 of the
+        // claim share; received: two, one and one.
+        QCOMPARE(open, 30);
+        QCOMPARE(received, 4);
 
         PaybackSegementVC *screen = openPlan();
         QVERIFY(screen);
@@ -94,8 +96,10 @@ private Q_SLOTS:
         screenshot(QStringLiteral("payback_tocome"));
 
         toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, 20));
+        QCOMPARE(toCome->tableView()->totalPage(), 3);
+        toCome->tableView()->requestMoreData();
         QVERIFY(settled(toCome, open));
-        QCOMPARE(toCome->tableView()->totalPage(), 2);
         // Past the end: asked anyway, nothing appended, no empty state.
         toCome->tableView()->requestMoreData();
         QVERIFY(settled(toCome, open));
@@ -108,7 +112,7 @@ private Q_SLOTS:
         QStringList sent;
         for (const SandboxRequest &request : m_app->server().requestsTo(kPlan))
             sent << request.params.value("status") + QLatin1Char('/') + request.params.value("page");
-        QCOMPARE(sent, (QStringList{"0/1", "0/2", "0/3", "1/1"}));
+        QCOMPARE(sent, (QStringList{"0/1", "0/2", "0/3", "0/4", "1/1"}));
         screenshot(QStringLiteral("payback_received"));
 
         // Tapping a row changes nothing.
@@ -129,10 +133,10 @@ private Q_SLOTS:
         toCome->tableView()->requestMoreData();
         QVERIFY(settled(toCome, 3));
         QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
-        // The next pull-up follows the answered page.
+        // The next pull-up follows the answered page: page 2 holds ten of the 30.
         m_app->server().clearOverride(kPlan);
         toCome->tableView()->requestMoreData();
-        QVERIFY(settled(toCome, 3 + openCount(m_app->account().repayPlan, 0) - 10));
+        QVERIFY(settled(toCome, 3 + 10));
         QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
     }
 

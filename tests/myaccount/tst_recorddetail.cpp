@@ -244,13 +244,15 @@ private Q_SLOTS:
         QCOMPARE(title->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
         screenshot(QStringLiteral("recorddetail_loan_info"));
 
-        // The seeded periods add up to the principal and the whole profit.
+        // The seeded periods add up to the principal and the whole profit:
+        // 30,000 lent at 11.5 %, 2,500 repaid a month, each month's interest on
+        // what is still lent (287.50, 263.54, 239.58, … 47.92, 23.96): 1,868.76.
         const VM::PaybackPage &page = detail->collectionArray();
-        QCOMPARE(page.summary.at(0), (VM::Row{"回款总额", "33,450.00元"}));
+        QCOMPARE(page.summary.at(0), (VM::Row{"回款总额", "31,868.76元"}));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(sum, qint64(3345000));
+        QCOMPARE(sum, qint64(3186876));
 
         // Tapping the second title scrolls to the payback page.
         Button *second = detail->headerView()->buttons().at(1);

@@ -115,6 +115,71 @@ class TestAccounts : public QObject
         return page("/app/account/doCash.html", params);
     }
 
+    // Every figure and list of the investor's screens against the others:
+    // to collect = the pending payback periods, earnings = the interest
+    // received, frozen = the open bids, each recharge and withdrawal = its
+    // fund-flow entry (same amount, fee and time), balance = the fund flow's
+    // sum (the investor started from nothing), every list newest first.
+    void checkAgreement()
+    {
+        const QJsonObject basic = data("/app/account/basic.html");
+        qint64 pending = 0, receivedInterest = 0, open = 0, flowSum = 0;
+        for (const QJsonValue v : wholeList("/app/account/investRepayPlan.html", {{"status", 0}}))
+            pending += cents(v.toObject().value("totalCapital"));
+        for (const QJsonValue v : wholeList("/app/account/investRepayPlan.html", {{"status", 1}}))
+            receivedInterest += cents(v.toObject().value("interest"));
+        const QJsonArray records = wholeList("/app/account/investRecordList.html");
+        for (const QJsonValue v : records)
+            open += v.toObject().value("statusStr").toString() == QStringLiteral("投标中") ? cents(v.toObject().value("money")) : 0;
+        QCOMPARE(cents(basic.value("toCollectMoney")), pending);
+        QCOMPARE(cents(basic.value("earnAmount")), receivedInterest);
+        QCOMPARE(cents(basic.value("noUseMoney")), open);
+        QCOMPARE(cents(basic.value("totalMoney")),
+                 cents(basic.value("useMoney")) + cents(basic.value("noUseMoney")) + cents(basic.value("toCollectMoney")));
+
+        const QJsonArray flows = wholeList("/app/account/logList.html");
+        for (const QJsonValue v : flows)
+            flowSum += cents(v.toObject().value("money"));
+        QCOMPARE(flowSum, cents(basic.value("useMoney")));
+        auto flowsNamed = [&flows](const QString &name) {
+            QList<QJsonObject> out;
+            for (const QJsonValue v : flows) {
+                if (v.toObject().value("name").toString() == name)
+                    out << v.toObject();
+            }
+            return out;
+        };
+        const QJsonArray recharges = wholeList("/app/account/rechargeLogList.html");
+        const QList<QJsonObject> rechargeFlows = flowsNamed(QStringLiteral("充值"));
+        QCOMPARE(rechargeFlows.size(), recharges.size());
+        for (qsizetype i = 0; i < recharges.size(); ++i) {
+            QCOMPARE(cents(rechargeFlows.at(i).value("money")), cents(recharges.at(i).toObject().value("money")));
+            QCOMPARE(rechargeFlows.at(i).value("addTime").toInteger(), recharges.at(i).toObject().value("addTime").toInteger());
+        }
+        const QJsonArray cash = wholeList("/app/account/cashLogList.html");
+        const QList<QJsonObject> cashFlows = flowsNamed(QStringLiteral("提现"));
+        QCOMPARE(cashFlows.size(), cash.size());
+        for (qsizetype i = 0; i < cash.size(); ++i) {
+            const QJsonObject record = cash.at(i).toObject();
+            QCOMPARE(cents(cashFlows.at(i).value("money")), -cents(record.value("money")));
+            QCOMPARE(cashFlows.at(i).value("addTime").toInteger(), record.value("addTime").toInteger());
+            QVERIFY(cashFlows.at(i).value("remark").toString().contains(
+                QStringLiteral("手续费%1元").arg(QString::number(record.value("fee").toDouble(), 'f', 2))));
+        }
+
+        const QList<QPair<QString, QString>> lists{{"/app/account/investRecordList.html", "starTime"},
+                                                   {"/app/bond/boughtBondList.html", "startTime"},
+                                                   {"/app/account/logList.html", "addTime"},
+                                                   {"/app/account/rechargeLogList.html", "addTime"},
+                                                   {"/app/account/cashLogList.html", "addTime"}};
+        for (const auto &[path, key] : lists) {
+            const QJsonArray list = wholeList(path);
+            for (qsizetype i = 1; i < list.size(); ++i)
+                QVERIFY2(list.at(i - 1).toObject().value(key).toInteger() > list.at(i).toObject().value(key).toInteger(),
+                         qPrintable(path));
+        }
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -141,9 +206,12 @@ private Q_SLOTS:
         m_home.reset();
     }
 
-    // The seeded claims 5001 (20,000, 5,000 sold, 11.8 % off, 1,584.11 accrued,
-    // 2,300.00 interest to come, 245 days) and 5004 (5,000, 1,000 sold, 11 % off,
-    // 449.04 accrued, 550.00 interest, 298 days), after their partial sales.
+    // The seeded claims, an hour after the seed: 5001 (20,000 of a 11.5 %
+    // equal-principal loan, 5,000 sold, 1.5 % off, 255 days left: nine monthly
+    // periods, the next in 15 days, so 15 days accrued: 20,000 × 11.5 % × 15 ÷
+    // 360 = 95.83) and 5004 (5,000 of a 11 % monthly-interest loan, 1,000 sold,
+    // 0.5 % off, 298 days: ten periods, the next in 28 days, 2 days accrued:
+    // 3.06).
     void claimPurchaseIsQuotedChargedAndHeld_data()
     {
         QTest::addColumn<QString>("claimId");
@@ -151,15 +219,16 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");      // the whole claim, as the preparing answer gives it
         QTest::addColumn<double>("remain");
         QTest::addColumn<qint64>("priceCents");  // money × (100 − discount) ÷ 100 + accrued ÷ amount × money
-        QTest::addColumn<qint64>("interestCents"); // money × interest to come ÷ amount
+        QTest::addColumn<qint64>("interestCents"); // the periods' interest on the share
         QTest::addColumn<qint64>("discountCents");
         QTest::addColumn<int>("periods");        // a month each until the loan ends
-        // 882 + 79.2055
-        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(96121) << qint64(11500)
-                                     << qint64(11800) << 9;
-        // 445 + 44.904
-        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(48990) << qint64(5500)
-                                   << qint64(5500) << 10;
+        // 985 + 4.79; principal 111.11 a month (111.12 the last), interest on
+        // what is still lent: 9.58 + 8.52 + 7.45 + 6.39 + 5.32 + 4.26 + 3.19 + 2.13 + 1.06
+        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98979) << qint64(4790)
+                                     << qint64(1500) << 9;
+        // 497.50 + 0.306; 4.58 of interest a month, the principal with the last
+        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49781) << qint64(4580)
+                                   << qint64(250) << 10;
     }
 
     void claimPurchaseIsQuotedChargedAndHeld()
@@ -220,17 +289,19 @@ private Q_SLOTS:
         QCOMPARE(flow.value("addTime").toInteger(), m_now);
     }
 
-    // Fee tiers: 1 yuan up to 50,000, 3 up to 200,000, 5 above; charged on top of the amount.
+    // Fee tiers: 1 yuan up to 50,000, 3 up to 200,000, 5 above; taken out of
+    // the amount: the balance falls by the amount, the card receives the rest.
     void withdrawalChargesAmountAndFee_data()
     {
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("route");
         QTest::addColumn<qint64>("feeCents");
-        QTest::newRow("1,000") << "1000.00" << "N" << qint64(100);
-        QTest::newRow("50,000, the first tier's top") << "50000.00" << "N" << qint64(100);
-        QTest::newRow("60,000 by branch") << "60000.00" << "Y" << qint64(300);
-        QTest::newRow("200,000") << "200000.00" << "Y" << qint64(300);
-        QTest::newRow("200,000.01") << "200000.01" << "Y" << qint64(500);
+        QTest::addColumn<QString>("received");
+        QTest::newRow("1,000") << "1000.00" << "N" << qint64(100) << "999.00";
+        QTest::newRow("50,000, the first tier's top") << "50000.00" << "N" << qint64(100) << "49999.00";
+        QTest::newRow("60,000 by branch") << "60000.00" << "Y" << qint64(300) << "59997.00";
+        QTest::newRow("200,000") << "200000.00" << "Y" << qint64(300) << "199997.00";
+        QTest::newRow("200,000.01") << "200000.01" << "Y" << qint64(500) << "199995.01";
     }
 
     void withdrawalChargesAmountAndFee()
@@ -238,7 +309,9 @@ private Q_SLOTS:
         QFETCH(QString, money);
         QFETCH(QString, route);
         QFETCH(qint64, feeCents);
+        QFETCH(QString, received);
         const qint64 moneyCents = qRound64(money.toDouble() * 100);
+        const QString fee = QString::number(feeCents / 100.0, 'f', 2);
         {
             auto guard = state().lock();
             demo().useMoney = 300000;
@@ -246,40 +319,55 @@ private Q_SLOTS:
         m_now += kHour;
         const QString done = withdraw(money, route, route == QLatin1String("Y") ? QStringLiteral("102100000413") : QString());
         QVERIFY2(done.contains(QStringLiteral("href=\"mobile:finish?resCode=1&amp;")), qPrintable(done));
-        QVERIFY2(done.contains(QStringLiteral("手续费%1元").arg(QString::number(feeCents / 100.0, 'f', 2))), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("手续费%1元").arg(fee)), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("%1元将转入尾号0123").arg(received)), qPrintable(done));
 
-        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), 30000000 - moneyCents - feeCents);
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), 30000000 - moneyCents);
         const QJsonObject log = data("/app/account/cashLogList.html", {{"page", 1}}).value("list").toArray().first().toObject();
         QCOMPARE(cents(log.value("money")), moneyCents);
         QCOMPARE(cents(log.value("fee")), feeCents);
-        // Two outflows: the amount, then its fee.
+        QCOMPARE(log.value("addTime").toInteger(), m_now);
+        // One event, one entry: the amount, the fee and what the card receives in its remark.
         const QJsonArray flows = data("/app/account/logList.html", {{"page", 1}}).value("list").toArray();
         QCOMPARE(flows.at(0).toObject().value("name").toString(), QStringLiteral("提现"));
         QCOMPARE(cents(flows.at(0).toObject().value("money")), -moneyCents);
-        QCOMPARE(flows.at(1).toObject().value("name").toString(), QStringLiteral("提现手续费"));
-        QCOMPARE(cents(flows.at(1).toObject().value("money")), -feeCents);
+        QCOMPARE(flows.at(0).toObject().value("addTime").toInteger(), m_now);
+        QVERIFY(flows.at(0).toObject().value("remark").toString().contains(
+            QStringLiteral("到账%1元，手续费%2元").arg(received, fee)));
+        QVERIFY(flows.at(1).toObject().value("addTime").toInteger() < m_now);
     }
 
-    // The whole balance leaves nothing for the fee: refused, nothing taken.
-    void withdrawalMustLeaveTheFee()
+    // The withdraw form caps the amount at the balance: the whole balance goes
+    // through, the fee taken out of it. An amount no larger than its fee is refused.
+    void wholeBalanceIsWithdrawnLessTheFee()
     {
         {
             auto guard = state().lock();
             demo().useMoney = 1000;
         }
+        const QString done = withdraw(QStringLiteral("1000.00"), QStringLiteral("N"));
+        QVERIFY2(done.contains(QStringLiteral("resCode=1&")), qPrintable(done));
+        QVERIFY2(done.contains(QStringLiteral("扣除手续费1.00元后，999.00元将转入尾号0123的银行卡")), qPrintable(done));
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), qint64(0));
+        QCOMPARE(firstFlow().value("remark").toString(),
+                 QStringLiteral("提现至中国工商银行 尾号0123<br/>实时提现，到账999.00元，手续费1.00元"));
+
+        {
+            auto guard = state().lock();
+            demo().useMoney = 1;
+        }
         const int flows = int(wholeList("/app/account/logList.html").size());
-        const QString refused = withdraw(QStringLiteral("1000.00"), QStringLiteral("N"));
-        QVERIFY2(refused.contains(QStringLiteral("手续费1.00元")), qPrintable(refused));
+        const QString refused = withdraw(QStringLiteral("1.00"), QStringLiteral("N"));
+        QVERIFY2(refused.contains(QStringLiteral("提现金额须大于手续费1.00元")), qPrintable(refused));
         QVERIFY(!refused.contains(QStringLiteral("resCode=1&")));
-        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), qint64(100000));
-        QCOMPARE(int(wholeList("/app/account/logList.html").size()), flows);
         // The JSON form refuses the same.
         const QString session = data("/app/account/toCash.html").value("sessionId").toString();
-        const QJsonObject answer = call("/app/account/doCash.html", {{"session_id", session}, {"money", "1000"},
+        const QJsonObject answer = call("/app/account/doCash.html", {{"session_id", session}, {"money", "1"},
                                                                      {"bank_no", "6222021234567890123"},
                                                                      {"paypwd", base64(demo().payPassword)}});
         QVERIFY(answer.value("resCode").toInt() != 1);
-        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), qint64(100000));
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), qint64(100));
+        QCOMPARE(int(wholeList("/app/account/logList.html").size()), flows);
     }
 
     // Less than a cent would be booked as 0.00 and reported as done: refused,
@@ -352,8 +440,7 @@ private Q_SLOTS:
             QCOMPARE(list.first().toObject().value(timeKey).toInteger(), m_now);
 
         if (path.endsWith(QLatin1String("logList.html"))) {
-            const QStringList outflows{QStringLiteral("投资冻结"), QStringLiteral("购买债权"), QStringLiteral("提现"),
-                                       QStringLiteral("提现手续费")};
+            const QStringList outflows{QStringLiteral("投资冻结"), QStringLiteral("购买债权"), QStringLiteral("提现")};
             for (const QJsonValue v : list) {
                 const QJsonObject flow = v.toObject();
                 if (flow.value("addTime").toInteger() < m_now - 4 * kDay)
@@ -363,6 +450,188 @@ private Q_SLOTS:
                          qPrintable(flow.value("name").toString()));
             }
         }
+    }
+
+    // The demo investor's history, worked by hand (11.5 % a year is 11.5 ÷ 12
+    // a month on what is still lent; half a cent rounds up):
+    //   recharges 31,533.14 + 50,000 + 5,000, a withdrawal of 2,000;
+    //   安鑫计划 30,000, equal principal: received 2,500 + 287.50 and 2,500 + 263.54;
+    //   鑫享计划 20,000, monthly interest: received 183.33;
+    //   5,000 of claim 5001 for 4,925 + 39.93 accrued: received 500 + 47.92;
+    //   稳盈宝 10,000 still raising, 10 of it paid by a red packet: 9,990 frozen.
+    // Balance 25,860.50; earnings 287.50 + 263.54 + 183.33 + 47.92 = 782.29;
+    // to collect 27,500 + 1,317.72 (安鑫) + 22,016.63 (鑫享) + 4,500 + 215.63
+    // (the claim) = 53,049.98 in 10 + 11 + 9 periods.
+    void seedFollowsFromItsHistory()
+    {
+        const QJsonObject basic = data("/app/account/basic.html");
+        QCOMPARE(cents(basic.value("useMoney")), qint64(2586050));
+        QCOMPARE(cents(basic.value("noUseMoney")), qint64(1000000));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5304998));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(78229));
+        QCOMPARE(cents(basic.value("totalMoney")), qint64(8891048));
+        QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size(), 30);
+        QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 1}}).size(), 4);
+
+        QStringList records;
+        for (const QJsonValue v : wholeList("/app/account/investRecordList.html"))
+            records << v.toObject().value("name").toString().left(4) + v.toObject().value("statusStr").toString();
+        QCOMPARE(records, (QStringList{"稳盈宝Q投标中", "鑫享计划回款中", "安鑫计划回款中"}));
+        QStringList recharges;
+        for (const QJsonValue v : wholeList("/app/account/rechargeLogList.html"))
+            recharges << QString::number(v.toObject().value("money").toDouble(), 'f', 2);
+        QCOMPARE(recharges, (QStringList{"5000.00", "50000.00", "31533.14"}));
+        const QJsonArray cash = wholeList("/app/account/cashLogList.html");
+        QCOMPARE(cash.size(), 1);
+        QCOMPARE(cents(cash.first().toObject().value("money")), qint64(200000));
+        QCOMPARE(cents(cash.first().toObject().value("fee")), qint64(100));
+        // 3 recharges, 1 withdrawal, 3 bids, 1 claim bought, 4 repayments.
+        QCOMPARE(wholeList("/app/account/logList.html").size(), 12);
+        // The red packet spent on the last bid.
+        const QJsonArray packets = data("/app/invest/redEnvelopeList.html", {{"page", 1}, {"page_size", 20}}).value("list").toArray();
+        for (const QJsonValue v : packets) {
+            if (v.toObject().value("id").toString() == QLatin1String("303")) {
+                QCOMPARE(v.toObject().value("status").toInt(), 1);
+                QCOMPARE(v.toObject().value("canExcharge").toString(), QStringLiteral("0"));
+            }
+        }
+        checkAgreement();
+    }
+
+    // Each holding's periods follow its repayment type.
+    void schedulesFollowTheirRepaymentType_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("idKey");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("listKey");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<int>("received");
+        // 按月付息到期还本: 20,000 × 11 % ÷ 12 a month, the principal with the last.
+        QStringList monthly;
+        for (int i = 0; i < 11; ++i)
+            monthly << "183.33";
+        QTest::newRow("鑫享计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88002"
+                                                 << "collections" << (monthly << "20183.33") << 1;
+        // 等额本金: 2,500 a month and the interest on what is still lent.
+        QTest::newRow("安鑫计划, equal principal")
+            << "/app/account/investRecordDetail.html" << "id" << "88001" << "collections"
+            << QStringList{"2787.50", "2763.54", "2739.58", "2715.63", "2691.67", "2667.71", "2643.75", "2619.79",
+                           "2595.83", "2571.88", "2547.92", "2523.96"}
+            << 2;
+        // The claim on the same loan: 500 a month from 5,000.
+        QTest::newRow("claim share, equal principal")
+            << "/app/bond/boughDetail.html" << "tender_id" << "99001" << "logList"
+            << QStringList{"547.92", "543.13", "538.33", "533.54", "528.75", "523.96", "519.17", "514.38", "509.58", "504.79"}
+            << 1;
+    }
+
+    void schedulesFollowTheirRepaymentType()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, idKey);
+        QFETCH(QString, id);
+        QFETCH(QString, listKey);
+        QFETCH(QStringList, amounts);
+        QFETCH(int, received);
+        const QJsonObject detail = data(path, {{idKey, id}});
+        QStringList shown;
+        int collected = 0;
+        for (const QJsonValue v : detail.value(listKey).toArray()) {
+            shown << QString::number(v.toObject().value("amount").toDouble(), 'f', 2);
+            collected += v.toObject().value("status").toInt();
+        }
+        QCOMPARE(shown, amounts);
+        QCOMPARE(collected, received);
+    }
+
+    // Claim figures hang together: discounts within the listing form's
+    // bounds; 5001 (15 days of its period passed) accrues 20,000 × 11.5 % ×
+    // 15 ÷ 360 = 95.83; 1,000 of 5004 earns 9.17 a month for ten periods less
+    // the 0.61 accrued over the 2 days passed: 91.09, the same figure the
+    // purchase then holds; the seeded share got 75.00 off 5,000 at 1.5 %.
+    void marketClaimsHangTogether()
+    {
+        const QJsonObject bounds = data("/app/bond/toAddBond.html");
+        for (const QJsonValue v : wholeList("/app/bond/bondList.html")) {
+            const QJsonObject claim = v.toObject();
+            QVERIFY(claim.value("apr").toDouble() >= bounds.value("minBondApr").toDouble() * 100);
+            QVERIFY(claim.value("apr").toDouble() <= bounds.value("maxBondApr").toDouble() * 100);
+            QCOMPARE(claim.value("allInterest").toString().toDouble(), claim.value("possibleEarnedAmount").toDouble());
+        }
+        QCOMPARE(data("/app/bond/toBond.html", {{"id", "5001"}}).value("allNeePayInterest").toDouble(), 95.83);
+        QCOMPARE(data("/app/bond/detailInterest.html", {{"id", "5004"}, {"money", "1000"}}).value("interest").toDouble(), 91.09);
+        QCOMPARE(buyClaim(QStringLiteral("5004"), QStringLiteral("1000.00")).value("resCode").toInt(), 1);
+        const QString tender = data("/app/bond/boughtBondList.html", {{"page", 1}}).value("list").toArray().first()
+                                   .toObject().value("tenderId").toString();
+        const QJsonObject held = data("/app/bond/boughDetail.html", {{"tender_id", tender}});
+        QCOMPARE(cents(held.value("toCollectMoney")), qint64(9170));
+        QCOMPARE(cents(data("/app/bond/boughDetail.html", {{"tender_id", "99001"}}).value("offPrice")), qint64(7500));
+    }
+
+    // After a purchase with a red packet, a claim bought, a recharge and a
+    // withdrawal every figure still agrees: 25,860.50 − 1,980 − 497.81 + 500
+    // − 200 = 23,682.69; 10,000 + 2,000 frozen; 53,049.98 + 500 + 45.80 to collect.
+    void figuresAgreeAfterEveryFlow()
+    {
+        const QString product = state().market.products.at(0).toObject().value("uuid").toString();
+        m_now += kHour;
+        const QString investSession = data("/app/invest/toInvest.html", {{"uuid", product}}).value("sessionId").toString();
+        QCOMPARE(call("/app/invest/doInvest.html", {{"uuid", product}, {"money", "2000.00"}, {"session_id", investSession},
+                                                    {"paypwd", base64(demo().payPassword)}, {"red_ids", "302"}})
+                     .value("resCode").toInt(), 1);
+        checkAgreement();
+        // The red packet spent: used, and no longer offered for exchange.
+        for (const QJsonValue v : data("/app/invest/redEnvelopeList.html", {{"page", 1}, {"page_size", 20}}).value("list").toArray()) {
+            if (v.toObject().value("id").toString() == QLatin1String("302")) {
+                QCOMPARE(v.toObject().value("status").toInt(), 1);
+                QCOMPARE(v.toObject().value("canExcharge").toString(), QStringLiteral("0"));
+            }
+        }
+        m_now += kHour;
+        QCOMPARE(buyClaim(QStringLiteral("5004"), QStringLiteral("500.00")).value("resCode").toInt(), 1);
+        checkAgreement();
+        m_now += kHour;
+        const QString rechargeSession = data("/app/account/toRecharge.html").value("sessionId").toString();
+        QCOMPARE(call("/app/account/doRecharge.html", {{"session_id", rechargeSession}, {"money", "500"}}).value("resCode").toInt(), 1);
+        checkAgreement();
+        m_now += kHour;
+        QVERIFY(withdraw(QStringLiteral("200.00"), QStringLiteral("N")).contains(QStringLiteral("resCode=1&")));
+        checkAgreement();
+
+        const QJsonObject basic = data("/app/account/basic.html");
+        QCOMPARE(cents(basic.value("useMoney")), qint64(2368269));
+        QCOMPARE(cents(basic.value("noUseMoney")), qint64(1200000));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5359578));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(78229));
+    }
+
+    // One rule for every route that sets a login password: digits and letters.
+    void loginPasswordNeedsDigitsAndLetters_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("digits only") << "12345678" << false;
+        QTest::newRow("letters only") << "abcdefgh" << false;
+        QTest::newRow("seven") << "abc1234" << false;
+        QTest::newRow("both") << "abcd1234" << true;
+    }
+
+    void loginPasswordNeedsDigitsAndLetters()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        const QJsonObject changed = call("/app/account/modifyPwd.html",
+                                         {{"old_pwd", base64(state().users.value(state().demoUserId).password)},
+                                          {"new_pwd", base64(password)}});
+        QCOMPARE(changed.value("resCode").toInt() == 1, accepted);
+
+        const QString phone = QStringLiteral("13900001111");
+        QCOMPARE(call("/app/user/getRegisterCode.html", {{"phone", phone}}).value("resCode").toInt(), 1);
+        const QJsonObject registered = call("/app/user/doRegister.html",
+                                            {{"phone", phone}, {"code", state().smsCodes.value("register/" + phone)},
+                                             {"inviter", ""}, {"username", ""}, {"pwd", base64(password)}});
+        QCOMPARE(registered.value("resCode").toInt() == 1, accepted);
     }
 
     // "稳盈宝QV2406013" opens 20 hours after the seed: the count-down follows
@@ -437,7 +706,7 @@ private Q_SLOTS:
         QTest::newRow("withdrawal") << "/app/account/doCash.html"
                                     << QVariantMap{{"money", "100.00"}, {"bank_no", "6222021234567890123"}, {"bank", "中国工商银行"},
                                                    {"routFlag", "N"}, {"ifweb", "1"}, {"password", "*"}}
-                                    << 1 << "提现申请已提交，100.00元将转入尾号0123的银行卡，手续费1.00元";
+                                    << 1 << "提现申请已提交：提现100.00元，扣除手续费1.00元后，99.00元将转入尾号0123的银行卡";
     }
 
     void flowsEndOnTheirOutcome()
