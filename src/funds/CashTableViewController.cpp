@@ -436,17 +436,8 @@ void CashTableViewController::normalAlertViewOkClicked(NormalAlertView *alert)
 
 void CashTableViewController::paysResult(const QVariantMap &result, qint32 remark)
 {
-    if (remark == MMMEventCash && result.value(QStringLiteral("ResultCode")).toInt() == 88) {
-        Hud::showSuccess(QStringLiteral("提现成功"));
-        if (NavigationController *navigation = navigationController())
-            navigation->pop(true);
-        return;
-    }
-    if (EscrowAuthorization::succeeded(result, remark)) {
-        requestData();
-        return;
-    }
-    Hud::showError(result.value(QStringLiteral("Message")).toString());
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventCash, QStringLiteral("提现成功"), [this] { requestData(); }});
 }
 
 void CashTableViewController::getBankCityWithProvince(const QString &provinceCode, ListCompletion completion)

@@ -334,20 +334,7 @@ void RechargeTableViewController::normalAlertViewOkClicked(NormalAlertView *aler
 
 void RechargeTableViewController::paysResult(const QVariantMap &result, qint32 remark)
 {
-    const bool success = result.value(QStringLiteral("ResultCode")).toInt() == 88;
-    if (remark == MMMEventRecharge && success) {
-        Hud::showSuccess(QStringLiteral("充值成功"));
-        if (NavigationController *navigation = navigationController())
-            navigation->pop(true);
-        return;
-    }
-    if (EscrowAuthorization::succeeded(result, remark)) {
-        requestData();
-        return;
-    }
-    const QString message = result.value(QStringLiteral("Message")).toString();
-    MainQueue::after(0.1, this, [this, message] {
-        NormalAlertView::show(true, QString(), QStringLiteral("温馨提示"), message, QString(), QStringLiteral("我知道了"),
-                              this);
-    });
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventRecharge, QStringLiteral("充值成功"), [this] { requestData(); },
+                                       EscrowAuthorization::ResultHandling::Failure::Alert, this});
 }

@@ -269,14 +269,6 @@ void PurchaseProductsVC::normalAlertViewCancelClicked(NormalAlertView *)
 
 void PurchaseProductsVC::paysResult(const QVariantMap &result, qint32 remark)
 {
-    const bool success = result.value(QStringLiteral("ResultCode")).toInt() == 88;
-    if (remark == MMMEventInvest && success) {
-        Hud::showSuccess(QStringLiteral("投资成功"));
-        if (NavigationController *nav = navigationController())
-            nav->pop(true);
-    } else if (EscrowAuthorization::succeeded(result, remark)) {
-        initTender();
-    } else {
-        EscrowAuthorization::showFailure(result);
-    }
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventInvest, QStringLiteral("投资成功"), [this] { initTender(); }});
 }
