@@ -104,20 +104,26 @@ private Q_SLOTS:
         QCOMPARE(NvMoney::plainText(NvMoney::cents(yuan)), plain);
     }
 
-    // A well-formed amount too long for cents: nothing to the strict reading,
-    // above every amount to the withdraw form's reading.
-    void overlongAmounts_data()
+    // Any number of whole digits is an amount: exact while its cents fit 64
+    // bits; beyond, nothing to the strict reading and the largest amount to
+    // the withdraw form's, so that the form caps it at the balance.
+    void longAmounts_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("strict"); // -1: nothing
         QTest::addColumn<qint64>("typed");
-        const qint64 beyond = 10000000000000LL; // 100,000,000,000.00 yuan
+        const qint64 largest = 9223372036854775807LL;
         QTest::newRow("eleven digits") << "99999999999.99" << qint64(9999999999999) << qint64(9999999999999);
-        QTest::newRow("twelve digits") << "123456789012" << qint64(-1) << beyond;
-        QTest::newRow("twenty digits with decimals") << "12345678901234567890.5" << qint64(-1) << beyond;
+        QTest::newRow("twelve digits") << "123456789012" << qint64(12345678901200) << qint64(12345678901200);
+        QTest::newRow("thirteen digits with decimals") << "3000000000000.5" << qint64(300000000000050)
+                                                       << qint64(300000000000050);
+        QTest::newRow("the largest cents") << "92233720368547758.07" << largest << largest;
+        QTest::newRow("one cent more") << "92233720368547758.08" << qint64(-1) << largest;
+        QTest::newRow("twenty digits with decimals") << "12345678901234567890.5" << qint64(-1) << largest;
+        QTest::newRow("leading zeros") << "000000000000000000000012.5" << qint64(1250) << qint64(1250);
         QTest::newRow("not an amount stays nothing") << "1.234" << qint64(-1) << qint64(-1);
     }
-    void overlongAmounts()
+    void longAmounts()
     {
         QFETCH(QString, text);
         QFETCH(qint64, strict);
