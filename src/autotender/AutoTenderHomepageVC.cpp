@@ -212,11 +212,12 @@ void AutoTenderHomepageVC::switchAutoTenderIsOn(bool on)
     case Outcome::OpenForm:
         MyAccountPageJumpMethod::jumpToAutoTenderParamsSettingFromVC(this, false);
         break;
-    case Outcome::OpenStatusPage:
-        m_lastPageUrl = NvAppService::sharedInstance().urlForWebView(QStringLiteral("app/invest/autoStatus.html"),
-                                                                     {{QStringLiteral("enable"), m_viewModel.statusPageEnable()}});
-        ProductPageJumpMethod::jumpToPayWebviewVC(this, m_lastPageUrl, QStringLiteral("自动投标"));
+    case Outcome::OpenStatusPage: {
+        const QString url = NvAppService::sharedInstance().urlForWebView(
+            QStringLiteral("app/invest/autoStatus.html"), {{QStringLiteral("enable"), m_viewModel.statusPageEnable()}});
+        ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("自动投标"));
         break;
+    }
     }
 }
 

@@ -13,8 +13,6 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/EscrowAuthorization.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -220,14 +218,8 @@ void PurchaseProductsVC::sureToBuyMethodWithPwd(const std::optional<QString> &pa
     }
     const QString path = m_moduleType == 0 ? QStringLiteral("/app/invest/doInvest.html") : QStringLiteral("/app/bond/doBond.html");
     const QString pageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
-    // The password goes to the page's request only: the screen keeps neither
-    // it nor an address that carries it.
+    // The password goes to the page's request only: the screen does not keep it.
     m_request.paypwd.reset();
-    QUrl kept(pageUrl);
-    QUrlQuery query(kept);
-    query.removeAllQueryItems(QStringLiteral("paypwd"));
-    kept.setQuery(query);
-    m_lastPageUrl = kept.toString();
     ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"));
 }
 
