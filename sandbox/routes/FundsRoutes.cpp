@@ -200,13 +200,6 @@ void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, co
                  now);
 }
 
-// The fee of a withdrawal, by the tiers the withdraw form shows: 1 yuan up
-// to 50,000, 3 up to 200,000, 5 above. The fee comes on top of the amount.
-qint64 cashFeeCents(qint64 cents)
-{
-    return cents <= 0 ? 0 : cents <= 5000000 ? 100 : cents <= 20000000 ? 300 : 500;
-}
-
 // Whether the balance covers the amount and its fee.
 bool coversWithdrawal(const SandboxAccount &a, qint64 cents)
 {

@@ -57,6 +57,11 @@ void addMoneyFlow(SandboxAccount &a, const QString &name, qint64 cents, const QS
     a.moneyRecords.prepend(QJsonObject{{"name", name}, {"money", yuanOf(cents)}, {"addTime", at}, {"remark", remark}});
 }
 
+qint64 cashFeeCents(qint64 cents)
+{
+    return cents <= 0 ? 0 : cents <= 5000000 ? 100 : cents <= 20000000 ? 300 : 500;
+}
+
 qint64 secondsToStart(const QJsonObject &product, qint64 now)
 {
     const qint64 left = product.value("opensAt").toInteger() - now;

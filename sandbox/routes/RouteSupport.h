@@ -152,6 +152,9 @@ inline void addCents(double &balance, qint64 cents) { balance = yuanOf(centsOf(b
 // One movement of the investor's available balance in the fund flows (newest
 // first): `cents` signed, an outflow below 0.
 void addMoneyFlow(SandboxAccount &a, const QString &name, qint64 cents, const QString &remark, qint64 at);
+// The fee of a withdrawal of `cents`, in cents, charged on top of the amount:
+// 1 yuan up to 50,000, 3 up to 200,000, 5 above.
+qint64 cashFeeCents(qint64 cents);
 
 // --- Products that open later ------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "api/models/FundsModels.h"
 #include "core/NSString_FormatNumber.h"
 #include "myaccount/MyAccountHeaderViewModel.h"
+#include "routes/RouteSupport.h"
 #include "support/TestMain.h"
 
 #include <QJsonObject>
@@ -141,23 +142,30 @@ private Q_SLOTS:
         QCOMPARE(NvMoney::cents(0.1 + 0.2), qint64(30));
     }
 
+    // The withdraw fee tiers, written twice: the client shows them, the
+    // sandbox charges them. One table of boundaries pins both.
     void feeTiers_data()
     {
         QTest::addColumn<qint64>("cents");
-        QTest::addColumn<QString>("fee");
-        QTest::newRow("empty field") << qint64(0) << "0元";
-        QTest::newRow("one cent") << qint64(1) << "1元";
-        QTest::newRow("50000 exactly") << qint64(5000000) << "1元";
-        QTest::newRow("just above 50000") << qint64(5000001) << "3元";
-        QTest::newRow("60000") << qint64(6000000) << "3元";
-        QTest::newRow("200000 exactly") << qint64(20000000) << "3元";
-        QTest::newRow("just above 200000") << qint64(20000001) << "5元";
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("charged"); // cents
+        QTest::newRow("empty field") << qint64(0) << "0元" << qint64(0);
+        QTest::newRow("one cent") << qint64(1) << "1元" << qint64(100);
+        QTest::newRow("49999.99") << qint64(4999999) << "1元" << qint64(100);
+        QTest::newRow("50000 exactly") << qint64(5000000) << "1元" << qint64(100);
+        QTest::newRow("50000.01") << qint64(5000001) << "3元" << qint64(300);
+        QTest::newRow("60000") << qint64(6000000) << "3元" << qint64(300);
+        QTest::newRow("200000 exactly") << qint64(20000000) << "3元" << qint64(300);
+        QTest::newRow("200000.01") << qint64(20000001) << "5元" << qint64(500);
+        QTest::newRow("ten million") << qint64(1000000000) << "5元" << qint64(500);
     }
     void feeTiers()
     {
         QFETCH(qint64, cents);
-        QFETCH(QString, fee);
-        QCOMPARE(FundsMoney::cashFeeText(cents), fee);
+        QFETCH(QString, shown);
+        QFETCH(qint64, charged);
+        QCOMPARE(FundsMoney::cashFeeText(cents), shown);
+        QCOMPARE(SandboxRoutes::cashFeeCents(cents), charged);
     }
 
     void cardTitleAndLimit_data()
