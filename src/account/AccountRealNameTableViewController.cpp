@@ -226,7 +226,7 @@ void AccountRealNameTableViewController::VTQRealname()
 
 void AccountRealNameTableViewController::paysResult(const QVariantMap &result, qint32)
 {
-    if (result.value(QStringLiteral("ResultCode")).toInt() != 88)
+    if (!NVPays::succeeded(result))
         return;
     Hud::showSuccess(QStringLiteral("认证成功"));
     QPointer<AccountRealNameTableViewController> self(this);

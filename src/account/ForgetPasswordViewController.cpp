@@ -7,9 +7,9 @@
 #include "platform/Hud.h"
 #include "platform/NavigationBar.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 #include "ui/NVCountDownButton.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -40,7 +40,7 @@ void ForgetPasswordViewController::viewDidLoad()
     initNavigationController();
     initButton();
     initTextField();
-    root->installEventFilter(this);
+    TouchOutsideFields::install(root);
 }
 
 void ForgetPasswordViewController::initNavigationController()
@@ -141,13 +141,6 @@ void ForgetPasswordViewController::toResetPassword()
                                       }
                                   });
     });
-}
-
-bool ForgetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::MouseButtonPress)
-        dismissKeyboard();
-    return ViewController::eventFilter(watched, event);
 }
 
 void ForgetPasswordViewController::dismissKeyboard()

@@ -10,8 +10,8 @@
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -76,7 +76,7 @@ void LoginViewController::viewDidLoad()
     initTextField();
     initButton();
     applyLayout();
-    root->installEventFilter(this);
+    TouchOutsideFields::install(root, [this] { touchesBegan(); });
 }
 
 void LoginViewController::initNavigationController()
@@ -183,13 +183,6 @@ bool LoginViewController::shouldClear(TextField *)
     m_model.setLoginEnabled(false);
     m_loginButton->setEnabled(false);
     return true;
-}
-
-bool LoginViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::MouseButtonPress)
-        touchesBegan();
-    return ViewController::eventFilter(watched, event);
 }
 
 void LoginViewController::touchesBegan()

@@ -47,7 +47,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initNavigationController();

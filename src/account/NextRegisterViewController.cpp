@@ -9,8 +9,8 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -83,7 +83,10 @@ void NextRegisterViewController::viewDidLoad()
     initNavigationController();
     initTextField();
     m_model.initDataFromSceneContext();
-    root->installEventFilter(this);
+    TouchOutsideFields::install(root, [this] {
+        if (m_passwordTextField->isEditing())
+            m_passwordTextField->resignFirstResponder();
+    });
 }
 
 void NextRegisterViewController::initButton()
@@ -153,13 +156,6 @@ bool NextRegisterViewController::shouldClear(TextField *field)
         m_toRegisterButton->setEnabled(false);
     }
     return true;
-}
-
-bool NextRegisterViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::MouseButtonPress && m_passwordTextField->isEditing())
-        m_passwordTextField->resignFirstResponder();
-    return ViewController::eventFilter(watched, event);
 }
 
 void NextRegisterViewController::inviterBtn()

@@ -36,7 +36,6 @@ protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initButton();

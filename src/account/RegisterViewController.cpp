@@ -8,10 +8,10 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 #include "platform/Window.h"
 #include "ui/NVCountDownButton.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -63,7 +63,7 @@ void RegisterViewController::viewDidLoad()
     initTextField();
     initButton();
     applyLayout();
-    root->installEventFilter(this);
+    TouchOutsideFields::install(root);
 }
 
 QList<QWidget *> RegisterViewController::entranceWidgets() const
@@ -196,13 +196,6 @@ void RegisterViewController::toLogin()
     if (NavigationController *navigation = navigationController())
         navigation->pop(true);
     m_loginButton->setEnabled(true);
-}
-
-bool RegisterViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::MouseButtonPress)
-        dismissKeyboard();
-    return ViewController::eventFilter(watched, event);
 }
 
 void RegisterViewController::dismissKeyboard()

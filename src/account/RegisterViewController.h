@@ -34,7 +34,6 @@ protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initNavigationController();

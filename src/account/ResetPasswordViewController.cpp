@@ -6,8 +6,8 @@
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -50,7 +50,7 @@ void ResetPasswordViewController::viewDidLoad()
     initNavigationController();
     initButton();
     initTextField();
-    root->installEventFilter(this);
+    TouchOutsideFields::install(root);
 }
 
 void ResetPasswordViewController::initNavigationController()
@@ -118,13 +118,6 @@ void ResetPasswordViewController::resetPasswordAction()
         if (NavigationController *navigation = self->navigationController())
             navigation->popToRoot(true);
     });
-}
-
-bool ResetPasswordViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::MouseButtonPress)
-        dismissKeyboard();
-    return ViewController::eventFilter(watched, event);
 }
 
 void ResetPasswordViewController::dismissKeyboard()

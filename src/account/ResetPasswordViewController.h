@@ -34,7 +34,6 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void initNavigationController();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PayPasswordFormLook.h"
 #include "platform/ViewController.h"
 
 class Button;
 class ImageView;
+class PayPasswordForm;
 class TextField;
 
 // Changes the pay password, given the current one; the new one is typed
@@ -33,8 +33,7 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void updateButton();
-
+    PayPasswordForm *m_form = nullptr;
     TextField *m_oldTextFiled = nullptr;
     TextField *m_newpayTextFiled = nullptr;
     TextField *m_againNewtFiled = nullptr;
@@ -43,6 +42,4 @@ private:
     ImageView *m_newpayTextFiledImg = nullptr;
     Button *m_signupBtn = nullptr;
     Button *m_resetBtn = nullptr;
-    bool m_requesting = false;
-    PayPasswordFields m_fields{this, [this] { updateButton(); }};
 };

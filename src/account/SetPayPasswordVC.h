@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PayPasswordFormLook.h"
 #include "ui/NVRootViewController.h"
 
 class Button;
 class ImageView;
+class PayPasswordForm;
 class TextField;
 
 // Sets the first pay password: typed twice, the repetition is sent. Pops
@@ -31,14 +31,11 @@ protected:
     void viewDidLoad() override;
 
 private:
-    void updateButton();
-
+    PayPasswordForm *m_form = nullptr;
     ImageView *m_secondPassFiledImg = nullptr;
     ImageView *m_firstPassFiledImg = nullptr;
     TextField *m_firstPassWordFiled = nullptr;
     TextField *m_secondPassFiled = nullptr;
     Button *m_setBtn = nullptr;
     Button *m_signupBtn = nullptr;
-    bool m_requesting = false;
-    PayPasswordFields m_fields{this, [this] { updateButton(); }};
 };

@@ -212,11 +212,12 @@ void AutoTenderHomepageVC::switchAutoTenderIsOn(bool on)
     case Outcome::OpenForm:
         MyAccountPageJumpMethod::jumpToAutoTenderParamsSettingFromVC(this, false);
         break;
-    case Outcome::OpenStatusPage:
-        m_lastPageUrl = NvAppService::sharedInstance().urlForWebView(QStringLiteral("app/invest/autoStatus.html"),
-                                                                     {{QStringLiteral("enable"), m_viewModel.statusPageEnable()}});
-        ProductPageJumpMethod::jumpToPayWebviewVC(this, m_lastPageUrl, QStringLiteral("自动投标"));
+    case Outcome::OpenStatusPage: {
+        const QString url = NvAppService::sharedInstance().urlForWebView(
+            QStringLiteral("app/invest/autoStatus.html"), {{QStringLiteral("enable"), m_viewModel.statusPageEnable()}});
+        ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("自动投标"));
         break;
+    }
     }
 }
 
@@ -259,13 +260,11 @@ void AutoTenderHomepageVC::normalAlertViewOkClicked(NormalAlertView *alert)
 
 void AutoTenderHomepageVC::paysResult(const QVariantMap &result, qint32 remark)
 {
-    if (EscrowAuthorization::succeeded(result, remark)) {
-        m_authorizated = 1;
-        requestData();
-        return;
-    }
-    const QString message = result.value(QStringLiteral("Message")).toString();
-    MainQueue::after(0.1, this, [this, message] {
-        NormalAlertView::show(true, QString(), QStringLiteral("温馨提示"), message, QString(), QStringLiteral("我知道了"), this);
-    });
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {0, QString(),
+                                       [this] {
+                                           m_authorizated = 1;
+                                           requestData();
+                                       },
+                                       EscrowAuthorization::ResultHandling::Failure::Alert, this});
 }

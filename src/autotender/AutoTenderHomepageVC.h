@@ -82,7 +82,6 @@ public:
     void setAuthorizated(qint64 state) { m_authorizated = state; }
     const AutoTenderHomepageTableViewViewModel &viewModel() const { return m_viewModel; }
     AutoTenderHomepageTableView *autoTenderTableView() const { return m_tableView; }
-    QString lastPageUrl() const { return m_lastPageUrl; }
 
     // AutoTenderHomepageDelegate
     void autoTenderHomepageDidSelectRowWithIndex(const IndexPath &indexPath) override;
@@ -106,5 +105,4 @@ private:
     qint64 m_authorizated = 0;
     AutoTenderHomepageTableViewViewModel m_viewModel;
     AutoTenderHomepageTableView *m_tableView = nullptr;
-    QString m_lastPageUrl;
 };

@@ -255,6 +255,6 @@ void AutoTenderParamsSettingVC::saveForEditAutoTenderParams(const AutoTenderSett
         });
         return;
     }
-    m_lastPageUrl = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/invest/autoTender.html"), parameters);
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, m_lastPageUrl, QStringLiteral("自动投标"));
+    const QString url = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/invest/autoTender.html"), parameters);
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("自动投标"));
 }

@@ -92,7 +92,6 @@ public:
     void setIsEdit(bool edit) { m_isEdit = edit; }
     AutoTenderSettingTableView *tableView() const { return m_tableView; }
     // The signed page opened last (setup mode).
-    QString lastPageUrl() const { return m_lastPageUrl; }
 
     void saveForEditAutoTenderParams(const AutoTenderSettingParamsRequestModel &request) override;
 
@@ -105,5 +104,4 @@ private:
 
     bool m_isEdit = false;
     AutoTenderSettingTableView *m_tableView = nullptr;
-    QString m_lastPageUrl;
 };

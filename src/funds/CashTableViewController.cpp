@@ -4,7 +4,6 @@
 
 #include "api/P2PFundsService.h"
 #include "api/pay/MMMPay.h"
-#include "core/NSString_FormatNumber.h"
 #include "core/NvAppService.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Hud.h"
@@ -24,16 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-CashViewModel::CashViewModel(const InitCashModel &model)
-    : sessionId(model.sessionId), bankNum(model.bankNumber), useMoney(model.useMoney)
-{
-    for (const QJsonValue card : model.bankCardList) {
-        std::optional<qint64> limit;
-        bankList.push_back(FundsMoney::cardFrom(card.toObject(), &limit));
-        realTimeLimits.push_back(limit);
-    }
-}
 
 CashTableViewController::CashTableViewController(QObject *parent) : NVRootViewController(parent) {}
 
@@ -172,7 +161,7 @@ void CashTableViewController::viewWillAppear(bool animated)
         navigation->setNavigationBarHidden(false, true);
     m_moneyTF->setText(QString());
     m_selectIndex = 0;
-    m_selectBankCard.reset();
+    m_viewModel.reset();
     m_bankCardButton->setTitle(QStringLiteral("请选择银行卡"));
     if (m_payView)
         m_payView->deleteLater();
@@ -184,31 +173,27 @@ void CashTableViewController::viewWillAppear(bool animated)
         m_payView->setParent(view());
         m_payView->hide();
     }
-    m_isOpenBranch = false;
-    m_routFlag = QStringLiteral("N");
-    m_branchNo.reset();
-    m_routFlagN->setSelected(true);
-    m_routFlagY->setSelected(false);
-    m_limitCents = FundsMoney::kDefaultRealTimeLimitCents;
+    showRoute();
     MainQueue::after(0.5, this, [this] { requestData(); });
     reloadData();
 }
 
 void CashTableViewController::reloadData()
 {
-    m_useMoneyLabel->setText(QStringLiteral("%1元").arg(FormatNumber::stringFormatNumberWithFloat(m_model ? m_model->useMoney : 0.0)));
-    m_fee->setText(uploadFee(amountCents()));
-    m_branchSection->setVisible(m_isOpenBranch);
+    m_useMoneyLabel->setText(model() ? model()->useMoneyText() : QStringLiteral("0.00元"));
+    m_fee->setText(CashFormViewModel::feeText(m_moneyTF->text()));
+    m_branchSection->setVisible(m_viewModel.isOpenBranch());
+}
+
+void CashTableViewController::showRoute()
+{
+    m_routFlagN->setSelected(!m_viewModel.isOpenBranch());
+    m_routFlagY->setSelected(m_viewModel.isOpenBranch());
 }
 
 void CashTableViewController::setFormEnabled(bool enabled)
 {
     m_form->setEnabled(enabled);
-}
-
-qint64 CashTableViewController::amountCents() const
-{
-    return FundsMoney::typedAmountCents(m_moneyTF->text()).value_or(0);
 }
 
 void CashTableViewController::requestData()
@@ -229,9 +214,8 @@ void CashTableViewController::requestData()
             });
             return;
         }
-        self->m_model.emplace(*model);
-        self->m_sessionId = model->sessionId;
-        if (!self->m_model->bankList.empty())
+        self->m_viewModel.setModel(*model);
+        if (!self->m_viewModel.model()->bankList.empty())
             self->setBankCardButtonTittle(0);
         self->m_cashBankView->setModel(*model);
         self->reloadData();
@@ -240,13 +224,9 @@ void CashTableViewController::requestData()
 
 void CashTableViewController::setBankCardButtonTittle(int row)
 {
-    if (!m_model || row < 0 || size_t(row) >= m_model->bankList.size())
+    if (!m_viewModel.chooseCard(row))
         return;
-    const MyBankCardListItemModel &card = m_model->bankList.at(size_t(row));
-    m_selectBankCard = card;
-    m_bankNameType = card.bankName;
-    // A card that names no real-time limit keeps the default one.
-    m_limitCents = m_model->realTimeLimits.at(size_t(row)).value_or(FundsMoney::kDefaultRealTimeLimitCents);
+    const MyBankCardListItemModel &card = *m_viewModel.selectBankCard();
     m_bankCardButton->setTitle(FundsMoney::cardTitle(card));
     m_bankIconImg->setImageUrl(QUrl(card.logoPicUrl));
 }
@@ -255,11 +235,7 @@ void CashTableViewController::bankCardButtonClick()
 {
     TextField::resignAllIn(view());
     m_selectIndex = 0;
-    QStringList rows;
-    if (m_model)
-        for (const MyBankCardListItemModel &card : m_model->bankList)
-            rows << FundsMoney::cardTitle(card);
-    m_cardPicker = PickerView::initWithDelegate(this, {rows});
+    m_cardPicker = PickerView::initWithDelegate(this, {m_viewModel.cardTitles()});
     if (!m_cardPicker)
         return;
     connect(m_cardPicker->pickerView(), &PickerWheel::didSelectRow, this, [this](int row, int) {
@@ -271,7 +247,7 @@ void CashTableViewController::bankCardButtonClick()
 
 void CashTableViewController::pickerViewClickAtIndex(PickerView *picker)
 {
-    if (picker && picker->index() == 1 && m_model && !m_model->bankList.empty())
+    if (picker && picker->index() == 1 && model() && !model()->bankList.empty())
         setBankCardButtonTittle(m_selectIndex);
 }
 
@@ -283,104 +259,56 @@ bool CashTableViewController::shouldChangeCharactersInRange(TextField *field, in
     return m_amountRule.accepts(field->text(), location, length, replacement);
 }
 
-void CashTableViewController::setRoute(bool largeAmount)
-{
-    m_routFlagN->setSelected(!largeAmount);
-    m_routFlagY->setSelected(largeAmount);
-    m_isOpenBranch = largeAmount;
-    m_routFlag = largeAmount ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 void CashTableViewController::textFieldDidChange()
 {
-    const qint64 balance = m_model ? m_model->useMoneyCents() : 0;
-    std::optional<qint64> cents = FundsMoney::typedAmountCents(m_moneyTF->text());
-    if (balance != 0 && cents && *cents > balance) {
-        m_moneyTF->setText(NvMoney::plainText(balance));
-        cents = balance;
-    }
-    const qint64 amount = cents.value_or(0);
-    bool changed = false;
-    if (amount > m_limitCents && !m_isOpenBranch) {
-        setRoute(true);
-        changed = true;
-    } else if (amount <= m_limitCents && m_isOpenBranch) {
-        setRoute(false);
+    const CashFormViewModel::AmountChange change = m_viewModel.amountChanged(m_moneyTF->text());
+    if (change.text)
+        m_moneyTF->setText(*change.text);
+    if (change.branchCleared)
         m_cashBankView->initData();
-        changed = true;
-    }
-    if (changed) {
+    if (change.routeChanged) {
+        showRoute();
         reloadData();
         m_moneyTF->becomeFirstResponder();
     }
-    m_fee->setText(uploadFee(amount));
+    m_fee->setText(change.fee);
 }
 
 void CashTableViewController::selectCashType(Button *sender)
 {
     TextField::resignAllIn(view());
-    if (sender->tag() == kRealTimeTag) {
-        if (amountCents() > m_limitCents) {
-            Hud::showError(QStringLiteral("提现金额超出实时限额，请使用大额提现"));
-            return;
-        }
-        if (sender->isSelected())
-            return;
-        setRoute(false);
-        m_cashBankView->initData();
-        reloadData();
+    const CashFormViewModel::RouteChange change = sender->tag() == kRealTimeTag
+                                                      ? m_viewModel.selectRealTime(m_moneyTF->text())
+                                                      : m_viewModel.selectLargeAmount();
+    if (!change.message.isEmpty()) {
+        Hud::showError(change.message);
         return;
     }
-    if (sender->isSelected())
+    if (!change.changed)
         return;
-    setRoute(true);
+    showRoute();
+    if (change.branchCleared)
+        m_cashBankView->initData();
     reloadData();
 }
 
 void CashTableViewController::cashButtonClick()
 {
-    if (!m_model)
-        return;
-    if (!m_selectBankCard) {
-        Hud::showError(QStringLiteral("请选择提现银行卡"));
-        return;
-    }
-    const std::optional<qint64> cents = FundsMoney::typedAmountCents(m_moneyTF->text());
-    if (cents && *cents > m_model->useMoneyCents()) {
-        Hud::showError(QStringLiteral("提现金额大于可用余额"));
-        return;
-    }
-    // Nothing to withdraw is no withdrawal: "0" or "0.00" is refused like an empty field.
-    if (!cents || *cents <= 0) {
-        Hud::showError(QStringLiteral("请输入提现金额"));
-        return;
-    }
-    if (m_isOpenBranch && !m_branchNo) {
-        Hud::showError(QStringLiteral("请获取支行信息"));
-        return;
-    }
-    DoCashActionWithPwd(std::nullopt);
+    const CashFormViewModel::CashCheck check = m_viewModel.cashCheck(m_moneyTF->text());
+    if (check.outcome == CashFormViewModel::CashOutcome::Message)
+        Hud::showError(check.message);
+    else if (check.outcome == CashFormViewModel::CashOutcome::Proceed)
+        DoCashActionWithPwd(std::nullopt);
 }
 
 void CashTableViewController::DoCashActionWithPwd(const std::optional<QString> &payPassword)
 {
-    const std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
-    if (!m_selectBankCard || !cents || *cents <= 0)
+    std::optional<QVariantMap> parameters = m_viewModel.cashParameters(m_moneyTF->text(), payPassword);
+    if (!parameters)
         return;
-    QVariantMap parameters{
-        {QStringLiteral("session_id"), m_sessionId},
-        {QStringLiteral("bank_no"), m_selectBankCard->cardNumber},
-        {QStringLiteral("money"), NvMoney::plainText(*cents)},
-        {QStringLiteral("ifweb"), QStringLiteral("1")},
-        {QStringLiteral("bank"), m_bankNameType},
-        {QStringLiteral("routFlag"), m_routFlag},
-    };
-    if (payPassword)
-        parameters.insert(QStringLiteral("paypwd"), NvAppService::base64StringFromText(*payPassword));
-    if (m_branchNo)
-        parameters.insert(QStringLiteral("branchNo"), *m_branchNo);
-    qDebug("branchNo=%s,,,,routFlag=%s", qPrintable(m_branchNo.value_or(QString())), qPrintable(m_routFlag));
-    const QString url = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doCash.html"), parameters);
+    qDebug("branchNo=%s,,,,routFlag=%s", qPrintable(m_viewModel.branchNo().value_or(QString())),
+           qPrintable(m_viewModel.routFlag()));
+    const QString url = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doCash.html"), *parameters);
     ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("提现"));
 }
 
@@ -436,17 +364,8 @@ void CashTableViewController::normalAlertViewOkClicked(NormalAlertView *alert)
 
 void CashTableViewController::paysResult(const QVariantMap &result, qint32 remark)
 {
-    if (remark == MMMEventCash && result.value(QStringLiteral("ResultCode")).toInt() == 88) {
-        Hud::showSuccess(QStringLiteral("提现成功"));
-        if (NavigationController *navigation = navigationController())
-            navigation->pop(true);
-        return;
-    }
-    if (EscrowAuthorization::succeeded(result, remark)) {
-        requestData();
-        return;
-    }
-    Hud::showError(result.value(QStringLiteral("Message")).toString());
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventCash, QStringLiteral("提现成功"), [this] { requestData(); }});
 }
 
 void CashTableViewController::getBankCityWithProvince(const QString &provinceCode, ListCompletion completion)

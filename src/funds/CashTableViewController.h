@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CashBankView.h"
+#include "CashFormViewModel.h"
 #include "FundsMoney.h"
 
 #include "api/FacadeCompletions.h"
@@ -15,27 +16,12 @@
 #include <QPointer>
 
 #include <optional>
-#include <vector>
 
 class Button;
 class ImageView;
 class NVButton;
 class QLabel;
 class TextField;
-
-// What a withdraw preparation brings: the session, the cards and the balance.
-class CashViewModel
-{
-public:
-    explicit CashViewModel(const InitCashModel &model);
-
-    QString sessionId;
-    std::vector<MyBankCardListItemModel> bankList;
-    std::vector<std::optional<qint64>> realTimeLimits; // cents, per card; nothing when the card names none
-    QString bankNum;
-    double useMoney = 0;
-    qint64 useMoneyCents() const { return NvMoney::cents(useMoney); }
-};
 
 // "提现": a card, an amount up to the balance with the fee of its tier, the
 // real-time route up to the card's limit or the large-amount route through a
@@ -77,15 +63,16 @@ public:
     void forgetPayPwdButton() override;
     void getBankCityWithProvince(const QString &provinceCode, ListCompletion completion) override;
     void getBankListBranchListWithCity(const QString &cityCode, const QString &bankType, ListCompletion completion) override;
-    void uploadBranchNo(const std::optional<QString> &branchNo) override { m_branchNo = branchNo; }
+    void uploadBranchNo(const std::optional<QString> &branchNo) override { m_viewModel.setBranchNo(branchNo); }
 
-    const std::optional<CashViewModel> &model() const { return m_model; }
-    std::optional<MyBankCardListItemModel> selectBankCard() const { return m_selectBankCard; }
-    QString sessionId() const { return m_sessionId; }
-    bool isOpenBranch() const { return m_isOpenBranch; }
-    QString routFlag() const { return m_routFlag; }
-    std::optional<QString> branchNo() const { return m_branchNo; }
-    qint64 limitCashMoneyCents() const { return m_limitCents; }
+    const std::optional<CashViewModel> &model() const { return m_viewModel.model(); }
+    const CashFormViewModel &viewModel() const { return m_viewModel; }
+    std::optional<MyBankCardListItemModel> selectBankCard() const { return m_viewModel.selectBankCard(); }
+    QString sessionId() const { return model() ? model()->sessionId : QString(); }
+    bool isOpenBranch() const { return m_viewModel.isOpenBranch(); }
+    QString routFlag() const { return m_viewModel.routFlag(); }
+    std::optional<QString> branchNo() const { return m_viewModel.branchNo(); }
+    qint64 limitCashMoneyCents() const { return m_viewModel.limitCashMoneyCents(); }
     int selectIndex() const { return m_selectIndex; }
 
     Button *bankCardButton() const { return m_bankCardButton; }
@@ -106,21 +93,13 @@ protected:
 
 private:
     void reloadData();
-    void setRoute(bool largeAmount);
+    void showRoute();
     void setFormEnabled(bool enabled);
     Facade::PayloadCompletion listAnswer(ListCompletion completion);
-    qint64 amountCents() const;
 
-    std::optional<CashViewModel> m_model;
-    std::optional<MyBankCardListItemModel> m_selectBankCard;
+    CashFormViewModel m_viewModel;
     QPointer<PayPasswordView> m_payView;
-    QString m_sessionId;
     int m_selectIndex = 0;
-    bool m_isOpenBranch = false;
-    std::optional<QString> m_branchNo;
-    QString m_routFlag = QStringLiteral("N");
-    qint64 m_limitCents = FundsMoney::kDefaultRealTimeLimitCents;
-    QString m_bankNameType;
     AmountFieldRule m_amountRule;
     QPointer<PickerView> m_cardPicker;
 

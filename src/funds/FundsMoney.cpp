@@ -4,15 +4,17 @@
 #include "api/models/FundsModels.h"
 
 #include <QJsonValue>
+#include <QtNumeric>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace FundsMoney {
 
 namespace {
 
-std::optional<qint64> parseCents(const QString &text, bool beyondIsAmount)
+std::optional<qint64> parseCents(const QString &text, bool saturate)
 {
     if (text.isEmpty())
         return 0;
@@ -24,15 +26,16 @@ std::optional<qint64> parseCents(const QString &text, bool beyondIsAmount)
     QString fraction = match.captured(2);
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
-    // Eleven digits of yuan are far above any balance and keep cents in 64 bits.
-    qsizetype leadingZeros = 0;
-    while (leadingZeros < whole.size() && whole.at(leadingZeros) == QLatin1Char('0'))
-        ++leadingZeros;
-    if (whole.size() - leadingZeros > 11)
-        return beyondIsAmount ? std::optional<qint64>(kBeyondAnyAmountCents) : std::nullopt;
     while (fraction.size() < 2)
         fraction.append(QLatin1Char('0'));
-    return (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.toLongLong();
+    // Digit by digit with an overflow check: as many digits as typed, exactly
+    // while the cents fit 64 bits.
+    qint64 cents = 0;
+    for (const QChar digit : whole + fraction) {
+        if (qMulOverflow(cents, qint64(10), &cents) || qAddOverflow(cents, qint64(digit.digitValue()), &cents))
+            return saturate ? std::optional<qint64>(std::numeric_limits<qint64>::max()) : std::nullopt;
+    }
+    return cents;
 }
 
 } // namespace

@@ -13,14 +13,13 @@ struct MyBankCardListItemModel;
 namespace FundsMoney {
 
 // An amount typed in yuan: digits with at most one "." and two decimals
-// ("12", "12.3", "12.", "0.5"). The empty text is 0; anything else is nothing.
+// ("12", "12.3", "12.", "0.5"), any number of whole digits. The empty text is
+// 0; anything else, and an amount beyond 64-bit cents (92 quadrillion yuan),
+// is nothing.
 std::optional<qint64> centsFromText(const QString &text);
-// An amount of more whole digits than cents can hold (twelve or more) is still
-// an amount: above every balance, limit and fee tier. The withdraw form reads
-// it as this, so that it is capped like any other amount above the balance.
-// Never sent to the server.
-inline constexpr qint64 kBeyondAnyAmountCents = 100000000000LL * 100;
-// As centsFromText, but such an amount reads as kBeyondAnyAmountCents.
+// As centsFromText, but an amount beyond 64-bit cents reads as the largest
+// one: above every balance, limit and fee tier, so the withdraw form caps it
+// like any other amount above the balance.
 std::optional<qint64> typedAmountCents(const QString &text);
 
 // The withdraw fee as shown: "0元" for nothing, "1元" up to 50,000 yuan,

@@ -125,9 +125,7 @@ void RechargeTableViewController::viewWillAppear(bool animated)
     m_moneyTF->setText(QString());
     m_codeTF->setText(QString());
     m_codeTF->setPlaceholder(QStringLiteral("请输入验证码"));
-    m_model = RechargeViewModel();
-    m_codeDate = QJsonObject();
-    m_selectedBankCardModel.reset();
+    m_viewModel.reset();
     reloadData();
     MainQueue::after(1.0, this, [this] { requestData(); });
 }
@@ -145,11 +143,12 @@ void RechargeTableViewController::setFormEnabled(bool enabled)
 
 void RechargeTableViewController::reloadData()
 {
-    m_useMoneyLabel->setText(m_model.hasDataModel() ? QStringLiteral("%1元").arg(m_model.useMoneyStr()) : QString());
-    if (const std::optional<QString> mobile = m_model.mobilephoneStr())
+    const RechargeViewModel &model = m_viewModel.model();
+    m_useMoneyLabel->setText(model.hasDataModel() ? QStringLiteral("%1元").arg(model.useMoneyStr()) : QString());
+    if (const std::optional<QString> mobile = model.mobilephoneStr())
         m_mobileLabel->setText(*mobile);
-    m_bankCardButton->setTitle(m_model.bankList().empty() ? QStringLiteral("请选择银行卡")
-                                                          : FundsMoney::cardTitle(m_model.bankList().front()));
+    m_bankCardButton->setTitle(model.bankList().empty() ? QStringLiteral("请选择银行卡")
+                                                        : FundsMoney::cardTitle(model.bankList().front()));
 }
 
 void RechargeTableViewController::preparationFailed(const NvAppError &error)
@@ -176,8 +175,7 @@ void RechargeTableViewController::requestData()
             self->preparationFailed(error);
             return;
         }
-        self->m_model.setDataModel(*model);
-        self->m_sessionId = model->sessionId;
+        self->m_viewModel.setDataModel(*model);
         self->m_rechargeButton->setEnabled(true);
         self->reloadData();
     });
@@ -193,18 +191,13 @@ bool RechargeTableViewController::shouldChangeCharactersInRange(TextField *field
 
 void RechargeTableViewController::getCode()
 {
-    if (m_moneyTF->text().isEmpty()) {
-        Hud::showError(QStringLiteral("请先输入金额"));
-        return;
-    }
-    // The code is sent for the card that will be charged; without one there is nothing to ask for.
-    if (m_model.bankList().empty() || m_model.bankList().front().cardNumber.isEmpty()) {
-        Hud::showError(QStringLiteral("没有可选的银行卡"));
+    const RechargeFormViewModel::Check check = m_viewModel.codeCheck(m_moneyTF->text());
+    if (!check.passed()) {
+        Hud::showError(check.message);
         return;
     }
     m_getCodeBtn->setEnabled(false);
-    const MyBankCardListItemModel card = m_model.bankList().front();
-    m_selectedBankCardModel = card;
+    const MyBankCardListItemModel card = m_viewModel.takeCodeCard();
     QPointer<RechargeTableViewController> self(this);
     P2PFundsService::sendRechargeSmsWithCardId(card.cardNumber, [self](const std::optional<QJsonObject> &data,
                                                                        const NvAppError &error) {
@@ -214,11 +207,9 @@ void RechargeTableViewController::getCode()
             self->m_getCodeBtn->setEnabled(true);
             return;
         }
-        self->m_codeDate = data.value_or(QJsonObject());
+        self->m_viewModel.codeSent(data.value_or(QJsonObject()));
         Hud::showSuccess(QStringLiteral("发送成功"));
-        const QJsonValue seq = self->m_codeDate.value(QStringLiteral("smsSeq"));
-        self->m_codeTF->setPlaceholder(
-            QStringLiteral("序号为%1").arg(seq.isDouble() ? QString::number(seq.toInteger()) : seq.toString()));
+        self->m_codeTF->setPlaceholder(self->m_viewModel.codePlaceholder());
         self->countDownMethodWith(self->m_getCodeBtn);
     });
 }
@@ -252,16 +243,12 @@ void RechargeTableViewController::valideUser()
             self->preparationFailed(error);
             return;
         }
-        self->m_model.setDataModel(*model);
-        self->m_sessionId = model->sessionId;
+        self->m_viewModel.setDataModel(*model);
         self->reloadData();
-        const std::optional<qint64> cents = FundsMoney::centsFromText(self->m_moneyTF->text());
-        if (!cents || *cents < kRechargeMoneyMin * 100) {
-            Hud::showError(QStringLiteral("充值金额不能小于%1元").arg(kRechargeMoneyMin));
-            return;
-        }
-        if (self->m_codeTF->text().isEmpty()) {
-            Hud::showError(QStringLiteral("请输入验证码"));
+        const RechargeFormViewModel::Check check =
+            RechargeFormViewModel::rechargeCheck(self->m_moneyTF->text(), self->m_codeTF->text());
+        if (!check.passed()) {
+            Hud::showError(check.message);
             return;
         }
         self->doRecharge();
@@ -270,26 +257,13 @@ void RechargeTableViewController::valideUser()
 
 void RechargeTableViewController::doRecharge()
 {
-    const QJsonValue seq = m_codeDate.value(QStringLiteral("smsSeq"));
-    const QString smsSeq = seq.isDouble() ? QString::number(seq.toInteger()) : seq.toString();
-    // The page needs the code's sequence and the card it was sent for: never open it without them.
-    if (smsSeq.isEmpty() || !m_selectedBankCardModel || m_selectedBankCardModel->cardNumber.isEmpty()) {
-        Hud::showError(QStringLiteral("请先获取验证码"));
+    const RechargeFormViewModel::Page page = m_viewModel.rechargeParameters(m_moneyTF->text(), m_codeTF->text());
+    if (!page.message.isEmpty())
+        Hud::showError(page.message);
+    if (!page.parameters)
         return;
-    }
-    const std::optional<qint64> cents = FundsMoney::centsFromText(m_moneyTF->text());
-    if (!cents || m_sessionId.isEmpty())
-        return;
-    const QVariantMap parameters{
-        {QStringLiteral("session_id"), m_sessionId},
-        {QStringLiteral("money"), NvMoney::plainText(*cents)},
-        {QStringLiteral("smsSeq"), smsSeq},
-        {QStringLiteral("SmsCode"), m_codeTF->text()},
-        {QStringLiteral("cardId"), m_selectedBankCardModel->cardNumber},
-        {QStringLiteral("ifweb"), QStringLiteral("1")},
-    };
     const QString url =
-        NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doRecharge.html"), parameters);
+        NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doRecharge.html"), *page.parameters);
     ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("充值"));
 }
 
@@ -297,7 +271,7 @@ void RechargeTableViewController::bankCardButtonClick()
 {
     TextField::resignAllIn(view());
     // Recharge always charges the first card of the preparation; the button only shows it.
-    if (m_model.bankList().empty())
+    if (m_viewModel.model().bankList().empty())
         Hud::showError(QStringLiteral("没有可选的银行卡"));
 }
 
@@ -334,20 +308,7 @@ void RechargeTableViewController::normalAlertViewOkClicked(NormalAlertView *aler
 
 void RechargeTableViewController::paysResult(const QVariantMap &result, qint32 remark)
 {
-    const bool success = result.value(QStringLiteral("ResultCode")).toInt() == 88;
-    if (remark == MMMEventRecharge && success) {
-        Hud::showSuccess(QStringLiteral("充值成功"));
-        if (NavigationController *navigation = navigationController())
-            navigation->pop(true);
-        return;
-    }
-    if (EscrowAuthorization::succeeded(result, remark)) {
-        requestData();
-        return;
-    }
-    const QString message = result.value(QStringLiteral("Message")).toString();
-    MainQueue::after(0.1, this, [this, message] {
-        NormalAlertView::show(true, QString(), QStringLiteral("温馨提示"), message, QString(), QStringLiteral("我知道了"),
-                              this);
-    });
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventRecharge, QStringLiteral("充值成功"), [this] { requestData(); },
+                                       EscrowAuthorization::ResultHandling::Failure::Alert, this});
 }

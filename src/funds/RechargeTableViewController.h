@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FundsMoney.h"
-#include "RechargeViewModel.h"
+#include "RechargeFormViewModel.h"
 
 #include "api/pay/NVPaysDelegate.h"
 #include "platform/TextFieldDelegate.h"
@@ -28,7 +28,7 @@ class RechargeTableViewController : public NVRootViewController,
 {
     Q_OBJECT
 public:
-    static constexpr qint64 kRechargeMoneyMin = 1; // yuan
+    static constexpr qint64 kRechargeMoneyMin = RechargeFormViewModel::kRechargeMoneyMin; // yuan
     static constexpr int kSmsSeconds = 180;
 
     explicit RechargeTableViewController(QObject *parent = nullptr);
@@ -49,9 +49,10 @@ public:
     void paysResult(const QVariantMap &result, qint32 remark) override;
     bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override;
 
-    const RechargeViewModel &model() const { return m_model; }
-    QString sessionId() const { return m_sessionId; }
-    QJsonObject codeDate() const { return m_codeDate; }
+    const RechargeViewModel &model() const { return m_viewModel.model(); }
+    const RechargeFormViewModel &viewModel() const { return m_viewModel; }
+    QString sessionId() const { return m_viewModel.sessionId(); }
+    QJsonObject codeDate() const { return m_viewModel.codeDate(); }
 
     TextField *moneyTF() const { return m_moneyTF; }
     TextField *codeTF() const { return m_codeTF; }
@@ -71,10 +72,7 @@ private:
     void preparationFailed(const NvAppError &error);
     void reloadData();
 
-    RechargeViewModel m_model;
-    std::optional<MyBankCardListItemModel> m_selectedBankCardModel;
-    QString m_sessionId;
-    QJsonObject m_codeDate;
+    RechargeFormViewModel m_viewModel;
     AmountFieldRule m_amountRule{9};
 
     QWidget *m_form = nullptr;

@@ -6,11 +6,11 @@
 #include "core/NvMoney.h"
 #include "platform/TableViewCell.h"
 #include "platform/TextField.h"
+#include "platform/TouchOutsideFields.h"
 #include "ui/NVButton.h"
 #include "ui/NvHudView.h"
 #include "ui/RightTextFieldTableViewCell.h"
 
-#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -36,6 +36,7 @@ AssignedClaimTableView::AssignedClaimTableView(QWidget *parent) : TableView(Styl
     m_claimTitleTextField = m_bottomView->claimTitleTextField();
     m_claimTitleTextField->setDelegate(this);
     setTableFooterView(m_bottomView);
+    TouchOutsideFields::install(viewport(), [this] { endEditing(); });
 
     registerCellFactory(kSystemCell, [] {
         auto *cell = new TableViewCell(TableViewCell::Style::Value1, kSystemCell);
@@ -251,14 +252,6 @@ void AssignedClaimTableView::syncStepper(Button *addButton, Button *subButton)
 {
     addButton->setEnabled(m_viewModel && m_viewModel->canIncreaseRate());
     subButton->setEnabled(m_viewModel && m_viewModel->canDecreaseRate());
-}
-
-bool AssignedClaimTableView::viewportEvent(QEvent *event)
-{
-    // A touch on the form outside the fields puts the keyboard away.
-    if (event->type() == QEvent::MouseButtonPress)
-        endEditing();
-    return TableView::viewportEvent(event);
 }
 
 void AssignedClaimTableView::resizeEvent(QResizeEvent *event)

@@ -75,7 +75,6 @@ public:
     void subButtonClick(Button *subButton, Button *addButton) override;
 
 protected:
-    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -13,8 +13,6 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/EscrowAuthorization.h"
 
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -220,14 +218,8 @@ void PurchaseProductsVC::sureToBuyMethodWithPwd(const std::optional<QString> &pa
     }
     const QString path = m_moduleType == 0 ? QStringLiteral("/app/invest/doInvest.html") : QStringLiteral("/app/bond/doBond.html");
     const QString pageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
-    // The password goes to the page's request only: the screen keeps neither
-    // it nor an address that carries it.
+    // The password goes to the page's request only: the screen does not keep it.
     m_request.paypwd.reset();
-    QUrl kept(pageUrl);
-    QUrlQuery query(kept);
-    query.removeAllQueryItems(QStringLiteral("paypwd"));
-    kept.setQuery(query);
-    m_lastPageUrl = kept.toString();
     ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"));
 }
 
@@ -269,14 +261,6 @@ void PurchaseProductsVC::normalAlertViewCancelClicked(NormalAlertView *)
 
 void PurchaseProductsVC::paysResult(const QVariantMap &result, qint32 remark)
 {
-    const bool success = result.value(QStringLiteral("ResultCode")).toInt() == 88;
-    if (remark == MMMEventInvest && success) {
-        Hud::showSuccess(QStringLiteral("投资成功"));
-        if (NavigationController *nav = navigationController())
-            nav->pop(true);
-    } else if (EscrowAuthorization::succeeded(result, remark)) {
-        initTender();
-    } else {
-        EscrowAuthorization::showFailure(result);
-    }
+    EscrowAuthorization::handleResult(this, result, remark,
+                                      {MMMEventInvest, QStringLiteral("投资成功"), [this] { initTender(); }});
 }

@@ -50,7 +50,6 @@ public:
     const DoInvestRequestModel &request() const { return m_request; }
     QString produlistId() const { return m_produlistId; }
     // The signed URL of the last purchase page opened, without the pay password.
-    QString lastPageUrl() const { return m_lastPageUrl; }
 
     // Sends the preparing call; only the answer to the latest one is applied.
     void initTender();
@@ -96,5 +95,4 @@ private:
     quint64 m_prepareSerial = 0;
     quint64 m_upRateSerial = 0;
     QPointer<PayPasswordView> m_payPasswordView;
-    QString m_lastPageUrl;
 };

@@ -3,6 +3,8 @@
 #include "api/P2PFundsService.h"
 #include "api/pay/MMMPay.h"
 #include "platform/Hud.h"
+#include "platform/MainQueue.h"
+#include "platform/NavigationController.h"
 #include "platform/ViewController.h"
 
 #include <QJsonObject>
@@ -48,7 +50,7 @@ void authorize(ViewController *screen, NVPaysDelegate *delegate)
 
 bool succeeded(const QVariantMap &result, qint32 remark)
 {
-    return remark == MMMEventAuthorization && result.value(QStringLiteral("ResultCode")).toInt() == 88;
+    return remark == MMMEventAuthorization && NVPays::succeeded(result);
 }
 
 void showFailure(const QVariantMap &result)
@@ -56,6 +58,31 @@ void showFailure(const QVariantMap &result)
     const QString message = result.value(QStringLiteral("Message")).toString();
     if (!message.isEmpty())
         Hud::showError(message);
+}
+
+void handleResult(ViewController *screen, const QVariantMap &result, qint32 remark, const ResultHandling &handling)
+{
+    if (handling.event != 0 && remark == handling.event && NVPays::succeeded(result)) {
+        Hud::showSuccess(handling.successText);
+        if (NavigationController *navigation = screen ? screen->navigationController() : nullptr)
+            navigation->pop(true);
+        return;
+    }
+    if (succeeded(result, remark)) {
+        if (handling.authorized)
+            handling.authorized();
+        return;
+    }
+    if (handling.failure == ResultHandling::Failure::Hud) {
+        showFailure(result);
+        return;
+    }
+    const QString message = result.value(QStringLiteral("Message")).toString();
+    NormalAlertViewDelegate *delegate = handling.alertDelegate;
+    MainQueue::after(0.1, screen, [message, delegate] {
+        NormalAlertView::show(true, QString(), QStringLiteral("温馨提示"), message, QString(), QStringLiteral("我知道了"),
+                              delegate);
+    });
 }
 
 } // namespace EscrowAuthorization

@@ -271,6 +271,23 @@ private Q_SLOTS:
         QCOMPARE(EscrowSdk::rsaDecrypt(cipher, m_keys.privatePem8), QStringLiteral("110101199003074514"));
     }
 
+    // The service's success code, as a number or as text; anything else failed.
+    void successCode_data()
+    {
+        QTest::addColumn<QVariantMap>("result");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("88 as text") << QVariantMap{{"ResultCode", "88"}} << true;
+        QTest::newRow("88 as a number") << QVariantMap{{"ResultCode", 88}} << true;
+        QTest::newRow("89, cancelled") << QVariantMap{{"ResultCode", "89"}} << false;
+        QTest::newRow("-1, no exchange") << QVariantMap{{"ResultCode", "-1"}, {"Message", "网络错误"}} << false;
+        QTest::newRow("no code") << QVariantMap{{"Message", "88"}} << false;
+    }
+    void successCode()
+    {
+        QFETCH(QVariantMap, result);
+        QTEST(NVPays::succeeded(result), "succeeded");
+    }
+
     void resultsReachTheDelegateUnchanged_data()
     {
         QTest::addColumn<QVariantMap>("result");

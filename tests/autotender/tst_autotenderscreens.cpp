@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(!form->isEdit());
         QCOMPARE(form->title(), QStringLiteral("自动投资"));
-        QVERIFY(home->lastPageUrl().isEmpty());
+        QVERIFY(openedPage().isEmpty());
         QVERIFY(waitForForm());
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("自动投标"));
         QVERIFY(page->forbiddenGoBack());
-        const QUrl url(home->lastPageUrl());
+        const QUrl url = openedPage();
         QCOMPARE(url.path(), QStringLiteral("/app/invest/autoStatus.html"));
         QCOMPARE(QUrlQuery(url).queryItemValue("enable"), QStringLiteral("false"));
         QVERIFY(QUrlQuery(url).hasQueryItem("signa"));
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("自动投标"));
         QVERIFY(page->forbiddenGoBack());
-        const QUrl url(form->lastPageUrl());
+        const QUrl url = openedPage();
         QCOMPARE(url.path(), QStringLiteral("/app/invest/autoTender.html"));
         const QUrlQuery query(url);
         const QList<QPair<QString, QString>> expected = {
@@ -306,7 +306,7 @@ private Q_SLOTS:
         tap(table->editButton());
         QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("固定投资金额不能小于100")));
         QCOMPARE(top(), static_cast<ViewController *>(form));
-        QVERIFY(form->lastPageUrl().isEmpty());
+        QVERIFY(openedPage().isEmpty());
     }
 
     void editKeepsEntriesAndSavesByJson()

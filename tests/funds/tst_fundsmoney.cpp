@@ -3,6 +3,7 @@
 #include "api/models/FundsModels.h"
 #include "core/NSString_FormatNumber.h"
 #include "myaccount/MyAccountHeaderViewModel.h"
+#include "SandboxLedger.h"
 #include "support/TestMain.h"
 
 #include <QJsonObject>
@@ -104,20 +105,26 @@ private Q_SLOTS:
         QCOMPARE(NvMoney::plainText(NvMoney::cents(yuan)), plain);
     }
 
-    // A well-formed amount too long for cents: nothing to the strict reading,
-    // above every amount to the withdraw form's reading.
-    void overlongAmounts_data()
+    // Any number of whole digits is an amount: exact while its cents fit 64
+    // bits; beyond, nothing to the strict reading and the largest amount to
+    // the withdraw form's, so that the form caps it at the balance.
+    void longAmounts_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("strict"); // -1: nothing
         QTest::addColumn<qint64>("typed");
-        const qint64 beyond = 10000000000000LL; // 100,000,000,000.00 yuan
+        const qint64 largest = 9223372036854775807LL;
         QTest::newRow("eleven digits") << "99999999999.99" << qint64(9999999999999) << qint64(9999999999999);
-        QTest::newRow("twelve digits") << "123456789012" << qint64(-1) << beyond;
-        QTest::newRow("twenty digits with decimals") << "12345678901234567890.5" << qint64(-1) << beyond;
+        QTest::newRow("twelve digits") << "123456789012" << qint64(12345678901200) << qint64(12345678901200);
+        QTest::newRow("thirteen digits with decimals") << "3000000000000.5" << qint64(300000000000050)
+                                                       << qint64(300000000000050);
+        QTest::newRow("the largest cents") << "92233720368547758.07" << largest << largest;
+        QTest::newRow("one cent more") << "92233720368547758.08" << qint64(-1) << largest;
+        QTest::newRow("twenty digits with decimals") << "12345678901234567890.5" << qint64(-1) << largest;
+        QTest::newRow("leading zeros") << "000000000000000000000012.5" << qint64(1250) << qint64(1250);
         QTest::newRow("not an amount stays nothing") << "1.234" << qint64(-1) << qint64(-1);
     }
-    void overlongAmounts()
+    void longAmounts()
     {
         QFETCH(QString, text);
         QFETCH(qint64, strict);
@@ -135,23 +142,30 @@ private Q_SLOTS:
         QCOMPARE(NvMoney::cents(0.1 + 0.2), qint64(30));
     }
 
+    // The withdraw fee tiers, written twice: the client shows them, the
+    // sandbox charges them. One table of boundaries pins both.
     void feeTiers_data()
     {
         QTest::addColumn<qint64>("cents");
-        QTest::addColumn<QString>("fee");
-        QTest::newRow("empty field") << qint64(0) << "0元";
-        QTest::newRow("one cent") << qint64(1) << "1元";
-        QTest::newRow("50000 exactly") << qint64(5000000) << "1元";
-        QTest::newRow("just above 50000") << qint64(5000001) << "3元";
-        QTest::newRow("60000") << qint64(6000000) << "3元";
-        QTest::newRow("200000 exactly") << qint64(20000000) << "3元";
-        QTest::newRow("just above 200000") << qint64(20000001) << "5元";
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("charged"); // cents
+        QTest::newRow("empty field") << qint64(0) << "0元" << qint64(0);
+        QTest::newRow("one cent") << qint64(1) << "1元" << qint64(100);
+        QTest::newRow("49999.99") << qint64(4999999) << "1元" << qint64(100);
+        QTest::newRow("50000 exactly") << qint64(5000000) << "1元" << qint64(100);
+        QTest::newRow("50000.01") << qint64(5000001) << "3元" << qint64(300);
+        QTest::newRow("60000") << qint64(6000000) << "3元" << qint64(300);
+        QTest::newRow("200000 exactly") << qint64(20000000) << "3元" << qint64(300);
+        QTest::newRow("200000.01") << qint64(20000001) << "5元" << qint64(500);
+        QTest::newRow("ten million") << qint64(1000000000) << "5元" << qint64(500);
     }
     void feeTiers()
     {
         QFETCH(qint64, cents);
-        QFETCH(QString, fee);
-        QCOMPARE(FundsMoney::cashFeeText(cents), fee);
+        QFETCH(QString, shown);
+        QFETCH(qint64, charged);
+        QCOMPARE(FundsMoney::cashFeeText(cents), shown);
+        QCOMPARE(sandboxWithdrawFee(cents), charged);
     }
 
     void cardTitleAndLimit_data()

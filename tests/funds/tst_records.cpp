@@ -3,7 +3,6 @@
 #include "funds/FundsSegementVC.h"
 #include "funds/MoneyRecordVC.h"
 #include "funds/RechargeRecordVC.h"
-#include "core/NSString_FormatNumber.h"
 #include "platform/NavigationController.h"
 #include "platform/PagedContainer.h"
 #include "platform/SegmentedControl.h"
@@ -11,6 +10,8 @@
 #include "ui/NvTableView.h"
 
 #include <QLabel>
+
+#include <ctime>
 
 using namespace FundsTest;
 
@@ -21,6 +22,12 @@ private:
     std::unique_ptr<App> m_app;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Times are shown in the device's zone; pin it so the expectations hold anywhere.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
     void init()
     {
         m_app = std::make_unique<App>();
@@ -32,11 +39,11 @@ private Q_SLOTS:
     {
         RechargeRecordModel recharge;
         recharge.money = 50000;
-        recharge.addTime = 1717200000999; // milliseconds dropped
+        recharge.addTime = 1717200000999; // 2024-06-01 00:00:00.999 UTC; the milliseconds are dropped
         recharge.statusStr = QStringLiteral("成功");
         const RechargeRecordListCellModel in(recharge);
         QCOMPARE(in.money, QStringLiteral("+50,000.00"));
-        QCOMPARE(in.addTime, FormatNumber::stringWithTimeInterval(1717200000, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(in.addTime, QStringLiteral("2024-06-01 08:00:00"));
         QCOMPARE(in.statusStr, QStringLiteral("成功"));
         CashRecordModel cash;
         cash.money = 50000;

@@ -155,25 +155,32 @@ private Q_SLOTS:
         QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请选择提现银行卡")));
     }
 
-    // An amount too long for cents is still above the balance: capped to it,
-    // or (with no balance to cap to) above every limit and tier.
-    void overlongAmount_data()
+    // However many digits the amount has, it is capped at the balance like
+    // any other; with no balance to cap to, it is above every limit and tier.
+    void longAmount_data()
     {
         QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("message"); // on withdraw; empty: not tried
+        QTest::addColumn<QString>("message"); // on withdraw; empty: the page opens with the amount shown
         const QString twelve = QStringLiteral("123456789012");
-        QTest::newRow("pasted, capped to 1,000") << 1000.0 << true << "1000.00" << "1元" << "N" << "";
-        QTest::newRow("pasted, capped to 250,000") << 250000.0 << true << "250000.00" << "5元" << "Y" << "";
-        QTest::newRow("pasted, no balance") << 0.0 << true << twelve << "5元" << "Y" << "提现金额大于可用余额";
-        QTest::newRow("typed, no balance") << 0.0 << false << twelve << "5元" << "Y" << "提现金额大于可用余额";
+        QTest::newRow("pasted, capped to 1,000") << 1000.0 << twelve << true << "1000.00" << "1元" << "N" << "";
+        QTest::newRow("pasted, capped to 250,000") << 250000.0 << twelve << true << "250000.00" << "5元" << "Y"
+                                                   << "请获取支行信息";
+        QTest::newRow("typed, capped to 200 billion") << 200000000000.0 << "300000000000" << false
+                                                      << "200000000000.00" << "5元" << "Y" << "请获取支行信息";
+        QTest::newRow("pasted, 25 digits capped to 1,000") << 1000.0 << "1234567890123456789012345" << true
+                                                          << "1000.00" << "1元" << "N" << "";
+        QTest::newRow("pasted, no balance") << 0.0 << twelve << true << twelve << "5元" << "Y" << "提现金额大于可用余额";
+        QTest::newRow("typed, no balance") << 0.0 << twelve << false << twelve << "5元" << "Y" << "提现金额大于可用余额";
     }
-    void overlongAmount()
+    void longAmount()
     {
         QFETCH(double, balance);
+        QFETCH(QString, amount);
         QFETCH(bool, pasted);
         QFETCH(QString, shown);
         QFETCH(QString, fee);
@@ -183,16 +190,19 @@ private Q_SLOTS:
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         if (pasted)
-            paste(form->moneyTF(), QStringLiteral("123456789012"));
+            paste(form->moneyTF(), amount);
         else
-            type(form->moneyTF(), QStringLiteral("123456789012"));
+            type(form->moneyTF(), amount);
         QCOMPARE(form->moneyTF()->text(), shown);
         QCOMPARE(form->fee()->text(), fee);
         QCOMPARE(form->routFlag(), route);
-        if (message.isEmpty())
-            return;
         Hud::clearHistory();
         tap(form->cashButton());
+        if (message.isEmpty()) {
+            QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
+            QCOMPARE(QUrlQuery(openedPage()).queryItemValue(QStringLiteral("money")), shown);
+            return;
+        }
         QVERIFY(hudShowed(Hud::Kind::Error, message));
         QVERIFY(!qobject_cast<NVWebViewVC *>(m_app->top()));
     }

@@ -5,7 +5,7 @@
 #include "invest/InvestTenderViewHeaderCell.h"
 #include "invest/ProductDetailHeaderView.h"
 #include "invest/TenderDetailModel.h"
-#include "core/NSString_FormatNumber.h"
+#include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
@@ -41,6 +41,8 @@ Q_DECLARE_METATYPE(std::optional<TenderDetailModel>)
 class TestDetailModel : public QObject
 {
     Q_OBJECT
+    // No server list of repayment texts: the built-in ones show.
+    TestAppHome m_home;
 
 private Q_SLOTS:
     void initTestCase() { registerProductDetailScenes(); }
@@ -79,7 +81,7 @@ private Q_SLOTS:
     {
         const auto model = TenderDetailModel::initWithdata(product());
         QVERIFY(model);
-        QCOMPARE(model->dataArry.value(0).value(0), FormatNumber::repayText(2));
+        QCOMPARE(model->dataArry.value(0).value(0), QStringLiteral("一次性还款"));
         QCOMPARE(model->dataArry.value(0).value(2), QStringLiteral("1,000元 ~ 无限制"));
         QCOMPARE(model->dataArry.value(0).value(3), QStringLiteral("5,000.00元"));
         QCOMPARE(model->dataArry.value(1), (QStringList{" ", "12笔"}));

@@ -150,8 +150,7 @@ private Q_SLOTS:
         QVERIFY(page->forbiddenGoBack());
         // The page's request carries the password; the purchase screen keeps none.
         const QUrl url(page->url());
-        QVERIFY(!QUrlQuery(QUrl(screen->lastPageUrl())).hasQueryItem("paypwd"));
-        QCOMPARE(QUrl(screen->lastPageUrl()).path(), QStringLiteral("/app/invest/doInvest.html"));
+        QCOMPARE(openedPage(), url);
         QVERIFY(!screen->request().paypwd.has_value());
         QCOMPARE(url.path(), QStringLiteral("/app/invest/doInvest.html"));
         const QUrlQuery query(url);
@@ -225,7 +224,7 @@ private Q_SLOTS:
         // No card: straight to the page, without coupons or passwords.
         auto *page = qobject_cast<NVWebViewVC *>(top());
         QVERIFY(page);
-        const QUrl url(screen->lastPageUrl());
+        const QUrl url = openedPage();
         QCOMPARE(url.path(), QStringLiteral("/app/bond/doBond.html"));
         const QUrlQuery query(url);
         QCOMPARE(query.queryItemValue("money"), QStringLiteral("1000.00"));

@@ -1,6 +1,5 @@
 #include "RecordsTestSupport.h"
 
-#include "core/NSString_FormatNumber.h"
 #include "core/NvMoney.h"
 #include "myaccount/InvestRecordDetailVC.h"
 #include "myaccount/InvestRecordDetailViewModel.h"
@@ -11,13 +10,15 @@
 
 #include <QJsonArray>
 
+#include <ctime>
+
 using namespace RecordsTest;
 namespace VM = InvestRecordDetailViewModel;
 
 namespace {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
-const qint64 kT0 = 1717200000000LL; // a period's payback time
+const qint64 kT0 = 1717200000000LL; // a period's payback time: 2024-06-01 08:00:00 in Shanghai
 
 QJsonArray periods(const QList<int> &statuses)
 {
@@ -26,8 +27,6 @@ QJsonArray periods(const QList<int> &statuses)
         list.append(QJsonObject{{"addTime", double(kT0 + i * 30 * kDayMs)}, {"amount", 100.5}, {"status", statuses.at(i)}, {"period", i}});
     return list;
 }
-
-QString day(qint64 ms) { return FormatNumber::stringWithTimeInterval(ms / 1000, QStringLiteral("yyyy-MM-dd")); }
 
 InvestRecordDetailModel loanRecord(qint64 status)
 {
@@ -93,6 +92,12 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Dates are shown in the device's zone; pin it so the expectations hold anywhere.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
     void init()
     {
         m_app = std::make_unique<App>();
@@ -144,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(VM::firstTitleArrayWithData(loanRecord(1), QString()).at(1).at(0).data, QStringLiteral("答复状态"));
         BondBoughtItemDetailModel claim = boughtClaim();
         QCOMPARE(VM::firstTitleArrayWithData(claim).at(0).at(0).data, QString());
-        QCOMPARE(VM::firstTitleArrayWithData(claim).at(1).at(7), (VM::Row{"转入时间", day(kT0)}));
+        QCOMPARE(VM::firstTitleArrayWithData(claim).at(1).at(7), (VM::Row{"转入时间", "2024-06-01"}));
     }
 
     void paybackTotal_data()
@@ -189,7 +194,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         const QString next = QStringLiteral("下期回款时间=");
         QTest::newRow("two received, two open") << QList<int>{1, 1, 0, 0}
-            << QStringList{"回款总额", next + day(kT0 + 60 * kDayMs), "总期数=4期", "已回款=2期"};
+            << QStringList{"回款总额", next + "2024-07-31", "总期数=4期", "已回款=2期"};
         QTest::newRow("all received") << QList<int>{1, 1} << QStringList{"回款总额", "总期数=2期", "已回款=2期"};
         QTest::newRow("no periods") << QList<int>{} << QStringList{"回款总额", "总期数=0期", "已回款=0期"};
         QTest::newRow("status 2 is neither repaid nor open") << QList<int>{1, 2} << QStringList{"回款总额", "总期数=2期", "已回款=1期"};
@@ -223,8 +228,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, (QStringList{"第1期 已收款", "第2期 已收款", "第3期 未收款"}));
         QCOMPARE(cell.moneyLabel()->text(), QStringLiteral("100.50"));
-        QCOMPARE(cell.timeLabel()->text(),
-                 FormatNumber::stringWithTimeInterval((kT0 + 60 * kDayMs) / 1000, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(cell.timeLabel()->text(), QStringLiteral("2024-07-31 08:00:00"));
     }
 
     void loanRecordAgainstTheSandbox()
@@ -313,11 +317,13 @@ private Q_SLOTS:
         QCOMPARE(m_app->server().requestsTo(QStringLiteral("/app/bond/boughDetail.html")).last().params.value("tender_id"),
                  QStringLiteral("99001"));
         QCOMPARE(detail->firstTableView()->numberOfRows(1), 8);
+        // 5,000 of principal and nine months of 5,000 × 11.5 % / 12 = 47.916... yuan, 47.92 a month.
         const VM::PaybackPage &page = detail->collectionArray();
+        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,431.28元"));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(page.summary.at(0).data, NvMoney::groupedText(sum) + QStringLiteral("元"));
+        QCOMPARE(sum, qint64(543128));
         QCOMPARE(detail->bondId(), QStringLiteral("5001"));
         detail->firstTableView()->tapRow(IndexPath(0, 0));
         flushEvents();

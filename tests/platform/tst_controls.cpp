@@ -9,10 +9,12 @@
 #include "platform/Switch.h"
 #include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
+#include "platform/TouchOutsideFields.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -336,6 +338,37 @@ private Q_SLOTS:
         QVERIFY(!first->isEditing());
         QVERIFY(!second->isEditing());
         QVERIFY(outside->isEditing());
+    }
+
+    // A touch beside the fields ends editing; a touch a control takes does not.
+    void touchOutsideFieldsEndsEditing()
+    {
+        QWidget form;
+        form.resize(320, 200);
+        auto *field = new TextField(&form);
+        field->setGeometry(10, 10, 200, 30);
+        auto *label = new QLabel(QStringLiteral("说明"), &form);
+        label->setGeometry(10, 60, 200, 30);
+        auto *button = new Button(QStringLiteral("确定"), &form);
+        button->setGeometry(10, 100, 200, 30);
+        TouchOutsideFields::install(&form);
+        form.show();
+        QVERIFY(field->becomeFirstResponder());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(field->isEditing());
+        QTest::mouseClick(label, Qt::LeftButton); // a label leaves the touch to the form
+        QVERIFY(!field->isEditing());
+        QVERIFY(field->becomeFirstResponder());
+        QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(300, 180));
+        QVERIFY(!field->isEditing());
+
+        // A screen that does more on such a touch says so.
+        int touches = 0;
+        QWidget other;
+        TouchOutsideFields::install(&other, [&touches] { ++touches; });
+        other.show();
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QCOMPARE(touches, 1);
     }
 
     void textFieldRefusedEditsLeaveTheTextAlone()

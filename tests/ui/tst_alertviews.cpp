@@ -1,11 +1,14 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Hud.h"
 #include "platform/MainQueue.h"
+#include "platform/NavigationController.h"
 #include "platform/Settings.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "ui/EscrowAuthorization.h"
 #include "ui/NormalAlertView.h"
 
 #include <QLabel>
@@ -60,6 +63,63 @@ private Q_SLOTS:
         Window::reset();
         Clock::setManual(false);
         m_home.reset();
+    }
+
+    // How a screen answers the escrow service's result: its own operation's
+    // success shows its text and pops, an authorisation's success reloads,
+    // anything else fails the way the screen shows failures.
+    void escrowResults_data()
+    {
+        QTest::addColumn<QVariantMap>("result");
+        QTest::addColumn<int>("remark"); // 4 the screen's own withdrawal, 5 an authorisation
+        QTest::addColumn<bool>("asAlert");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("own success pops") << QVariantMap{{"ResultCode", 88}} << 4 << false << "popped";
+        QTest::newRow("own success as text") << QVariantMap{{"ResultCode", "88"}} << 4 << true << "popped";
+        QTest::newRow("authorised") << QVariantMap{{"ResultCode", "88"}} << 5 << false << "authorized";
+        QTest::newRow("another event's success is no success")
+            << QVariantMap{{"ResultCode", 88}, {"Message", "充值成功"}} << 3 << false << "hud:充值成功";
+        QTest::newRow("refused, in the HUD") << QVariantMap{{"ResultCode", "89"}, {"Message", "用户取消授权"}} << 5
+                                             << false << "hud:用户取消授权";
+        QTest::newRow("refused, as an alert") << QVariantMap{{"ResultCode", 90}, {"Message", "银行卡余额不足"}} << 4
+                                              << true << "alert:银行卡余额不足";
+        QTest::newRow("no message, nothing in the HUD") << QVariantMap{{"ResultCode", "-1"}} << 4 << false << "";
+    }
+    void escrowResults()
+    {
+        QFETCH(QVariantMap, result);
+        QFETCH(int, remark);
+        QFETCH(bool, asAlert);
+        auto *root = new ViewController;
+        auto *navigation = new NavigationController(root);
+        Window::instance()->setRootViewController(navigation);
+        auto *screen = new ViewController;
+        navigation->push(screen, false);
+        RecordingDelegate alerts;
+        bool authorized = false;
+        Hud::clearHistory();
+        EscrowAuthorization::handleResult(
+            screen, result, remark,
+            {4, QStringLiteral("提现成功"), [&authorized] { authorized = true; },
+             asAlert ? EscrowAuthorization::ResultHandling::Failure::Alert : EscrowAuthorization::ResultHandling::Failure::Hud,
+             &alerts});
+        const auto alertShown = [] { return NormalAlertView::hasSharedView() && NormalAlertView::sharedView()->isVisible(); };
+        QVERIFY(!alertShown()); // an alert comes 0.1 s later
+        Clock::advance(0.1);
+        QString outcome;
+        if (navigation->topViewController() == root) {
+            QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Success, QStringLiteral("提现成功")}));
+            outcome = QStringLiteral("popped");
+        } else if (authorized) {
+            outcome = QStringLiteral("authorized");
+        } else if (alertShown()) {
+            QCOMPARE(NormalAlertView::sharedView()->tag(), QString());
+            outcome = QStringLiteral("alert:") + NormalAlertView::sharedView()->contentLabel()->text();
+        } else if (!Hud::history().isEmpty()) {
+            QCOMPARE(Hud::current().kind, Hud::Kind::Error);
+            outcome = QStringLiteral("hud:") + Hud::current().text;
+        }
+        QTEST(outcome, "outcome");
     }
 
     void twoButtonsSitCancelLeftOkRight()

@@ -3,8 +3,8 @@
 #include <QVariantMap>
 
 // How a payment channel reports an outcome to the screen that started it:
-// the service's result dictionary ("ResultCode" 88 means success, "Message"
-// the text to show otherwise) and the event number (MMMEventType).
+// the service's result dictionary ("ResultCode", and "Message" the text to
+// show when it failed) and the event number (MMMEventType).
 class NVPaysDelegate
 {
 public:
@@ -12,3 +12,16 @@ public:
 
     virtual void paysResult(const QVariantMap &, qint32 /*remark*/) {}
 };
+
+namespace NVPays {
+
+// The "ResultCode" of an operation the escrow service carried out.
+inline constexpr int kResultCodeSucceeded = 88;
+
+// Whether a result dictionary reports success; the code comes as a number or as text.
+inline bool succeeded(const QVariantMap &result)
+{
+    return result.value(QStringLiteral("ResultCode")).toInt() == kResultCodeSucceeded;
+}
+
+} // namespace NVPays
