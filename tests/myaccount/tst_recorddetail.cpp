@@ -317,13 +317,15 @@ private Q_SLOTS:
         QCOMPARE(m_app->server().requestsTo(QStringLiteral("/app/bond/boughDetail.html")).last().params.value("tender_id"),
                  QStringLiteral("99001"));
         QCOMPARE(detail->firstTableView()->numberOfRows(1), 8);
-        // 5,000 of principal and nine months of 5,000 × 11.5 % / 12 = 47.916... yuan, 47.92 a month.
+        // 5,000 repaid in equal principal over ten months, 500 a month, with
+        // 11.5 % / 12 on what is still out: 47.92, 43.13, 38.33, 33.54, 28.75,
+        // 23.96, 19.17, 14.38, 9.58, 4.79 = 263.55 of interest.
         const VM::PaybackPage &page = detail->collectionArray();
-        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,431.28元"));
+        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,263.55元"));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(sum, qint64(543128));
+        QCOMPARE(sum, qint64(526355));
         QCOMPARE(detail->bondId(), QStringLiteral("5001"));
         detail->firstTableView()->tapRow(IndexPath(0, 0));
         flushEvents();
