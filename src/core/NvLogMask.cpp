@@ -5,8 +5,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdio>

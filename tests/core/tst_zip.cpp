@@ -244,6 +244,30 @@ private Q_SLOTS:
         QCOMPARE(readFile(destination + "/short.txt"), QByteArray("hi"));
     }
 
+    // An archive 7-Zip wrote (fixtures/make-sevenzip-aes.sh): AE-2 entries,
+    // stored and deflated, every checksum 0.
+    void archiveMadeBySevenZip()
+    {
+        const QString home = m_home->path();
+        const QString zipPath = QStringLiteral(QUORVEL_TEST_FIXTURES) + "/sevenzip-aes.zip";
+        qputenv("QUORVEL_ZIP_PASSWORD", "sevenzip-fixture");
+        QVERIFY(NVZipMaker::sharedInstance().unzipTofile(zipPath, home + "/restored"));
+        QByteArray lines;
+        for (int i = 1; i <= 400; ++i)
+            lines += "line " + QByteArray::number(i) + "\n";
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes.append(char((i * 73 + 11) & 0xff));
+        QCOMPARE(readFile(home + "/restored/notes.txt"), QByteArray("The quick brown fox jumps over the lazy dog, twice over.\n"));
+        QCOMPARE(readFile(home + "/restored/sub/lines.txt"), lines);
+        QCOMPARE(readFile(home + "/restored/sub/bytes.bin"), bytes);
+        QCOMPARE(readFile(home + "/restored/short.txt"), QByteArray("hi"));
+
+        qputenv("QUORVEL_ZIP_PASSWORD", "another");
+        QVERIFY(!NVZipMaker::sharedInstance().unzipTofile(zipPath, home + "/wrong"));
+        QVERIFY(!QFile::exists(home + "/wrong"));
+    }
+
     // Without a checksum the authentication code alone guards the data: a
     // changed byte, deflated or stored, is refused.
     void damagedAe2EntryIsRefused_data()
