@@ -7,16 +7,10 @@
 
 namespace Facade {
 
-NvAppError answerError(const std::optional<NvAppServiceResult> &envelope,
-                       const std::optional<NvServiceError> &transport, int mapping)
+void noteUnmappedData(const QString &path, int mapping)
 {
-    // A server that reported a failure is heard as it is; only an answer that
-    // claims success is judged by its numbers.
-    if (mapping == NvJson::ModelRejected && !transport && envelope && envelope->resCode == NvAppError::Success) {
-        qWarning("Facade: the answer holds an amount, rate or time out of range; taken as malformed");
-        return NvAppError(std::nullopt, NvServiceError::mapping(NvJson::ModelRejected));
-    }
-    return NvAppError(envelope, transport);
+    if (mapping == NvJson::ModelRejected)
+        qWarning("Facade: %s: an amount, rate or time out of range; the data are dropped", qPrintable(path));
 }
 
 void completeWithoutSending(std::function<void(const NvAppError &)> complete)

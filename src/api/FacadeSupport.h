@@ -94,24 +94,25 @@ inline QJsonValue resDataOf(const std::optional<NvAppServiceResult> &envelope)
     return QJsonValue(*envelope->resData);
 }
 
-// The error of an answer whose "resData" was mapped with the given code. A
-// successful answer carrying a number no amount, rate or time can be
-// (ModelRejected) is malformed: -1 "数据转换错误", shown like any other.
-NvAppError answerError(const std::optional<NvAppServiceResult> &envelope,
-                       const std::optional<NvServiceError> &transport, int mapping);
+// Data that do not map, out-of-range numbers included, give no model while
+// the answer keeps the code the server sent: a figure no amount, rate or time
+// can be never reaches a screen, and an unusual answer never turns into an
+// error of the app's own. Only the system log hears of it.
+void noteUnmappedData(const QString &path, int mapping);
 
 // Model completion.
 template <class Model>
 void model(const QString &path, const QVariantMap &params, ModelCompletion<Model> completion, bool get = false)
 {
     send(get, path, params,
-         [completion = std::move(completion)](const std::optional<NvServiceError> &transport,
-                                              const std::optional<NvAppServiceResult> &envelope) {
+         [path, completion = std::move(completion)](const std::optional<NvServiceError> &transport,
+                                                    const std::optional<NvAppServiceResult> &envelope) {
              std::optional<Model> value;
              int mapping = NvJson::NoError;
              if (envelope)
                  value = NvJson::fromJson<Model>(resDataOf(envelope), &mapping);
-             const NvAppError error = answerError(envelope, transport, mapping);
+             noteUnmappedData(path, mapping);
+             const NvAppError error(envelope, transport);
              if (completion)
                  completion(value, error);
          });
@@ -146,8 +147,9 @@ template <class ListModel, class Item>
 void paged(const QString &path, const QVariantMap &params, PagedCompletion<Item> completion)
 {
     send(false, path, params,
-         [completion = std::move(completion)](const std::optional<NvServiceError> &transport,
-                                              const std::optional<NvAppServiceResult> &envelope) {
+         [path, completion = std::move(completion)](const std::optional<NvServiceError> &transport,
+                                                    const std::optional<NvAppServiceResult> &envelope) {
+             // An answer whose list does not map still gives a page, an empty one.
              std::optional<NvPagedData<Item>> page;
              int mapping = NvJson::NoError;
              if (envelope) {
@@ -155,9 +157,8 @@ void paged(const QString &path, const QVariantMap &params, PagedCompletion<Item>
                  if (const auto list = NvJson::fromJson<ListModel>(resDataOf(envelope), &mapping))
                      *page = NvPagedData<Item>::fromListModel(*list);
              }
-             const NvAppError error = answerError(envelope, transport, mapping);
-             if (mapping == NvJson::ModelRejected && error.errCode() == NvAppError::MappingFailed)
-                 page.reset();
+             noteUnmappedData(path, mapping);
+             const NvAppError error(envelope, transport);
              if (completion)
                  completion(page, error);
          });

@@ -2,13 +2,17 @@
 
 #include "platform/Settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtDebug>
 
+#include <openssl/evp.h>
 #include <zip.h>
 
 #include <memory>
@@ -125,6 +129,183 @@ bool NVZipMaker::createNvZipToFlie(const QString &zipPath, const QString &folder
     return true;
 }
 
+namespace {
+
+// WinZip AES: the salt's length by key size; the password verifier and the
+// authentication code that frame the data.
+constexpr int kAesVerifierBytes = 2;
+constexpr int kAesCodeBytes = 10;
+constexpr int kAesKeyIterations = 1000;
+
+int aesKeyBytes(zip_uint16_t method)
+{
+    switch (method) {
+    case ZIP_EM_AES_128:
+        return 16;
+    case ZIP_EM_AES_192:
+        return 24;
+    case ZIP_EM_AES_256:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+// Whether the entry's data match its WinZip AES authentication code (an
+// HMAC-SHA1 of the encrypted data under a key derived from the password).
+// The archive's encrypted bytes are read as they are, nothing decrypted.
+bool matchesAuthenticationCode(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QByteArray &password)
+{
+    const int keyBytes = aesKeyBytes(stat.encryption_method);
+    const qint64 saltBytes = keyBytes / 2;
+    if (keyBytes == 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)
+        || stat.comp_size < zip_uint64_t(saltBytes + kAesVerifierBytes + kAesCodeBytes))
+        return false;
+    Entry raw(zip_fopen_index(archive, index, ZIP_FL_ENCRYPTED));
+    if (!raw)
+        return false;
+
+    QByteArray head; // salt and verifier
+    QByteArray tail; // the bytes not yet known to be data rather than the code
+    QByteArray derived;
+    std::unique_ptr<QMessageAuthenticationCode> mac;
+    zip_uint64_t total = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(raw.get(), buffer, sizeof buffer);
+        // Reading the stored bytes as they are, the library still holds them
+        // against the checksum of the plain data and fails at the very end;
+        // every byte has arrived by then.
+        if (n < 0 && total != stat.comp_size)
+            return false;
+        if (n <= 0)
+            break;
+        total += zip_uint64_t(n);
+        QByteArray chunk(buffer, qsizetype(n));
+        if (!mac) {
+            head += chunk;
+            if (head.size() < saltBytes + kAesVerifierBytes)
+                continue;
+            chunk = head.mid(saltBytes + kAesVerifierBytes);
+            derived.resize(2 * keyBytes + kAesVerifierBytes);
+            if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                  reinterpret_cast<const unsigned char *>(head.constData()), int(saltBytes),
+                                  kAesKeyIterations, EVP_sha1(), int(derived.size()),
+                                  reinterpret_cast<unsigned char *>(derived.data())) != 1)
+                return false;
+            if (derived.right(kAesVerifierBytes) != head.mid(saltBytes, kAesVerifierBytes))
+                return false; // another password
+            mac = std::make_unique<QMessageAuthenticationCode>(QCryptographicHash::Sha1, derived.mid(keyBytes, keyBytes));
+        }
+        tail += chunk;
+        if (tail.size() > kAesCodeBytes) {
+            mac->addData(tail.first(tail.size() - kAesCodeBytes));
+            tail = tail.right(kAesCodeBytes);
+        }
+    }
+    return mac && total == stat.comp_size && tail.size() == kAesCodeBytes && mac->result().first(kAesCodeBytes) == tail;
+}
+
+// Copies one entry's data to the file. AE-2 entries of WinZip AES (as 7-Zip
+// writes them) store 0 for the checksum, since their authentication code
+// checks the data; the library still compares the checksum once the data are
+// through, and such an entry is then taken when its code matches.
+bool extractEntry(zip_t *archive, zip_uint64_t index, const QString &target, const QByteArray &password)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) < 0)
+        return false;
+    Entry entry(zip_fopen_index(archive, index, 0));
+    if (!entry)
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    zip_uint64_t written = 0;
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            const bool checksumOnly = zip_error_code_zip(zip_file_get_error(entry.get())) == ZIP_ER_CRC;
+            const bool codeChecks = aesKeyBytes(stat.encryption_method) != 0 && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+            const bool whole = (stat.valid & ZIP_STAT_SIZE) && written == stat.size;
+            if (checksumOnly && codeChecks && whole && matchesAuthenticationCode(archive, index, stat, password))
+                break;
+            return false; // wrong password, damaged data, bad checksum or code
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            return false;
+        written += zip_uint64_t(n);
+    }
+    return out.commit();
+}
+
+// Whether every existing folder on the way from the root to the path lies
+// inside the root: a link in the destination must not carry a write elsewhere.
+// The last step is checked too when it is a folder; a file or a link in its
+// place is replaced, not written through.
+bool staysInside(const QString &root, const QString &relative, bool folder)
+{
+    QString path = root;
+    QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    if (!folder && !parts.isEmpty())
+        parts.removeLast();
+    for (const QString &part : std::as_const(parts)) {
+        path += u'/' + part;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        if (!isInside(root, info.canonicalFilePath()))
+            return false;
+    }
+    return true;
+}
+
+// Moves what the temporary folder holds into the destination: folders merged,
+// files replaced. Every target is checked before the first move.
+bool moveInto(const QString &from, const QString &root)
+{
+    QStringList folders;
+    QStringList files;
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir source(from);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = source.relativeFilePath(path);
+        const bool isFolder = QFileInfo(path).isDir();
+        if (!staysInside(root, relative, isFolder))
+            return false;
+        const QFileInfo target(root + u'/' + relative);
+        if (isFolder) {
+            if (target.exists() && !target.isDir())
+                return false;
+            folders << relative;
+        } else {
+            if (target.isDir() && !target.isSymLink())
+                return false;
+            files << relative;
+        }
+    }
+    folders.sort(); // parents first
+    for (const QString &folder : std::as_const(folders)) {
+        if (!QDir().mkpath(root + u'/' + folder))
+            return false;
+    }
+    for (const QString &file : std::as_const(files)) {
+        const QString target = root + u'/' + file;
+        if ((QFileInfo::exists(target) || QFileInfo(target).isSymLink()) && !QFile::remove(target))
+            return false;
+        if (!QFile::rename(from + u'/' + file, target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool NVZipMaker::unzipTofile(const QString &zipPath, const QString &destinationPath)
 {
     const QByteArray nativePath = QFile::encodeName(zipPath);
@@ -148,47 +329,40 @@ bool NVZipMaker::unzipTofile(const QString &zipPath, const QString &destinationP
         names << QString(name).replace(u'\\', u'/');
     }
 
-    if (!QDir().mkpath(destinationPath))
+    // Everything is unpacked beside the destination first, on the same file
+    // system, and moved into place only when every entry came out whole: a
+    // failing entry leaves the destination as it was.
+    const QFileInfo destination(QDir::cleanPath(QFileInfo(destinationPath).absoluteFilePath()));
+    if (!QDir().mkpath(destination.path()))
         return false;
-    const QString root = QFileInfo(destinationPath).canonicalFilePath();
-    if (root.isEmpty())
+    QTemporaryDir staging(destination.path() + QStringLiteral("/.") + destination.fileName() + QStringLiteral("-unzip-XXXXXX"));
+    if (!staging.isValid())
         return false;
+    const QString scratch = QFileInfo(staging.path()).canonicalFilePath();
     const QByteArray password = Settings::zipPassword().toUtf8();
     zip_set_default_password(archive.get(), password.constData());
 
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString &name = names.at(i);
-        const QString target = QDir::cleanPath(root + u'/' + name);
+        const QString target = QDir::cleanPath(scratch + u'/' + name);
         if (name.endsWith(u'/')) {
-            if (!QDir().mkpath(target) || !isInside(root, QFileInfo(target).canonicalFilePath()))
+            if (!QDir().mkpath(target) || !isInside(scratch, QFileInfo(target).canonicalFilePath()))
                 return false;
             continue;
         }
         const QString parent = QFileInfo(target).path();
-        // A link already in the destination must not carry the write elsewhere.
-        if (!QDir().mkpath(parent) || !isInside(root, QFileInfo(parent).canonicalFilePath()))
+        if (!QDir().mkpath(parent) || !isInside(scratch, QFileInfo(parent).canonicalFilePath()))
             return false;
-        if (QFileInfo(target).isSymLink() && !QFile::remove(target))
-            return false;
-
-        Entry entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-        if (!entry)
-            return false;
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        char buffer[64 * 1024];
-        for (;;) {
-            const zip_int64_t n = zip_fread(entry.get(), buffer, sizeof buffer);
-            if (n < 0)
-                return false; // wrong password, damaged data, bad checksum
-            if (n == 0)
-                break;
-            if (out.write(buffer, n) != n)
-                return false;
-        }
-        if (!out.commit())
+        if (!extractEntry(archive.get(), zip_uint64_t(i), target, password))
             return false;
     }
-    return true;
+
+    if (!destination.exists() && !destination.isSymLink()) {
+        if (!QDir().rename(scratch, destination.filePath()))
+            return false;
+        staging.setAutoRemove(false);
+        return true;
+    }
+    const QString root = destination.canonicalFilePath();
+    return !root.isEmpty() && QFileInfo(root).isDir() && moveInto(scratch, root);
 }

@@ -14,9 +14,11 @@ public:
     // folder. True when the archive was written.
     bool createNvZipToFlie(const QString &zipPath, const QString &folderPath);
     // Extracts every entry into the folder (created when missing), overwriting
-    // files there. An archive with an entry that would land outside the folder
-    // (an absolute path or a ".." step) is refused as a whole before anything
-    // is written. True on success.
+    // files there, and only when every entry comes out whole: an archive with a
+    // damaged entry, a wrong password, or an entry that would land outside the
+    // folder (an absolute path, a ".." step, a link) leaves the folder as it
+    // was. AES entries that carry no checksum (AE-2, as 7-Zip writes them) are
+    // checked by their authentication code. True on success.
     bool unzipTofile(const QString &zipPath, const QString &destinationPath);
 
 private:

@@ -1,5 +1,6 @@
 #include "NvAppLogger.h"
 
+#include "core/NvLogMask.h"
 #include "platform/AppHome.h"
 #include "platform/Bundle.h"
 #include "platform/MainQueue.h"
@@ -91,8 +92,10 @@ void NvAppLogger::errorWithFormat(const QString &message) { writeEntry("<Error>"
 void NvAppLogger::writeEntry(const char *tag, const QString &message)
 {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::currentMSecsSinceEpoch());
-    writeToFile(QString::fromLatin1(tag) + now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] ")) + message
-                + QStringLiteral("\r\n"));
+    // Callers mask what they know to be personal; the whole line passes the
+    // free-text mask as well, so no caller's line reaches the file unmasked.
+    writeToFile(QString::fromLatin1(tag) + now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] "))
+                + NvLogMask::maskedText(message) + QStringLiteral("\r\n"));
 }
 
 void NvAppLogger::writeToFile(const QString &text)

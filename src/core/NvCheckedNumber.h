@@ -3,9 +3,8 @@
 // Numbers of a server answer that the app computes with: amounts, rates and
 // times. A model declares such a member with one of the types below instead
 // of a bare double or qint64; the JSON mapper then refuses a value that is not
-// finite or lies outside the type's range, so that the whole answer counts as
-// malformed (like any answer that cannot be mapped) and nothing downstream
-// sees it. Inside the app the member reads and writes like the plain number.
+// finite or lies outside the type's range, so that the whole model counts as
+// data that do not map and nothing downstream sees the number. Inside the app the member reads and writes like the plain number.
 
 #include <QtGlobal>
 
@@ -16,6 +15,17 @@ namespace NvJson {
 struct MoneyRange {
     static constexpr double min = 0;
     static constexpr double max = 1e13;
+};
+// Amounts in whole yuan: a fraction is no whole yuan, not one to be cut.
+struct WholeMoneyRange : MoneyRange {
+    static constexpr bool wholeOnly = true;
+};
+// The step amounts go in (an amount must be a whole multiple of it): at least
+// 1 yuan, since no amount is a multiple of 0.
+struct MultipleRange {
+    static constexpr double min = 1;
+    static constexpr double max = 1e13;
+    static constexpr bool wholeOnly = true;
 };
 // Amounts that carry their direction (a fund flow's outflow is negative).
 struct SignedMoneyRange {
@@ -57,6 +67,13 @@ struct Checked {
     constexpr operator T() const { return value; }
 
     static constexpr bool accepts(double v) { return v >= Range::min && v <= Range::max; }
+    // Whether a number with a fraction is refused rather than cut (integral types).
+    static constexpr bool wholeOnly = [] {
+        if constexpr (requires { Range::wholeOnly; })
+            return Range::wholeOnly;
+        else
+            return false;
+    }();
 };
 
 } // namespace NvJson
@@ -66,7 +83,9 @@ using Yuan = NvJson::Checked<double, NvJson::MoneyRange>;
 // Amount in yuan with its sign: money in or out.
 using SignedYuan = NvJson::Checked<double, NvJson::SignedMoneyRange>;
 // Whole yuan, never negative.
-using WholeYuan = NvJson::Checked<qint64, NvJson::MoneyRange>;
+using WholeYuan = NvJson::Checked<qint64, NvJson::WholeMoneyRange>;
+// A step in whole yuan that amounts are multiples of, at least 1.
+using YuanMultiple = NvJson::Checked<qint64, NvJson::MultipleRange>;
 // Percent, 0 to 100.
 using Percent = NvJson::Checked<double, NvJson::PercentRange>;
 // A rate as a fraction, 0 to 1.

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -11,31 +12,39 @@ namespace NvJson::detail {
 
 namespace {
 
-// Qt keeps JSON integers that fit 64 bits exactly (not as double), so ids
-// beyond 2^53 survive; toInteger() also accepts doubles with an integral value.
-bool integralValue(const QJsonValue &value, qint64 &out)
-{
-    const qint64 a = value.toInteger(0);
-    if (a != 0) {
-        out = a;
-        return true;
-    }
-    if (value.toInteger(1) == 0) {
-        out = 0;
-        return true;
-    }
-    return false;
-}
-
-// 2^63 as a double: the first value outside qint64.
+// 2^63 as a double: the first value outside qint64 on either side (-2^63
+// itself is qint64's minimum, but a double of that value may stand for any
+// number near it, -9223372036854775809 among them).
 constexpr double kInt64Bound = 9223372036854775808.0;
 
 bool truncatedInteger(double d, qint64 &out)
 {
-    if (!std::isfinite(d) || d >= kInt64Bound || d < -kInt64Bound)
+    if (!std::isfinite(d) || d >= kInt64Bound || d <= -kInt64Bound)
         return false;
     out = static_cast<qint64>(std::trunc(d));
     return true;
+}
+
+// Qt keeps JSON integers that fit 64 bits exactly (not as double), so ids
+// beyond 2^53 survive. A number beyond them becomes a double, and one that
+// rounds to -2^63 is then kept as qint64's minimum: that value may stand for
+// any number near it and is no exact integer.
+bool exactInteger(const QJsonValue &value, qint64 &out)
+{
+    const QVariant stored = value.toVariant();
+    if (stored.typeId() != QMetaType::LongLong || stored.toLongLong() == std::numeric_limits<qint64>::min())
+        return false;
+    out = stored.toLongLong();
+    return true;
+}
+
+// A JSON number without a fraction, as a 64-bit integer.
+bool integralValue(const QJsonValue &value, qint64 &out)
+{
+    if (exactInteger(value, out))
+        return true;
+    const double d = value.toDouble();
+    return d == std::trunc(d) && truncatedInteger(d, out);
 }
 
 bool numberFromText(const QString &text, double &out)
@@ -119,7 +128,7 @@ bool read(const QJsonValue &value, qint64 &out)
 {
     switch (value.type()) {
     case QJsonValue::Double:
-        return integralValue(value, out) || truncatedInteger(value.toDouble(), out);
+        return exactInteger(value, out) || truncatedInteger(value.toDouble(), out);
     case QJsonValue::String:
         return integerFromText(value.toString(), out);
     case QJsonValue::Bool:

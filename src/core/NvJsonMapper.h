@@ -20,8 +20,10 @@
 //                            fails the whole model
 //   QJsonArray, QJsonObject  taken unchanged
 //   Yuan, Percent, TimeValue and the other checked numbers (NvCheckedNumber.h)
-//                            as their double or qint64; a value outside the
-//                            type's range fails the model with ModelRejected
+//                            read as a double and checked against the type's
+//                            range before an integral type cuts the fraction
+//                            (WholeYuan refuses one); a value outside the
+//                            range fails the model with ModelRejected
 //   a described struct       a nested object
 // Every member that is not std::optional is required: missing, null or not
 // convertible means no model (KeyOrTypeError), and so does an object that the
@@ -40,6 +42,7 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <cmath>
 #include <concepts>
 #include <optional>
 #include <type_traits>
@@ -55,7 +58,7 @@ enum MapError : int {
     KeyOrTypeError = 1, // required key missing or null, or a value of the wrong kind
     BadResponse = 2,    // left to the network layer (an answer that is no JSON document)
     InvalidJsonText = 3,
-    ModelRejected = 4,  // a checked number (NvCheckedNumber.h) out of its range: a malformed answer
+    ModelRejected = 4,  // a checked number (NvCheckedNumber.h) out of its range: data that do not map
     NoInput = 5,
 };
 
@@ -126,12 +129,21 @@ int readValue(const QJsonValue &value, T &out)
             return KeyOrTypeError;
         return readObject(value.toObject(), out);
     } else if constexpr (IsChecked<T>::value) {
-        typename T::value_type number{};
+        // The range is judged on the number as sent, before any cut to a
+        // whole number: -0.01 yuan is no amount, not 0.
+        double number = 0;
         if (!read(value, number))
             return KeyOrTypeError;
-        if (!T::accepts(double(number)))
+        if (!T::accepts(number))
             return ModelRejected;
-        out = number;
+        if constexpr (std::is_integral_v<typename T::value_type>) {
+            const double whole = std::trunc(number);
+            if (T::wholeOnly && whole != number)
+                return ModelRejected;
+            out = static_cast<typename T::value_type>(whole);
+        } else {
+            out = number;
+        }
         return NoError;
     } else {
         return read(value, out) ? NoError : KeyOrTypeError;

@@ -5,9 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QUrl>
-#include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -43,15 +42,19 @@ bool isStatusCode(const QString &normalised)
 #define NV_GROUP_SEPARATOR "[ \\-\\x{3000}\\x{FF0D}]"
 
 // A run of digits, or a card, phone or ID number written in groups
-// ("6222 0212 3456 7890 123", "138-0013-8000", "110105 19491231 002X"). Other
-// grouped digits (dates, amounts, lists of ids) are no such shape.
+// ("6222 0212 3456 7890 123", "138-0013-8000", "110105 19491231 002X",
+// "110105 1949 1231 0021"; an ID number's closing X stays outside the match, as
+// in the ungrouped form). Other grouped digits (dates, amounts, lists of ids)
+// are no such shape.
 const QRegularExpression &digitRun()
 {
     static const QRegularExpression re(QStringLiteral(
         "(?<!" NV_DIGIT ")(?:"
         NV_DIGIT "{4}(?:" NV_GROUP_SEPARATOR NV_DIGIT "{4}){3,}(?:" NV_GROUP_SEPARATOR NV_DIGIT "{1,3})?" // card
         "|" NV_DIGIT "{3}" NV_GROUP_SEPARATOR NV_DIGIT "{4}" NV_GROUP_SEPARATOR NV_DIGIT "{4}"              // mobile phone
-        "|" NV_DIGIT "{6}" NV_GROUP_SEPARATOR NV_DIGIT "{8}" NV_GROUP_SEPARATOR NV_DIGIT "{3}"              // ID number
+        "|" NV_DIGIT "{6}" NV_GROUP_SEPARATOR NV_DIGIT "{8}" NV_GROUP_SEPARATOR NV_DIGIT "{3,4}"            // ID number
+        "|" NV_DIGIT "{6}" NV_GROUP_SEPARATOR NV_DIGIT "{4}" NV_GROUP_SEPARATOR NV_DIGIT "{4}"              // ID number, date split
+            NV_GROUP_SEPARATOR NV_DIGIT "{3,4}"
         "|" NV_DIGIT "+"
         ")(?!" NV_DIGIT ")"));
     return re;
@@ -91,7 +94,7 @@ bool isSecretKey(const QString &key)
         QStringLiteral("identity"), QStringLiteral("certno"),
         QStringLiteral("realname"), QStringLiteral("truename"),                                // the holder's name
         QStringLiteral("email"), QStringLiteral("address"),                                    // contact
-        QStringLiteral("authorization"),                                                       // credentials of a header
+        QStringLiteral("authorization"), QStringLiteral("cookie"),                             // credentials of a header
     };
     for (const QString &family : families) {
         if (k.contains(family))
@@ -99,6 +102,19 @@ bool isSecretKey(const QString &key)
     }
     // Verification codes ("code", "smsCode", "verifyCode"), not result codes.
     return k.endsWith(QLatin1String("code")) && !isStatusCode(k);
+}
+
+bool isLoginNameKey(const QString &key)
+{
+    const QString k = normalisedKey(key);
+    return k.contains(QLatin1String("username")) || k.contains(QLatin1String("loginname"));
+}
+
+QString maskedLoginName(const QString &value)
+{
+    // A phone number used as the name keeps its last four digits, as it does anywhere.
+    const QString digits = maskedDigits(value);
+    return digits != value ? digits : maskedPersonal(value);
 }
 
 QString maskedDigits(const QString &text)
@@ -152,42 +168,121 @@ QString maskedPersonal(const QString &value)
 
 namespace {
 
-// Replaces capture 3 wherever capture 1 names a secret key.
+// Key and separator characters of the pairs below.
+#define NV_KEY "[A-Za-z_][A-Za-z0-9_.\\-]*"
+#define NV_SEPARATOR "[=:\\x{FF1A}\\x{FF1D}]"
+
+// key = value, key: value, key=value, 'key': 'value', "key": "value", the
+// full-width colon and equals sign, and Qt's own printing of maps
+// (("key", QVariant(QString, "value"))), as log lines, printed dictionaries,
+// queries and JSON spell them. Capture 1 is the key, capture 2 what stands
+// between key and value; the value is capture 3 (double-quoted), 4
+// (single-quoted) or 5 (bare). A bare value runs over blanks to the end of the
+// line or to a separator of pairs, but not into the next "key=" or "key:".
+const QRegularExpression &keyValuePair()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "(" NV_KEY ")((?:['\"]?[ \\t]*" NV_SEPARATOR "|\"[ \\t]*,)[ \\t]*(?:QVariant\\([A-Za-z]+,[ \\t]*)?['\"]?)"
+        "(?:(?<=\")((?:[^\"\\\\\\n]|\\\\.)*)"
+        "|(?<=')([^'\\n]*)"
+        "|((?:[^\\s;,&\"'{}\\[\\]()<>]+)(?:[ \\t]+(?!" NV_KEY "['\"]?[ \\t]*" NV_SEPARATOR ")[^\\s;,&\"'{}\\[\\]()<>]+)*))"));
+    return re;
+}
+
+// The parameters of a URL inside the text, wherever it sits ("打开
+// https://h/p.html?oauthToken=..."), also percent-encoded inside another URL,
+// in its query or fragment and separated by "&" or ";". Capture 1 is the key,
+// 2 the equals sign, 3 the value.
+const QRegularExpression &urlParameter()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "(?:[?&#;]|%3[Ff]|%26|%23|%3[Bb])(" NV_KEY ")(=|%3[Dd])((?:(?!%26|%23|%3[Bb])[^&#;\\s\"'<>])*)"));
+    return re;
+}
+
+// The user and password of a URL ("https://user:secret@host/").
+const QRegularExpression &urlUserInfo()
+{
+    static const QRegularExpression re(QStringLiteral("(?<=://)[^/?#@\\s\"'<>]+(?=@)"));
+    return re;
+}
+
+#undef NV_KEY
+#undef NV_SEPARATOR
+
+int valueGroup(const QRegularExpressionMatch &m)
+{
+    for (int group = 3; group <= m.lastCapturedIndex(); ++group) {
+        if (m.capturedStart(group) >= 0)
+            return group;
+    }
+    return -1;
+}
+
+// Masks the value of every pair whose key is secret (the mask) or a log-in
+// name (its tail). After a pair of any other key the search goes on inside
+// its value, which may hold a pair of its own ("error: token=..",
+// "returnUrl=https://h/p?oauthToken=.."): no pair hides another.
 QString maskedPairs(const QString &text, const QRegularExpression &pair)
 {
     QString out;
     qsizetype from = 0;
-    auto it = pair.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (!isSecretKey(m.captured(1)))
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const QRegularExpressionMatch m = pair.match(text, at);
+        if (!m.hasMatch())
+            break;
+        const int value = valueGroup(m);
+        const QString key = m.captured(1);
+        const bool secret = isSecretKey(key);
+        if (value < 0 || (!secret && !isLoginNameKey(key))) {
+            at = m.capturedEnd(2);
             continue;
-        out += text.mid(from, m.capturedStart(3) - from) + kMask;
-        from = m.capturedEnd(3);
+        }
+        out += text.mid(from, m.capturedStart(value) - from);
+        out += secret ? kMask : maskedLoginName(m.captured(value));
+        from = m.capturedEnd(value);
+        at = std::max(from, m.capturedEnd(2));
     }
     return from == 0 ? text : out + text.mid(from);
+}
+
+QString maskedUserInfo(const QString &text)
+{
+    if (!text.contains(QLatin1String("://")))
+        return text;
+    QString out = text;
+    out.replace(urlUserInfo(), kMask);
+    return out;
+}
+
+// Whether the text could hold a pair or a URL's credentials at all: most
+// values of an answer do not, and skip the pattern search.
+bool mayHoldPairs(const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'=':
+        case u':':
+        case u'%':
+        case u'"': // Qt's printing of a map pairs a quoted key and value with a comma
+        case 0xFF1A: // full-width colon
+        case 0xFF1D: // full-width equals sign
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 QString maskedText(const QString &text)
 {
-    // A quoted key and a quoted value: JSON ("key":"value") and Qt's own
-    // printing of maps (("key", QVariant(QString, "value"))).
-    static const QRegularExpression quoted(
-        QStringLiteral("\"([A-Za-z_][A-Za-z0-9_.-]*)\"(\\s*[,:=]\\s*(?:QVariant\\([A-Za-z]+,\\s*)?\")((?:[^\"\\\\]|\\\\.)*)"));
-    // key = value, key: value and key=value, as log lines and printed
-    // dictionaries and queries spell them.
-    static const QRegularExpression bare(
-        QStringLiteral("([A-Za-z_][A-Za-z0-9_.-]*)(\"?\\s*(?:=|:)\\s*\"?)([^\\s;,&\"'}\\])]+)"));
-    // The parameters of a URL inside the text, wherever it sits ("打开
-    // https://h/p.html?oauthToken=..."), also percent-encoded inside another URL.
-    static const QRegularExpression query(QStringLiteral(
-        "(?:[?&#;]|%3[Ff]|%26|%23)([A-Za-z_][A-Za-z0-9_.\\-]*)(=|%3[Dd])((?:(?!%26|%23)[^&#\\s\"'<>])*)"));
-    // A credential header names its scheme before the secret ("Authorization: Bearer ...").
-    static const QRegularExpression credentials(QStringLiteral(
-        "\\b((?i:proxy-)?(?i:authorization))(\"?\\s*[:=]\\s*\"?)((?:[A-Za-z]+ +)?[^\\s;,&\"'}\\])]+)"));
-    return maskedValue(maskedPairs(maskedPairs(maskedPairs(maskedPairs(text, query), credentials), quoted), bare));
+    if (!mayHoldPairs(text))
+        return maskedValue(text);
+    return maskedValue(maskedPairs(maskedPairs(maskedUserInfo(text), urlParameter()), keyValuePair()));
 }
 
 QVariant masked(const QVariant &value)
@@ -213,7 +308,7 @@ QVariant masked(const QVariant &value)
     case QMetaType::QJsonValue:
         return QVariant::fromValue(masked(value.toJsonValue()));
     case QMetaType::QString:
-        return maskedValue(value.toString());
+        return maskedText(value.toString());
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Int:
@@ -229,11 +324,57 @@ QVariant masked(const QVariant &value)
     }
 }
 
+namespace {
+
+// The value of a key that is neither secret nor a log-in name is masked by what it holds.
+QVariant maskedByKey(const QString &key, const QVariant &value)
+{
+    if (isSecretKey(key))
+        return kMask;
+    if (isLoginNameKey(key) && value.typeId() == QMetaType::QString)
+        return maskedLoginName(value.toString());
+    return masked(value);
+}
+
+QJsonValue maskedByKey(const QString &key, const QJsonValue &value)
+{
+    if (isSecretKey(key))
+        return kMask;
+    if (isLoginNameKey(key) && value.isString())
+        return maskedLoginName(value.toString());
+    return masked(value);
+}
+
+} // namespace
+
+namespace {
+
+bool isPasswordKey(const QString &key)
+{
+    const QString k = normalisedKey(key);
+    return k.contains(QLatin1String("pwd")) || k.contains(QLatin1String("password")) || k.contains(QLatin1String("passwd"));
+}
+
+// Beside a password, a plain "id" or "account" names who logs in.
+bool isIdentifierBesidePassword(const QString &key)
+{
+    const QString k = normalisedKey(key);
+    return k == QLatin1String("id") || k == QLatin1String("account") || k == QLatin1String("login");
+}
+
+} // namespace
+
 QVariantMap masked(const QVariantMap &parameters)
 {
+    const QStringList keys = parameters.keys();
+    const bool logIn = std::any_of(keys.begin(), keys.end(), isPasswordKey);
     QVariantMap out;
-    for (auto it = parameters.begin(); it != parameters.end(); ++it)
-        out.insert(it.key(), isSecretKey(it.key()) ? QVariant(kMask) : masked(it.value()));
+    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
+        if (logIn && isIdentifierBesidePassword(it.key()) && it.value().typeId() == QMetaType::QString)
+            out.insert(it.key(), maskedLoginName(it.value().toString()));
+        else
+            out.insert(it.key(), maskedByKey(it.key(), it.value()));
+    }
     return out;
 }
 
@@ -243,7 +384,7 @@ QJsonValue masked(const QJsonValue &value)
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.begin(); it != in.end(); ++it)
-            out.insert(it.key(), isSecretKey(it.key()) ? QJsonValue(kMask) : masked(it.value()));
+            out.insert(it.key(), maskedByKey(it.key(), it.value()));
         return out;
     }
     if (value.isArray()) {
@@ -254,7 +395,7 @@ QJsonValue masked(const QJsonValue &value)
     }
     if (value.isString()) {
         const QString text = value.toString();
-        const QString maskedForm = maskedValue(text);
+        const QString maskedForm = maskedText(text);
         return maskedForm == text ? value : QJsonValue(maskedForm);
     }
     if (value.isDouble()) {
@@ -272,21 +413,9 @@ QJsonValue masked(const QJsonValue &value)
 
 QString maskedUrl(const QString &url)
 {
-    const int q = url.indexOf(QLatin1Char('?'));
-    if (q < 0)
-        return url;
-    const int hash = url.indexOf(QLatin1Char('#'), q);
-    const QString query = url.mid(q + 1, hash < 0 ? -1 : hash - q - 1);
-    QStringList pairs = query.split(QLatin1Char('&'));
-    for (QString &pair : pairs) {
-        const int eq = pair.indexOf(QLatin1Char('='));
-        const QString key = QUrl::fromPercentEncoding(pair.left(eq < 0 ? pair.size() : eq).toUtf8());
-        if (eq >= 0 && isSecretKey(key))
-            pair = pair.left(eq + 1) + kMask;
-        else if (eq >= 0)
-            pair = pair.left(eq + 1) + maskedValue(pair.mid(eq + 1));
-    }
-    return url.left(q + 1) + pairs.join(QLatin1Char('&')) + (hash < 0 ? QString() : url.mid(hash));
+    // The parameters of the query and of the fragment, split by "&" or ";",
+    // the credentials before the host, and whatever the values hold.
+    return maskedText(url);
 }
 
 namespace {
@@ -344,6 +473,8 @@ bool describeInto(const QJsonValue &value, QString &out, qsizetype limit, bool m
             out += QStringLiteral(" = ");
             if (mask && isSecretKey(it.key()))
                 out += kMask;
+            else if (mask && isLoginNameKey(it.key()) && it.value().isString())
+                out += maskedLoginName(it.value().toString());
             else if (!describeInto(it.value(), out, limit, mask))
                 return false;
             out += QStringLiteral("; ");

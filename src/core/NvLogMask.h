@@ -20,14 +20,23 @@ inline const QString kMask = QStringLiteral("******");
 inline constexpr int kLongDigitRun = 9;
 
 bool isSecretKey(const QString &key);
+// Keys of a log-in name ("username", "userName", "loginName"): an identifier
+// like the phone number, so it keeps only a tail.
+bool isLoginNameKey(const QString &key);
+// A log-in name for the log: a phone number as any long digit run, any other
+// name as a personal value.
+QString maskedLoginName(const QString &value);
 // Long digit runs masked, ASCII or full-width, also when written in the groups
 // of a card, phone or ID number; the rest of the text kept.
 QString maskedDigits(const QString &text);
 // A value's text: e-mail addresses (all but the domain) and digit runs masked.
 QString maskedValue(const QString &text);
 // Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"",
-// "Authorization: Bearer .."), secret parameters of URLs inside the text, e-mail
-// addresses and long digit runs masked.
+// "'pwd': '..'", "pwd：..", "Authorization: Bearer ..", also after another key
+// as in "error: token=.."), the whole value up to the end of the line or the
+// next pair; secret parameters of URLs inside the text (query or fragment, "&"
+// or ";"), the credentials of a URL, log-in names, e-mail addresses and long
+// digit runs masked.
 QString maskedText(const QString &text);
 
 // A personal value (user id, phone, name) for a diagnostic line: the mask and,
@@ -41,7 +50,8 @@ void installMessageFilter();
 QVariant masked(const QVariant &value);
 QVariantMap masked(const QVariantMap &parameters);
 QJsonValue masked(const QJsonValue &value);
-// Masks the secret parameters of a URL's query; the rest of the URL is kept.
+// A URL for the log: the secret parameters of its query and fragment, its
+// credentials and what its other values hold masked; the rest is kept.
 QString maskedUrl(const QString &url);
 
 QString describe(const QVariant &value);

@@ -100,11 +100,10 @@ void PurchaseProductsVC::applyPrepared(const std::optional<InitTenderModel> &pro
                                        const std::optional<InitCreditAssignmentModel> &claim, const NvAppError &error)
 {
     m_indicatorView->stopAnimating();
-    if (error.errCode() != 1 || (!product && !claim)) {
-        if (error.errCode() == 1)
-            Hud::showError(QStringLiteral("数据转换错误"));
+    // A failure has been shown already; data that did not map leave the form
+    // as it is.
+    if (error.errCode() != 1 || (!product && !claim))
         return;
-    }
     m_request.sessionId = product ? product->sessionId : claim->sessionId;
     if (!m_viewModel)
         m_viewModel = product ? TenderTableViewModel::initViewModel(*product) : TenderTableViewModel::initViewWithBondModel(*claim);

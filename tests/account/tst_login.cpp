@@ -1,10 +1,12 @@
 #include "AccountTestSupport.h"
 
 #include "account/LoginViewController.h"
+#include "core/NvAppLogger.h"
 #include "account/LoginViewModel.h"
 #include "platform/NavigationBar.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 
 using namespace AccountTest;
@@ -207,6 +209,15 @@ private Q_SLOTS:
         tap(m_app->button("loginButton"));
         QTRY_VERIFY(!m_app->root->presentedViewController());
         QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+
+        // The name is an identifier like the phone number: the log keeps its tail only.
+        QFile log(NvAppLogger::logFilePathName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY(text.contains("doLogin.html"));
+        QVERIFY2(!text.contains(name.toUtf8()), text.constData());
+        for (const QString &line : std::as_const(g_messages))
+            QVERIFY2(!line.contains(name), qPrintable(line));
     }
 
     void failureReenablesLogin()

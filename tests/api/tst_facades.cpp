@@ -732,8 +732,8 @@ private Q_SLOTS:
                  QString::number(code) + '|' + page);
     }
 
-    // An answer that claims success but carries an amount, rate or time no
-    // model can hold is malformed: no model, -1 "数据转换错误" in the HUD.
+    // An amount, rate or time no model can hold is data that do not map: no
+    // model, the code the server sent, nothing in the HUD.
     void numbersOutOfRange_data()
     {
         QTest::addColumn<QString>("path");
@@ -763,7 +763,7 @@ private Q_SLOTS:
         const Runner productDetail = [describe](Done d) {
             P2PProductService::createProductWithUUID(QStringLiteral("p1"), model<BorrowDetailModel>(d, describe));
         };
-        const QString malformed = QStringLiteral("-1|nil");
+        const QString malformed = QStringLiteral("1|nil");
         const QString fine = QStringLiteral("1|model");
         const char *basic = "/app/account/basic.html";
         QTest::newRow("balance as sent") << basic << with(account, "useMoney", 25860.125) << info << fine;
@@ -782,6 +782,9 @@ private Q_SLOTS:
         QTest::newRow("listing rate bound 0.2") << "/app/bond/toAddBond.html" << with(listing, "maxBondApr", 0.2) << toAddBond << fine;
         QTest::newRow("product progress 150") << "/app/invest/detail.html" << with(detail, "progress", 150) << productDetail << malformed;
         QTest::newRow("product opens in 1e17 s") << "/app/invest/detail.html" << with(detail, "timeToStart", 1e17) << productDetail << malformed;
+        QTest::newRow("tender multiple 0") << "/app/invest/toInvest.html" << with(tender, "tenderMultiple", 0) << initTender << malformed;
+        QTest::newRow("tender multiple 0.5") << "/app/invest/toInvest.html" << with(tender, "tenderMultiple", 0.5) << initTender << malformed;
+        QTest::newRow("tender multiple 50") << "/app/invest/toInvest.html" << with(tender, "tenderMultiple", 50) << initTender << fine;
     }
 
     void numbersOutOfRange()
@@ -792,13 +795,15 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         sandbox().setOverride(path, SandboxReply{200, SandboxServer::envelope(1, "成功", resData)});
         QCOMPARE(run(call), outcome);
-        if (outcome.startsWith(QLatin1String("-1|")))
-            QCOMPARE(Hud::history().value(0), (Hud::State{Hud::Kind::Error, QStringLiteral("数据转换错误")}));
-        else
-            QVERIFY(Hud::history().isEmpty());
+        QVERIFY(Hud::history().isEmpty());
+
+        // A failure the server reports with such data is heard as sent.
+        sandbox().setOverride(path, SandboxReply{200, SandboxServer::envelope(1002, "系统繁忙", resData)});
+        QCOMPARE(run(call), QStringLiteral("1002|") + outcome.section(QLatin1Char('|'), 1));
+        QCOMPARE(Hud::history().value(0), (Hud::State{Hud::Kind::Error, QStringLiteral("系统繁忙")}));
     }
 
-    // The same for a page of a list: no page, the usual error.
+    // The same for a page of a list: an empty page, the code as sent.
     void listItemOutOfRange()
     {
         BorrowListItemModel listed;
@@ -808,8 +813,8 @@ private Q_SLOTS:
         const QJsonObject page{{"pageNumber", 1}, {"pageCount", 1}, {"list", QJsonArray{item}}};
         sandbox().setOverride("/app/invest/investList.html", SandboxReply{200, SandboxServer::envelope(1, "成功", page)});
         QCOMPARE(run([](Done d) { P2PProductService::createProductListWithPageNumber(1, paged<BorrowListItemModel>(d)); }),
-                 QStringLiteral("-1|nil"));
-        QCOMPARE(Hud::history().value(0), (Hud::State{Hud::Kind::Error, QStringLiteral("数据转换错误")}));
+                 QStringLiteral("1|0/0 n=0"));
+        QVERIFY(Hud::history().isEmpty());
     }
 
     void emptyTransferableListIsAnEmptyPage()

@@ -36,12 +36,14 @@ struct WholeYuanM { WholeYuan v; };
 struct PercentM { Percent v; };
 struct FractionM { RateFraction v; };
 struct TimeM { TimeValue v; };
+struct MultipleM { YuanMultiple v; };
 struct OptYuanM { std::optional<Yuan> v; };
 BOOST_DESCRIBE_STRUCT(YuanM, (), (v))
 BOOST_DESCRIBE_STRUCT(WholeYuanM, (), (v))
 BOOST_DESCRIBE_STRUCT(PercentM, (), (v))
 BOOST_DESCRIBE_STRUCT(FractionM, (), (v))
 BOOST_DESCRIBE_STRUCT(TimeM, (), (v))
+BOOST_DESCRIBE_STRUCT(MultipleM, (), (v))
 BOOST_DESCRIBE_STRUCT(OptYuanM, (), (v))
 
 struct Item {
@@ -133,6 +135,7 @@ QString mapByKind(const QString &kind, const QByteArray &value, int *error)
     if (kind == u"percent") return mapOne<PercentM>(value, error);
     if (kind == u"fraction") return mapOne<FractionM>(value, error);
     if (kind == u"time") return mapOne<TimeM>(value, error);
+    if (kind == u"multiple") return mapOne<MultipleM>(value, error);
     if (kind == u"optYuan") return mapOne<OptYuanM>(value, error);
     qFatal("unknown kind");
 }
@@ -236,6 +239,14 @@ private Q_SLOTS:
         row("int64: beyond 2^53 as text", "int64", "\"9007199254740993\"", ok, "9007199254740993");
         row("int64: bool", "int64", "true", ok, "1");
         row("int64: out of range", "int64", "1e19", bad, none);
+        // As a number, the minimum cannot be told from one below it (both reach
+        // the parser as the same double), so neither is taken; as text it can.
+        row("int64: the minimum", "int64", "-9223372036854775808", bad, none);
+        row("int64: the minimum as text", "int64", "\"-9223372036854775808\"", ok, "-9223372036854775808");
+        row("int64: the maximum", "int64", "9223372036854775807", ok, "9223372036854775807");
+        row("int64: one below the minimum", "int64", "-9223372036854775809", bad, none);
+        row("int64: one below the minimum as text", "int64", "\"-9223372036854775809\"", bad, none);
+        row("int64: one above the maximum", "int64", "9223372036854775808", bad, none);
         row("int64: word", "int64", "\"abc\"", bad, none);
         row("int64: empty text", "int64", "\"\"", bad, none);
         row("int64: nan text", "int64", "\"nan\"", bad, none);
@@ -336,6 +347,23 @@ private Q_SLOTS:
         QTest::newRow("whole yuan 1e17") << "wholeYuan" << QByteArray("1e17") << none << rejected;
         QTest::newRow("whole yuan int64 max") << "wholeYuan" << QByteArray("9223372036854775807") << none << rejected;
         QTest::newRow("whole yuan 100") << "wholeYuan" << QByteArray("100") << "100" << ok;
+        // The range is judged before the fraction goes, and a whole-yuan
+        // figure with a fraction is none.
+        QTest::newRow("whole yuan 100.0") << "wholeYuan" << QByteArray("100.0") << "100" << ok;
+        QTest::newRow("whole yuan as text") << "wholeYuan" << QByteArray("\"250\"") << "250" << ok;
+        QTest::newRow("whole yuan at the ceiling") << "wholeYuan" << QByteArray("10000000000000") << "10000000000000" << ok;
+        QTest::newRow("whole yuan -0.01") << "wholeYuan" << QByteArray("-0.01") << none << rejected;
+        QTest::newRow("whole yuan a cent above the ceiling") << "wholeYuan" << QByteArray("10000000000000.01") << none << rejected;
+        QTest::newRow("whole yuan 0.5") << "wholeYuan" << QByteArray("0.5") << none << rejected;
+        QTest::newRow("whole yuan 99.99 as text") << "wholeYuan" << QByteArray("\"99.99\"") << none << rejected;
+        QTest::newRow("whole yuan -1") << "wholeYuan" << QByteArray("-1") << none << rejected;
+        // The multiple amounts go in: no amount is a multiple of 0.
+        QTest::newRow("multiple 50") << "multiple" << QByteArray("50") << "50" << ok;
+        QTest::newRow("multiple 1") << "multiple" << QByteArray("1") << "1" << ok;
+        QTest::newRow("multiple 0") << "multiple" << QByteArray("0") << none << rejected;
+        QTest::newRow("multiple 0.5") << "multiple" << QByteArray("0.5") << none << rejected;
+        QTest::newRow("multiple 100.5") << "multiple" << QByteArray("100.5") << none << rejected;
+        QTest::newRow("multiple -50") << "multiple" << QByteArray("-50") << none << rejected;
         QTest::newRow("rate 12.5") << "percent" << QByteArray("12.5") << "12.5" << ok;
         QTest::newRow("rate 100") << "percent" << QByteArray("100") << "100" << ok;
         QTest::newRow("rate 150") << "percent" << QByteArray("150") << none << rejected;
@@ -346,6 +374,7 @@ private Q_SLOTS:
         QTest::newRow("time to start negative") << "time" << QByteArray("-30") << "-30" << ok;
         QTest::newRow("time 1e17") << "time" << QByteArray("1e17") << none << rejected;
         QTest::newRow("time int64 min") << "time" << QByteArray("\"-9223372036854775808\"") << none << rejected;
+        QTest::newRow("time with a fraction") << "time" << QByteArray("1765800000.5") << "1765800000" << ok;
     }
 
     void checkedNumbers()

@@ -64,6 +64,25 @@ private Q_SLOTS:
         m_home.reset();
     }
 
+    // Whatever a caller hands the logger, the file gets the line masked.
+    void linesAreMasked_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("page address") << "webview'url: = https://h.example/cb.html#access_token=abc123XYZ&state=1"
+                                      << QByteArray("webview'url: = https://h.example/cb.html#access_token=******&state=1");
+        QTest::newRow("secret after a key") << "error: oauthToken=abc123XYZ" << QByteArray("error: oauthToken=******");
+        QTest::newRow("log-in name") << "params = {id = 7; username = quorveldemo;}" << QByteArray("params = {id = 7; username = ******mo;}");
+        QTest::newRow("plain") << "请求 x = 1" << QByteArray("请求 x = 1");
+    }
+    void linesAreMasked()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        launch().traceWithFormat(message);
+        QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] " + written + "\r\n");
+    }
+
     void entryFormat_data()
     {
         QTest::addColumn<int>("level");

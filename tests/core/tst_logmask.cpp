@@ -66,6 +66,11 @@ private Q_SLOTS:
         QTest::newRow("phone with hyphens") << "138-0013-8000" << "******8000";
         QTest::newRow("phone with spaces") << "138 0013 8000" << "******8000";
         QTest::newRow("ID number in groups") << "110105 19491231 002X" << "******1002X";
+        QTest::newRow("ID number in groups, last a digit") << "110105 19491231 0021" << "******0021";
+        QTest::newRow("ID number with hyphens") << "110105-19491231-0021" << "******0021";
+        QTest::newRow("ID number, date split") << "110105 1949 1231 002X" << "******1002X";
+        QTest::newRow("ID number, date split, last a digit") << "110105 1949 1231 0021" << "******0021";
+        QTest::newRow("ID number in a sentence") << "证件 110105-19491231-0021 已认证" << "证件 ******0021 已认证";
         QTest::newRow("full-width phone") << "１３８００１３８０００" << "******８０００";
         QTest::newRow("full-width grouped phone") << "１３８－００１３－８０００" << "******８０００";
         QTest::newRow("years") << "2015 2016 2017" << "2015 2016 2017";
@@ -160,7 +165,7 @@ private Q_SLOTS:
         QTest::newRow("dictionary") << "{pwd = c2VjcmV0; money = 100;}" << "{pwd = ******; money = 100;}";
         QTest::newRow("query") << "a.html?oauthToken=abc&x=1" << "a.html?oauthToken=******&x=1";
         QTest::newRow("json") << "{\"CardNo\":\"6222\",\"n\":1}" << "{\"CardNo\":\"******\",\"n\":1}";
-        QTest::newRow("colon") << "token: abc def" << "token: ****** def";
+        QTest::newRow("colon") << "token: abc def" << "token: ******";
         QTest::newRow("phone") << "login 13800138000" << "login ******8000";
         QTest::newRow("plain") << "您进入了 LoginVC" << "您进入了 LoginVC";
         QTest::newRow("result code kept") << "ResultCode = 88; Message = ok" << "ResultCode = 88; Message = ok";
@@ -183,6 +188,35 @@ private Q_SLOTS:
             << "invest 1,000.00 at 2016-05-01 09:30:05, productId = 1234, borrowId = 56789012, page 1 of 12"
             << "invest 1,000.00 at 2016-05-01 09:30:05, productId = 1234, borrowId = 56789012, page 1 of 12";
         QTest::newRow("rate and time stay") << "apr 12.5% term 36 months, 10:30" << "apr 12.5% term 36 months, 10:30";
+        // A secret after another key: no pair swallows the rest of the line.
+        QTest::newRow("after an error key") << "error: oauthToken=abc123XYZ" << "error: oauthToken=******";
+        QTest::newRow("after a params key") << "params: pwd=hunter2" << "params: pwd=******";
+        QTest::newRow("key in a value") << "msg=password=hunter2" << "msg=password=******";
+        QTest::newRow("after a note, then a parameter") << "note: token=abc123XYZ&x=1" << "note: token=******&x=1";
+        QTest::newRow("cookie header") << "Cookie: JSESSIONID=0A1B2C3D4E; theme=dark" << "Cookie: ******; theme=dark";
+        QTest::newRow("session cookie after another") << "cookie jar: lang=zh; JSESSIONID=0A1B2C3D4E" << "cookie jar: lang=zh; JSESSIONID=******";
+        QTest::newRow("two secrets in a line") << "login pwd=hunter2 code=123456 ok" << "login pwd=****** code=******";
+        // Quotes and full-width separators.
+        QTest::newRow("single-quoted value") << "password: 'hunter2'" << "password: '******'";
+        QTest::newRow("single-quoted dictionary") << "{'password': 'hunter2', 'money': '100'}" << "{'password': '******', 'money': '100'}";
+        QTest::newRow("double-quoted phrase") << "password = \"my secret phrase\"" << "password = \"******\"";
+        QTest::newRow("full-width colon") << "pwd：hunter2" << "pwd：******";
+        QTest::newRow("full-width equals sign") << "支付密码 pay_pwd＝hunter2" << "支付密码 pay_pwd＝******";
+        QTest::newRow("whole phrase") << "password=my secret phrase" << "password=******";
+        QTest::newRow("phrase up to the next pair") << "password=my secret phrase userId=7" << "password=****** userId=7";
+        QTest::newRow("line by line") << "pwd=one two\nnext line" << "pwd=******\nnext line";
+        // URLs.
+        QTest::newRow("credentials of a URL") << "https://user:hunter2@h.example/p" << "https://******@h.example/p";
+        QTest::newRow("return address inside a value") << "returnUrl=https://h.example/back.html?oauthToken=abc123XYZ&x=1"
+                                                       << "returnUrl=https://h.example/back.html?oauthToken=******&x=1";
+        QTest::newRow("secret inside a value") << "remark=pay_password=123456" << "remark=pay_password=******";
+        QTest::newRow("semicolon parameters") << "h.example/p;jsessionid=0A1B2C;x=1" << "h.example/p;jsessionid=******;x=1";
+        // A log-in name keeps only its tail, like a phone number.
+        QTest::newRow("log-in name") << "{username = quorveldemo; money = 100;}" << "{username = ******mo; money = 100;}";
+        QTest::newRow("log-in name as a phone") << "userName=13800138000" << "userName=******8000";
+        // Qt's printing of a map.
+        QTest::newRow("printed map") << "QMap((\"CardNo\", QVariant(QString, \"6222\"))(\"money\", QVariant(int, 5)))"
+                                     << "QMap((\"CardNo\", QVariant(QString, \"******\"))(\"money\", QVariant(int, 5)))";
     }
 
     void freeText()
@@ -190,6 +224,100 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, masked);
         QCOMPARE(NvLogMask::maskedText(text), masked);
+    }
+
+    // What the log may show of a URL: secret parameters of the query and the
+    // fragment, "&" or ";" between them, its credentials and what the other
+    // values hold are masked.
+    void urls_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("query") << "https://h.example/p.html?money=100&oauthToken=abc123XYZ&signa=ABCDEF"
+                               << "https://h.example/p.html?money=100&oauthToken=******&signa=******";
+        QTest::newRow("fragment") << "https://h.example/cb.html#access_token=abc123XYZ&state=1"
+                                  << "https://h.example/cb.html#access_token=******&state=1";
+        QTest::newRow("query and fragment") << "https://h.example/cb.html?x=1#token=abc123XYZ"
+                                            << "https://h.example/cb.html?x=1#token=******";
+        QTest::newRow("semicolons") << "https://h.example/p.html?money=100;oauthToken=abc123XYZ;x=1"
+                                    << "https://h.example/p.html?money=100;oauthToken=******;x=1";
+        QTest::newRow("credentials") << "https://user:hunter2@h.example/p" << "https://******@h.example/p";
+        QTest::newRow("encoded return address") << "https://h.example/p?returnUrl=https%3A%2F%2Fh%2Fb%3FoauthToken%3Dabc123XYZ"
+                                                << "https://h.example/p?returnUrl=https%3A%2F%2Fh%2Fb%3FoauthToken%3D******";
+        QTest::newRow("phone in a value") << "https://h.example/p?mobile=13800138000" << "https://h.example/p?mobile=******8000";
+        QTest::newRow("log-in name") << "https://h.example/p?username=quorveldemo" << "https://h.example/p?username=******mo";
+        QTest::newRow("nothing secret") << "https://h.example/p.html?money=100&x=1#top" << "https://h.example/p.html?money=100&x=1#top";
+    }
+    void urls()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedUrl(url), masked);
+    }
+
+    // Every string of an answer or a request is free text: what may reach the log.
+    void valuesAreFreeText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("page address") << "https://h.example/app/recharge.html?oauthToken=abc123XYZ&userId=10086"
+                                      << "https://h.example/app/recharge.html?oauthToken=******&userId=10086";
+        QTest::newRow("bare pair") << "oauthToken=abc123XYZ" << "oauthToken=******";
+        QTest::newRow("return address") << "returnUrl=https://h.example/b.html?oauthToken=abc123XYZ"
+                                        << "returnUrl=https://h.example/b.html?oauthToken=******";
+        QTest::newRow("remark") << "remark=pay_password=123456" << "remark=pay_password=******";
+        QTest::newRow("message") << "error: oauthToken=abc123XYZ" << "error: oauthToken=******";
+        QTest::newRow("plain text") << "投资成功" << "投资成功";
+        QTest::newRow("amount") << "1,000.00" << "1,000.00";
+    }
+    void valuesAreFreeText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        const QJsonObject answer{{"resCode", 1}, {"resMsg", value}, {"resData", QJsonObject{{"note", value}, {"list", QJsonArray{value}}}}};
+        const QString expected = QStringLiteral("{resCode = 1; resData = {list = (%1); note = %1;}; resMsg = %1;}").arg(shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QJsonValue(answer))), expected);
+        QCOMPARE(NvLogMask::describeMasked(answer, 100000), expected);
+        const QVariantMap request{{"note", value}, {"list", QVariantList{value}}};
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(request)), QStringLiteral("{list = (%1); note = %1;}").arg(shown));
+    }
+
+    // The log-in name is masked like the phone number wherever it is logged;
+    // other keys with a name in them stay.
+    void logInNames_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("username") << "username" << "quorveldemo" << "******mo";
+        QTest::newRow("userName") << "userName" << "quorveldemo" << "******mo";
+        QTest::newRow("user_name") << "user_name" << "quorveldemo" << "******mo";
+        QTest::newRow("loginName") << "loginName" << "quorveldemo" << "******mo";
+        QTest::newRow("phone as name") << "username" << "13800138000" << "******8000";
+        QTest::newRow("short name") << "username" << "abc" << "******";
+        QTest::newRow("bank name") << "bankName" << "ICBC" << "ICBC";
+        QTest::newRow("product name") << "productName" << "稳盈宝1号" << "稳盈宝1号";
+    }
+    void logInNames()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        const QString expected = QStringLiteral("{%1 = %2;}").arg(key, shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariantMap{{key, value}})), expected);
+        QCOMPARE(NvLogMask::describeMasked(QJsonObject{{key, value}}, 100000), expected);
+        QCOMPARE(NvLogMask::maskedText(QStringLiteral("%1=%2").arg(key, value)), QStringLiteral("%1=%2").arg(key, shown));
+    }
+
+    // A log-in request names its user with a plain "id" beside the password.
+    void identifierBesideAPassword()
+    {
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariantMap{{"id", "quorveldemo"}, {"pwd", "UXVvcnZlbDIwMjQ="}})),
+                 QStringLiteral("{id = ******mo; pwd = ******;}"));
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariantMap{{"id", "13800138000"}, {"pwd", "UXVvcnZlbDIwMjQ="}})),
+                 QStringLiteral("{id = ******8000; pwd = ******;}"));
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariantMap{{"id", "5001"}, {"page", "1"}})),
+                 QStringLiteral("{id = 5001; page = 1;}"));
     }
 
     // stderr: every Qt message passes the mask before the next handler.

@@ -207,6 +207,31 @@ private Q_SLOTS:
         QVERIFY(!text.contains("ABCDEF0123"));
     }
 
+    // The page's address is logged without the secrets of its fragment, of
+    // ";"-separated parameters or of its credentials.
+    void theLogNeverShowsSecretsOfTheAddress_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("fragment") << "https://api.quorvel.com/app/cb.html?money=100#access_token=TOKFRAG1&state=1"
+                                  << QByteArray("webview'url: = https://api.quorvel.com/app/cb.html?money=100#access_token=******&state=1");
+        QTest::newRow("semicolons") << "https://api.quorvel.com/app/cb.html?money=100;oauthToken=TOKSEMI1;x=1"
+                                    << QByteArray("webview'url: = https://api.quorvel.com/app/cb.html?money=100;oauthToken=******;x=1");
+        QTest::newRow("credentials") << "https://demo:TOKPASS1@api.quorvel.com/app/cb.html"
+                                     << QByteArray("webview'url: = https://******@api.quorvel.com/app/cb.html");
+    }
+    void theLogNeverShowsSecretsOfTheAddress()
+    {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, logged);
+        openPage(1, url);
+        QFile log(NvAppLogger::logFilePathName());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY2(text.contains(logged), text.constData());
+        QVERIFY(!text.contains("TOKFRAG1") && !text.contains("TOKSEMI1") && !text.contains("TOKPASS1"));
+    }
+
     void requestNowLoadsAgainAndAppearingDropsTheSpinner()
     {
         NVWebViewVC *web = openPage(1, kOwnPage);

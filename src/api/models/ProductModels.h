@@ -116,7 +116,7 @@ struct InitTenderModel {
     QString authorizeType;
     qint64 hasSetPayPwd = 0;
     Yuan remainAmount;
-    WholeYuan tenderMultiple;
+    YuanMultiple tenderMultiple{1};
     Yuan useMoney;
     Yuan minAmount;
     Yuan maxAmount;
