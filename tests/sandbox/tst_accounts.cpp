@@ -450,6 +450,9 @@ private Q_SLOTS:
             QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now + kHour));
             const QString listed = sandboxListClaim(demo(), "88002", 100000, 5, "鑫享计划-转让", m_now + kHour);
             QVERIFY(sandboxSellListing(demo(), listed, 100000, m_now + 2 * kHour));
+            // And two on sale.
+            sandboxListClaim(demo(), "88002", 100000, 5, "鑫享计划-转让", m_now + 3 * kHour);
+            sandboxListClaim(demo(), "88001", 100000, 5, "安鑫计划-转让", m_now + 4 * kHour);
         }
         m_now += kDay;
         QVERIFY(withdraw(QStringLiteral("200.00"), QStringLiteral("N")).contains(QStringLiteral("resCode=1&")));
