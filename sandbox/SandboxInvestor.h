@@ -54,15 +54,16 @@ struct SandboxAccount {
 
     QList<SandboxLedgerEntry> ledger; // every movement of the balance, oldest first
     QList<SandboxHolding> holdings;   // bids, loans and bought claims with their periods
+    QList<SandboxListing> listings;   // shares of loans put on the transfer market, oldest first
+    qint64 asOf = 0;                  // the latest event: the transferable holdings count their days to it
 
     QJsonArray bankCards;       // MyBankCardListItemModel
     QJsonArray investRecords;   // CapitalRecordModel (from the holdings)
     QJsonArray moneyRecords;    // MoneyRecordModel
     QJsonArray boughtBonds;     // BoughtBondModel (from the holdings)
-    QJsonArray saleable;        // SaleableBondModel
-    QJsonArray selling;         // SellingBondModel
-    QJsonArray sold;            // SoldBondModel
-    QMap<QString, QJsonObject> listedFrom; // offer id on sale -> the holding it was listed from
+    QJsonArray saleable;        // SaleableBondModel (from the holdings and listings)
+    QJsonArray selling;         // SellingBondModel (from the listings)
+    QJsonArray sold;            // SoldBondModel (from the listings)
     QJsonArray redEnvelopes;    // CouponsModel
     QJsonArray upRates;         // UpRateModel
     QJsonArray experiences;     // ExperienceMoneyModel

@@ -20,6 +20,7 @@ qint64 roundedQuotient(qint64 numerator, qint64 denominator)
 void post(SandboxAccount &a, const SandboxLedgerEntry &entry)
 {
     a.ledger.append(entry);
+    a.asOf = qMax(a.asOf, entry.at);
     a.useMoney = yuanOf(centsOf(a.useMoney) + entry.cents);
     a.moneyRecords.prepend(QJsonObject{{"name", entry.name},
                                        {"money", yuanOf(entry.cents)},
@@ -76,6 +77,87 @@ QJsonArray periodList(const SandboxHolding &h)
     }
     return periods;
 }
+
+qint64 outstandingOf(const SandboxHolding &h)
+{
+    qint64 sum = 0;
+    for (const SandboxPeriod &p : h.periods)
+        sum += p.received ? 0 : p.capital;
+    return sum;
+}
+
+SandboxHolding *loanHoldingOf(SandboxAccount &a, const QString &id)
+{
+    for (SandboxHolding &h : a.holdings) {
+        if (!h.claim && h.id == id)
+            return &h;
+    }
+    return nullptr;
+}
+
+SandboxListing *listingOf(SandboxAccount &a, const QString &id)
+{
+    for (SandboxListing &l : a.listings) {
+        if (l.id == id)
+            return &l;
+    }
+    return nullptr;
+}
+
+// The periods still to come of a holding of which `remaining` principal is
+// left: the same dues and repayment type on the smaller principal.
+void rescheduleRemaining(SandboxHolding &h, qint64 remaining)
+{
+    QList<qint64> dues;
+    qint64 lastReceived = h.interestStart;
+    qsizetype firstPending = -1;
+    for (qsizetype k = 0; k < h.periods.size(); ++k) {
+        if (h.periods.at(k).received) {
+            lastReceived = h.periods.at(k).due;
+        } else {
+            dues.append(h.periods.at(k).due);
+            firstPending = firstPending < 0 ? k : firstPending;
+        }
+    }
+    if (dues.isEmpty())
+        return;
+    const qint64 stepDays = (dues.size() >= 2 ? dues.at(1) - dues.at(0) : dues.first() - lastReceived) / kSandboxDay;
+    h.periods.resize(firstPending);
+    if (remaining > 0)
+        h.periods += sandboxSchedule(h.repayType, remaining, h.apr, dues, stepDays);
+}
+
+// The listed share as the market's claims describe it, so a sale is priced
+// by the market's own rule.
+QJsonObject listingAsClaim(const SandboxHolding &h, const SandboxListing &l)
+{
+    return QJsonObject{{"borrowRepayType", QString::number(h.repayType)},
+                       {"borrowApr", h.apr},
+                       {"borrowTimeType", "1"},
+                       {"borrowTimeLimit", qint64((h.termEnd - h.interestStart) / kSandboxDay)},
+                       {"lastRepaymentTime", h.termEnd},
+                       {"amount", yuanOf(l.principal)},
+                       {"apr", l.discountTenths / 10.0}};
+}
+
+qint64 nextDueOf(const SandboxHolding &h)
+{
+    for (const SandboxPeriod &p : h.periods) {
+        if (!p.received)
+            return p.due;
+    }
+    return 0;
+}
+
+// The offer's price: the principal less the discount, half a cent up.
+qint64 listingPrice(qint64 principal, int discountTenths)
+{
+    return roundedQuotient(principal * (1000 - discountTenths), 1000);
+}
+
+qint64 listingFee(qint64 price) { return qRound64(double(price) * kSandboxListingFeeRate); }
+
+QString offerProtocolUrl(const QString &id) { return QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=") + id; }
 
 } // namespace
 
@@ -282,6 +364,7 @@ void sandboxStartLoan(SandboxAccount &a, const QString &holdingId, const QJsonOb
             dues.append(at + k * term.stepDays * kSandboxDay);
         h.interestStart = at;
         h.termEnd = dues.last();
+        a.asOf = qMax(a.asOf, at);
         h.periods = sandboxSchedule(h.repayType, h.principal, h.apr, dues, term.stepDays);
     }
     sandboxRefresh(a);
@@ -360,6 +443,77 @@ void sandboxExchangeRedPacket(SandboxAccount &a, qint64 cents, const QString &na
                                QStringLiteral("兑换%1").arg(name)});
 }
 
+// --- Selling claims ---------------------------------------------------------------
+
+qint64 sandboxTransferable(const SandboxAccount &a, const QString &holdingId)
+{
+    const SandboxHolding *h = sandboxHolding(a, holdingId, false);
+    if (!h || h->open())
+        return 0;
+    qint64 left = outstandingOf(*h);
+    for (const SandboxListing &l : a.listings)
+        left -= l.holdingId == holdingId ? l.principal - l.sold : 0;
+    return qMax<qint64>(0, left);
+}
+
+QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cents, int discountTenths,
+                         const QString &name, qint64 at)
+{
+    qint64 next = 6001;
+    for (const SandboxListing &l : std::as_const(a.listings))
+        next = qMax(next, l.id.toLongLong() + 1);
+    SandboxListing l;
+    l.id = QString::number(next);
+    l.holdingId = holdingId;
+    l.name = name;
+    l.principal = cents;
+    l.discountTenths = discountTenths;
+    l.at = at;
+    l.endTime = at + kSandboxListingDays * kSandboxDay;
+    a.listings.append(l);
+    a.asOf = qMax(a.asOf, at);
+    sandboxRefresh(a);
+    return l.id;
+}
+
+bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId)
+{
+    for (qsizetype i = 0; i < a.listings.size(); ++i) {
+        if (a.listings.at(i).id != listingId)
+            continue;
+        if (a.listings.at(i).sold > 0)
+            return false;
+        a.listings.removeAt(i);
+        sandboxRefresh(a);
+        return true;
+    }
+    return false;
+}
+
+bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at)
+{
+    SandboxListing *l = listingOf(a, listingId);
+    SandboxHolding *h = l ? loanHoldingOf(a, l->holdingId) : nullptr;
+    if (!h || cents <= 0 || cents > l->principal - l->sold || cents > outstandingOf(*h))
+        return false;
+    const qint64 price = sandboxClaimPrice(listingAsClaim(*h, *l), cents, at);
+    const qint64 discounted = cents - qRound64(double(cents) * l->discountTenths / 1000.0);
+    const qint64 interest = price - discounted;
+    const qint64 fee = listingFee(discounted);
+    rescheduleRemaining(*h, outstandingOf(*h) - cents);
+    l->sold += cents;
+    l->soldPrice += discounted;
+    l->soldInterest += interest;
+    l->soldFee += fee;
+    l->soldAt = at;
+    post(a, SandboxLedgerEntry{SandboxLedgerEntry::ClaimSale, at, price - fee, fee, QStringLiteral("债权转让"),
+                               QStringLiteral("转让%1<br/>本金%2元，折让%3元，利息%4元，手续费%5元")
+                                   .arg(l->name, yuanText(cents), yuanText(cents - discounted), yuanText(interest),
+                                        yuanText(fee))});
+    sandboxRefresh(a);
+    return true;
+}
+
 qint64 sandboxLedgerBalance(const SandboxAccount &a)
 {
     qint64 sum = 0;
@@ -422,7 +576,57 @@ void sandboxRefresh(SandboxAccount &a)
     for (const PlanRow &p : std::as_const(plan))
         planRows.append(p.row);
 
+    // The seller's side: loans with principal to come that is not on sale,
+    // the offers on sale and the sold-out offers, newest first.
+    QJsonArray saleable;
+    for (const SandboxHolding *h : std::as_const(newestFirst)) {
+        const qint64 transferable = h->claim ? 0 : sandboxTransferable(a, h->id);
+        if (transferable <= 0)
+            continue;
+        qint64 lastRepay = h->interestStart;
+        for (const SandboxPeriod &p : h->periods)
+            lastRepay = p.received ? p.due : lastRepay;
+        saleable.append(QJsonObject{{"borrowName", h->name}, {"uuid", h->uuid}, {"apr", h->apr},
+                                    {"remainMoney", yuanOf(transferable)},
+                                    {"holdDays", qMax<qint64>(0, (a.asOf - h->interestStart) / kSandboxDay)},
+                                    {"reviewedTime", h->interestStart}, {"lastRepayTime", lastRepay},
+                                    {"nextRepayTime", nextDueOf(*h)}, {"kfid", "kf" + h->id}, {"borrowId", h->sourceId},
+                                    {"borrowTenderId", h->id}, {"type", "1"},
+                                    {"remainDays", qMax<qint64>(0, (h->termEnd - a.asOf + kSandboxDay - 1) / kSandboxDay)}});
+    }
+    QList<const SandboxListing *> listings;
+    for (const SandboxListing &l : std::as_const(a.listings))
+        listings.append(&l);
+    std::stable_sort(listings.begin(), listings.end(),
+                     [](const SandboxListing *l, const SandboxListing *r) { return l->at > r->at; });
+    QJsonArray selling, sold;
+    for (const SandboxListing *l : std::as_const(listings)) {
+        const SandboxHolding *h = sandboxHolding(a, l->holdingId, false);
+        const QString uuid = h ? h->uuid : QString();
+        if (!l->soldOut()) {
+            const qint64 price = listingPrice(l->principal, l->discountTenths);
+            selling.append(QJsonObject{{"id", l->id}, {"uuid", uuid}, {"name", l->name}, {"amount", yuanOf(l->principal)},
+                                       {"apr", l->discountTenths / 10.0}, {"transfer", yuanOf(price)},
+                                       {"manageFee", yuanOf(listingFee(price))}, {"addTime", l->at},
+                                       {"endTime", l->endTime}, {"progress", double(l->sold) * 100.0 / double(l->principal)},
+                                       {"nextRepayTime", h ? nextDueOf(*h) : 0}, {"protrcolUrl", offerProtocolUrl(l->id)},
+                                       // Once others hold part of it, the offer stays.
+                                       {"cancelSellingBondFlag", l->sold > 0 ? "0" : "1"}});
+        } else {
+            sold.append(QJsonObject{{"name", l->name}, {"borrowName", h ? h->name : QString()}, {"uuid", uuid},
+                                    {"id", l->id}, {"amount", yuanOf(l->principal)}, {"apr", l->discountTenths / 10.0},
+                                    {"transfer", yuanOf(l->soldPrice)}, {"soldCapital", yuanOf(l->sold)},
+                                    {"payInterest", yuanOf(l->soldInterest)}, {"manageFee", yuanOf(l->soldFee)},
+                                    {"addTime", l->at},
+                                    {"redemption", yuanOf(l->soldPrice + l->soldInterest - l->soldFee)},
+                                    {"protrcolUrl", offerProtocolUrl(l->id)}});
+        }
+    }
+
     a.noUseMoney = yuanOf(frozen);
+    a.saleable = saleable;
+    a.selling = selling;
+    a.sold = sold;
     a.toCollectMoney = yuanOf(toCollect);
     a.earnAmount = yuanOf(earned);
     a.investRecords = invest;

@@ -47,8 +47,33 @@ struct SandboxHolding {
     qint64 pending(bool interestOnly) const;
 };
 
+// A share of a loan holding offered on the transfer market. While on sale it
+// is no longer transferable; what others buy of it leaves the holding (the
+// periods still to come shrink to what the seller keeps) and pays the seller.
+struct SandboxListing {
+    QString id;            // the offer's id
+    QString holdingId;     // the loan holding it was listed from
+    QString name;
+    qint64 principal = 0;  // listed
+    int discountTenths = 0; // the discount in tenths of a percent (15: 1.5 %)
+    qint64 at = 0;         // listed
+    qint64 endTime = 0;    // the offer closes
+    qint64 sold = 0;       // principal bought by others so far
+    qint64 soldPrice = 0;  // what they paid for that principal, the discount taken off
+    qint64 soldInterest = 0; // the accrued interest they paid on top
+    qint64 soldFee = 0;    // the platform's fee on what they paid
+    qint64 soldAt = 0;     // the last purchase
+
+    bool soldOut() const { return sold >= principal; }
+};
+
+// The platform's fee on the price of what is sold of a listing.
+inline constexpr double kSandboxListingFeeRate = 0.003;
+// How long an offer stays on the market.
+inline constexpr qint64 kSandboxListingDays = 7;
+
 struct SandboxLedgerEntry {
-    enum Kind { Recharge, Withdrawal, Bid, ClaimPurchase, Repayment, RedPacketExchange };
+    enum Kind { Recharge, Withdrawal, Bid, ClaimPurchase, Repayment, RedPacketExchange, ClaimSale };
     Kind kind = Recharge;
     qint64 at = 0;
     qint64 cents = 0;  // signed: what the entry moved the available balance by
@@ -130,8 +155,32 @@ void sandboxSettle(SandboxAccount &a, qint64 now);
 
 void sandboxExchangeRedPacket(SandboxAccount &a, qint64 cents, const QString &name, qint64 at);
 
+// --- Selling claims ---------------------------------------------------------------
+
+// The principal of the loan holding still to come back and not on sale: what
+// may be listed. 0 for bids still raising, bought claims and unknown ids.
+qint64 sandboxTransferable(const SandboxAccount &a, const QString &holdingId);
+
+// Lists `cents` of the holding at a discount of `discountTenths` tenths of a
+// percent. The caller checks the amount against sandboxTransferable. Answers
+// the offer's id.
+QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cents, int discountTenths,
+                         const QString &name, qint64 at);
+
+// Takes the offer off the market: what is unsold is transferable again.
+// False for an unknown id or an offer of which something was sold already.
+bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId);
+
+// Another investor buys `cents` of the offer at `at`, at the market's claim
+// price (the discount off the principal plus the interest accrued in the
+// running period). The seller receives the price less the fee, one fund-flow
+// entry; a sold-out offer moves to the sold offers. False when the offer is
+// unknown or has less than `cents` left.
+bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at);
+
 // Rebuilds the frozen amount, the amount to collect, the earnings, the
-// investment and bought-claim records and the payback plan from the holdings.
+// investment and bought-claim records, the payback plan and the transferable
+// holdings, offers on sale and sold offers from the holdings and listings.
 void sandboxRefresh(SandboxAccount &a);
 
 // The balance the ledger's entries add up to.

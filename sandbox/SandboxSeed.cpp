@@ -296,8 +296,9 @@ void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
 // The demo investor's money, replayed into the ledger in the order it
 // happened: recharges, two loans that have paid on schedule since, a share
 // of a market claim, a withdrawal and a bid in a product still raising (a
-// red packet paid part of it). The repayments due by each step come in
-// before it, and those due by today at the end.
+// red packet paid part of it), then a share of the first loan listed. The
+// repayments due by each step come in before it, and those due by today at
+// the end.
 void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
 {
     const SandboxCard card = sandboxCardOf(a.bankCards.first().toObject());
@@ -341,7 +342,13 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
             a.redEnvelopes.replace(i, packet);
         }
     }
+    // A share of the first loan put up on the transfer market, nothing sold yet.
+    step(at(2, 9));
+    sandboxListClaim(a, QStringLiteral("88001"), 1000000, 15,
+                     market.products.at(4).toObject().value("name").toString() + QStringLiteral("-转让"), at(2, 9));
     step(now());
+    a.asOf = now();
+    sandboxRefresh(a);
 }
 
 } // namespace
@@ -373,69 +380,6 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
         {"canBeDisabled", 1},
         {"realTimeLimit", 50000},
     }};
-
-    const QJsonObject held = market.products.at(4).toObject();
-    const QJsonObject held2 = market.products.at(9).toObject();
-    auto saleable = [&](const QJsonObject &p, const char *tenderId, const char *kfid, double money, int holdDays) {
-        return QJsonObject{{"borrowName", p.value("name")},
-                           {"uuid", p.value("uuid")},
-                           {"apr", p.value("apr")},
-                           {"remainMoney", money},
-                           {"holdDays", holdDays},
-                           {"reviewedTime", now() - holdDays * kDay},
-                           {"lastRepayTime", now() - 5 * kDay},
-                           {"nextRepayTime", now() + 25 * kDay},
-                           {"kfid", kfid},
-                           {"borrowId", p.value("id")},
-                           {"borrowTenderId", tenderId},
-                           {"type", "1"},
-                           {"remainDays", 300 - holdDays}};
-    };
-    // Debt transfer, seller side: holdings that may be listed (the last one
-    // below the smallest amount that may be offered, so it goes whole),
-    // offers on sale (one the server no longer lets the seller withdraw) and
-    // sold offers. Each offer on sale remembers the holding it came from.
-    const QJsonObject held3 = market.products.at(2).toObject();
-    a.saleable = QJsonArray{saleable(held, "88001", "kf88001", 30000, 60), saleable(held2, "88002", "kf88002", 20000, 40),
-                            saleable(held3, "88003", "kf88003", 80, 12)};
-    auto selling = [&](const QJsonObject &p, const char *id, double amount, double apr, double sold, const char *flag) {
-        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
-        return QJsonObject{{"id", id},
-                           {"uuid", p.value("uuid")},
-                           {"name", p.value("name").toString() + "-转让"},
-                           {"amount", amount},
-                           {"apr", apr},
-                           {"transfer", price},
-                           {"manageFee", qRound64(price * 0.3) / 100.0},
-                           {"addTime", now() - 2 * kDay},
-                           {"endTime", now() + 5 * kDay},
-                           {"progress", sold / amount * 100.0},
-                           {"nextRepayTime", now() + 25 * kDay},
-                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)},
-                           {"cancelSellingBondFlag", flag}};
-    };
-    a.selling = QJsonArray{selling(held, "6001", 10000, 1.5, 2500, "1"), selling(held2, "6002", 5000, 1.0, 4000, "0")};
-    QJsonObject listed = saleable(held, "88001", "kf88001", 10000, 60);
-    a.listedFrom.insert("6001", listed);
-    listed = saleable(held2, "88002", "kf88002", 5000, 40);
-    a.listedFrom.insert("6002", listed);
-    auto soldOffer = [&](const QJsonObject &p, const char *id, double amount, double apr, int daysAgo) {
-        const double price = qRound64(amount * (100.0 - apr)) / 100.0;
-        return QJsonObject{{"name", p.value("name").toString() + "-转让"},
-                           {"borrowName", p.value("name")},
-                           {"uuid", p.value("uuid")},
-                           {"id", id},
-                           {"amount", amount},
-                           {"apr", apr},
-                           {"transfer", price},
-                           {"soldCapital", amount},
-                           {"payInterest", qRound64(amount * 0.4) / 100.0},
-                           {"manageFee", qRound64(price * 0.3) / 100.0},
-                           {"addTime", now() - daysAgo * kDay},
-                           {"redemption", price + qRound64(amount * 0.4) / 100.0 - qRound64(price * 0.3) / 100.0},
-                           {"protrcolUrl", QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=%1").arg(id)}};
-    };
-    a.sold = QJsonArray{soldOffer(held2, "6000", 3000, 0.0, 15), soldOffer(held, "5999", 1234.5, 1.2, 40)};
 
     auto redPacket = [](const char *id, const char *name, double amount, double limit, int status, const char *canExchange) {
         return QJsonObject{{"id", id}, {"name", name}, {"amount", amount}, {"limitmoney", limit}, {"timetype", false},
@@ -509,8 +453,6 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     // Record lists come newest first, as the server lists them (and as new records arrive).
     // Lists come newest first, as the server lists them (and as new items
     // arrive); the ledger's lists are so already.
-    sortByTime(a.selling, "addTime", true);
-    sortByTime(a.sold, "addTime", true);
     sortByTime(a.messages, "addTime", true);
     sortByTime(a.autoTenderLog, "addtime", true);
     return a;

@@ -18,6 +18,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <memory>
@@ -31,7 +32,7 @@ namespace {
 constexpr double kListingMinApr = 0.0;
 constexpr double kListingMaxApr = 0.05;
 constexpr double kListingMinAmount = 100;
-constexpr double kListingFeeRate = 0.003;
+constexpr double kListingFeeRate = kSandboxListingFeeRate;
 
 } // namespace
 
@@ -645,9 +646,10 @@ void registerFundsRoutes(SandboxServer &server)
         }
         if (!state.consumeSessionId(param(r, "session_id"), "addBond/" + r.userId))
             return refuse(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        int index = -1;
-        const std::optional<QJsonObject> held = findIn(a.saleable, "borrowTenderId", param(r, "borrow_tender_id"), &index);
-        if (!held || held->value("kfid").toString() != param(r, "kfid"))
+        const QString holdingId = param(r, "borrow_tender_id");
+        const qint64 heldCents = sandboxTransferable(a, holdingId);
+        const SandboxHolding *held = sandboxHolding(a, holdingId, false);
+        if (heldCents <= 0 || !held || param(r, "kfid") != "kf" + holdingId)
             return refuse(kNotFound, QStringLiteral("可转让债权不存在"));
         // The rate in percent, in steps of 0.1, within the listing terms.
         static const QRegularExpression ratePattern(QStringLiteral("^[0-9]{1,2}(\\.[0-9])?$"));
@@ -659,64 +661,28 @@ void registerFundsRoutes(SandboxServer &server)
         // A plain amount ("12345.00"); grouped ("12,345.00") or signed texts are refused.
         const std::optional<double> amount = canonicalAmount(param(r, "bond_money"));
         const qint64 cents = amount ? centsOf(*amount) : 0;
-        const qint64 heldCents = centsOf(held->value("remainMoney").toDouble());
         const qint64 minimumCents = qint64(kListingMinAmount) * 100;
         if (cents <= 0 || cents > heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额无效"));
         if (cents < minimumCents && cents != heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
 
-        const QString id = sandboxNextNumber(a.selling, "id", 6001);
-        const qint64 priceCents = (cents * (1000 - rateTenths) * 2 + 1000) / 2000;
-        const qint64 feeCents = qRound64(priceCents * kListingFeeRate);
-        const QString name = param(r, "bond_name").isEmpty() ? held->value("borrowName").toString() + "-转让"
-                                                               : param(r, "bond_name");
-        const qint64 now = state.now();
-        a.selling.prepend(QJsonObject{{"id", id}, {"uuid", held->value("uuid")}, {"name", name}, {"amount", yuanOf(cents)},
-                                      {"apr", rateTenths / 10.0}, {"transfer", yuanOf(priceCents)},
-                                      {"manageFee", yuanOf(feeCents)}, {"addTime", now},
-                                      {"endTime", now + 7LL * 24 * 3600 * 1000}, {"progress", 0},
-                                      {"nextRepayTime", held->value("nextRepayTime")},
-                                      {"protrcolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + id},
-                                      {"cancelSellingBondFlag", "1"}});
-        QJsonObject listed = *held;
-        listed.insert("remainMoney", yuanOf(cents));
-        a.listedFrom.insert(id, listed);
-        if (cents == heldCents) {
-            a.saleable.removeAt(index);
-        } else {
-            QJsonObject rest = *held;
-            rest.insert("remainMoney", yuanOf(heldCents - cents));
-            a.saleable.replace(index, rest);
-        }
+        const QString name = param(r, "bond_name").isEmpty() ? held->name + "-转让" : param(r, "bond_name");
+        const QString id = sandboxListClaim(a, holdingId, cents, int(rateTenths), name, state.now());
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
     }));
 
     server.addRoute("/app/bond/stopBond.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
-        int index = -1;
-        const std::optional<QJsonObject> listing = findIn(a.selling, "id", param(r, "id"), &index);
-        if (!listing)
+        const QString id = param(r, "id");
+        const bool onSale = std::any_of(a.listings.cbegin(), a.listings.cend(),
+                                        [&id](const SandboxListing &l) { return l.id == id && !l.soldOut(); });
+        if (!onSale)
             return notFound(QStringLiteral("转让记录"));
-        if (listing->value("cancelSellingBondFlag").toString() != QLatin1String("1"))
+        // What was on sale becomes transferable again.
+        if (!sandboxWithdrawListing(a, id))
             return SandboxServer::fail(kRefused, QStringLiteral("该转让不可撤回"));
-        a.selling.removeAt(index);
-        // What was on sale goes back to the holding it came from.
-        const QJsonObject source = a.listedFrom.take(param(r, "id"));
-        if (!source.isEmpty()) {
-            int heldIndex = -1;
-            const auto held = findIn(a.saleable, "borrowTenderId", source.value("borrowTenderId").toString(), &heldIndex);
-            if (held) {
-                QJsonObject merged = *held;
-                const qint64 cents = centsOf(held->value("remainMoney").toDouble())
-                                     + centsOf(source.value("remainMoney").toDouble());
-                merged.insert("remainMoney", yuanOf(cents));
-                a.saleable.replace(heldIndex, merged);
-            } else {
-                a.saleable.prepend(source);
-            }
-        }
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("撤回成功"));
-    }));
+}));
 }

@@ -333,11 +333,11 @@ private Q_SLOTS:
             UserService::createSaleableBondListWithPageNumber(1, paged<SaleableBondModel>(d, [](const SaleableBondModel &m) {
                 return m.kfid;
             }));
-        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=3 kf88001");
+        }, "/app/bond/saleableBondList.html", {{"page", "1"}}, "1|1/1 n=2 kf88002");
         row("selling", [](Done d) { UserService::createSellingBondListWithPageNumber(1, list<SellingBondListModel>(d)); },
-            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=2");
+            "/app/bond/sellingBondList.html", {{"page", "1"}}, "1|1/1 n=1");
         row("sold", [](Done d) { UserService::createSoldBondListWithPageNumber(1, list<SoldBondListModel>(d)); },
-            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/1 n=2");
+            "/app/bond/soldBondList.html", {{"page", "1"}}, "1|1/0 n=0");
         row("addBond (no session id)", [](Done d) {
             UserService::addBondWithBondApr("1.0", "转让", "1000", "1", "kf88001", "88001", errorOnly(d));
         }, "/app/bond/doAddBond.html",
@@ -523,7 +523,7 @@ private Q_SLOTS:
             });
         }, "/app/bond/doAddBond.html",
             {{"session_id", "*"}, {"bond_apr", "1"}, {"bond_name", "安鑫转让"}, {"bond_money", "10000"}, {"borrow_id", "1005"},
-             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6003");
+             {"type", "1"}, {"kfid", "kf88001"}, {"borrow_tender_id", "88001"}}, "1|6002");
         row("stopBond", [](Done d) { P2PFundsService::stopBondWithBondId("6001", errorOnly(d)); },
             "/app/bond/stopBond.html", {{"id", "6001"}}, "1");
 

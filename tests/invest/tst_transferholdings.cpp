@@ -43,6 +43,20 @@ private:
     std::unique_ptr<App> m_app;
     TransferAssetsSegementVC *m_container = nullptr;
 
+    // Offers of 鑫享计划 (88002, lent 39 days ago) listed `daysAgo` days ago,
+    // `soldCents` of each bought by others now, booked through the sandbox's
+    // ledger as the market would. Answers the offer's id.
+    QString listAndSell(qint64 cents, int discountTenths, int daysAgo, qint64 soldCents)
+    {
+        const auto guard = m_app->state().lock();
+        const qint64 now = m_app->state().now();
+        const QString id = sandboxListClaim(m_app->account(), QStringLiteral("88002"), cents, discountTenths,
+                                            QStringLiteral("鑫享计划-转让"), now - daysAgo * 24 * 3600 * 1000LL);
+        if (soldCents > 0 && !sandboxSellListing(m_app->account(), id, soldCents, now))
+            return {};
+        return id;
+    }
+
     void setSelling(const QJsonArray &offers)
     {
         const auto guard = m_app->state().lock();
@@ -98,6 +112,12 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<App>();
         QVERIFY(m_app->sandbox->isRunning());
+        // Besides the seed's offer 6001 (10,000 of 安鑫计划 at 1.5 %, two
+        // days on sale): two sold-out offers and one partly sold, which may
+        // no longer be withdrawn.
+        QCOMPARE(listAndSell(123450, 12, 30, 123450), QStringLiteral("6002"));
+        QCOMPARE(listAndSell(300000, 0, 15, 300000), QStringLiteral("6003"));
+        QCOMPARE(listAndSell(500000, 10, 3, 400000), QStringLiteral("6004"));
         Hud::clearHistory();
     }
 
@@ -118,7 +138,7 @@ private Q_SLOTS:
 
         auto *holdings = qobject_cast<TransferableAssetsVC *>(m_container->pagedContainer()->page(0));
         QVERIFY(holdings->tableView()->isTransferAbleModule());
-        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().size(), size_t(3), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().size(), size_t(2), 5000);
 
         auto *selling = showPage<TransferingAssetsVC>(1);
         QVERIFY(selling);
@@ -238,11 +258,13 @@ private Q_SLOTS:
         QCOMPARE(m_app->lastRequest(kStopBond).params.value("id"), QStringLiteral("6001"));
         QTRY_VERIFY(hudShowed(Hud::Kind::Success, QStringLiteral("取消成功!")));
         QTRY_COMPARE_WITH_TIMEOUT(table->pages()->count(), 1, 5000);
-        QCOMPARE(table->pages()->rows().front().id, QStringLiteral("6002"));
+        QCOMPARE(table->pages()->rows().front().id, QStringLiteral("6004"));
 
-        // The offer's amount is transferable again.
+        // The offer's amount is transferable again: all of 安鑫计划's 25,000 still to come.
         auto *holdings = showPage<TransferableAssetsVC>(0);
-        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().front().remainMoney, 40000.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().size(), size_t(2), 5000);
+        QCOMPARE(holdings->tableView()->dataArry().back().borrowTenderId, QStringLiteral("88001"));
+        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().back().remainMoney, 25000.0, 5000);
     }
 
     void withdrawingAtPageThreeShowsPageOne()
@@ -259,6 +281,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(table->pages()->count(), 20, 5000);
         table->requestMoreData();
         QTRY_COMPARE_WITH_TIMEOUT(table->pages()->count(), 25, 5000);
+        m_app->server().setOverride(kStopBond, SandboxServer::ok(QJsonObject{}, QStringLiteral("撤回成功")));
         selling->cancelBondWithButton(3, table->pages()->rows().at(3));
         tap(NormalAlertView::sharedView()->okButton());
         QTRY_COMPARE_WITH_TIMEOUT(m_app->requestCount(kStopBond), 1, 5000);
@@ -332,7 +355,7 @@ private Q_SLOTS:
         auto context = NvSceneContext::findContextWithId(QStringLiteral("borrowLogID"));
         QVERIFY(context);
         const QVariantMap ids = context->objectForKey(QStringLiteral("borrowLogID")).toMap();
-        QCOMPARE(ids.value("id").toString(), QStringLiteral("5999"));
+        QCOMPARE(ids.value("id").toString(), QStringLiteral("6002"));
         QVERIFY(!ids.value("uuid").toString().isEmpty());
     }
 

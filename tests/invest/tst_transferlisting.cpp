@@ -318,8 +318,10 @@ private Q_SLOTS:
         auto *transferable = qobject_cast<TransferableAssetsVC *>(container->pagedContainer()->page(0));
         QVERIFY(transferable);
         ProduListTableView *list = transferable->tableView();
-        QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().size(), size_t(3), 5000);
-        QCOMPARE(list->dataArry().at(0).borrowTenderId, QStringLiteral("88001"));
+        // The seed's two loans, newest first: 鑫享计划 with all of its 20,000
+        // to come, 安鑫计划 with 15,000 of its 25,000 not on sale.
+        QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().size(), size_t(2), 5000);
+        QCOMPARE(list->dataArry().at(0).borrowTenderId, QStringLiteral("88002"));
         screenshot(QStringLiteral("transfer_holdings_transferable"));
 
         tapRow(list, 0, 0);
@@ -327,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->title(), QStringLiteral("债权转让"));
         QTRY_VERIFY_WITH_TIMEOUT(form->tableView()->viewModel().has_value(), 5000);
-        QCOMPARE(form->tableView()->cellForRowAt(IndexPath(0, 0))->detailTextLabel()->text(), QStringLiteral("30,000.00元"));
+        QCOMPARE(form->tableView()->cellForRowAt(IndexPath(0, 0))->detailTextLabel()->text(), QStringLiteral("20,000.00元"));
         type(form->tableView()->claimTextField(), QStringLiteral("10000"));
         AddSubTableViewCell *cell = stepper(form);
         for (int i = 0; i < 10; ++i)
@@ -340,9 +342,9 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(m_app->top(), static_cast<ViewController *>(container), 5000);
         QVERIFY(hudShowed(Hud::Kind::Success, QStringLiteral("转让成功!")));
-        // Back on the page, which asks again: 20,000 of the holding stay transferable.
+        // Back on the page, which asks again: 10,000 of the holding stay transferable.
         QTRY_VERIFY_WITH_TIMEOUT(m_app->requestCount(QStringLiteral("/app/bond/saleableBondList.html")) > listsBefore, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().at(0).remainMoney, 20000.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().at(0).remainMoney, 10000.0, 5000);
 
         {
             const auto guard = m_app->state().lock();
@@ -357,19 +359,29 @@ private Q_SLOTS:
         flushEvents();
         auto *selling = qobject_cast<TransferingAssetsVC *>(container->pagedContainer()->currentPage());
         QVERIFY(selling);
-        QTRY_COMPARE_WITH_TIMEOUT(selling->tableView()->pages()->count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(selling->tableView()->pages()->count(), 2, 5000);
         QCOMPARE(selling->tableView()->pages()->rows().front().bondName, QStringLiteral("安鑫转让一号"));
     }
 
     // The whole of a small holding goes; it leaves the transferable list.
     void wholeHoldingLeavesTheList()
     {
+        // A loan of 80, below the smallest amount that may be offered, lent
+        // ten days ago: the newest holding, transferable only whole.
+        {
+            const auto guard = m_app->state().lock();
+            const qint64 now = m_app->state().now();
+            const QJsonObject product = m_app->state().market.products.at(9).toObject();
+            SandboxAccount &a = m_app->account();
+            sandboxStartLoan(a, sandboxBid(a, product, 8000, 0, now - 10 * 24 * 3600 * 1000LL), product,
+                             now - 9 * 24 * 3600 * 1000LL);
+        }
         auto *container = qobject_cast<TransferAssetsSegementVC *>(MyAccountPageJumpMethod::jumpToTransferSegementFromVC(m_app->root));
         QVERIFY(container);
         auto *transferable = qobject_cast<TransferableAssetsVC *>(container->pagedContainer()->page(0));
         ProduListTableView *list = transferable->tableView();
         QTRY_COMPARE_WITH_TIMEOUT(list->dataArry().size(), size_t(3), 5000);
-        tapRow(list, 0, 2);
+        tapRow(list, 0, 0);
         auto *form = qobject_cast<AssignedClaimVC *>(m_app->top());
         QVERIFY(form);
         QTRY_VERIFY_WITH_TIMEOUT(form->tableView()->viewModel().has_value(), 5000);

@@ -167,6 +167,22 @@ class TestAccounts : public QObject
                 QStringLiteral("手续费%1元").arg(QString::number(record.value("fee").toDouble(), 'f', 2))));
         }
 
+        // Transferable: each loan's principal still to come less what of it is on sale.
+        QMap<QString, qint64> onSale;
+        for (const QJsonValue v : wholeList("/app/bond/sellingBondList.html"))
+            onSale[v.toObject().value("uuid").toString()] +=
+                qRound64(double(cents(v.toObject().value("amount"))) * (100.0 - v.toObject().value("progress").toDouble()) / 100.0);
+        for (const QJsonValue v : wholeList("/app/bond/saleableBondList.html")) {
+            const QJsonObject holding = v.toObject();
+            qint64 principalToCome = 0;
+            const QJsonObject detail = data("/app/account/investRecordDetail.html", {{"id", holding.value("borrowTenderId")}});
+            for (const QJsonValue row : wholeList("/app/account/investRepayPlan.html", {{"status", 0}})) {
+                if (row.toObject().value("uuid") == detail.value("uuid") && row.toObject().value("name") == detail.value("name"))
+                    principalToCome += cents(row.toObject().value("capital"));
+            }
+            QCOMPARE(cents(holding.value("remainMoney")), principalToCome - onSale.value(holding.value("uuid").toString()));
+        }
+
         const QList<QPair<QString, QString>> lists{{"/app/account/investRecordList.html", "starTime"},
                                                    {"/app/bond/boughtBondList.html", "startTime"},
                                                    {"/app/account/logList.html", "addTime"},
@@ -428,6 +444,16 @@ private Q_SLOTS:
         m_now += kDay;
         const QString rechargeSession = data("/app/account/toRecharge.html").value("sessionId").toString();
         QCOMPARE(call("/app/account/doRecharge.html", {{"session_id", rechargeSession}, {"money", "500"}}).value("resCode").toInt(), 1);
+        // Two offers sold out: the seed's, and one listed an hour before its sale.
+        {
+            auto guard = state().lock();
+            QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now + kHour));
+            const QString listed = sandboxListClaim(demo(), "88002", 100000, 5, "鑫享计划-转让", m_now + kHour);
+            QVERIFY(sandboxSellListing(demo(), listed, 100000, m_now + 2 * kHour));
+            // And two on sale.
+            sandboxListClaim(demo(), "88002", 100000, 5, "鑫享计划-转让", m_now + 3 * kHour);
+            sandboxListClaim(demo(), "88001", 100000, 5, "安鑫计划-转让", m_now + 4 * kHour);
+        }
         m_now += kDay;
         QVERIFY(withdraw(QStringLiteral("200.00"), QStringLiteral("N")).contains(QStringLiteral("resCode=1&")));
 
@@ -460,7 +486,7 @@ private Q_SLOTS:
     //   5,000 of claim 5001 for 4,925 + 39.93 accrued: received 500 + 47.92;
     //   稳盈宝 10,000 still raising, 10 of it paid by a red packet: 9,990 frozen.
     // Balance 25,860.50; earnings 287.50 + 263.54 + 183.33 + 47.92 = 782.29;
-    // to collect 27,500 + 1,317.72 (安鑫) + 22,016.63 (鑫享) + 4,500 + 215.63
+    // to collect 25,000 + 1,317.72 (安鑫) + 22,016.63 (鑫享) + 4,500 + 215.63
     // (the claim) = 53,049.98 in 10 + 11 + 9 periods.
     void seedFollowsFromItsHistory()
     {
@@ -604,6 +630,109 @@ private Q_SLOTS:
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1200000));
         QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5359578));
         QCOMPARE(cents(basic.value("earnAmount")), qint64(78229));
+    }
+
+    QJsonObject listClaim(const QString &holdingId, const QString &money, const QString &rate)
+    {
+        const QString session = data("/app/bond/toAddBond.html").value("sessionId").toString();
+        return call("/app/bond/doAddBond.html", {{"session_id", session}, {"bond_apr", rate}, {"bond_money", money},
+                                                 {"borrow_tender_id", holdingId}, {"kfid", "kf" + holdingId},
+                                                 {"type", "1"}, {"bond_name", "转让" + holdingId}});
+    }
+
+    // "borrowTenderId remainMoney" of every transferable holding, "id amount
+    // transfer manageFee flag" of every offer on sale.
+    QStringList transferable()
+    {
+        QStringList out;
+        for (const QJsonValue v : wholeList("/app/bond/saleableBondList.html"))
+            out << v.toObject().value("borrowTenderId").toString() + " "
+                       + QString::number(v.toObject().value("remainMoney").toDouble(), 'f', 2);
+        return out;
+    }
+    QStringList offersOnSale()
+    {
+        QStringList out;
+        for (const QJsonValue v : wholeList("/app/bond/sellingBondList.html")) {
+            const QJsonObject o = v.toObject();
+            out << QStringList{o.value("id").toString(), QString::number(o.value("amount").toDouble(), 'f', 2),
+                               QString::number(o.value("transfer").toDouble(), 'f', 2),
+                               QString::number(o.value("manageFee").toDouble(), 'f', 2),
+                               o.value("cancelSellingBondFlag").toString()}
+                       .join(' ');
+        }
+        return out;
+    }
+
+    // The seller's side follows from the holdings. Seeded: 安鑫计划 (88001)
+    // has 25,000 to come (two of twelve 2,500 paid back), 10,000 of it on sale
+    // at 1.5 % (9,850 asked, 0.3 % of it, 29.55, the fee), so 15,000 is
+    // transferable; 鑫享计划 (88002) still has all of its 20,000 to come.
+    // Listing 5,000 of 88002 at 1 % (4,950, fee 14.85) leaves 15,000;
+    // withdrawing it gives the 20,000 back. Another investor buys the whole
+    // of 6001 with 14 days of the running period passed: 9,850 + 10,000 ×
+    // 11.5 % × 14 ÷ 360 = 44.72 accrued, less the fee: 9,865.17 to the
+    // seller. 88001 keeps 15,000 in ten periods of 1,500 and the interest on
+    // what is left (143.75 + 129.38 + 115.00 + 100.63 + 86.25 + 71.88 + 57.50
+    // + 43.13 + 28.75 + 14.38 = 790.65 instead of 1,317.72), so to collect
+    // falls from 53,049.98 by 10,000 + 527.07 to 42,522.91.
+    void sellerSideFollowsFromTheHoldings()
+    {
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
+        QVERIFY(wholeList("/app/bond/soldBondList.html").isEmpty());
+        checkAgreement();
+
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "5000.00", "1.0").value("resCode").toInt(), 1);
+        QCOMPARE(transferable(), (QStringList{"88002 15000.00", "88001 15000.00"}));
+        QCOMPARE(offersOnSale(), (QStringList{"6002 5000.00 4950.00 14.85 1", "6001 10000.00 9850.00 29.55 1"}));
+        // More than is left transferable is refused.
+        QVERIFY(listClaim("88001", "15000.01", "1.0").value("resCode").toInt() != 1);
+        checkAgreement();
+
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt(), 1);
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
+
+        const QJsonObject before = data("/app/account/basic.html");
+        QCOMPARE(cents(before.value("toCollectMoney")), qint64(5304998));
+        {
+            auto guard = state().lock();
+            QVERIFY(!sandboxSellListing(demo(), "6001", 1000001, m_now));
+            QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now));
+        }
+        const QJsonObject after = data("/app/account/basic.html");
+        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) + 986517);
+        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4252291));
+        const QJsonObject flow = firstFlow();
+        QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
+        QCOMPARE(cents(flow.value("money")), qint64(986517));
+        QVERIFY(offersOnSale().isEmpty());
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        const QJsonArray sold = wholeList("/app/bond/soldBondList.html");
+        QCOMPARE(sold.size(), 1);
+        const QJsonObject offer = sold.first().toObject();
+        QCOMPARE(offer.value("id").toString(), QStringLiteral("6001"));
+        QCOMPARE(cents(offer.value("soldCapital")), qint64(1000000));
+        QCOMPARE(cents(offer.value("transfer")), qint64(985000));
+        QCOMPARE(cents(offer.value("payInterest")), qint64(4472));
+        QCOMPARE(cents(offer.value("manageFee")), qint64(2955));
+        QCOMPARE(cents(offer.value("redemption")), qint64(986517));
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6001"}}).value("resCode").toInt() == 1, false);
+        checkAgreement();
+
+        // Part of an offer sold: it stays on sale and may no longer be withdrawn.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "0.0").value("resCode").toInt(), 1);
+        {
+            auto guard = state().lock();
+            QVERIFY(sandboxSellListing(demo(), "6002", 50000, m_now));
+        }
+        QCOMPARE(offersOnSale(), QStringList{"6002 2000.00 2000.00 6.00 0"});
+        QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 15000.00"}));
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt() == 1, false);
+        checkAgreement();
     }
 
     // One rule for every route that sets a login password: digits and letters.
