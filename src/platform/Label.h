@@ -14,4 +14,14 @@ namespace Label {
 // labels inherit the Base background role and draw with Text, not WindowText.
 QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &color);
 
+// The largest pixel size, from the font's own down to minimumPixelSize, at
+// which the text fits on one line of the width; minimumPixelSize when none does.
+int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize);
+
+// The phone's "adjusts font size to fit width": whenever the label's one-line
+// text is wider than the label (new text, new width), its font shrinks, at
+// most down to minimumPixelSize, and grows back to the size it was given when
+// the text fits again. A size set later by the screen is the new size given.
+void fitWidth(QLabel *label, int minimumPixelSize);
+
 } // namespace Label
