@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QtMath>
 #include <QLabel>
 
 namespace Label {
@@ -81,7 +82,8 @@ int fittingPixelSize(const QFont &font, const QString &text, int width, int mini
     const int given = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     for (int size = given; size > minimumPixelSize; --size) {
         probe.setPixelSize(size);
-        if (QFontMetrics(probe).horizontalAdvance(text) <= width)
+        // Fractions of a point count: the last glyph must not touch the edge.
+        if (qCeil(QFontMetricsF(probe).horizontalAdvance(text)) <= width)
             return size;
     }
     return minimumPixelSize;
@@ -108,6 +110,15 @@ QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &
     palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     return label;
+}
+
+void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap)
+{
+    const int needed = right->text().isEmpty() ? 0 : right->sizeHint().width();
+    const int rightWidth = std::min(needed, std::max(0, line.width() - gap));
+    right->setGeometry(line.right() - rightWidth + 1, line.top(), rightWidth, line.height());
+    left->setGeometry(line.left(), line.top(), std::max(0, line.width() - rightWidth - (rightWidth > 0 ? gap : 0)),
+                      line.height());
 }
 
 } // namespace Label

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 class QLabel;
@@ -23,5 +24,10 @@ int fittingPixelSize(const QFont &font, const QString &text, int width, int mini
 // most down to minimumPixelSize, and grows back to the size it was given when
 // the text fits again. A size set later by the screen is the new size given.
 void fitWidth(QLabel *label, int minimumPixelSize);
+
+// Two labels sharing one line of a row (a name on the left, an amount or a
+// date on the right): the right one gets the width its text needs, up to the
+// whole line less the gap, the left one what is left of the line.
+void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 
 } // namespace Label

@@ -9,6 +9,7 @@
 #include "invest/InvestScenes.h"
 #include "myaccount/MyAccountScenes.h"
 #include "core/NvSceneContext.h"
+#include "invest/CouponsTableView.h"
 #include "invest/PurchaseProductsVC.h"
 #include "invest/TenderTableView.h"
 #include "invest/TenderTableViewModel.h"
@@ -28,6 +29,8 @@
 #include "ui/BaseViewNibs.h"
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -178,7 +181,40 @@ const QHash<QString, Opener> &screens()
     return table;
 }
 
+// Far ahead, so that only the status makes a stamp.
+constexpr qint64 kLater = 4102444800000; // 2100-01-01
+
+CouponsTableViewCellViewModel redPacket(double amount, qint64 status, bool exchangeable)
+{
+    CouponsModel model;
+    model.id = QStringLiteral("r");
+    model.name = QStringLiteral("邀请奖励红包");
+    model.amount = amount;
+    model.limitmoney = 5000;
+    model.condition = QStringLiteral("单笔投资满5000元可用");
+    model.status = status;
+    model.expireTime = kLater;
+    model.type = exchangeable ? QStringLiteral("1") : QStringLiteral("0");
+    model.canExcharge = exchangeable ? QStringLiteral("1") : QStringLiteral("0");
+    return CouponsTableViewCellViewModel(model);
+}
+
+CouponsTableViewCellViewModel rateUp(double apr, qint64 status)
+{
+    UpRateModel model;
+    model.id = QStringLiteral("u");
+    model.name = QStringLiteral("1.5%加息券");
+    model.upApr = apr;
+    model.limitmoney = 10000;
+    model.condition = QStringLiteral("单笔投资满10000元可用");
+    model.status = status;
+    model.expireTime = kLater;
+    return CouponsTableViewCellViewModel::initUpRateModel(model);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CouponsTableViewCellViewModel)
 
 class TestScreensFit : public QObject
 {
@@ -238,6 +274,87 @@ private Q_SLOTS:
         m_app.reset();
         g_app = nullptr;
         m_size.reset();
+    }
+
+    // One coupon row at a time on a 320-point screen, as the lists and the
+    // picker give it its width: every stamp, the exchange button with and
+    // without a stamp, the rate-up tag without its unit, the picker's
+    // narrower row with its expiry.
+    void couponRowFits_data()
+    {
+        QTest::addColumn<CouponsTableViewCellViewModel>("coupon");
+        QTest::addColumn<unsigned>("cellType");
+        QTest::addColumn<qint64>("couponsType");
+        QTest::newRow("used") << redPacket(10, 1, false) << 0u << qint64(0);
+        QTest::newRow("void") << redPacket(30, 2, false) << 0u << qint64(0);
+        QTest::newRow("frozen") << redPacket(15, 3, false) << 0u << qint64(0);
+        QTest::newRow("expired") << redPacket(88, -1, false) << 0u << qint64(0);
+        QTest::newRow("exchangeable") << redPacket(20, 0, true) << 0u << qint64(0);
+        QTest::newRow("used and exchangeable") << redPacket(20, 1, true) << 0u << qint64(0);
+        QTest::newRow("large amount") << redPacket(10000, 1, false) << 0u << qint64(0);
+        QTest::newRow("rate-up 0.5%") << rateUp(0.5, 0) << 0u << qint64(2);
+        QTest::newRow("rate-up 1.5% used") << rateUp(1.5, 1) << 0u << qint64(2);
+        QTest::newRow("picker rate-up 0.5%") << rateUp(0.5, 0) << 1u << qint64(2);
+        QTest::newRow("picker red packet") << redPacket(20, 0, false) << 1u << qint64(0);
+    }
+    void couponRowFits()
+    {
+        QFETCH(CouponsTableViewCellViewModel, coupon);
+        QFETCH(unsigned, cellType);
+        QFETCH(qint64, couponsType);
+        QWidget phone;
+        phone.setAutoFillBackground(true);
+        auto *cell = new CouponsTableViewCell(&phone);
+        cell->setCellType(cellType);
+        cell->setCouponsType(couponsType);
+        cell->loadWithViewModel(coupon);
+        const int height = CouponsTableViewCell::heightFor(coupon, cellType);
+        phone.resize(320, height);
+        cell->setGeometry(0, 0, 320, height);
+        phone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&phone));
+        QTest::qWait(50);
+        const QImage picture = windowPicture(&phone);
+        const QStringList faults = textFaults(&phone, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The stamp and the button are on show where the row has them.
+        QCOMPARE(cell->isStampShown(), cellType == 0 && !coupon.rightImage().isEmpty());
+        QCOMPARE(cell->exchangeBtn()->isVisible(), cellType == 0 && coupon.canExchange());
+        if (cell->isStampShown() && cell->exchangeBtn()->isVisible()) {
+            const QRect stamp = cell->findChild<QWidget *>(QStringLiteral("rightImage"))->geometry();
+            QVERIFY(!stamp.intersects(cell->exchangeBtn()->geometry()));
+        }
+    }
+
+    // A form that grows taller than the screen scrolls without a desktop bar:
+    // nothing moves sideways, and the last button can be scrolled into view.
+    void scrollingFormKeepsItsPlace()
+    {
+        start("375x667");
+        screens().value(QStringLiteral("withdraw"))(m_tabs);
+        settle();
+        auto *form = current(m_tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
+        QVERIFY(form);
+        Button *cash = current(m_tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
+        QVERIFY(cash);
+        const QRect before(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QCOMPARE(form->verticalScrollBar()->maximum(), 0);
+
+        tap(current(m_tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
+        settle();
+        QVERIFY(form->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(form->viewport()->width(), form->width());
+        QCOMPARE(form->widget()->width(), form->width());
+        const QRect during(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QCOMPARE(during.x(), before.x());
+        QCOMPARE(during.width(), before.width());
+
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        settle();
+        const QRect shown(form->viewport()->mapTo(Window::instance(), QPoint(0, 0)), form->viewport()->size());
+        const QRect end(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QVERIFY2(shown.contains(end), qPrintable(QStringLiteral("button at %1,%2 %3x%4")
+                                                      .arg(end.x()).arg(end.y()).arg(end.width()).arg(end.height())));
     }
 
     void screenFits_data()
