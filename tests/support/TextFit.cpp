@@ -14,9 +14,21 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <optional>
+#include <vector>
+
 namespace ScreenTest {
 
 namespace {
+
+// One text of the tree as it is drawn: in window coordinates, the room its
+// widget gives it and where its glyphs land.
+struct DrawnText {
+    QWidget *widget = nullptr;
+    QString text;
+    QRect room;
+    QRect ink;
+};
 
 // A widget in the paint order, with the parts of the window it can show.
 struct Placed {
@@ -290,19 +302,6 @@ void gather(QWidget *root, std::vector<Text> &texts, std::vector<Picture> &pictu
 }
 
 } // namespace
-
-std::vector<DrawnText> drawnTexts(QWidget *root)
-{
-    std::vector<Text> texts;
-    std::vector<Picture> pictures;
-    gather(root, texts, pictures);
-    std::vector<DrawnText> drawn;
-    for (const Text &text : texts) {
-        if (text.drawn.ink.intersects(text.place.shown))
-            drawn.push_back(text.drawn);
-    }
-    return drawn;
-}
 
 QStringList textFaults(QWidget *root, const QImage &windowPicture)
 {

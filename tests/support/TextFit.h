@@ -8,27 +8,12 @@
 // scroll view beneath a fixed bar, are not faults: they scroll.
 
 #include <QImage>
-#include <QRect>
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 class QWidget;
 
 namespace ScreenTest {
-
-// One text of the tree as it is drawn: in window coordinates, the room its
-// widget gives it and where its glyphs land.
-struct DrawnText {
-    QWidget *widget = nullptr;
-    QString text;
-    QRect room;
-    QRect ink;
-};
-
-// Every visible text under root (root included), in paint order.
-std::vector<DrawnText> drawnTexts(QWidget *root);
 
 // The faults under root, one line each ("cut: ...", "over: ...", "not drawn:
 // ..."); empty when the screen is sound. With a picture of root's window, each
