@@ -5,6 +5,7 @@
 #include "core/NvAppSkinColor.h"
 #include "core/UIColor_Palette.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Painting.h"
 #include "ui/NvTableView.h"
 
@@ -118,6 +119,8 @@ BanKCardCell::BanKCardCell(QWidget *parent) : TableViewCell(Style::Default, reus
     m_bankCardNum = label("bankCardNum", 20);
     m_status = label("status", 12);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label::fitWidth(m_bankCardNum, 14);
+    Label::fitWidth(m_bankCardName, 13);
     m_bankIcon = new ImageView(m_bankCardView);
     m_bankIcon->setObjectName(QStringLiteral("bankIcon"));
     m_bankIcon->setCornerRadius(20);
@@ -144,6 +147,7 @@ void BanKCardCell::updateWithViewModel(const BankCardCellViewModel &viewModel)
                               Palette::colorFromHexString(viewModel.endColor()));
     m_bankIcon->setVisible(true);
     m_bankIcon->setImageUrl(QUrl(viewModel.logoPicUrl()), logoPlaceholder(viewModel.bankName()));
+    layoutSubviews();
     update();
 }
 
@@ -169,8 +173,8 @@ void BanKCardCell::layoutSubviews()
     m_bankIcon->setGeometry(16, 16, 40, 40);
     m_bankCardName->setGeometry(66, 14, w - 82, 24);
     m_bankCardType->setGeometry(66, 38, w - 82, 18);
-    m_bankCardNum->setGeometry(16, h - 44, w - 120, 30);
-    m_status->setGeometry(w - 100, h - 40, 84, 24);
+    // The number takes the line up to the status, shrinking on narrow cards.
+    Label::shareLine(m_bankCardNum, m_status, QRect(16, h - 44, w - 32, 30));
     m_noneImage->setGeometry(0, 0, w, h);
 }
 

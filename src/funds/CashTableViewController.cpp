@@ -10,6 +10,7 @@
 #include "platform/ImageView.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
 #include "platform/Nib.h"
 #include "platform/PickerWheel.h"
 #include "platform/TextField.h"
@@ -20,8 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 CashTableViewController::CashTableViewController(QObject *parent) : NVRootViewController(parent) {}
@@ -130,15 +129,8 @@ void CashTableViewController::viewDidLoad()
     layout->addLayout(bottom);
     layout->addStretch();
     // The form scrolls when it is taller than the screen (the branch chooser adds rows).
-    auto *scroll = new QScrollArea(root);
+    auto *scroll = new ScrollView(root);
     scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 3px; background: transparent; }"
-        "QScrollBar::handle:vertical { background: #b0b0b0; border-radius: 1px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     FundsLook::paintBackground(m_form);
     scroll->setWidget(m_form);
     auto *rootLayout = new QVBoxLayout(root);

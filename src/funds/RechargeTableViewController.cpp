@@ -9,6 +9,7 @@
 #include "platform/Hud.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
+#include "platform/ScrollView.h"
 #include "platform/TextField.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
@@ -17,8 +18,6 @@
 #include "ui/NVCountDownButton.h"
 
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -92,15 +91,8 @@ void RechargeTableViewController::viewDidLoad()
     layout->addLayout(bottom);
     layout->addStretch();
     // The form scrolls when it is taller than the screen (the branch chooser adds rows).
-    auto *scroll = new QScrollArea(root);
+    auto *scroll = new ScrollView(root);
     scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 3px; background: transparent; }"
-        "QScrollBar::handle:vertical { background: #b0b0b0; border-radius: 1px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     FundsLook::paintBackground(m_form);
     scroll->setWidget(m_form);
     auto *rootLayout = new QVBoxLayout(root);

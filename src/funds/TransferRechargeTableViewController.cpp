@@ -6,7 +6,7 @@
 #include "api/P2PFundsService.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/NavigationController.h"
-#include "platform/Window.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -43,12 +43,9 @@ void TransferRechargeTableViewController::viewDidLoad()
     m_topView->setFixedHeight(150);
     m_nameLabel = label(m_topView, "nameLabel", 16, Qt::white);
     m_bankCode = label(m_topView, "bankCode", 24, Qt::white);
-    // A 568-point-high screen has no room for the large number.
-    if (Window::instance()->size().height() <= 568) {
-        QFont font = m_bankCode->font();
-        font.setPixelSize(20);
-        m_bankCode->setFont(font);
-    }
+    // Narrow screens: the account's name and number shrink rather than lose their ends.
+    Label::fitWidth(m_nameLabel, 12);
+    Label::fitWidth(m_bankCode, 14);
     m_moneyLabel = label(m_topView, "moneyLabel", 14, Qt::white);
     auto *top = new QVBoxLayout(m_topView);
     top->setContentsMargins(20, 16, 20, 16);

@@ -3,6 +3,7 @@
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "ui/NVRootViewController.h"
 #include "ui/UiImage.h"
 
@@ -72,7 +73,74 @@ CouponsTableViewCell::CouponsTableViewCell(QWidget *parent) : TableViewCell(Styl
     m_conditionLabel->setWordWrap(true);
     m_conditionLabel->setAlignment(Qt::AlignCenter);
     m_conditionView->hide();
+    // Narrow screens: the texts shrink to their width rather than lose their ends.
+    Label::fitWidth(m_money, 14);
+    Label::fitWidth(m_typeString, 12);
+    Label::fitWidth(m_condition, 10);
+    Label::fitWidth(m_expires, 9);
     resize(375, kHeight);
+}
+
+namespace {
+
+// The coupon's right-hand column, top to bottom: the exchange button and the
+// stamp of its state. Texts beside the column end before it; the expiry line
+// goes below it when the column reaches its row.
+constexpr int kCouponPad = 8;
+constexpr int kCouponExchangeTop = 8;
+constexpr QSize kCouponExchangeSize(54, 26);
+constexpr int kCouponStampTop = 4;
+constexpr int kCouponStampSize = 48;
+constexpr int kCouponStampBesideButton = 40;
+constexpr int kCouponExpiresTop = 52;
+constexpr int kCouponLineHeight = 18;
+
+struct CouponColumn {
+    QRect exchange;
+    QRect stamp;
+    int left = 0;   // where texts beside the column must end
+    int bottom = 0; // the lowest point of the column
+};
+
+CouponColumn couponColumn(int backWidth, bool exchange, bool stamp)
+{
+    CouponColumn column;
+    column.left = backWidth - kCouponPad;
+    int y = 0;
+    if (exchange) {
+        column.exchange = QRect(QPoint(backWidth - kCouponPad - kCouponExchangeSize.width(), kCouponExchangeTop),
+                                kCouponExchangeSize);
+        column.left = column.exchange.left();
+        y = column.exchange.bottom() + 1;
+    }
+    if (stamp) {
+        const int size = exchange ? kCouponStampBesideButton : kCouponStampSize;
+        const int top = exchange ? y + 2 : kCouponStampTop;
+        // Centred under the button, or against the right edge alone.
+        const int x = exchange ? column.exchange.center().x() - size / 2 + 1 : backWidth - kCouponPad - size;
+        column.stamp = QRect(x, top, size, size);
+        column.left = std::min(column.left, column.stamp.left());
+        y = column.stamp.bottom() + 1;
+    }
+    column.bottom = y;
+    return column;
+}
+
+int couponExpiresTop(const CouponColumn &column)
+{
+    return std::max(kCouponExpiresTop, column.bottom + 2);
+}
+
+} // namespace
+
+int CouponsTableViewCell::heightFor(const CouponsTableViewCellViewModel &viewModel, unsigned cellType)
+{
+    // The width does not matter here: only the column's height moves the expiry line.
+    const bool exchange = cellType == 0 && viewModel.canExchange();
+    const bool stamp = cellType != 1 && !viewModel.rightImage().isEmpty();
+    const CouponColumn column = couponColumn(300, exchange, stamp);
+    const int backHeight = couponExpiresTop(column) + kCouponLineHeight + 10;
+    return std::max(kHeight, backHeight + 8);
 }
 
 void CouponsTableViewCell::layoutSubviews()
@@ -87,14 +155,26 @@ void CouponsTableViewCell::layoutSubviews()
     const int bw = m_backView->width();
     const int bh = m_backView->height();
     m_leftImage->setGeometry(0, 0, bw, bh);
+    // The tag's coloured part scales with the picture.
     const int left = bw * 110 / 345;
-    m_money->setGeometry(0, 10, left - 24, 40);
+    if (m_unit->isHidden()) {
+        m_money->setGeometry(4, 10, left - 8, 40);
+        m_money->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    } else {
+        m_money->setGeometry(4, 10, left - 4 - 24, 40);
+        m_money->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    }
     m_unit->setGeometry(left - 22, 10, 22, 36);
-    m_typeString->setGeometry(left + 12, 8, bw - left - 12 - 70, 22);
-    m_condition->setGeometry(left + 12, 32, bw - left - 20, 18);
-    m_expires->setGeometry(left + 12, 52, bw - left - 20, 18);
-    m_rightImage->setGeometry(bw - 64, 4, 56, 56);
-    m_exchangeBtn->setGeometry(bw - 64, 10, 54, 26);
+    const CouponColumn column = couponColumn(bw, !m_exchangeBtn->isHidden(), !m_rightImage->isHidden());
+    const int textX = left + 12;
+    const int besideColumn = column.left - 6 - textX;
+    m_typeString->setGeometry(textX, 8, besideColumn, 22);
+    m_condition->setGeometry(textX, 32, besideColumn, kCouponLineHeight);
+    const int expiresTop = couponExpiresTop(column);
+    m_expires->setGeometry(textX, expiresTop, (expiresTop >= column.bottom ? bw - kCouponPad : column.left - 6) - textX,
+                           kCouponLineHeight);
+    m_rightImage->setGeometry(column.stamp);
+    m_exchangeBtn->setGeometry(column.exchange);
     m_conditionView->setGeometry(0, 0, bw, bh);
     m_conditionLabel->setGeometry(10, 4, bw - 20, bh - 8);
     m_conditionView->raise();
@@ -115,6 +195,8 @@ void CouponsTableViewCell::loadWithViewModel(const CouponsTableViewCellViewModel
     m_rightImage->setVisible(m_cellType != 1 && !m_rightImageName.isEmpty());
     // A reused cell never shows another coupon's terms.
     m_conditionView->hide();
+    // The stamp and the button take their room from the texts.
+    layoutSubviews();
 }
 
 void CouponsTableViewCell::setCellType(unsigned type)
@@ -134,6 +216,7 @@ void CouponsTableViewCell::setCouponsType(qint64 type)
 {
     m_couponsType = type;
     m_unit->setVisible(type != 2);
+    layoutSubviews();
 }
 
 bool CouponsTableViewCell::couponsSelected() const { return m_selectButton->isSelected(); }
@@ -197,9 +280,11 @@ int CouponsTableView::numberOfRowsInSection(TableView *, int)
     return int(rows().size());
 }
 
-double CouponsTableView::heightForRow(TableView *, const IndexPath &)
+double CouponsTableView::heightForRow(TableView *, const IndexPath &indexPath)
 {
-    return CouponsTableViewCell::kHeight;
+    if (indexPath.row < 0 || size_t(indexPath.row) >= rows().size())
+        return CouponsTableViewCell::kHeight;
+    return CouponsTableViewCell::heightFor(*rows().at(size_t(indexPath.row)), m_tableviewType);
 }
 
 TableViewCell *CouponsTableView::cellForRow(TableView *table, const IndexPath &indexPath)

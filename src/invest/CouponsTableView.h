@@ -45,6 +45,10 @@ public:
 
     explicit CouponsTableViewCell(QWidget *parent = nullptr);
 
+    // The row's height: more than kHeight when the button and the stamp
+    // together push the expiry line down.
+    static int heightFor(const CouponsTableViewCellViewModel &viewModel, unsigned cellType);
+
     void loadWithViewModel(const CouponsTableViewCellViewModel &viewModel);
     // 0 list, 1 picker.
     void setCellType(unsigned type);

@@ -2,6 +2,7 @@
 
 #include "RecordLook.h"
 #include "core/NvAppSkinColor.h"
+#include "platform/Label.h"
 #include "ui/CustomHeaderView.h"
 
 #include <QLabel>
@@ -16,6 +17,7 @@ InvestRecordTableViewCell::InvestRecordTableViewCell(QWidget *parent)
     m_moneyLabel = RecordLook::label(content, QStringLiteral("moneyLabel"), 15, skin.importantColor());
     m_remarkLabel = RecordLook::label(content, QStringLiteral("remarkLabel"), 14, skin.labelNormalColor(), Qt::AlignRight);
     m_timeLabel = RecordLook::label(content, QStringLiteral("timeLabel"), 12, skin.labelAssistColor(), Qt::AlignRight);
+    Label::fitWidth(m_titleLabel, 12);
     resize(375, InvestRecordTableView::kRowHeight);
 }
 
@@ -25,6 +27,7 @@ void InvestRecordTableViewCell::updateWithModel(const InvestRecordTableViewCellV
     m_moneyLabel->setText(model.money);
     m_remarkLabel->setText(model.status);
     m_timeLabel->setText(model.time);
+    layoutSubviews();
 }
 
 void InvestRecordTableViewCell::dataWithDict(const QVariantMap &dict)
@@ -35,17 +38,15 @@ void InvestRecordTableViewCell::dataWithDict(const QVariantMap &dict)
     m_moneyLabel->setText(dict.value(QStringLiteral("money")).toString());
     const bool two = dict.value(QStringLiteral("status")).toLongLong() == 2;
     RecordLook::setTextColor(m_remarkLabel, two ? QColor(Qt::red) : RecordLook::systemLightGray());
+    layoutSubviews();
 }
 
 void InvestRecordTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
-    const int right = 110;
-    m_titleLabel->setGeometry(15, 14, w - 30 - right, 24);
-    m_moneyLabel->setGeometry(15, 44, w - 30 - right, 22);
-    m_remarkLabel->setGeometry(w - 15 - right, 14, right, 24);
-    m_timeLabel->setGeometry(w - 15 - right, 44, right, 22);
+    Label::shareLine(m_titleLabel, m_remarkLabel, QRect(15, 14, w - 30, 24));
+    Label::shareLine(m_moneyLabel, m_timeLabel, QRect(15, 44, w - 30, 22));
 }
 
 void InvestRecordTableViewCell::paintEvent(QPaintEvent *event)

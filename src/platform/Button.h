@@ -49,7 +49,9 @@ public:
     void setBorder(qreal width, const QColor &color);
     // Horizontal placement of image and title (centred by default).
     void setContentAlignment(Qt::Alignment alignment);
+    Qt::Alignment contentAlignment() const { return m_alignment; }
     void setImageTitleSpacing(int spacing);
+    int imageTitleSpacing() const { return m_spacing; }
     // Highlighted titles without a colour of their own are drawn dimmed (default on).
     void setDimsWhenHighlighted(bool dims);
     // The whole button (background, border, image and title) drawn this opaque; 1 by default.

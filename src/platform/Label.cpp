@@ -1,8 +1,102 @@
 #include "Label.h"
 
+#include <QEvent>
+#include <QFontMetrics>
+#include <QtMath>
 #include <QLabel>
 
 namespace Label {
+
+namespace {
+
+// Watches one label: before each paint and after each resize its font is set
+// to the size at which the text fits (paints come after every text change).
+class WidthFitter : public QObject
+{
+public:
+    WidthFitter(QLabel *label, int minimumPixelSize)
+        : QObject(label), m_label(label), m_minimum(minimumPixelSize), m_given(pixelSizeOf(label->font()))
+    {
+        label->installEventFilter(this);
+        fit();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && !m_fitting) {
+            switch (event->type()) {
+            case QEvent::Paint:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Polish:
+                fit();
+                break;
+            case QEvent::FontChange:
+                // A size the screen set, not one of ours: the new size given.
+                if (pixelSizeOf(m_label->font()) != m_applied)
+                    m_given = pixelSizeOf(m_label->font());
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static int pixelSizeOf(const QFont &font)
+    {
+        return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    }
+
+    void fit()
+    {
+        QFont font = m_label->font();
+        font.setPixelSize(m_given);
+        const int margin = m_label->margin();
+        const int width = m_label->contentsRect().width() - 2 * margin;
+        const int size = m_label->text().contains(QLatin1Char('\n')) || width <= 0
+                             ? m_given
+                             : fittingPixelSize(font, m_label->text(), width, std::min(m_minimum, m_given));
+        if (size == pixelSizeOf(m_label->font()))
+            return;
+        font.setPixelSize(size);
+        m_applied = size;
+        m_fitting = true;
+        m_label->setFont(font);
+        m_fitting = false;
+    }
+
+    QLabel *m_label;
+    int m_minimum;
+    int m_given;
+    int m_applied = 0;
+    bool m_fitting = false;
+};
+
+} // namespace
+
+int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
+{
+    QFont probe = font;
+    const int given = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    for (int size = given; size > minimumPixelSize; --size) {
+        probe.setPixelSize(size);
+        // Fractions of a point count: the last glyph must not touch the edge.
+        if (qCeil(QFontMetricsF(probe).horizontalAdvance(text)) <= width)
+            return size;
+    }
+    return minimumPixelSize;
+}
+
+void fitWidth(QLabel *label, int minimumPixelSize)
+{
+    for (QObject *child : label->children()) {
+        if (auto *fitter = dynamic_cast<WidthFitter *>(child))
+            delete fitter;
+    }
+    new WidthFitter(label, minimumPixelSize);
+}
 
 QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
 {
@@ -16,6 +110,15 @@ QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &
     palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     return label;
+}
+
+void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap)
+{
+    const int needed = right->text().isEmpty() ? 0 : right->sizeHint().width();
+    const int rightWidth = std::min(needed, std::max(0, line.width() - gap));
+    right->setGeometry(line.right() - rightWidth + 1, line.top(), rightWidth, line.height());
+    left->setGeometry(line.left(), line.top(), std::max(0, line.width() - rightWidth - (rightWidth > 0 ? gap : 0)),
+                      line.height());
 }
 
 } // namespace Label

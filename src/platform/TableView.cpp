@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "ActivityIndicator.h"
+#include "ScrollView.h"
 #include "Animation.h"
 #include "MainQueue.h"
 #include "TableViewCell.h"
@@ -90,15 +91,7 @@ TableView::TableView(Style style, QWidget *parent) : QAbstractScrollArea(parent)
     moreLayout->addWidget(moreLabel);
     m_loadMoreFooter->hide();
 
-    m_scrollIndicator = new QWidget(viewport());
-    m_scrollIndicator->setObjectName(QStringLiteral("scrollIndicator"));
-    m_scrollIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_scrollIndicator->setStyleSheet(QStringLiteral("background: rgba(0,0,0,90); border-radius: 1px;"));
-    m_scrollIndicator->hide();
-    m_indicatorTimer = new QTimer(this);
-    m_indicatorTimer->setSingleShot(true);
-    m_indicatorTimer->setInterval(700);
-    connect(m_indicatorTimer, &QTimer::timeout, m_scrollIndicator, &QWidget::hide);
+    m_scrollIndicator = new ScrollIndicator(viewport());
 }
 
 TableView::~TableView()
@@ -385,10 +378,7 @@ void TableView::scrolled()
         viewport()->scroll(0, moved);
     layoutVisible();
     // Like the phone, the indicator shows only while the list moves.
-    if (topInset() + m_contentHeight + bottomInset() > viewport()->height()) {
-        m_scrollIndicator->show();
-        m_indicatorTimer->start();
-    }
+    m_scrollIndicator->flash();
     Q_EMIT contentOffsetChanged(contentOffset());
     if (m_delegate)
         m_delegate->didScroll(this);
@@ -689,16 +679,7 @@ void TableView::layoutDecorations()
             m_emptyView->raise();
     }
 
-    const int total = topInset() + m_contentHeight + bottomInset();
-    if (total > height && height > 0) {
-        const int barHeight = std::max(24, height * height / total);
-        const int maxValue = std::max(1, maxScrollValue());
-        const int y = (height - barHeight) * std::clamp(scrollValue(), 0, maxValue) / maxValue;
-        m_scrollIndicator->setGeometry(width - 4, y + 1, 2, barHeight - 2);
-        m_scrollIndicator->raise();
-    } else {
-        m_scrollIndicator->hide();
-    }
+    m_scrollIndicator->place(height, topInset() + m_contentHeight + bottomInset(), scrollValue(), maxScrollValue());
 }
 
 void TableView::resizeEvent(QResizeEvent *event)

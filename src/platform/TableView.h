@@ -264,6 +264,5 @@ private:
     QWidget *m_loadMoreFooter = nullptr;
     ActivityIndicator *m_loadMoreSpinner = nullptr;
 
-    QWidget *m_scrollIndicator = nullptr;
-    class QTimer *m_indicatorTimer = nullptr; // hides the indicator once scrolling stops
+    class ScrollIndicator *m_scrollIndicator = nullptr;
 };

@@ -127,17 +127,25 @@ QList<QObject *> feedBackNib(QObject *)
     auto *input = new QPlainTextEdit(box);
     input->setObjectName(QStringLiteral("inputTextView"));
     input->setFrameStyle(QFrame::NoFrame);
-    input->setGeometry(5, 5, 335, 125);
     // Editing begins with a tap, as on the phone: the window's first focus on
     // showing would otherwise start it and hide the hint before anyone typed.
     input->setFocusPolicy(Qt::ClickFocus);
     auto *hint = label(box, "alertLabel", {}, {});
     hint->setWordWrap(true);
-    hint->setGeometry(10, 10, 325, 40);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hint->setContentsMargins(5, 5, 5, 0);
     hint->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *counter = label(box, "ResidualInputLabel", QStringLiteral("0/200"), QStringLiteral("color: #9b9b9b;"));
     counter->setAlignment(Qt::AlignRight);
-    counter->setGeometry(235, 135, 100, 20);
+    counter->setFixedHeight(20);
+    // The hint lies over the empty text view, both as wide as the box.
+    auto *boxLayout = new QGridLayout(box);
+    boxLayout->setContentsMargins(5, 5, 5, 5);
+    boxLayout->setVerticalSpacing(5);
+    boxLayout->addWidget(input, 0, 0);
+    boxLayout->addWidget(hint, 0, 0, Qt::AlignTop);
+    boxLayout->addWidget(counter, 1, 0);
+    hint->raise();
     layout->addWidget(box);
 
     auto *contact = new TextField(view);

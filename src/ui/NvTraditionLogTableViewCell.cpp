@@ -41,6 +41,8 @@ NvTraditionLogTableViewCell::NvTraditionLogTableViewCell(const QString &reuseIde
     m_amountLabel = makeRecordLabel(content, QStringLiteral("amountLabel"), 15, QColor(0xff, 0x80, 0x00), Qt::AlignRight);
     m_dateLabel = makeRecordLabel(content, QStringLiteral("dateLabel"), 12, skin.labelAssistColor(), Qt::AlignRight);
     setSelectionStyle(SelectionStyle::None);
+    Label::fitWidth(m_titleLabel, 12);
+    Label::fitWidth(m_profitLabel, 10);
     resize(375, int(cellHeight()));
 }
 
@@ -58,6 +60,7 @@ void NvTraditionLogTableViewCell::updateWithViewModel(const NvTraditionLogModel 
     showText(m_profitLabel, {}, model.subtitle());
     showText(m_dateLabel, {}, model.date());
     showText(m_amountLabel, {}, model.amount());
+    layoutSubviews();
 }
 
 void NvTraditionLogTableViewCell::setupWithModel(const NvTraditionLogModel &model)
@@ -66,19 +69,18 @@ void NvTraditionLogTableViewCell::setupWithModel(const NvTraditionLogModel &mode
     showText(m_amountLabel, model.attributedAmount(), model.amount());
     showText(m_profitLabel, model.attributedSubtitle(), model.subtitle());
     showText(m_dateLabel, model.attributedDate(), model.date());
+    layoutSubviews();
 }
 
 void NvTraditionLogTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
-    const int half = (w - 30) / 2;
     // The columns of the list's header: what (name over period) on the
-    // left, how much and when (amount over date) on the right.
-    m_titleLabel->setGeometry(15, 12, half + 20, 22);
-    m_profitLabel->setGeometry(15, 36, half, 18);
-    m_amountLabel->setGeometry(w - 15 - half + 20, 12, half - 20, 22);
-    m_dateLabel->setGeometry(w - 15 - half, 36, half, 18);
+    // left, how much and when (amount over date) on the right; the right
+    // texts keep their whole width, the name shrinks before it is cut.
+    Label::shareLine(m_titleLabel, m_amountLabel, QRect(15, 12, w - 30, 22));
+    Label::shareLine(m_profitLabel, m_dateLabel, QRect(15, 36, w - 30, 18));
 }
 
 void NvTraditionLogTableViewCell::paintEvent(QPaintEvent *event)

@@ -1,0 +1,27 @@
+#pragma once
+
+// What a person would call a broken screen, found from the widget tree of a
+// shown window and checked against a picture of it: a text that needs more
+// room than its label (or button, or the placeholder of a field) gives it and
+// is cut at the edge, a text drawn over another text, and a picture or button
+// drawn over a text. Texts a scroll view moved out of sight, or that sit in a
+// scroll view beneath a fixed bar, are not faults: they scroll.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ScreenTest {
+
+// The faults under root, one line each ("cut: ...", "over: ...", "not drawn:
+// ..."); empty when the screen is sound. With a picture of root's window, each
+// text must also have left ink where the tree says it lies.
+QStringList textFaults(QWidget *root, const QImage &windowPicture = {});
+
+// What the screen shows of the widget's window (a real window's picture, not
+// a repaint of the tree).
+QImage windowPicture(QWidget *widget);
+
+} // namespace ScreenTest

@@ -1,0 +1,388 @@
+// Every screen a person reaches, shown in a real window on the smallest phone
+// (320x568) and on the common one (375x667), against the sandbox: no text is
+// cut at the edge of its label, button or field, none is drawn over another
+// text, no picture or button lies over a text, and every text the widget tree
+// places has left ink in the window's picture there.
+#include "account/AccountScenes.h"
+#include "autotender/AutoTenderScenes.h"
+#include "funds/FundsScenes.h"
+#include "invest/InvestScenes.h"
+#include "myaccount/MyAccountScenes.h"
+#include "core/NvSceneContext.h"
+#include "invest/CouponsTableView.h"
+#include "invest/PurchaseProductsVC.h"
+#include "invest/TenderTableView.h"
+#include "invest/TenderTableViewModel.h"
+#include "platform/Hud.h"
+#include "platform/SegmentedControl.h"
+#include "platform/HudView.h"
+#include "platform/UserDefaults.h"
+#include "routing/LoginRegisterPageJumping.h"
+#include "routing/MoreModulePageJumpMethod.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "shell/CustomTabBarVC.h"
+#include "shell/ShellScenes.h"
+#include "support/ScopedEnv.h"
+#include "support/ScreenTestApp.h"
+#include "support/TextFit.h"
+#include "ui/BaseViewNibs.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <functional>
+#include <memory>
+
+using namespace ScreenTest;
+
+namespace {
+
+using Opener = std::function<void(CustomTabBarVC *tabs)>;
+
+// The app of the running test, for openers that read the sandbox.
+TestApp *g_app = nullptr;
+
+ViewController *current(CustomTabBarVC *tabs)
+{
+    return tabs->getCurrentViewController();
+}
+
+Opener onTab(int tab)
+{
+    return [tab](CustomTabBarVC *tabs) { tabs->setSelectedIndex(tab); };
+}
+
+Opener fromAccountTab(std::function<void(ViewController *)> open)
+{
+    return [open](CustomTabBarVC *tabs) {
+        tabs->setSelectedIndex(CustomTabBarVC::UserInfo);
+        flushEvents();
+        open(current(tabs));
+    };
+}
+
+Opener fromMoreTab(std::function<void(ViewController *)> open)
+{
+    return [open](CustomTabBarVC *tabs) {
+        tabs->setSelectedIndex(CustomTabBarVC::More);
+        flushEvents();
+        open(current(tabs));
+    };
+}
+
+// Then taps the segment of the screen's segmented control, as a person switches pages.
+Opener thenSegment(Opener open, int index)
+{
+    return [open, index](CustomTabBarVC *tabs) {
+        open(tabs);
+        waitUntil(networkIdle, 5000);
+        flushEvents();
+        for (SegmentedControl *control : Window::instance()->findChildren<SegmentedControl *>()) {
+            if (control->isVisible()) {
+                control->tapSegment(index);
+                return;
+            }
+        }
+        QFAIL("no segmented control on show");
+    };
+}
+
+Opener thenTap(Opener open, const char *buttonName)
+{
+    return [open, buttonName](CustomTabBarVC *tabs) {
+        open(tabs);
+        waitUntil(networkIdle, 5000);
+        flushEvents();
+        Button *button = current(tabs)->view()->findChild<Button *>(QLatin1String(buttonName));
+        QVERIFY2(button, buttonName);
+        tap(button);
+    };
+}
+
+// The purchase form of the first product with an amount typed, and, when a
+// coupon kind is named, that kind's picker opened from its row.
+Opener purchase(const QString &couponRow = {})
+{
+    return [couponRow](CustomTabBarVC *tabs) {
+        tabs->setSelectedIndex(CustomTabBarVC::Product);
+        flushEvents();
+        QString uuid;
+        {
+            SandboxState &state = g_app->state();
+            const auto guard = state.lock();
+            uuid = state.market.products.at(0).toObject().value(QStringLiteral("uuid")).toString();
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+        auto *screen = qobject_cast<PurchaseProductsVC *>(ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(current(tabs), 0));
+        QVERIFY(screen);
+        QVERIFY(waitUntil([screen] { return screen->viewModel().has_value(); }, 10000));
+        TenderTableView *form = screen->tableView();
+        type(form->textCell()->inputMoney(), QStringLiteral("5000"));
+        waitUntil(networkIdle, 5000);
+        if (couponRow.isEmpty())
+            return;
+        const auto rows = screen->viewModel()->couponsInfoArray();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].title == couponRow) {
+                form->tapRow(IndexPath(2, int(i)));
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no coupon row ") + couponRow));
+    };
+}
+
+const QHash<QString, Opener> &screens()
+{
+    using M = MyAccountPageJumpMethod;
+    static const QHash<QString, Opener> table{
+        {"home", onTab(CustomTabBarVC::Home)},
+        {"products", onTab(CustomTabBarVC::Product)},
+        {"account", onTab(CustomTabBarVC::UserInfo)},
+        {"more", onTab(CustomTabBarVC::More)},
+        {"login", fromMoreTab([](ViewController *vc) { ProductPageJumpMethod::jumpToLoginVC(vc); })},
+        {"register", fromMoreTab([](ViewController *vc) { LoginRegisterPageJumping::jumpToRegisterVCFrom(vc); })},
+        {"forgotten password", fromMoreTab([](ViewController *vc) { LoginRegisterPageJumping::jumpToForgetPasswordVCFrom(vc); })},
+        {"notices", fromMoreTab([](ViewController *vc) { MoreModulePageJumpMethod::jumpToNoticeListVCFromVC(vc); })},
+        {"feedback", fromMoreTab([](ViewController *vc) { MoreModulePageJumpMethod::jumpToFeedBackVCFromVC(vc); })},
+        {"messages", fromAccountTab([](ViewController *vc) { M::jumpToPersonalMessageVCFromVC(vc); })},
+        {"statistics", fromAccountTab([](ViewController *vc) { M::jumpToAssetStatisticsFromVC(vc); })},
+        {"transfer", fromAccountTab([](ViewController *vc) { M::jumpToTransferSegementFromVC(vc); })},
+        {"payback", fromAccountTab([](ViewController *vc) { M::jumpToPaybackSegementFromVC(vc); })},
+        {"my coupons", fromAccountTab([](ViewController *vc) { M::jumpToCouponsSegementFromVC(vc); })},
+        {"my rate-up coupons", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToCouponsSegementFromVC(vc); }), 1)},
+        {"purchase", purchase()},
+        {"red packet picker", purchase(QStringLiteral("红包"))},
+        {"rate-up picker", purchase(QStringLiteral("加息券"))},
+        {"payback paid", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToPaybackSegementFromVC(vc); }), 1)},
+        {"claim investments", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToInvestmentManagementSegementVCFromVC(vc); }), 1)},
+        {"withdrawals", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToRechargeRecordSegementVCFromVC(vc); }), 1)},
+        {"transfer listed", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToTransferSegementFromVC(vc); }), 1)},
+        {"transfer sold", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToTransferSegementFromVC(vc); }), 2)},
+        {"quick recharge", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToRechargeTableViewControllerFromVC(vc); }), 1)},
+        {"withdraw large", thenTap(fromAccountTab([](ViewController *vc) { M::jumpToCashTableViewControllerFromVC(vc); }), "routFlagY")},
+        {"assigned claims", fromAccountTab([](ViewController *vc) { M::jumpToAssignedClaimVCFromVC(vc); })},
+        {"safety", fromAccountTab([](ViewController *vc) { M::jumpToAccountSafeVCFromVC(vc); })},
+        {"passwords", fromAccountTab([](ViewController *vc) { M::jumpToManagePwdVCFromVC(vc); })},
+        {"real name", fromAccountTab([](ViewController *vc) { M::jumpToAccountRealNameTableViewControllerFromVC(vc); })},
+        {"add card", fromAccountTab([](ViewController *vc) { M::jumpToAddBankCardTableViewControllerFromVC(vc); })},
+        {"recharge", fromAccountTab([](ViewController *vc) { M::jumpToRechargeTableViewControllerFromVC(vc); })},
+        {"withdraw", fromAccountTab([](ViewController *vc) { M::jumpToCashTableViewControllerFromVC(vc); })},
+        {"withdraw records", fromAccountTab([](ViewController *vc) { M::jumpToRechargeRecordSegementVCFromVC(vc); })},
+        {"investments", fromAccountTab([](ViewController *vc) { M::jumpToInvestmentManagementSegementVCFromVC(vc); })},
+        {"money records", fromAccountTab([](ViewController *vc) { M::jumpToMoneyRecordVCFromVC(vc); })},
+        {"bank cards", fromAccountTab([](ViewController *vc) { M::jumpToMyBankListVCFromVC(vc); })},
+        {"reset login password", fromAccountTab([](ViewController *vc) { M::jumpToResetLoginPasswordVCFromVC(vc); })},
+        {"reset pay password", fromAccountTab([](ViewController *vc) { M::jumpToResetPayPasswordVCFromVC(vc); })},
+        {"forgotten pay password", fromAccountTab([](ViewController *vc) { M::jumpToForgetPayPasswordVCFromVC(vc); })},
+    };
+    return table;
+}
+
+// Far ahead, so that only the status makes a stamp.
+constexpr qint64 kLater = 4102444800000; // 2100-01-01
+
+CouponsTableViewCellViewModel redPacket(double amount, qint64 status, bool exchangeable)
+{
+    CouponsModel model;
+    model.id = QStringLiteral("r");
+    model.name = QStringLiteral("邀请奖励红包");
+    model.amount = amount;
+    model.limitmoney = 5000;
+    model.condition = QStringLiteral("单笔投资满5000元可用");
+    model.status = status;
+    model.expireTime = kLater;
+    model.type = exchangeable ? QStringLiteral("1") : QStringLiteral("0");
+    model.canExcharge = exchangeable ? QStringLiteral("1") : QStringLiteral("0");
+    return CouponsTableViewCellViewModel(model);
+}
+
+CouponsTableViewCellViewModel rateUp(double apr, qint64 status)
+{
+    UpRateModel model;
+    model.id = QStringLiteral("u");
+    model.name = QStringLiteral("1.5%加息券");
+    model.upApr = apr;
+    model.limitmoney = 10000;
+    model.condition = QStringLiteral("单笔投资满10000元可用");
+    model.status = status;
+    model.expireTime = kLater;
+    return CouponsTableViewCellViewModel::initUpRateModel(model);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CouponsTableViewCellViewModel)
+
+class TestScreensFit : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScopedEnv> m_size;
+    std::unique_ptr<TestApp> m_app;
+    CustomTabBarVC *m_tabs = nullptr;
+
+    void start(const QByteArray &size)
+    {
+        m_app.reset();
+        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
+        m_app = std::make_unique<TestApp>();
+        g_app = m_app.get();
+        UserDefaults::resetStandard();
+        registerBaseViewNibs();
+        registerAccountScenes();
+        registerInvestScenes();
+        registerFundsScenes();
+        registerMyAccountScenes();
+        registerAutoTenderScenes();
+        registerShellScenes();
+        installShellHooks();
+        m_app->recordWebPages();
+        m_app->logOn();
+        {
+            const auto guard = m_app->state().lock();
+            m_app->account().authorized = true;
+        }
+        m_tabs = new CustomTabBarVC;
+        Window::instance()->setRootViewController(m_tabs);
+        Window::instance()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+        settle();
+    }
+
+    // Answers in, transitions over, the HUD's messages gone, the window painted.
+    static void settle()
+    {
+        waitUntil(networkIdle, 5000);
+        Window::finishTransitions();
+        flushEvents();
+        Hud::hide();
+        QTest::qWait(100);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    }
+
+    void cleanup()
+    {
+        waitUntil(networkIdle, 3000);
+        m_app.reset();
+        g_app = nullptr;
+        m_size.reset();
+    }
+
+    // One coupon row at a time on a 320-point screen, as the lists and the
+    // picker give it its width: every stamp, the exchange button with and
+    // without a stamp, the rate-up tag without its unit, the picker's
+    // narrower row with its expiry.
+    void couponRowFits_data()
+    {
+        QTest::addColumn<CouponsTableViewCellViewModel>("coupon");
+        QTest::addColumn<unsigned>("cellType");
+        QTest::addColumn<qint64>("couponsType");
+        QTest::newRow("used") << redPacket(10, 1, false) << 0u << qint64(0);
+        QTest::newRow("void") << redPacket(30, 2, false) << 0u << qint64(0);
+        QTest::newRow("frozen") << redPacket(15, 3, false) << 0u << qint64(0);
+        QTest::newRow("expired") << redPacket(88, -1, false) << 0u << qint64(0);
+        QTest::newRow("exchangeable") << redPacket(20, 0, true) << 0u << qint64(0);
+        QTest::newRow("used and exchangeable") << redPacket(20, 1, true) << 0u << qint64(0);
+        QTest::newRow("large amount") << redPacket(10000, 1, false) << 0u << qint64(0);
+        QTest::newRow("rate-up 0.5%") << rateUp(0.5, 0) << 0u << qint64(2);
+        QTest::newRow("rate-up 1.5% used") << rateUp(1.5, 1) << 0u << qint64(2);
+        QTest::newRow("picker rate-up 0.5%") << rateUp(0.5, 0) << 1u << qint64(2);
+        QTest::newRow("picker red packet") << redPacket(20, 0, false) << 1u << qint64(0);
+    }
+    void couponRowFits()
+    {
+        QFETCH(CouponsTableViewCellViewModel, coupon);
+        QFETCH(unsigned, cellType);
+        QFETCH(qint64, couponsType);
+        QWidget phone;
+        phone.setAutoFillBackground(true);
+        auto *cell = new CouponsTableViewCell(&phone);
+        cell->setCellType(cellType);
+        cell->setCouponsType(couponsType);
+        cell->loadWithViewModel(coupon);
+        const int height = CouponsTableViewCell::heightFor(coupon, cellType);
+        phone.resize(320, height);
+        cell->setGeometry(0, 0, 320, height);
+        phone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&phone));
+        QTest::qWait(50);
+        const QImage picture = windowPicture(&phone);
+        const QStringList faults = textFaults(&phone, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The stamp and the button are on show where the row has them.
+        QCOMPARE(cell->isStampShown(), cellType == 0 && !coupon.rightImage().isEmpty());
+        QCOMPARE(cell->exchangeBtn()->isVisible(), cellType == 0 && coupon.canExchange());
+        if (cell->isStampShown() && cell->exchangeBtn()->isVisible()) {
+            const QRect stamp = cell->findChild<QWidget *>(QStringLiteral("rightImage"))->geometry();
+            QVERIFY(!stamp.intersects(cell->exchangeBtn()->geometry()));
+        }
+    }
+
+    // A form that grows taller than the screen scrolls without a desktop bar:
+    // nothing moves sideways, and the last button can be scrolled into view.
+    void scrollingFormKeepsItsPlace()
+    {
+        start("375x667");
+        screens().value(QStringLiteral("withdraw"))(m_tabs);
+        settle();
+        auto *form = current(m_tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
+        QVERIFY(form);
+        Button *cash = current(m_tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
+        QVERIFY(cash);
+        const QRect before(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QCOMPARE(form->verticalScrollBar()->maximum(), 0);
+
+        tap(current(m_tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
+        settle();
+        QVERIFY(form->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(form->viewport()->width(), form->width());
+        QCOMPARE(form->widget()->width(), form->width());
+        const QRect during(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QCOMPARE(during.x(), before.x());
+        QCOMPARE(during.width(), before.width());
+
+        form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+        settle();
+        const QRect shown(form->viewport()->mapTo(Window::instance(), QPoint(0, 0)), form->viewport()->size());
+        const QRect end(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
+        QVERIFY2(shown.contains(end), qPrintable(QStringLiteral("button at %1,%2 %3x%4")
+                                                      .arg(end.x()).arg(end.y()).arg(end.width()).arg(end.height())));
+    }
+
+    void screenFits_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<QString>("screen");
+        QStringList names = screens().keys();
+        names.sort();
+        for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
+            for (const QString &name : names)
+                QTest::addRow("%s %s", size.constData(), qPrintable(name)) << size << name;
+        }
+    }
+    void screenFits()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, screen);
+        start(size);
+        screens().value(screen)(m_tabs);
+        settle();
+        const QImage picture = windowPicture(Window::instance());
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!dir.isEmpty())
+            picture.save(QStringLiteral("%1/fit_%2_%3.png").arg(dir, QString::fromLatin1(size), QString(screen).replace(' ', '_')));
+        const QStringList faults = textFaults(Window::instance(), picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestScreensFit)
+#include "tst_screensfit.moc"
