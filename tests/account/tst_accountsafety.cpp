@@ -341,6 +341,16 @@ private Q_SLOTS:
         QCOMPARE(detailAt(page, 1, 0), name);
     }
 
+    // Back from binding a card: the page's loading leaves "绑卡成功" on show.
+    void messageOfTheScreenBeforeStays()
+    {
+        Hud::showSuccess(QStringLiteral("绑卡成功"));
+        AccountSafeViewController *page = openPage();
+        QVERIFY(page);
+        QVERIFY(page->tableView()->isUserInteractionEnabled()); // the answer is in
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Success, QStringLiteral("绑卡成功")}));
+    }
+
     // The first fetch failed: the rows that need the state say so and ask
     // again, and once the state is in they lead on.
     void firstFetchFailedRowsFetchAgain()
