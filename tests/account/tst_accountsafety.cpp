@@ -357,6 +357,7 @@ private Q_SLOTS:
     {
         m_app->server().setOverride(QStringLiteral("/app/account/securityInfo.html"),
                                     SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        Clock::setManual(true);
         m_app->openNavigation();
         auto *page = qobject_cast<AccountSafeViewController *>(AccountRouting::pushUserInfoScene(
             m_app->root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
@@ -368,6 +369,7 @@ private Q_SLOTS:
         QCOMPARE(cellAt(page, 2, 2)->textLabel()->text(), QStringLiteral("银行卡")); // the rows stand
         m_app->server().clearOverride(QStringLiteral("/app/account/securityInfo.html"));
         const int before = securityRequests();
+        Clock::advance(Hud::displayDuration(QStringLiteral("系统繁忙"))); // the message has had its time
         Hud::clearHistory();
         tapRow(page, 2, 2);
         QVERIFY(hudShowed(Hud::Kind::Spinner, AccountSafeViewModel::refetchMessage()));
