@@ -107,6 +107,7 @@ void ConfirmToInvestView::paintEvent(QPaintEvent *)
 
 void ConfirmToInvestView::cleanUp()
 {
+    m_closing = true;
     hide();
     setParent(nullptr);
     deleteLater();
@@ -114,6 +115,8 @@ void ConfirmToInvestView::cleanUp()
 
 void ConfirmToInvestView::finshInputPwd()
 {
+    if (m_closing)
+        return;
     cleanUp();
     if (m_delegate && m_delegateObject)
         m_delegate->sureToInputPayPwd(std::nullopt);

@@ -68,6 +68,7 @@ private:
 
     ConfirmToInvestViewDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
+    bool m_closing = false; // answered once: nothing more goes to the delegate
     QWidget *m_card = nullptr;
     Button *m_cancel = nullptr;
     Button *m_confirm = nullptr;

@@ -1,5 +1,6 @@
 #include "Button.h"
 
+#include "ClickShield.h"
 #include "PlatformHooks.h"
 
 #include <QEvent>
@@ -168,8 +169,11 @@ void Button::sendTouchUpInside()
         return;
     QPointer<Button> self(this);
     PlatformHooks::runControlAction(this, m_actionName, [self] {
-        if (self)
-            Q_EMIT self->touchUpInside();
+        // A tap whose request has not been answered yet is still acting.
+        if (!self || ClickShield::isWaiting(self))
+            return;
+        const ClickShield::TapScope scope(self);
+        Q_EMIT self->touchUpInside();
     });
 }
 

@@ -10,6 +10,8 @@
 // value where a state has none. touchUpInside() is the tap (never sent while
 // disabled); each tap goes through PlatformHooks::runControlAction(), so the
 // tracker sees it and the duplicate-tap filter (acceptEventInterval) can drop it.
+// A tap that sent a request acts once: until the answer comes (or the button
+// is hidden, covered by the page it opened) further taps are dropped.
 class Button : public QAbstractButton
 {
     Q_OBJECT

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 // The history keeps the latest states only: a long-running app shows many.
@@ -14,8 +17,13 @@ struct HudStore {
     QList<Hud::State> history;
     Hud::Presenter presenter;
     quint64 generation = 0; // a newer message cancels the older one's dismissal
+    // A spinner asked for while a message is on show: it comes when the
+    // message has had its time, unless the work it stands for ends first.
+    std::optional<Hud::State> waitingSpinner;
     QObject context;
 };
+
+bool isMessage(Hud::Kind kind) { return kind != Hud::Kind::None && kind != Hud::Kind::Spinner; }
 
 HudStore &store()
 {
@@ -23,27 +31,50 @@ HudStore &store()
     return *s;
 }
 
+// Draws the state and, unless it is the empty one, keeps it in the history.
+void present(const Hud::State &state)
+{
+    auto &s = store();
+    s.state = state;
+    if (state.kind != Hud::Kind::None) {
+        s.history.append(state);
+        if (s.history.size() > kHistoryLimit)
+            s.history.removeFirst();
+    }
+    if (s.presenter)
+        s.presenter(s.state);
+}
+
 void show(Hud::Kind kind, const QString &text, bool selfDismiss)
 {
     auto &s = store();
-    s.state = {kind, text};
-    s.history.append(s.state);
-    if (s.history.size() > kHistoryLimit)
-        s.history.removeFirst();
+    s.waitingSpinner.reset();
     const quint64 generation = ++s.generation;
-    if (s.presenter)
-        s.presenter(s.state);
+    present({kind, text});
     if (selfDismiss) {
         MainQueue::after(Hud::displayDuration(text), &s.context, [generation] {
-            if (store().generation == generation)
-                Hud::hide();
+            auto &s = store();
+            if (s.generation != generation)
+                return;
+            ++s.generation;
+            present(std::exchange(s.waitingSpinner, std::nullopt).value_or(Hud::State{}));
         });
     }
 }
 
 } // namespace
 
-void Hud::showSpinner(const QString &text) { show(Kind::Spinner, text, false); }
+void Hud::showSpinner(const QString &text)
+{
+    // A message the person has not had time to read stays: the next screen's
+    // loading must not wipe out "绑卡成功" the moment it starts.
+    auto &s = store();
+    if (isMessage(s.state.kind)) {
+        s.waitingSpinner = State{Kind::Spinner, text};
+        return;
+    }
+    show(Kind::Spinner, text, false);
+}
 void Hud::showText(const QString &text) { show(Kind::Text, text, true); }
 void Hud::showSuccess(const QString &text) { show(Kind::Success, text, true); }
 void Hud::showError(const QString &text) { show(Kind::Error, text, true); }
@@ -52,10 +83,12 @@ void Hud::showInfo(const QString &text) { show(Kind::Info, text, true); }
 void Hud::hide()
 {
     auto &s = store();
+    // Hiding ends the spinner; a message goes when its time is up.
+    s.waitingSpinner.reset();
+    if (isMessage(s.state.kind))
+        return;
     ++s.generation;
-    s.state = {};
-    if (s.presenter)
-        s.presenter(s.state);
+    present({});
 }
 
 Hud::State Hud::current() { return store().state; }
@@ -68,6 +101,7 @@ void Hud::reset()
     s.state = {};
     s.history.clear();
     s.presenter = nullptr;
+    s.waitingSpinner.reset();
     ++s.generation;
 }
 

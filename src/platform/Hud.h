@@ -9,6 +9,10 @@
 // success, error and info messages. One HUD for the whole app; what it shows
 // is kept here as plain state, so tests can read it, and drawn by whatever
 // presenter the window installs.
+//
+// A message stays for its whole time: a spinner asked for meanwhile (the next
+// screen starting to load) shows once the message has gone, and hide() ends
+// spinners only. A newer message takes the place of an older one at once.
 class Hud
 {
 public:

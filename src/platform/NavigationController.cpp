@@ -169,6 +169,17 @@ void NavigationController::push(ViewController *controller, bool animated)
 {
     if (!controller || m_stack.contains(controller) || controller == this)
         return;
+    // One page at a time: a second push while one slides in comes from the
+    // same tap acting twice (a double click, an answer that opens the page
+    // the tap already opened), never from the person asking for two pages.
+    if (m_pushing && m_pushing->state() == QAbstractAnimation::Running) {
+        qWarning("NavigationController: %s pushed while %s is still coming in; push refused",
+                 controller->metaObject()->className(),
+                 topViewController() ? topViewController()->metaObject()->className() : "nothing");
+        if (!controller->parent() && !controller->parentViewController())
+            disposeLater(controller);
+        return;
+    }
     Window::finishTransitions();
     ViewController *from = topViewController();
     addChildViewController(controller);
@@ -220,7 +231,8 @@ void NavigationController::push(ViewController *controller, bool animated)
     };
     if (animated) {
         step(0.0);
-        Window::trackTransition(Animation::run(toView, kSlideSeconds, step, done));
+        m_pushing = Animation::run(toView, kSlideSeconds, step, done);
+        Window::trackTransition(m_pushing);
     } else {
         step(1.0);
         done();

@@ -2,10 +2,11 @@
 
 #include "ViewController.h"
 
+#include <QAbstractAnimation>
 #include <QPixmap>
+#include <QPointer>
 
 class NavigationBar;
-class QAbstractAnimation;
 
 // A stack of screens under a navigation bar. The bar shows the top screen's
 // navigation item; from the second screen on it shows a back button ("‹" or
@@ -23,6 +24,8 @@ public:
     explicit NavigationController(ViewController *root = nullptr, QObject *parent = nullptr);
     ~NavigationController() override;
 
+    // Refused (and the controller, if nobody owns it, deleted) while an
+    // animated push is still sliding in.
     virtual void push(ViewController *controller, bool animated = true);
     // Answers the popped controller (nullptr at the root); see ViewController on ownership.
     virtual ViewController *pop(bool animated = true);
@@ -80,4 +83,6 @@ private:
     // The app-wide filter that feeds edgeSwipeEvent; removed before this
     // controller starts to come apart.
     EdgeSwipeFilter *m_edgeFilter = nullptr;
+    // The slide of the push in progress, if any.
+    QPointer<QAbstractAnimation> m_pushing;
 };

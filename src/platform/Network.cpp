@@ -1,5 +1,6 @@
 #include "Network.h"
 
+#include "ClickShield.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,10 @@ QNetworkReply *guarded(QNetworkReply *reply, const Rules &rules)
 {
     if (!reply)
         return reply;
+    // A call sent by a tap keeps that control from sending it again before
+    // the answer; pictures are no answer anyone waits on.
+    if (rules.pool == Rules::Pool::Api)
+        ClickShield::waitFor(reply);
     reply->setProperty(kBoundProperty, rules.maximumBytes);
     if (reply->isFinished())
         return reply;

@@ -338,14 +338,24 @@ void TextField::replaceSelectionAsUser(const QString &replacement)
 
 bool TextField::dropsAfterRefusedPoint(const QString &text) const { return m_pointRefused && isDigits(text); }
 
+void TextField::pointRefused(const QString &textBefore)
+{
+    // Only a field that never takes a fraction has digits after a point that
+    // would join its whole part. A decimal field refused the point for where
+    // it stood (an empty field, a place too far from the end); the digits
+    // after it are the number itself.
+    if (m_keyboardType != KeyboardType::DecimalPad && !holdsDecimalPoint(textBefore))
+        m_pointRefused = true;
+}
+
 void TextField::typeAsUser(const QString &typed, bool fromKeypad)
 {
     if (dropsAfterRefusedPoint(typed))
         return;
     const QString before = text();
     replaceSelectionAsUser(typed);
-    if (text() == before && isDecimalPoint(typed, fromKeypad) && !holdsDecimalPoint(before))
-        m_pointRefused = true;
+    if (text() == before && isDecimalPoint(typed, fromKeypad))
+        pointRefused(before);
 }
 
 void TextField::pasteAsUser(const QString &clipText)
@@ -405,6 +415,7 @@ void TextField::undoRedoAsUser(bool redoing)
 
 void TextField::deleteBackward(bool word)
 {
+    m_pointRefused = false; // a deletion, even of nothing, is a fresh start
     if (hasSelectedText()) {
         deleteSelectionAsUser();
         return;
@@ -424,6 +435,7 @@ void TextField::deleteBackward(bool word)
 
 void TextField::deleteForward(bool word)
 {
+    m_pointRefused = false;
     if (hasSelectedText()) {
         deleteSelectionAsUser();
         return;
@@ -439,6 +451,13 @@ void TextField::deleteForward(bool word)
         setCursorPosition(cursor);
     }
     userEdit(cursor, end - cursor, QString());
+}
+
+void TextField::mousePressEvent(QMouseEvent *event)
+{
+    // Placing the caret anew starts a new number, wherever it lands.
+    m_pointRefused = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TextField::keyPressEvent(QKeyEvent *event)
@@ -526,8 +545,8 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     // Keep the composition going, drop the commit.
     QInputMethodEvent stripped(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&stripped);
-    if (isDecimalPoint(event->commitString(), false) && !holdsDecimalPoint(text()))
-        m_pointRefused = true;
+    if (isDecimalPoint(event->commitString(), false))
+        pointRefused(text());
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent *event)

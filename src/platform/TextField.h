@@ -17,9 +17,12 @@ class TextFieldDelegate;
 // A field whose delegate takes whole numbers only refuses the decimal point.
 // The phone's number pad has no such key; the desktop keyboard has, and the
 // fraction typed after a refused point would join the whole part ("100.50"
-// becoming 10050). So a refused point ends the number: digits typed or
-// pasted straight after it are dropped too, until the caret moves, the text
-// changes otherwise or editing ends ("100.50" stays 100).
+// becoming 10050). So in a field without the decimal pad a refused point ends
+// the number: digits typed or pasted straight after it are dropped too, until
+// the caret moves, the text changes otherwise or editing ends ("100.50" stays
+// 100); Backspace, Delete or a click into the field starts afresh. A
+// decimal-pad field that refuses a point (in an empty field, or where
+// it would leave too many decimals) keeps taking digits.
 class TextField : public QLineEdit
 {
     Q_OBJECT
@@ -76,6 +79,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -87,6 +91,7 @@ private:
     friend class TextFieldDelegate;
     void typeAsUser(const QString &typed, bool fromKeypad);
     bool dropsAfterRefusedPoint(const QString &text) const;
+    void pointRefused(const QString &textBefore);
     void pasteAsUser(const QString &clip);
     void cutAsUser();
     void deleteSelectionAsUser();

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "ClickShield.h"
 #include "Hud.h"
 #include "HudView.h"
 #include "NavigationController.h"
@@ -230,6 +231,10 @@ void Window::trackTransition(QAbstractAnimation *animation)
     auto &list = runningTransitions();
     list.removeAll(nullptr);
     list.append(animation);
+    // Like the phone, no touch while one screen slides over another: the
+    // second click of a double click must not land on the screen going away.
+    if (s_window)
+        ClickShield::coverWhile(s_window, animation);
 }
 
 void Window::finishTransitions()

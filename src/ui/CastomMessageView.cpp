@@ -117,7 +117,7 @@ void CastomMessageView::showPhoneMessageWithController(ViewController *controlle
 
 void CastomMessageView::getCode(NVCountDownButton *button)
 {
-    if (m_delegate)
+    if (m_delegate && !m_closing)
         m_delegate->sendMessage(button);
 }
 
@@ -125,6 +125,8 @@ void CastomMessageView::exitVC() { cleanUp(); }
 
 void CastomMessageView::sure()
 {
+    if (m_closing)
+        return;
     const QString code = m_codeTF ? m_codeTF->text() : QString();
     if (code.isEmpty()) {
         Hud::showError(QStringLiteral("请输入验证码"));
@@ -138,6 +140,7 @@ void CastomMessageView::sure()
 
 void CastomMessageView::cleanUp()
 {
+    m_closing = true;
     hide();
     if (m_messageView)
         m_messageView->deleteLater();

@@ -60,5 +60,6 @@ private:
     CastomMessageViewDelegate *m_delegate = nullptr;
     QPointer<QWidget> m_messageView;
     TextField *m_codeTF = nullptr;
+    bool m_closing = false; // cancelled or confirmed: it answers nothing more
     NVCountDownButton *m_countDownButton = nullptr;
 };

@@ -93,9 +93,18 @@ void CustomAlertView::resizeEvent(QResizeEvent *event)
     m_backdrop->setGeometry(rect());
 }
 
+bool CustomAlertView::takeAnswer()
+{
+    if (!m_showing || m_answered)
+        return false;
+    m_answered = true;
+    return true;
+}
+
 void CustomAlertView::show(bool animated)
 {
     m_showing = true;
+    m_answered = false;
     ++m_animationGeneration;
     Window::instance()->addOverlay(this);
     if (!animated) {

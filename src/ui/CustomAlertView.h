@@ -17,6 +17,10 @@ public:
     ~CustomAlertView() override;
 
     bool isShowing() const { return m_showing; }
+    // A subclass asks this before it passes a button's answer on: true once per
+    // show, and never after the alert started to close (a second click of a
+    // double click lands while it shrinks away).
+    bool takeAnswer();
     void show(bool animated);
     void dismiss(bool animated);
 
@@ -33,6 +37,7 @@ private:
     void releaseWindow();
 
     bool m_showing = false;
+    bool m_answered = false;
     QWidget *m_backdrop = nullptr;
     ScaleEffect *m_effect = nullptr;
     quint64 m_animationGeneration = 0;

@@ -230,6 +230,7 @@ void ModalView::showOverSuperView(QWidget *view, bool animated)
 {
     if (!view)
         return;
+    m_dismissing = false;
     setParent(view);
     raise();
     setGeometry(QRect(QPoint(0, 0), size()));
@@ -245,6 +246,11 @@ void ModalView::showOverSuperView(QWidget *view, bool animated)
 
 void ModalView::dismiss(bool animated, std::function<void()> completion)
 {
+    // Going already (a second click on its close mark while it fades): the
+    // delegate hears of one dismissal.
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
     auto finish = [this, completion, animated] {
         // Hidden but still owned by the view it was shown over, so that nothing leaks.
         hide();

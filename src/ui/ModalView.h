@@ -71,6 +71,7 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor;
     bool m_laying = false;
+    bool m_dismissing = false; // from dismiss() until the next show
 };
 
 // A process-wide list of modal views; nothing fills or reads it.

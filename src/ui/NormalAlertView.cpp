@@ -200,6 +200,8 @@ void NormalAlertView::layoutAlertViewAndSubViews()
 
 void NormalAlertView::okClicked()
 {
+    if (!takeAnswer())
+        return;
     if (m_delegate)
         m_delegate->normalAlertViewOkClicked(this);
     else
@@ -208,6 +210,8 @@ void NormalAlertView::okClicked()
 
 void NormalAlertView::cancelClicked()
 {
+    if (!takeAnswer())
+        return;
     if (m_delegate)
         m_delegate->normalAlertViewCancelClicked(this);
     else

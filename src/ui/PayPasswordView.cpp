@@ -187,10 +187,16 @@ void PayPasswordView::initTarget()
     connect(m_sureBtn, &Button::touchUpInside, this, [this] { sureBtn(m_sureBtn); });
 }
 
-void PayPasswordView::cancelBtn(Button *) { dismiss(); }
+void PayPasswordView::cancelBtn(Button *)
+{
+    if (isUp())
+        dismiss();
+}
 
 void PayPasswordView::sureBtn(Button *)
 {
+    if (!isUp())
+        return;
     const QString password = m_passwordTextField->isHidden() ? QString() : m_passwordTextField->text();
     if (password.isEmpty() && m_showInputTextField) {
         Hud::showError(QStringLiteral("请输入密码"));
@@ -205,6 +211,8 @@ void PayPasswordView::sureBtn(Button *)
 
 void PayPasswordView::forgetPayPwdButton(Button *)
 {
+    if (!isUp())
+        return;
     PayPasswordViewDelegate *target = delegate();
     if (!target)
         return;

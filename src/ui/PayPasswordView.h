@@ -50,6 +50,10 @@ public:
     void sureBtn(Button *sender);
     void forgetPayPwdButton(Button *sender);
     void dismiss();
+    // Between initPayPasswordViewNeedShowExtraInfo() and dismiss(): the only
+    // time its buttons answer, so a click that comes after the first answer
+    // took it away passes nothing on.
+    bool isUp() const { return !m_backView.isNull(); }
 
     // Where the card goes on a screen of the given size (the dimming layer's).
     static QRect frameFor(bool showExtraInfo, bool showInputTextField, const QSize &screen);

@@ -49,6 +49,7 @@ PickerView *PickerView::initWithDelegate(PickerViewDelegate *delegate, const QLi
 
 void PickerView::showInViewController(ViewController *controller)
 {
+    m_closing = false;
     QWidget::show();
     if (controller) {
         QWidget *host = controller->navigationController() ? controller->navigationController()->view()
@@ -63,6 +64,8 @@ void PickerView::showInViewController(ViewController *controller)
 
 void PickerView::tapBgView()
 {
+    if (m_closing)
+        return;
     m_index = 0;
     if (m_delegate)
         m_delegate->pickerViewClickAtIndex(this);
@@ -71,13 +74,19 @@ void PickerView::tapBgView()
 
 void PickerView::pickerViewClickButton(int tag)
 {
+    if (m_closing)
+        return;
     m_index = tag;
     if (m_delegate)
         m_delegate->pickerViewClickAtIndex(this);
     dismiss();
 }
 
-void PickerView::dismiss() { animateTo(0.0, height(), true); }
+void PickerView::dismiss()
+{
+    m_closing = true;
+    animateTo(0.0, height(), true);
+}
 
 void PickerView::animateTo(qreal alpha, int sheetY, bool hideAtEnd)
 {

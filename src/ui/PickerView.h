@@ -60,4 +60,5 @@ private:
     PickerViewDelegate *m_delegate = nullptr;
     qreal m_alpha = 0;
     bool m_pressedOnBackground = false;
+    bool m_closing = false; // a choice was made: the sheet answers no more
 };

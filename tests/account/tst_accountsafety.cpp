@@ -345,12 +345,23 @@ private Q_SLOTS:
         QCOMPARE(detailAt(page, 1, 0), name);
     }
 
+    // Back from binding a card: the page's loading leaves "绑卡成功" on show.
+    void messageOfTheScreenBeforeStays()
+    {
+        Hud::showSuccess(QStringLiteral("绑卡成功"));
+        AccountSafeViewController *page = openPage();
+        QVERIFY(page);
+        QVERIFY(page->tableView()->isUserInteractionEnabled()); // the answer is in
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Success, QStringLiteral("绑卡成功")}));
+    }
+
     // The first fetch failed: the rows that need the state say so and ask
     // again, and once the state is in they lead on.
     void firstFetchFailedRowsFetchAgain()
     {
         m_app->server().setOverride(QStringLiteral("/app/account/securityInfo.html"),
                                     SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        Clock::setManual(true);
         m_app->openNavigation();
         auto *page = qobject_cast<AccountSafeViewController *>(AccountRouting::pushUserInfoScene(
             m_app->root, QStringLiteral("AccountSafeViewController"), QStringLiteral("账户与安全"), AccountRouting::TabBar::Hidden));
@@ -362,6 +373,7 @@ private Q_SLOTS:
         QCOMPARE(cellAt(page, 2, 2)->textLabel()->text(), QStringLiteral("银行卡")); // the rows stand
         m_app->server().clearOverride(QStringLiteral("/app/account/securityInfo.html"));
         const int before = securityRequests();
+        Clock::advance(Hud::displayDuration(QStringLiteral("系统繁忙"))); // the message has had its time
         Hud::clearHistory();
         tapRow(page, 2, 2);
         QVERIFY(hudShowed(Hud::Kind::Spinner, AccountSafeViewModel::refetchMessage()));

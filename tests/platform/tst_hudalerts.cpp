@@ -114,6 +114,46 @@ private Q_SLOTS:
         QVERIFY(Window::instance()->grab().save(dir + QStringLiteral("/platform_hud.png")));
     }
 
+    // The next screen starts loading right after a message: the message has
+    // its whole time ("绑卡成功": 1.5 + 4 × 0.06 = 1.74 s), then the spinner
+    // shows, unless the loading ended meanwhile.
+    void messageOutlastsTheNextSpinner_data()
+    {
+        QTest::addColumn<bool>("loadingEndsFirst");
+        QTest::newRow("still loading") << false;
+        QTest::newRow("loaded meanwhile") << true;
+    }
+    void messageOutlastsTheNextSpinner()
+    {
+        QFETCH(bool, loadingEndsFirst);
+        HudView *hud = Window::instance()->hudView();
+        const Hud::State success{Hud::Kind::Success, QStringLiteral("绑卡成功")};
+        Hud::showSuccess(success.text);
+        Hud::showSpinner();
+        QCOMPARE(hud->state(), success);
+        Clock::advance(1.0);
+        if (loadingEndsFirst)
+            Hud::hide();
+        QCOMPARE(hud->state(), success);
+        Clock::advance(0.7);
+        QCOMPARE(hud->state(), success);
+        Clock::advance(0.1);
+        if (loadingEndsFirst) {
+            QVERIFY(!hud->isVisible());
+            QCOMPARE(Hud::history(), QList<Hud::State>{success});
+            return;
+        }
+        QCOMPARE(hud->state(), (Hud::State{Hud::Kind::Spinner, QString()}));
+        Clock::advance(60);
+        QVERIFY(hud->isVisible());
+        Hud::hide();
+        QVERIFY(!hud->isVisible());
+        // A newer message takes an older one's place at once.
+        Hud::showSuccess(success.text);
+        Hud::showError(QStringLiteral("网络错误"));
+        QCOMPARE(hud->state(), (Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
+    }
+
     // A long-running app shows and posts without end: what is kept for
     // reading back is the latest stretch, in order, not everything.
     void historiesKeepOnlyTheLatest()

@@ -283,8 +283,9 @@ private Q_SLOTS:
                                       << QStringLiteral("设备中没有注册指纹") << false;
         QTest::newRow("failed") << true << true << false << int(Biometrics::AuthenticationFailed) << true << error
                                 << QStringLiteral("指纹解锁失败，请使用手势密码解锁") << false;
-        QTest::newRow("fallback") << true << true << false << int(Biometrics::UserFallback) << false << none
-                                  << QString() << true;
+        // The lock screen goes; "您需要重新登录" stays for its time over the login.
+        QTest::newRow("fallback") << true << true << false << int(Biometrics::UserFallback) << false
+                                  << int(Hud::Kind::Info) << QStringLiteral("您需要重新登录") << true;
     }
     void fingerprint()
     {

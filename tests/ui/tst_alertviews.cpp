@@ -9,7 +9,13 @@
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 #include "ui/EscrowAuthorization.h"
+#include "platform/Nib.h"
+#include "platform/TextField.h"
+#include "ui/CastomMessageView.h"
 #include "ui/NormalAlertView.h"
+#include "ui/PayPasswordView.h"
+#include "ui/PickerView.h"
+#include "ui/UiNibs.h"
 
 #include <QLabel>
 
@@ -31,6 +37,26 @@ struct RecordingDelegate : NormalAlertViewDelegate {
         calls << QStringLiteral("cancel:") + alert->tag();
         NormalAlertView::dismiss(true);
     }
+};
+
+// Counts what every kind of pop-up answers.
+struct AnswerCounter : NormalAlertViewDelegate, PickerViewDelegate, PayPasswordViewDelegate, CastomMessageViewDelegate {
+    int answers = 0;
+    void normalAlertViewOkClicked(NormalAlertView *) override
+    {
+        ++answers;
+        NormalAlertView::dismiss(true);
+    }
+    void normalAlertViewCancelClicked(NormalAlertView *) override
+    {
+        ++answers;
+        NormalAlertView::dismiss(true);
+    }
+    void pickerViewClickAtIndex(PickerView *) override { ++answers; }
+    void payPasswordViewFinish(const QString &) override { ++answers; }
+    void forgetPayPwdButton() override { ++answers; }
+    void sendMessage(NVCountDownButton *) override {}
+    void sureToPhoneCode(const QString &) override { ++answers; }
 };
 
 // Only OK is handled; cancel falls back to the default.
@@ -120,6 +146,66 @@ private Q_SLOTS:
             outcome = QStringLiteral("hud:") + Hud::current().text;
         }
         QTEST(outcome, "outcome");
+    }
+
+    // The second click of a double click reaches the button while its pop-up
+    // closes (shrinks, slides away, or waits to be deleted): the delegate
+    // hears one answer.
+    void popUpsAnswerOnce_data()
+    {
+        QTest::addColumn<QString>("popUp");
+        QTest::newRow("alert, OK") << "alert ok";
+        QTest::newRow("alert, cancel") << "alert cancel";
+        QTest::newRow("bottom-sheet picker") << "picker";
+        QTest::newRow("pay-password card") << "pay password";
+        QTest::newRow("SMS-code card") << "sms";
+    }
+    void popUpsAnswerOnce()
+    {
+        QFETCH(QString, popUp);
+        registerUiNibs();
+        Animation::setInstant(false); // closing takes its time, as in the app
+        AnswerCounter counter;
+        ViewController *screen = Window::instance()->rootViewController();
+        QPointer<QWidget> keep; // the pay-password card belongs to whoever loaded it
+        Button *button = nullptr;
+        if (popUp.startsWith("alert")) {
+            NormalAlertView::show(false, {}, QStringLiteral("温馨提示"), QStringLiteral("确认撤回该债权？"),
+                                  QStringLiteral("取消"), QStringLiteral("确定"), &counter);
+            NormalAlertView *alert = NormalAlertView::sharedView();
+            button = popUp.endsWith("ok") ? alert->okButton() : alert->cancelButton();
+        } else if (popUp == "picker") {
+            PickerView *sheet = PickerView::initWithDelegate(&counter, {{QStringLiteral("3个月")}});
+            QVERIFY(sheet);
+            sheet->showInViewController(screen);
+            for (Button *candidate : sheet->findChildren<Button *>()) {
+                if (candidate->tag() == 1)
+                    button = candidate;
+            }
+        } else if (popUp == "pay password") {
+            const QList<QObject *> objects = Nib::load(PayPasswordView::nibName(), nullptr);
+            auto *card = objects.isEmpty() ? nullptr : qobject_cast<PayPasswordView *>(objects.last());
+            QVERIFY(card);
+            keep = card;
+            card->setDelegate(&counter);
+            card->initPayPasswordViewNeedShowExtraInfo(false, true);
+            card->passwordTextField()->setText(QStringLiteral("pay12345"));
+            Clock::advance(1.0); // past the cover against clicks meant for the screen
+            button = card->sureBtn();
+        } else {
+            auto *card = new CastomMessageView;
+            card->showPhoneMessageWithController(screen, QStringLiteral("138****8000"));
+            card->setDelegate(&counter);
+            card->codeTF()->setText(QStringLiteral("123456"));
+            button = card->findChild<Button *>(QStringLiteral("sureButton"));
+        }
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(counter.answers, 1);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QCOMPARE(counter.answers, 1);
+        Animation::setInstant(true);
+        delete keep;
     }
 
     void twoButtonsSitCancelLeftOkRight()

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/ImageView.h"
+#include "platform/MainQueue.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationItem.h"
 #include "platform/Nib.h"
@@ -236,9 +237,14 @@ private Q_SLOTS:
     void hudFront()
     {
         Window::instance();
+        Clock::setManual(true);
         NvHudView::showErrorWithText(QStringLiteral("请输入交易密码"));
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("请输入交易密码")}));
+        // The error keeps its time (1.5 + 7 × 0.06 = 1.92 s), then the spinner shows.
         NvHudView::showHudViewWithController(nullptr, QStringLiteral("加载中"));
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("请输入交易密码")}));
+        Clock::advance(1.93);
+        Clock::setManual(false);
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("加载中")}));
         QCOMPARE(NvHudView::currentMaskType(), NvHudView::MaskType::None);
 
