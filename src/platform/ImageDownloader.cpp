@@ -18,8 +18,6 @@
 Q_LOGGING_CATEGORY(lcImages, "quorvel.images")
 
 namespace {
-// Larger downloads are abandoned rather than decoded on the main thread.
-constexpr qint64 kMaximumImageBytes = 8 * 1024 * 1024;
 
 std::unique_ptr<ImageDownloader> &sharedInstance()
 {
@@ -155,12 +153,7 @@ void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
     // Public pictures, fetched without a token: a CDN may move them to
     // another host. They have their own connections, so that stalled ones
     // never hold up an API call to the same host.
-    Network::Rules rules;
-    rules.deadlineMs = m_timeoutMs;
-    rules.maximumBytes = kMaximumImageBytes;
-    rules.redirects = Network::Rules::Redirects::NoLessSafe;
-    rules.pool = Network::Rules::Pool::Images;
-    QNetworkReply *reply = Network::get(QNetworkRequest(url), rules);
+    QNetworkReply *reply = Network::get(QNetworkRequest(url), Network::Rules::images(m_timeoutMs));
     ++m_downloads;
     m_replies.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
