@@ -81,6 +81,7 @@ public:
         EndlessHeaderLines,
         EndlessHeaderLine,
         EndlessChunkSizeLine,
+        CompressedBomb,
     };
 
     Mode mode = Mode::Stall;
@@ -222,6 +223,13 @@ private:
         case Mode::EndlessChunkSizeLine:
             flood(socket, okHeaders + "Transfer-Encoding: chunked\r\n\r\n1;", QByteArray(64 * 1024, 'x'));
             break;
+        case Mode::CompressedBomb: {
+            // 16 MB of spaces in 16 KB on the wire.
+            const QByteArray packed = qCompress(QByteArray(16 * 1024 * 1024, ' '), 9).mid(4);
+            socket->write(okHeaders + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size())
+                          + "\r\n\r\n" + packed);
+            break;
+        }
         case Mode::HoldImages:
             // The pictures hang; the API answers at once.
             if (!requestLine.contains("/images/"))
@@ -485,6 +493,30 @@ private Q_SLOTS:
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
         QVERIFY(!answer->envelope);
+    }
+
+    // A small compressed answer that inflates past the bound is refused as
+    // it inflates, not once it has.
+    void compressedBombsAreRefused()
+    {
+        m_server->mode = HostileServer::Mode::CompressedBomb;
+        service().setMaximumAnswerBytesForTests(1024 * 1024);
+        const auto answer = send(true, QStringLiteral("/app/bomb.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+    }
+
+    // A server whose certificate the app cannot trust gets no request.
+    void untrustedServersGetNothing()
+    {
+        qputenv("QUORVEL_CA_FILE", QByteArray());
+        m_server->mode = HostileServer::Mode::RedirectHere;
+        const auto answer = send(true, QStringLiteral("/app/here.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->error);
+        QVERIFY(!answer->envelope);
+        QVERIFY(m_server->requestLines.isEmpty());
     }
 
     // A redirect to another origin would carry the body (and the token) to
