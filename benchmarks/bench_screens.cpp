@@ -278,7 +278,7 @@ void benchPage(int rounds)
     qint64 answerAt = 0;
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(Network::manager(), &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+    QObject::connect(Network::poolForTests(Network::Rules::Pool::Api), &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
         if (reply->url().path().endsWith(QLatin1String("investList.html")))
             answerAt = clock.nsecsElapsed();
     });

@@ -140,13 +140,7 @@ int NvAppService::deadlineMs(Kind kind) const
 
 Network::Rules NvAppService::rules(Kind kind) const
 {
-    Network::Rules rules;
-    rules.deadlineMs = deadlineMs(kind);
-    rules.maximumBytes = m_maximumAnswerBytes;
-    // An API call goes to the API server only: a redirect elsewhere would
-    // carry the token and the body to a host the app never chose.
-    rules.redirects = Network::Rules::Redirects::SameOrigin;
-    return rules;
+    return Network::Rules::api(deadlineMs(kind)).boundedTo(m_maximumAnswerBytes);
 }
 
 void NvAppService::configureFromSettings()

@@ -2,6 +2,7 @@
 
 #include "NvAppServiceResult.h"
 #include "NvServiceError.h"
+#include "platform/Network.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -17,9 +18,6 @@
 
 class QNetworkReply;
 class QNetworkRequest;
-namespace Network {
-struct Rules;
-}
 class ViewController;
 
 // The client of the platform's JSON API: the one place where every server call
@@ -45,7 +43,7 @@ public:
     static constexpr int kUploadTimeoutMs = 10000;
     // A larger answer is abandoned with a transport error instead of being
     // read, parsed and logged.
-    static constexpr qint64 kMaximumAnswerBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kMaximumAnswerBytes = Network::Rules::kMaximumApiAnswerBytes;
     // Logged request parameters and answers are cut to this many characters.
     static constexpr qsizetype kMaximumLoggedCharacters = 4096;
 

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 15000;
-constexpr qint64 kMaximumAnswerBytes = 1024 * 1024;
-
 struct SdkState {
     QMap<qint32, QString> serviceUrls;
     EscrowSdk::Double testDouble;
@@ -189,11 +186,7 @@ void submit(const QJsonObject &paymentData, qint32 event, const QString &url, co
     // The service's answer is a small JSON object: neither a slow nor a
     // boundless one keeps the operation open. The body carries card and ID
     // numbers under a signature: it goes to the service's own origin or nowhere.
-    Network::Rules rules;
-    rules.deadlineMs = kTimeoutMs;
-    rules.maximumBytes = kMaximumAnswerBytes;
-    rules.redirects = Network::Rules::Redirects::SameOrigin;
-    QNetworkReply *reply = Network::post(request, formEncode(fields), rules);
+    QNetworkReply *reply = Network::post(request, formEncode(fields), Network::Rules::escrow());
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, event, result] {
         reply->deleteLater();
         QVariantMap answer;

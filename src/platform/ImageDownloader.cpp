@@ -18,8 +18,8 @@
 Q_LOGGING_CATEGORY(lcImages, "quorvel.images")
 
 namespace {
-// Larger downloads are abandoned rather than decoded on the main thread.
-constexpr qint64 kMaximumImageBytes = 8 * 1024 * 1024;
+// Decoding more pixels than this on the main thread would hold up the screen.
+constexpr qint64 kInlineDecodePixels = 1024 * 1024;
 
 std::unique_ptr<ImageDownloader> &sharedInstance()
 {
@@ -33,13 +33,35 @@ int costOf(const QImage &image)
     return int(qMin<qint64>(image.sizeInBytes(), 64LL * 1024 * 1024));
 }
 
-QImage decode(const QByteArray &bytes)
+// The size the image's header declares (invalid when it tells none).
+QSize declaredSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+bool fitsAScreen(const QSize &size)
+{
+    return !size.isValid()
+        || (size.width() <= ImageDownloader::kMaximumSide && size.height() <= ImageDownloader::kMaximumSide);
+}
+
+// Null for what is not an image, or is larger than any screen of the app
+// shows: refused by its header, before its pixels take memory. Safe on any thread.
+QImage decodeImage(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (!fitsAScreen(reader.size()))
+        return {};
+    // For a format whose header tells no size: no more than the largest
+    // allowed image takes, at four bytes a pixel.
+    reader.setAllocationLimit(int(qint64(ImageDownloader::kMaximumSide) * ImageDownloader::kMaximumSide * 4 / (1024 * 1024)));
     return reader.read();
 }
 
@@ -69,10 +91,14 @@ ImageDownloader::ImageDownloader(QObject *parent)
     : QObject(parent)
 {
     m_memory.setMaxCost(64 * 1024 * 1024);
+    m_decoders.setMaxThreadCount(2);
 }
 
 ImageDownloader::~ImageDownloader()
 {
+    // No decode outlives the downloader: what they posted goes with it.
+    m_decoders.clear();
+    m_decoders.waitForDone();
     for (const QPointer<QNetworkReply> &reply : std::as_const(m_replies)) {
         if (reply) {
             reply->disconnect(this);
@@ -103,7 +129,7 @@ QImage ImageDownloader::cachedImage(const QUrl &url)
     QFile file(diskCachePath(url));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = decode(file.readAll());
+    const QImage image = decodeImage(file.readAll());
     if (!image.isNull())
         m_memory.insert(key, new QImage(image), costOf(image));
     return image;
@@ -139,9 +165,8 @@ void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
     }
 
     const QString key = QString::fromUtf8(url.toEncoded());
-    const QImage hit = cachedImage(url);
-    if (!hit.isNull()) {
-        answer({waiter}, hit, url);
+    if (const QImage *hit = m_memory.object(key)) {
+        answer({waiter}, *hit, url);
         return;
     }
 
@@ -150,43 +175,76 @@ void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
         pending->append(waiter);
         return;
     }
-    m_pending.insert(key, {waiter});
 
-    // Public pictures, fetched without a token: a CDN may move them to
-    // another host. They have their own connections, so that stalled ones
-    // never hold up an API call to the same host.
-    Network::Rules rules;
-    rules.deadlineMs = m_timeoutMs;
-    rules.maximumBytes = kMaximumImageBytes;
-    rules.redirects = Network::Rules::Redirects::NoLessSafe;
-    rules.pool = Network::Rules::Pool::Images;
-    QNetworkReply *reply = Network::get(QNetworkRequest(url), rules);
+    QFile file(diskCachePath(url));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const QSize size = declaredSize(bytes);
+        if (size.isValid() && qint64(size.width()) * size.height() <= kInlineDecodePixels) {
+            const QImage image = decodeImage(bytes);
+            if (!image.isNull()) {
+                m_memory.insert(key, new QImage(image), costOf(image));
+                answer({waiter}, image, url);
+                return;
+            }
+        } else {
+            m_pending.insert(key, {waiter});
+            decodeLater(key, bytes, false);
+            return;
+        }
+    }
+    m_pending.insert(key, {waiter});
+    download(key, url);
+}
+
+void ImageDownloader::download(const QString &key, const QUrl &url)
+{
+    QNetworkReply *reply = Network::get(QNetworkRequest(url), Network::Rules::images(m_timeoutMs));
     ++m_downloads;
     m_replies.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
+}
+
+void ImageDownloader::decodeLater(const QString &key, const QByteArray &bytes, bool downloaded)
+{
+    m_decoders.start([this, key, bytes, downloaded] {
+        const QImage image = decodeImage(bytes);
+        // Back on the main thread; the destructor waits for this job, so
+        // `this` is still there to post to.
+        QMetaObject::invokeMethod(
+            this, [this, key, bytes, image, downloaded] { decoded(key, bytes, image, downloaded); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageDownloader::decoded(const QString &key, const QByteArray &bytes, const QImage &image, bool downloaded)
+{
+    const QUrl url = QUrl::fromEncoded(key.toUtf8());
+    if (image.isNull() && !downloaded) {
+        // The cached file no longer decodes: fetch it again.
+        download(key, url);
+        return;
+    }
+    if (!image.isNull()) {
+        m_memory.insert(key, new QImage(image), costOf(image));
+        if (downloaded && !AppHome::writeFileAtomically(diskCachePath(url), bytes))
+            qCWarning(lcImages) << "could not write the image cache for" << url;
+    } else {
+        qCWarning(lcImages) << "not an image, or larger than a screen shows:" << url;
+    }
+    answer(m_pending.take(key), image, url);
 }
 
 void ImageDownloader::finished(QNetworkReply *reply, const QString &key)
 {
     reply->deleteLater();
     m_replies.remove(key);
-    const QList<Waiter> waiters = m_pending.take(key);
-    const QUrl url = QUrl::fromEncoded(key.toUtf8());
-
-    QImage image;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !Network::answerTooLarge(reply)) {
-        const QByteArray bytes = Network::body(reply);
-        image = decode(bytes);
-        if (!image.isNull()) {
-            m_memory.insert(key, new QImage(image), costOf(image));
-            if (!AppHome::writeFileAtomically(diskCachePath(url), bytes))
-                qCWarning(lcImages) << "could not write the image cache for" << url;
-        } else {
-            qCWarning(lcImages) << "not an image:" << url;
-        }
-    } else {
-        qCWarning(lcImages) << "image download failed:" << url << status << reply->errorString();
+        decodeLater(key, Network::body(reply), true);
+        return;
     }
-    answer(waiters, image, url);
+    const QUrl url = QUrl::fromEncoded(key.toUtf8());
+    qCWarning(lcImages) << "image download failed:" << url << status << reply->errorString();
+    answer(m_pending.take(key), QImage(), url);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <functional>
@@ -17,10 +18,15 @@ class QNetworkReply;
 // file per URL, named by the SHA-1 of the URL). Only http and https URLs are
 // loaded, through the app's HTTP client on a connection pool of their own, each
 // within kTimeoutMs. Concurrent requests for one URL share a single download.
+// An image larger than any screen of the app shows (kMaximumSide pixels a
+// side, told by its header) is refused before a pixel of it is decoded.
+// Downloads, and large images from the disk cache, are decoded off the main
+// thread.
 //
-// Callbacks run on the main thread: a cache hit answers inside load(), a
-// download when it ends. A failed or refused load answers a null image (later,
-// never inside load()). No callback runs once its context is destroyed.
+// Callbacks run on the main thread: a memory hit, or a small image from the
+// disk, answers inside load(); a download when it is decoded. A failed or
+// refused load answers a null image (later, never inside load()). No callback
+// runs once its context is destroyed.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -47,6 +53,7 @@ public:
     int downloadCount() const { return m_downloads; }
     // How long a download may take, from its start, before it fails.
     static constexpr int kTimeoutMs = 10000;
+    static constexpr int kMaximumSide = 4096;
     void setTimeout(int seconds) { m_timeoutMs = seconds * 1000; }
     int timeoutMs() const { return m_timeoutMs; }
 
@@ -57,7 +64,10 @@ private:
         QPointer<QObject> context;
         Callback callback;
     };
+    void download(const QString &key, const QUrl &url);
     void finished(QNetworkReply *reply, const QString &key);
+    void decodeLater(const QString &key, const QByteArray &bytes, bool downloaded);
+    void decoded(const QString &key, const QByteArray &bytes, const QImage &image, bool downloaded);
     static void answer(const QList<Waiter> &waiters, const QImage &image, const QUrl &url);
 
     QCache<QString, QImage> m_memory;
@@ -65,4 +75,6 @@ private:
     QHash<QString, QPointer<QNetworkReply>> m_replies;
     int m_downloads = 0;
     int m_timeoutMs = kTimeoutMs;
+    // Few at a time: each large image takes tens of megabytes while decoded.
+    QThreadPool m_decoders;
 };

@@ -1,44 +1,30 @@
 #include "Network.h"
 
+#include "BoundedHttp.h"
 #include "ClickShield.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QHttpMultiPart>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 
 namespace Network {
 
 namespace {
-constexpr const char *kDeadlineProperty = "networkDeadlinePassed";
-constexpr const char *kTooLargeProperty = "networkAnswerTooLarge";
-constexpr const char *kBoundProperty = "networkMaximumBytes";
 
-void end(QNetworkReply *reply, const char *why)
+BoundedHttp::Manager *&apiPool()
 {
-    if (reply->isFinished())
-        return;
-    reply->setProperty(why, true);
-    reply->abort();
-}
-
-qint64 boundOf(const QNetworkReply *reply) { return reply->property(kBoundProperty).toLongLong(); }
-
-QNetworkAccessManager *&apiPool()
-{
-    static QNetworkAccessManager *nam = nullptr;
+    static BoundedHttp::Manager *nam = nullptr;
     return nam;
 }
 
-QNetworkAccessManager *&imagePool()
+BoundedHttp::Manager *&imagePool()
 {
-    static QNetworkAccessManager *nam = nullptr;
+    static BoundedHttp::Manager *nam = nullptr;
     return nam;
 }
 
@@ -54,104 +40,115 @@ void followCaSetting()
     closeConnections();
 }
 
-QNetworkAccessManager *pool(Rules::Pool which)
+BoundedHttp::Manager *pool(Rules::Pool which)
 {
-    QNetworkAccessManager *&nam = which == Rules::Pool::Images ? imagePool() : apiPool();
+    BoundedHttp::Manager *&nam = which == Rules::Pool::Images ? imagePool() : apiPool();
     if (!nam)
-        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam = new BoundedHttp::Manager(QCoreApplication::instance());
     followCaSetting();
     return nam;
 }
 
 QNetworkRequest withRules(QNetworkRequest request, const Rules &rules)
 {
-    request.setTransferTimeout(rules.deadlineMs);
+    request.setAttribute(BoundedHttp::kDeadlineAttribute, rules.deadlineMs());
+    request.setAttribute(BoundedHttp::kMaximumBytesAttribute, rules.maximumBytes());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         rules.redirects == Rules::Redirects::SameOrigin ? QNetworkRequest::SameOriginRedirectPolicy
-                                                                         : QNetworkRequest::NoLessSafeRedirectPolicy);
+                         rules.redirects() == Rules::Redirects::SameOrigin ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                           : QNetworkRequest::NoLessSafeRedirectPolicy);
     return request;
 }
 
-// Ends the reply at its deadline, however the server trickles its bytes (Qt's
-// own transfer timeout only notices silence), and once its answer, declared or
-// received, passes the bound. Received bytes are counted on every read: the
-// progress signal is rate-limited and may come only after the reply finished.
-QNetworkReply *guarded(QNetworkReply *reply, const Rules &rules)
+const BoundedHttp::Reply *bounded(const QNetworkReply *reply)
 {
-    if (!reply)
-        return reply;
-    // A call sent by a tap keeps that control from sending it again before
-    // the answer; pictures are no answer anyone waits on.
-    if (rules.pool == Rules::Pool::Api)
-        ClickShield::waitFor(reply);
-    reply->setProperty(kBoundProperty, rules.maximumBytes);
-    if (reply->isFinished())
-        return reply;
-    if (rules.deadlineMs > 0) {
-        auto *deadline = new QTimer(reply);
-        deadline->setSingleShot(true);
-        QObject::connect(deadline, &QTimer::timeout, reply, [reply] { end(reply, kDeadlineProperty); });
-        deadline->start(rules.deadlineMs);
-    }
-    const qint64 maximumBytes = rules.maximumBytes;
-    if (maximumBytes <= 0)
-        return reply;
-    // Qt holds no more than this unread: a boundless answer stops arriving
-    // one byte past the bound instead of filling memory first.
-    reply->setReadBufferSize(maximumBytes + 1);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maximumBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maximumBytes)
-            end(reply, kTooLargeProperty);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maximumBytes] {
-        if (reply->bytesAvailable() > maximumBytes)
-            end(reply, kTooLargeProperty);
-    });
-    return reply;
+    return qobject_cast<const BoundedHttp::Reply *>(reply);
 }
 
 } // namespace
 
+Rules::Rules(int deadlineMs, qint64 maximumBytes, Redirects redirects, Pool pool)
+    : m_deadlineMs(qMax(1, deadlineMs))
+    , m_maximumBytes(maximumBytes)
+    , m_redirects(redirects)
+    , m_pool(pool)
+{
+    Q_ASSERT(deadlineMs > 0 && maximumBytes > 0);
+}
+
+Rules Rules::api(int deadlineMs)
+{
+    // An API call goes to the API server only: a redirect elsewhere would
+    // carry the token and the body to a host the app never chose.
+    return Rules(deadlineMs, kMaximumApiAnswerBytes, Redirects::SameOrigin, Pool::Api);
+}
+
+Rules Rules::escrow()
+{
+    return Rules(kEscrowDeadlineMs, kMaximumEscrowAnswerBytes, Redirects::SameOrigin, Pool::Api);
+}
+
+Rules Rules::images(int deadlineMs)
+{
+    // Public pictures, fetched without a token: a CDN may move them to
+    // another host.
+    return Rules(deadlineMs, kMaximumImageBytes, Redirects::NoLessSafe, Pool::Images);
+}
+
+Rules Rules::boundedTo(qint64 maximumBytes) const
+{
+    Rules rules = *this;
+    if (maximumBytes > 0)
+        rules.m_maximumBytes = maximumBytes;
+    return rules;
+}
+
+// A call sent by a tap keeps that control from sending it again before the
+// answer; pictures are no answer anyone waits on.
+static QNetworkReply *sent(QNetworkReply *reply, const Rules &rules)
+{
+    if (reply && rules.pool() == Rules::Pool::Api)
+        ClickShield::waitFor(reply);
+    return reply;
+}
+
 QNetworkReply *get(const QNetworkRequest &request, const Rules &rules)
 {
-    return guarded(pool(rules.pool)->get(withRules(request, rules)), rules);
+    return sent(pool(rules.pool())->get(withRules(request, rules)), rules);
 }
 
 QNetworkReply *post(const QNetworkRequest &request, const QByteArray &body, const Rules &rules)
 {
-    return guarded(pool(rules.pool)->post(withRules(request, rules), body), rules);
+    return sent(pool(rules.pool())->post(withRules(request, rules), body), rules);
 }
 
 QNetworkReply *post(const QNetworkRequest &request, QHttpMultiPart *body, const Rules &rules)
 {
-    QNetworkReply *reply = pool(rules.pool)->post(withRules(request, rules), body);
+    QNetworkReply *reply = pool(rules.pool())->post(withRules(request, rules), body);
     if (reply)
         body->setParent(reply);
-    return guarded(reply, rules);
+    return sent(reply, rules);
 }
 
 QByteArray body(QNetworkReply *reply)
 {
     if (!reply || answerTooLarge(reply))
         return {};
-    // Reading with the bound as the size would reserve the whole bound (many
-    // megabytes) for every answer before shrinking to what arrived.
-    const qint64 bound = boundOf(reply);
-    return bound > 0 ? reply->read(qMin(bound, reply->bytesAvailable())) : reply->readAll();
+    // Read what arrived, never more than the bound: reading with the bound as
+    // the size would reserve it whole (megabytes) for every answer.
+    const qint64 bound = reply->request().attribute(BoundedHttp::kMaximumBytesAttribute).toLongLong();
+    return reply->read(qMin(bound, reply->bytesAvailable()));
 }
 
-bool deadlinePassed(const QNetworkReply *reply) { return reply && reply->property(kDeadlineProperty).toBool(); }
+bool deadlinePassed(const QNetworkReply *reply)
+{
+    const BoundedHttp::Reply *r = bounded(reply);
+    return r && r->deadlinePassed();
+}
 
 bool answerTooLarge(const QNetworkReply *reply)
 {
-    if (!reply)
-        return false;
-    if (reply->property(kTooLargeProperty).toBool())
-        return true;
-    // The last bytes may arrive together with the end of the answer.
-    const qint64 bound = boundOf(reply);
-    return bound > 0 && reply->bytesAvailable() > bound;
+    const BoundedHttp::Reply *r = bounded(reply);
+    return r && r->answerTooLarge();
 }
 
 QSslConfiguration sslConfiguration()
@@ -169,19 +166,19 @@ QSslConfiguration sslConfiguration()
     return config;
 }
 
-QNetworkAccessManager *manager() { return pool(Rules::Pool::Api); }
+QNetworkAccessManager *poolForTests(Rules::Pool which) { return pool(which); }
 
 void closeConnections()
 {
-    for (QNetworkAccessManager *nam : {apiPool(), imagePool()}) {
+    for (BoundedHttp::Manager *nam : {apiPool(), imagePool()}) {
         if (nam)
-            nam->clearConnectionCache();
+            nam->closeIdleConnections();
     }
 }
 
 void abortAll()
 {
-    for (QNetworkAccessManager *nam : {apiPool(), imagePool()}) {
+    for (BoundedHttp::Manager *nam : {apiPool(), imagePool()}) {
         if (!nam)
             continue;
         for (QNetworkReply *reply : nam->findChildren<QNetworkReply *>())

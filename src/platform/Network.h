@@ -14,12 +14,15 @@ class QSslConfiguration;
 // certificates are trusted in addition to the system's (how the app trusts the
 // sandbox server's freshly generated CA).
 //
-// Every request the app sends goes through get()/post() with its Rules: a
-// deadline, a bound on the answer and a redirect rule, enforced here and
-// nowhere else.
+// Every request the app sends goes through get()/post() with one of the
+// named rule sets: a deadline, a bound on the whole answer (head included) and
+// a redirect rule, enforced here and nowhere else. There is no rule set
+// without a deadline or a bound.
 namespace Network {
 
-struct Rules {
+class Rules
+{
+public:
     enum class Redirects {
         // Followed only within the request's own origin: a request that
         // carries a token, a signature or personal data never reaches a host
@@ -29,14 +32,39 @@ struct Rules {
         NoLessSafe,
     };
     // Images have connections of their own: stalled image downloads never
-    // take the connections an API call needs (Qt opens at most six per host
-    // and manager).
+    // take the connections an API call needs (at most six per origin and pool).
     enum class Pool { Api, Images };
 
-    int deadlineMs = 0;       // from the start of the request, however the server trickles
-    qint64 maximumBytes = 0;  // 0: no bound
-    Redirects redirects = Redirects::SameOrigin;
-    Pool pool = Pool::Api;
+    static constexpr qint64 kMaximumApiAnswerBytes = 8 * 1024 * 1024;
+    static constexpr int kEscrowDeadlineMs = 15000;
+    static constexpr qint64 kMaximumEscrowAnswerBytes = 1024 * 1024;
+    static constexpr qint64 kMaximumImageBytes = 8 * 1024 * 1024;
+
+    // A call of the app's API: to its own origin only.
+    static Rules api(int deadlineMs);
+    // The escrow service's submission (card and ID numbers under a
+    // signature): its small JSON answer, from its own origin only.
+    static Rules escrow();
+    // A public picture, on the image pool, wherever its CDN moves it (never
+    // from https to http).
+    static Rules images(int deadlineMs);
+
+    // The same rules with another bound (tests); a bound of 0 or less keeps
+    // the set's own.
+    Rules boundedTo(qint64 maximumBytes) const;
+
+    int deadlineMs() const { return m_deadlineMs; }         // from the start, however the server trickles
+    qint64 maximumBytes() const { return m_maximumBytes; }  // of the answer's body, decoded
+    Redirects redirects() const { return m_redirects; }
+    Pool pool() const { return m_pool; }
+
+private:
+    Rules(int deadlineMs, qint64 maximumBytes, Redirects redirects, Pool pool);
+
+    int m_deadlineMs;
+    qint64 m_maximumBytes;
+    Redirects m_redirects;
+    Pool m_pool;
 };
 
 QNetworkReply *get(const QNetworkRequest &request, const Rules &rules);
@@ -49,13 +77,14 @@ QNetworkReply *post(const QNetworkRequest &request, QHttpMultiPart *body, const 
 QByteArray body(QNetworkReply *reply);
 
 // The ends of a request that its rules imposed: the deadline passed, or the
-// answer, declared or received, went past the bound. The reply then finished
-// with OperationCanceledError (or, for an answer that passed the bound in its
-// last bytes, was simply never read).
+// answer (its head, its framing or its body, declared or received) went past
+// the bound. The reply then finished with OperationCanceledError.
 bool deadlinePassed(const QNetworkReply *reply);
 bool answerTooLarge(const QNetworkReply *reply);
 
-QNetworkAccessManager *manager();
+// Tests and benchmarks only: the manager behind a pool, to watch its replies.
+// Requests sent through it directly, without rules, are refused.
+QNetworkAccessManager *poolForTests(Rules::Pool pool);
 // Closes every kept-alive connection of both pools (before the application goes).
 void closeConnections();
 // Ends every request in flight in both pools (tests, before their server stops).

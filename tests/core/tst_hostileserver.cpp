@@ -5,6 +5,7 @@
 #include "platform/EscrowSdk.h"
 #include "platform/ImageDownloader.h"
 #include "platform/Keychain.h"
+#include "platform/Network.h"
 #include "platform/Window.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
@@ -12,6 +13,8 @@
 #include "SandboxTls.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -22,6 +25,7 @@
 #include <openssl/pem.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -39,6 +43,19 @@ QByteArray keyPem(EVP_PKEY *key)
 }
 
 const QByteArray kEnvelope = "{\"resCode\":1,\"resMsg\":\"ok\"}";
+
+// The memory the process holds now.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -60,6 +77,11 @@ public:
         RedirectHere,
         LongAnswer,
         HoldImages,
+        EndlessStatusLine,
+        EndlessHeaderLines,
+        EndlessHeaderLine,
+        EndlessChunkSizeLine,
+        CompressedBomb,
     };
 
     Mode mode = Mode::Stall;
@@ -119,6 +141,19 @@ private:
         }
     }
 
+    // Sends the prefix, then the piece over and over, one per event-loop turn,
+    // for as long as the client listens.
+    void flood(QTcpSocket *socket, const QByteArray &prefix, const QByteArray &piece)
+    {
+        socket->write(prefix);
+        auto *pump = new QTimer(socket);
+        connect(pump, &QTimer::timeout, socket, [socket, piece] {
+            if (socket->bytesToWrite() <= 256 * 1024)
+                socket->write(piece);
+        });
+        pump->start(0);
+    }
+
     // Sends the bytes one at a time, every 50 ms, for as long as the client listens.
     void drip(QTcpSocket *socket, const QByteArray &bytes)
     {
@@ -174,6 +209,25 @@ private:
             body += QByteArray(hugeBytes - body.size() - 2, 'a') + "\"}";
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n" + body);
             socket->disconnectFromHost();
+            break;
+        }
+        case Mode::EndlessStatusLine:
+            flood(socket, "HTTP/1.1 200 ", QByteArray(64 * 1024, 'O'));
+            break;
+        case Mode::EndlessHeaderLines:
+            flood(socket, okHeaders, QByteArray("X-Padding: abcdefghijklmnopqrstuvwxyz0123456789\r\n").repeated(1024));
+            break;
+        case Mode::EndlessHeaderLine:
+            flood(socket, okHeaders + "X-Padding: ", QByteArray(64 * 1024, 'x'));
+            break;
+        case Mode::EndlessChunkSizeLine:
+            flood(socket, okHeaders + "Transfer-Encoding: chunked\r\n\r\n1;", QByteArray(64 * 1024, 'x'));
+            break;
+        case Mode::CompressedBomb: {
+            // 16 MB of spaces in 16 KB on the wire.
+            const QByteArray packed = qCompress(QByteArray(16 * 1024 * 1024, ' '), 9).mid(4);
+            socket->write(okHeaders + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size())
+                          + "\r\n\r\n" + packed);
             break;
         }
         case Mode::HoldImages:
@@ -335,6 +389,51 @@ private Q_SLOTS:
         QVERIFY(!answer->envelope);
     }
 
+    // Every request has a deadline and a bound: there is no rule set
+    // without them, and one sent past the rules is refused before it leaves.
+    void everyRequestHasItsRules()
+    {
+        static_assert(!std::is_default_constructible_v<Network::Rules>);
+        QCOMPARE(Network::Rules::api(10000).deadlineMs(), 10000);
+        QCOMPARE(Network::Rules::api(10000).maximumBytes(), 8 * 1024 * 1024);
+        QCOMPARE(Network::Rules::escrow().deadlineMs(), 15000);
+        QCOMPARE(Network::Rules::escrow().maximumBytes(), 1024 * 1024);
+        QCOMPARE(Network::Rules::images(10000).maximumBytes(), 8 * 1024 * 1024);
+        QCOMPARE(Network::Rules::images(10000).pool(), Network::Rules::Pool::Images);
+        QCOMPARE(Network::Rules::api(10000).boundedTo(0).maximumBytes(), 8 * 1024 * 1024);
+
+        m_server->mode = HostileServer::Mode::RedirectHere;
+        QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/here.html").arg(m_server->port())));
+        QNetworkReply *reply = Network::poolForTests(Network::Rules::Pool::Api)->get(request);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        QCOMPARE(reply->error(), QNetworkReply::ProtocolInvalidOperationError);
+        reply->deleteLater();
+        QTest::qWait(100); // a request on its way would arrive by now
+        QVERIFY(m_server->requestLines.isEmpty());
+    }
+
+    // A deadline never passes early, however the machine's timers round:
+    // each of several stalled requests ends no sooner than its own.
+    void deadlinesNeverComeEarly()
+    {
+        m_server->mode = HostileServer::Mode::Stall;
+        const QList<int> deadlines{410, 530, 670, 790, 930};
+        QList<std::shared_ptr<Answer>> answers;
+        for (const int deadline : deadlines) {
+            service().setDeadlinesForTests(deadline, deadline, deadline);
+            answers.append(send(false, QStringLiteral("/app/slow.html")));
+        }
+        for (qsizetype i = 0; i < answers.size(); ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(answers[i]->done, 5000);
+            QVERIFY(answers[i]->error);
+            QCOMPARE(answers[i]->error->code, qint64(NvServiceError::TimedOut));
+            const QByteArray elapsed = QByteArray::number(answers[i]->elapsedMs) + " ms for a deadline of "
+                + QByteArray::number(deadlines[i]) + " ms";
+            QVERIFY2(answers[i]->elapsedMs >= deadlines[i], elapsed.constData());
+        }
+    }
+
     // An answer past the bound is abandoned, not read, parsed or logged.
     void hugeAnswersAreRefused_data()
     {
@@ -358,6 +457,66 @@ private Q_SLOTS:
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
         QVERIFY(QFileInfo(NvAppLogger::logFilePathName()).size() < 64 * 1024);
+    }
+
+    // However the server spins out the head of its answer (the status line,
+    // header lines, one header line, a chunk's size line), the app keeps no
+    // more of it than its bound allows: the request fails as too large long
+    // before its deadline, and memory stays where it was.
+    void endlessHeadsAreRefused_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::addColumn<bool>("post");
+        QTest::newRow("status line") << HostileServer::Mode::EndlessStatusLine << false;
+        QTest::newRow("header lines") << HostileServer::Mode::EndlessHeaderLines << true;
+        QTest::newRow("one header line") << HostileServer::Mode::EndlessHeaderLine << false;
+        QTest::newRow("chunk size line") << HostileServer::Mode::EndlessChunkSizeLine << true;
+    }
+
+    void endlessHeadsAreRefused()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        QFETCH(bool, post);
+        m_server->mode = mode;
+        service().setDeadlinesForTests(20000, 20000, 20000);
+        const qint64 before = residentBytes();
+        qint64 peak = before;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&peak] { peak = qMax(peak, residentBytes()); });
+        sampler.start(10);
+        const auto answer = send(post, QStringLiteral("/app/endless.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 30000);
+        sampler.stop();
+        const QByteArray grown = QByteArray::number((peak - before) / 1024) + " KB in "
+            + QByteArray::number(answer->elapsedMs) + " ms";
+        QVERIFY2(peak - before < 32 * 1024 * 1024, grown.constData());
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+        QVERIFY(!answer->envelope);
+    }
+
+    // A small compressed answer that inflates past the bound is refused as
+    // it inflates, not once it has.
+    void compressedBombsAreRefused()
+    {
+        m_server->mode = HostileServer::Mode::CompressedBomb;
+        service().setMaximumAnswerBytesForTests(1024 * 1024);
+        const auto answer = send(true, QStringLiteral("/app/bomb.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+    }
+
+    // A server whose certificate the app cannot trust gets no request.
+    void untrustedServersGetNothing()
+    {
+        qputenv("QUORVEL_CA_FILE", QByteArray());
+        m_server->mode = HostileServer::Mode::RedirectHere;
+        const auto answer = send(true, QStringLiteral("/app/here.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
+        QVERIFY(answer->error);
+        QVERIFY(!answer->envelope);
+        QVERIFY(m_server->requestLines.isEmpty());
     }
 
     // A redirect to another origin would carry the body (and the token) to

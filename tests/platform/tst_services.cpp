@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <csignal>
@@ -599,6 +601,90 @@ private Q_SLOTS:
         QCOMPARE(sandbox->requests().size() > 0, reachesServer);
         if (ImageDownloader::isLoadable(full))
             QVERIFY(!QFile::exists(ImageDownloader::shared().diskCachePath(full)));
+    }
+
+    // An image larger than any screen of the app shows is refused by its
+    // header, before its pixels take memory (a 5790 x 5790 picture decodes to
+    // 134 MB in a 100 KB file); the largest allowed one still loads.
+    void oversizedImagesAreRefused_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("5790 x 5790") << QSize(5790, 5790) << false;
+        QTest::newRow("too tall") << QSize(64, 4097) << false;
+        QTest::newRow("too wide") << QSize(4097, 64) << false;
+        QTest::newRow("largest allowed") << QSize(4096, 4096) << true;
+    }
+    void oversizedImagesAreRefused()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, loads);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        // One bit a pixel: cheap to make, and a refused one is never decoded at all.
+        QImage picture(size, QImage::Format_Mono);
+        picture.fill(1);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG"));
+        sandbox->addRoute("/img/large.png", [png](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, png, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/large.png");
+        bool answered = false;
+        QImage image;
+        ImageDownloader::shared().load(url, nullptr, [&](const QImage &i, const QUrl &) {
+            answered = true;
+            image = i;
+        });
+        QTRY_VERIFY(answered);
+        QCOMPARE(image.isNull(), !loads);
+        if (loads)
+            QCOMPARE(image.size(), size);
+        QCOMPARE(QFile::exists(ImageDownloader::shared().diskCachePath(url)), loads);
+    }
+
+    // A large picture decodes while the main thread goes on; its answer
+    // comes back on the main thread, and not to a view that is gone.
+    void largeImagesDecodeOffTheMainThread()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        const QByteArray png = pngBytes({4096, 4096}, Qt::green);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(QImage::fromData(png).size(), QSize(4096, 4096));
+        const qint64 decodeMs = clock.elapsed();
+        if (decodeMs < 60)
+            QSKIP("This machine decodes too fast for a pause to show");
+        sandbox->addRoute("/img/large.png", [png](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, png, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/large.png");
+
+        auto *view = new ImageView;
+        view->setImageUrl(url);
+        bool answered = false;
+        bool onMainThread = false;
+        ImageDownloader::shared().load(url, nullptr, [&](const QImage &i, const QUrl &) {
+            answered = !i.isNull();
+            onMainThread = QThread::currentThread() == qApp->thread();
+        });
+        delete view;
+
+        // The longest the main thread went without turning its event loop.
+        qint64 longestPause = 0;
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { longestPause = qMax(longestPause, sinceTick.restart()); });
+        tick.start(5);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+        tick.stop();
+        QVERIFY(onMainThread);
+        const QByteArray pause = QByteArray::number(longestPause) + " ms for a " + QByteArray::number(decodeMs) + " ms decode";
+        QVERIFY2(longestPause < decodeMs / 2, pause.constData());
     }
 
     void imageViewShowsPlaceholderAndKeepsTheNewestUrl()

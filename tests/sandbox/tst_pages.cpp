@@ -7,7 +7,7 @@
 #include "SandboxState.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
-#include "platform/Network.h"
+#include "support/PlainNetwork.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
@@ -29,7 +29,7 @@ struct Answer {
 
 Answer fetch(const QString &url)
 {
-    QNetworkReply *reply = Network::manager()->get(QNetworkRequest(QUrl(url)));
+    QNetworkReply *reply = plainNetwork()->get(QNetworkRequest(QUrl(url)));
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);
         finished.wait(5000);
@@ -50,7 +50,7 @@ Answer post(const QString &url)
     u.setQuery(QString());
     QNetworkRequest request(u);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = Network::manager()->post(request, body);
+    QNetworkReply *reply = plainNetwork()->post(request, body);
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);
         finished.wait(5000);

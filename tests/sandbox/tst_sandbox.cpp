@@ -2,6 +2,7 @@
 #include "SandboxTestSupport.h"
 #include "SandboxState.h"
 #include "platform/Network.h"
+#include "support/PlainNetwork.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
@@ -67,7 +68,7 @@ class TestSandbox : public QObject
     {
         QNetworkRequest req = request(path);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        return waitFor(Network::manager()->post(req, body));
+        return waitFor(Network::post(req, body, Network::Rules::api(10000)));
     }
 
     Answer postSigned(const QString &path, const QVariantMap &params = {})
@@ -231,7 +232,8 @@ private Q_SLOTS:
             + "&note=a+b%2Bc&empty=";
         Answer answer = post(QStringLiteral("/app/extra/servers.html?from=query"), body);
         QCOMPARE(answer.json().value("resCode").toInteger(), 1);
-        answer = waitFor(Network::manager()->get(request(QStringLiteral("sandbox/return.html?nid=%E9%80%9A%E7%9F%A5&x=1+2"))));
+        answer = waitFor(Network::get(request(QStringLiteral("sandbox/return.html?nid=%E9%80%9A%E7%9F%A5&x=1+2")),
+                                      Network::Rules::api(10000)));
         QCOMPARE(answer.status, 200);
 
         const QList<SandboxRequest> all = server().requests();
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(server().requests().size(), 2);
     }
 
-    // The client offers brotli; answering it at httplib's slowest quality took
+    // Clients offer brotli; answering it at httplib's slowest quality took
     // half a second for a long list, so the sandbox answers with gzip.
     void answersAreNeverBrotli_data()
     {
@@ -331,7 +333,7 @@ private Q_SLOTS:
         server().setOverride(QStringLiteral("app/extra/servers.html"), SandboxReply{200, QByteArray(64 * 1024, ' ') + "{}"});
         QNetworkRequest req = request(QStringLiteral("app/extra/servers.html"));
         req.setRawHeader("Accept-Encoding", accepted);
-        QNetworkReply *reply = Network::manager()->get(req);
+        QNetworkReply *reply = plainNetwork()->get(req);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(reply->isFinished() || finished.wait(5000));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
@@ -355,9 +357,7 @@ private Q_SLOTS:
     void answersHoldWhatArrived()
     {
         server().setOverride(QStringLiteral("app/extra/servers.html"), SandboxReply{200, QByteArray(1000, ' ') + "{}"});
-        Network::Rules rules;
-        rules.maximumBytes = 8 * 1024 * 1024;
-        QNetworkReply *reply = Network::get(request(QStringLiteral("app/extra/servers.html")), rules);
+        QNetworkReply *reply = Network::get(request(QStringLiteral("app/extra/servers.html")), Network::Rules::api(10000));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(reply->isFinished() || finished.wait(5000));
         const QByteArray answer = Network::body(reply);
@@ -390,8 +390,7 @@ private Q_SLOTS:
         file.setBody(image);
         multi->append(file);
 
-        QNetworkReply *reply = Network::manager()->post(request(QStringLiteral("upload/test.html")), multi);
-        multi->setParent(reply);
+        QNetworkReply *reply = Network::post(request(QStringLiteral("upload/test.html")), multi, Network::Rules::api(10000));
         const Answer answer = waitFor(reply);
         QCOMPARE(answer.json().value("resCode").toInteger(), 1);
 

@@ -1,6 +1,10 @@
 #include "SandboxFixture.h"
 
+#include "PlainNetwork.h"
 #include "platform/Network.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <QtDebug>
 #include <QtGlobal>
@@ -25,6 +29,9 @@ SandboxFixture::~SandboxFixture()
     // worker in its read time-out: the app lets go of its connections first.
     Network::abortAll();
     Network::closeConnections();
+    for (QNetworkReply *reply : plainNetwork()->findChildren<QNetworkReply *>())
+        reply->abort();
+    plainNetwork()->clearConnectionCache();
     m_server->stop();
     // Restore in reverse order so a variable set twice ends as it began.
     for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {

@@ -1,6 +1,7 @@
 #include "ScreenTest.h"
 
 #include "platform/Button.h"
+#include "PlainNetwork.h"
 #include "platform/Network.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RecordingWebView.h"
@@ -105,7 +106,7 @@ void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase)
 
 bool networkIdle()
 {
-    for (QNetworkReply *reply : Network::manager()->findChildren<QNetworkReply *>()) {
+    for (QNetworkReply *reply : Network::poolForTests(Network::Rules::Pool::Api)->findChildren<QNetworkReply *>()) {
         if (reply->isRunning())
             return false;
     }
@@ -148,13 +149,12 @@ QUrl openedPage()
 Page fetchPage(const QUrl &url, const QByteArray &form)
 {
     QNetworkRequest request(url);
-    request.setSslConfiguration(Network::sslConfiguration());
     QNetworkReply *reply = nullptr;
     if (form.isNull()) {
-        reply = Network::manager()->get(request);
+        reply = plainNetwork()->get(request);
     } else {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        reply = Network::manager()->post(request, form);
+        reply = plainNetwork()->post(request, form);
     }
     if (!reply->isFinished()) {
         QSignalSpy finished(reply, &QNetworkReply::finished);

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+class QSslSocket;
+class QTimer;
+
+// The HTTP/1.1 client under Network: Qt's own keeps reading a status line, a
+// header line or a chunk's size line for as long as the server sends one, so
+// the app reads answers itself, over QSslSocket, and holds no more of an answer
+// than its bound allows, head and framing included.
+//
+// A Manager is a QNetworkAccessManager whose http and https requests are
+// answered by BoundedHttp::Reply; callers keep QNetworkReply's interface.
+// Connections are kept alive and reused, at most six per origin; TLS
+// certificates are checked against the request's SSL configuration.
+namespace BoundedHttp {
+
+// How Network hands a request's rules to the manager.
+inline constexpr auto kDeadlineAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+inline constexpr auto kMaximumBytesAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
+
+// The status line and header lines of one answer (with any interim answer
+// before it, and a chunked body's trailer lines) together.
+inline constexpr qsizetype kMaximumHeadBytes = 64 * 1024;
+inline constexpr int kMaximumHeaderFields = 100;
+// A chunk's size line, extensions included.
+inline constexpr qsizetype kMaximumChunkLineBytes = 1024;
+inline constexpr int kMaximumRedirects = 10;
+
+class Reply;
+
+class Manager : public QNetworkAccessManager
+{
+    Q_OBJECT
+public:
+    explicit Manager(QObject *parent = nullptr);
+    ~Manager() override;
+
+    // Closes the connections kept alive; those in use close when their answer ends.
+    void closeIdleConnections();
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
+
+private:
+    friend class Reply;
+    struct Origin {
+        QList<QSslSocket *> idle;
+        int busy = 0;
+        QList<QPointer<Reply>> waiting;
+    };
+    // A connection for the reply now (a kept-alive one, or a new unconnected
+    // one), or nullptr when the origin's connections are all busy: the reply
+    // is then called back through Reply::connectionFree().
+    QSslSocket *acquire(const QString &origin, Reply *reply, bool *reused);
+    // The reply is done with its connection: kept alive for the next request
+    // when reusable, closed otherwise.
+    void release(const QString &origin, QSslSocket *socket, bool reusable);
+    void forget(const QString &origin, Reply *reply);
+    void dropIdle(QSslSocket *socket);
+
+    QHash<QString, Origin> m_origins;
+};
+
+class Reply : public QNetworkReply
+{
+    Q_OBJECT
+public:
+    Reply(Manager *manager, QNetworkAccessManager::Operation op, const QNetworkRequest &request, QByteArray body);
+    ~Reply() override;
+
+    void abort() override;
+    qint64 bytesAvailable() const override;
+    bool isSequential() const override { return true; }
+
+    bool deadlinePassed() const { return m_deadlinePassed; }
+    bool answerTooLarge() const { return m_tooLarge; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
+private:
+    friend class Manager;
+    enum class State { Idle, Connecting, StatusLine, Headers, Body, ChunkLine, ChunkData, ChunkEnd, Trailers, Done };
+    enum class Framing { None, Length, Chunked, UntilClose };
+    struct Inflater;
+
+    void start();
+    void connectionFree();
+    void useConnection(QSslSocket *socket, bool reused);
+    void sendRequest();
+    void readAnswer();
+    void parse();
+    bool takeLine(QByteArray *line, qsizetype maximum, bool countAsHead);
+    void headComplete();
+    void bodyBytes(const char *data, qsizetype size);
+    bool keepsAlive() const;
+    void answerComplete();
+    void connectionEnded();
+    void fail(NetworkError error, const QString &text);
+    void tooLarge();
+    void finish();
+    void releaseConnection(bool reusable);
+
+    QPointer<Manager> m_manager;
+    QByteArray m_method;
+    QByteArray m_body;
+    QUrl m_url;
+    QString m_origin;
+    qint64 m_maximumBytes = 0;
+    int m_redirects = 0;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    bool m_decode = false;
+
+    QSslSocket *m_socket = nullptr;
+    bool m_reused = false;
+    bool m_retried = false;
+    QTimer *m_deadline = nullptr;
+
+    State m_state = State::Idle;
+    Framing m_framing = Framing::None;
+    QByteArray m_in;
+    qint64 m_answerBytes = 0; // read from the connection for this answer
+    qsizetype m_headBytes = 0;
+    QList<QPair<QByteArray, QByteArray>> m_fields;
+    int m_status = 0;
+    QByteArray m_reason;
+    bool m_http10 = false;
+    qint64 m_remaining = 0; // of the declared length or the current chunk
+    std::unique_ptr<Inflater> m_inflater;
+    QUrl m_redirectTo;
+
+    QByteArray m_data; // the answer's body, decoded
+    qsizetype m_readAt = 0;
+    qint64 m_decodedBytes = 0;
+    bool m_newData = false;
+    bool m_deadlinePassed = false;
+    bool m_tooLarge = false;
+};
+
+} // namespace BoundedHttp
