@@ -12,9 +12,11 @@
 #   symbols across nine libraries at load time (about a tenth of its start-up
 #   and 2 MB of its memory).
 #
-# A small precompiled header of what most files include anyway. Whole Qt
-# modules made a 390 MB header per library whose loading cost more than the
-# compile it saved.
+# A small precompiled header of what most files include anyway, built once by
+# the first library (platform, which every other depends on) and used by all:
+# with each library compiled in a few batches, a header per library cost more
+# to build than its batches saved. Whole Qt modules made a 390 MB header whose
+# loading cost more than the compile it saved.
 set(QUORVEL_PCH_HEADERS <QObject> <QString> <QList> <QVariant> <QPointer> <QJsonObject> <QJsonArray> <QWidget> <QLabel> <QPainter> <QDebug>)
 set(QUORVEL_FEATURE_LIBS "" CACHE INTERNAL "")
 set(QUORVEL_ALL_LIBS "" CACHE INTERNAL "")
@@ -45,7 +47,11 @@ function(quorvel_add_library name)
   set_target_properties(quorvel_${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(quorvel_${name}_objects PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(quorvel_${name}_objects PUBLIC ${object_deps})
-  target_precompile_headers(quorvel_${name}_objects PRIVATE ${QUORVEL_PCH_HEADERS})
+  if(TARGET quorvel_platform_objects AND NOT name STREQUAL "platform")
+    target_precompile_headers(quorvel_${name}_objects REUSE_FROM quorvel_platform_objects)
+  else()
+    target_precompile_headers(quorvel_${name}_objects PRIVATE ${QUORVEL_PCH_HEADERS})
+  endif()
   target_compile_options(quorvel_${name}_objects PRIVATE -Wall -Wextra)
   # Most of a file's compile is parsing the standard library and Qt: a unity
   # build parses them once per batch of files instead of once per file.

@@ -243,17 +243,14 @@ QNetworkRequest NvAppService::makeRequest(const QUrl &url, Kind kind)
     switch (kind) {
     case Kind::Post:
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-        request.setTransferTimeout(kPostTimeoutMs);
         break;
     case Kind::JsonPost:
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setTransferTimeout(kPostTimeoutMs);
         break;
     case Kind::Get:
-        request.setTransferTimeout(kGetTimeoutMs);
-        break;
     case Kind::Upload:
-        request.setTransferTimeout(kUploadTimeoutMs);
+        // The deadline is the rule set's (rules()), enforced by the network
+        // layer from the request's start.
         break;
     }
     request.setRawHeader(QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json, text/json, text/javascript, text/plain"));

@@ -235,10 +235,10 @@ private Q_SLOTS:
     void requestKindsAndFormEncoding()
     {
         const QUrl url(QStringLiteral("https://api.example.com/x"));
-        QCOMPARE(NvAppService::makeRequest(url, NvAppService::Kind::Post).transferTimeout(), 15000);
-        QCOMPARE(NvAppService::makeRequest(url, NvAppService::Kind::JsonPost).transferTimeout(), 15000);
-        QCOMPARE(NvAppService::makeRequest(url, NvAppService::Kind::Get).transferTimeout(), 10000);
-        QCOMPARE(NvAppService::makeRequest(url, NvAppService::Kind::Upload).transferTimeout(), 10000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::Post), 15000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::JsonPost), 15000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::Get), 10000);
+        QCOMPARE(service().deadlineMs(NvAppService::Kind::Upload), 10000);
         QCOMPARE(NvAppService::makeRequest(url, NvAppService::Kind::Post).header(QNetworkRequest::ContentTypeHeader).toString(),
                  QStringLiteral("application/x-www-form-urlencoded"));
         const QVariantMap params{{"a", "x&y=z+1 2"}, {"b", 5}, {"c", true}, {"d", 0.5}, {QStringLiteral("中"), QStringLiteral("文")}};
