@@ -62,6 +62,8 @@ void CashTableViewController::viewDidLoad()
     m_bankCardButton->setObjectName(QStringLiteral("bankCardButton"));
     m_bankCardButton->setTitleColor(skin.labelImportantColor());
     m_bankCardButton->setContentAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A bank's long name and the card's tail share the row on the narrowest phone.
+    m_bankCardButton->setMinimumFontPixelSize(12);
     cardLayout->addStretch();
     cardLayout->addWidget(m_bankIconImg);
     cardLayout->addWidget(m_bankCardButton, 1);

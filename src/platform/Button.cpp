@@ -1,6 +1,7 @@
 #include "Button.h"
 
 #include "ClickShield.h"
+#include "Label.h"
 #include "PlatformHooks.h"
 
 #include <QEvent>
@@ -25,6 +26,10 @@ void Button::init()
     setFont(f);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    // In a row too narrow for its title the button gives way and cuts the
+    // title with an ellipsis, as the phone does; a desktop button would hold
+    // its full width and push the row past the edge of the screen.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     connect(this, &QAbstractButton::clicked, this, [this] { sendTouchUpInside(); });
 }
 
@@ -206,6 +211,25 @@ QSize Button::sizeHint() const
     return {w + m.left() + m.right() + (title.isEmpty() ? 0 : 16), std::max(30, h + m.top() + m.bottom() + 8)};
 }
 
+void Button::setMinimumFontPixelSize(int minimumPixelSize)
+{
+    m_minimumFontPixelSize = std::max(0, minimumPixelSize);
+    update();
+}
+
+QFont Button::titleFont() const
+{
+    QFont f = font();
+    const QString title = currentTitle();
+    if (m_minimumFontPixelSize <= 0 || title.isEmpty())
+        return f;
+    const QPixmap image = currentImage();
+    const QRect content = contentsRect();
+    const int room = content.width() - (image.isNull() ? 0 : image.deviceIndependentSize().toSize().width() + m_spacing);
+    f.setPixelSize(Label::fittingPixelSize(f, title, std::max(0, room), m_minimumFontPixelSize));
+    return f;
+}
+
 void Button::setAlpha(qreal alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
@@ -248,7 +272,8 @@ void Button::paintEvent(QPaintEvent *)
     const QRect content = contentsRect();
     const QString title = currentTitle();
     const QPixmap image = currentImage();
-    const QFontMetrics fm(font());
+    const QFont drawnFont = titleFont();
+    const QFontMetrics fm(drawnFont);
     // No image takes no room (an invalid QSize would count as -1 wide).
     const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize().boundedTo(content.size());
     const int titleWidth = title.isEmpty() ? 0 : std::min(fm.horizontalAdvance(title), content.width() - imageSize.width());
@@ -273,7 +298,7 @@ void Button::paintEvent(QPaintEvent *)
     }
     if (!title.isEmpty()) {
         painter.setPen(currentTitleColor());
-        painter.setFont(font());
+        painter.setFont(drawnFont);
         const QRect textRect(x, content.top(), std::max(0, content.right() - x + 1), content.height());
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                          fm.elidedText(title, Qt::ElideRight, textRect.width()));

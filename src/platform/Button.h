@@ -54,6 +54,13 @@ public:
     Qt::Alignment contentAlignment() const { return m_alignment; }
     void setImageTitleSpacing(int spacing);
     int imageTitleSpacing() const { return m_spacing; }
+
+    // The phone's "adjusts font size to fit width" for the title: when the
+    // title is wider than its room, it is drawn smaller, at most down to
+    // minimumPixelSize (0, the default, never shrinks: the title is cut with
+    // an ellipsis). titleFont() is the font the title is drawn with now.
+    void setMinimumFontPixelSize(int minimumPixelSize);
+    QFont titleFont() const;
     // Highlighted titles without a colour of their own are drawn dimmed (default on).
     void setDimsWhenHighlighted(bool dims);
     // The whole button (background, border, image and title) drawn this opaque; 1 by default.
@@ -102,6 +109,7 @@ private:
     QColor m_borderColor;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     int m_spacing = 0;
+    int m_minimumFontPixelSize = 0;
     bool m_dimsWhenHighlighted = true;
     qreal m_alpha = 1.0;
     int m_tag = 0;

@@ -47,18 +47,8 @@ private:
 
     TextField *rechargeField()
     {
-        auto *container = qobject_cast<TransferRechargeSegementVC *>(
-            MyAccountPageJumpMethod::jumpToRechargeTableViewControllerFromVC(m_app->root));
-        if (!container)
-            return nullptr;
-        flushEvents();
-        container->segementControl()->tapSegment(1);
-        flushEvents();
-        auto *form = qobject_cast<RechargeTableViewController *>(container->pagedContainer()->currentPage());
-        Clock::advance(1.0);
-        if (!form || !QTest::qWaitFor([&] { return form->model().hasDataModel(); }, 5000))
-            return nullptr;
-        return form->moneyTF();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
+        return form ? form->moneyTF() : nullptr;
     }
 
     TextField *withdrawField()

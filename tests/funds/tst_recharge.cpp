@@ -22,25 +22,6 @@ private:
 
     int requests(const char *path) { return int(m_app->server().requestsTo(QLatin1String(path)).size()); }
 
-    // The recharge container on the quick-recharge page, prepared.
-    RechargeTableViewController *openQuickRecharge()
-    {
-        auto *container = qobject_cast<TransferRechargeSegementVC *>(
-            MyAccountPageJumpMethod::jumpToRechargeTableViewControllerFromVC(m_app->root));
-        if (!container)
-            return nullptr;
-        flushEvents();
-        container->segementControl()->tapSegment(1);
-        flushEvents();
-        auto *form = qobject_cast<RechargeTableViewController *>(container->pagedContainer()->currentPage());
-        if (!form)
-            return nullptr;
-        Clock::advance(1.0);
-        if (!QTest::qWaitFor([&] { return form->model().hasDataModel(); }, 5000))
-            return nullptr;
-        return form;
-    }
-
     // Types the amount, asks for the code and types the code the server sent.
     void codeFor(RechargeTableViewController *form, const QString &amount)
     {
@@ -96,7 +77,7 @@ private Q_SLOTS:
     // The whole road: session, SMS code, signed page, "mobile:" return, balance.
     void rechargeEndToEnd()
     {
-        RechargeTableViewController *form = openQuickRecharge();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
         QVERIFY(form);
         QCOMPARE(form->moneyTF()->placeholder(), QStringLiteral("请输入充值金额(大于1元)"));
         QCOMPARE(form->bankCardButton()->title(), QStringLiteral("中国工商银行 尾号(0123)"));
@@ -138,7 +119,7 @@ private Q_SLOTS:
     // A recharge that would open the page without a code sequence or a card stops in the form.
     void refusesWithoutSmsSequence()
     {
-        RechargeTableViewController *form = openQuickRecharge();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
         QVERIFY(form);
         type(form->moneyTF(), QStringLiteral("100"));
         type(form->codeTF(), QStringLiteral("123456"));
@@ -162,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(bool, withCode);
         QFETCH(QString, message);
-        RechargeTableViewController *form = openQuickRecharge();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
         QVERIFY(form);
         if (!amount.isEmpty())
             form->moneyTF()->setText(amount);
@@ -176,7 +157,7 @@ private Q_SLOTS:
 
     void smsNeedsAmountAndCountsDown()
     {
-        RechargeTableViewController *form = openQuickRecharge();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
         QVERIFY(form);
         const int sent = requests("/app/recharge/sendRechargeSms.html");
         Hud::clearHistory();
@@ -211,7 +192,7 @@ private Q_SLOTS:
 
     void paymentResults()
     {
-        RechargeTableViewController *form = openQuickRecharge();
+        RechargeTableViewController *form = m_app->openQuickRecharge();
         QVERIFY(form);
         form->paysResult({{QStringLiteral("ResultCode"), 90}, {QStringLiteral("Message"), QStringLiteral("银行卡余额不足")}}, 3);
         QVERIFY(!NormalAlertView::hasSharedView() || !NormalAlertView::sharedView()->isVisible());

@@ -122,7 +122,7 @@ std::optional<DrawnText> buttonText(Button *button)
     const QPixmap image = button->currentImage();
     const int imageWidth = image.isNull() ? 0 : std::min(image.deviceIndependentSize().toSize().width(), content.width());
     const int spacing = image.isNull() ? 0 : button->imageTitleSpacing();
-    const QFontMetrics metrics(button->font());
+    const QFontMetrics metrics(button->titleFont());
     const int advance = metrics.horizontalAdvance(title);
     const int total = imageWidth + spacing + advance;
     int x = content.left() + (content.width() - std::min(total, content.width())) / 2;
@@ -209,9 +209,14 @@ void collect(QWidget *widget, Placed place, int &order, std::vector<Text> &texts
     place.shown = place.shown.intersected(own);
     if (isViewport(widget)) {
         // What lies in a scroll view can be scrolled into sight: only the
-        // widgets inside it clip for good.
+        // widgets inside it clip for good. A view that never scrolls sideways
+        // cuts what lies beyond its left and right edges for good.
         place.viewport = widget;
-        place.reachable = QRect(-100000, -100000, 200000, 200000);
+        const auto *area = static_cast<const QAbstractScrollArea *>(widget->parentWidget());
+        const bool sideways = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+        place.reachable = sideways ? QRect(-100000, -100000, 200000, 200000)
+                                   : QRect(place.reachable.left(), -100000, place.reachable.width(), 200000)
+                                         .intersected(QRect(own.left(), -100000, own.width(), 200000));
     } else if (!qobject_cast<QAbstractScrollArea *>(widget)) {
         // Scroll views clip through their viewport; anything else clips for good.
         place.reachable = place.reachable.intersected(own);

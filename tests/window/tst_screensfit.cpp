@@ -41,6 +41,23 @@ namespace {
 
 using Opener = std::function<void(CustomTabBarVC *tabs)>;
 
+// Transitions over, the answers the screen then asked for in and shown
+// (and those their answers asked for), the HUD's messages gone, the window
+// painted. A screen asks for its data once it has appeared, some a moment
+// later (on the app's clock, manual here): looking before would see it empty.
+void settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        Window::finishTransitions();
+        Clock::advance(1.0);
+        flushEvents();
+        waitUntil(networkIdle, 5000);
+        flushEvents();
+    }
+    Hud::hide();
+    QTest::qWait(100);
+}
+
 // The app of the running test, for openers that read the sandbox.
 TestApp *g_app = nullptr;
 
@@ -77,8 +94,7 @@ Opener thenSegment(Opener open, int index)
 {
     return [open, index](CustomTabBarVC *tabs) {
         open(tabs);
-        waitUntil(networkIdle, 5000);
-        flushEvents();
+        settle();
         for (SegmentedControl *control : Window::instance()->findChildren<SegmentedControl *>()) {
             if (control->isVisible()) {
                 control->tapSegment(index);
@@ -93,8 +109,7 @@ Opener thenTap(Opener open, const char *buttonName)
 {
     return [open, buttonName](CustomTabBarVC *tabs) {
         open(tabs);
-        waitUntil(networkIdle, 5000);
-        flushEvents();
+        settle();
         Button *button = current(tabs)->view()->findChild<Button *>(QLatin1String(buttonName));
         QVERIFY2(button, buttonName);
         tap(button);
@@ -230,6 +245,7 @@ class TestScreensFit : public QObject
         m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
         m_app = std::make_unique<TestApp>();
         g_app = m_app.get();
+        Clock::setManual(true);
         UserDefaults::resetStandard();
         registerBaseViewNibs();
         registerAccountScenes();
@@ -252,15 +268,7 @@ class TestScreensFit : public QObject
         settle();
     }
 
-    // Answers in, transitions over, the HUD's messages gone, the window painted.
-    static void settle()
-    {
-        waitUntil(networkIdle, 5000);
-        Window::finishTransitions();
-        flushEvents();
-        Hud::hide();
-        QTest::qWait(100);
-    }
+
 
 private Q_SLOTS:
     void initTestCase()
