@@ -14,6 +14,7 @@
 #include "support/TestMain.h"
 
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -220,6 +221,44 @@ private Q_SLOTS:
         const int expected = ink(*centred);
         QVERIFY(expected > 0);
         QVERIFY2(qAbs(ink(*aligned) - expected) * 10 < expected, "the title lost characters");
+    }
+
+    // A row narrower than a button's title: the button gives way instead of
+    // widening the row, and its title shrinks to fit down to the least size
+    // it allows (then it is cut).
+    void buttonInANarrowRowGivesWay_data()
+    {
+        QTest::addColumn<int>("rowWidth");
+        QTest::addColumn<int>("minimumPixelSize");
+        QTest::addColumn<int>("expectedPixelSize");
+        QTest::newRow("room enough") << 400 << 12 << 15;
+        QTest::newRow("shrinks to fit") << 160 << 12 << -1;
+        QTest::newRow("no smaller than allowed") << 60 << 12 << 12;
+        QTest::newRow("never shrinks when not asked") << 160 << 0 << 15;
+    }
+    void buttonInANarrowRowGivesWay()
+    {
+        QFETCH(int, rowWidth);
+        QFETCH(int, minimumPixelSize);
+        QFETCH(int, expectedPixelSize);
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *button = new Button(QStringLiteral("中国工商银行 尾号(0123)"), &row);
+        button->setMinimumFontPixelSize(minimumPixelSize);
+        layout->addWidget(button);
+        row.resize(rowWidth, 40);
+        row.show();
+        layout->activate();
+        QVERIFY(row.minimumSizeHint().width() <= 60);
+        QCOMPARE(button->width(), rowWidth);
+        const int pixelSize = button->titleFont().pixelSize();
+        if (expectedPixelSize > 0) {
+            QCOMPARE(pixelSize, expectedPixelSize);
+        } else {
+            QVERIFY(pixelSize < 15 && pixelSize > minimumPixelSize);
+            QVERIFY(QFontMetrics(button->titleFont()).horizontalAdvance(button->title()) <= rowWidth);
+        }
     }
 
     void buttonTapsOnlyWhenEnabled()
