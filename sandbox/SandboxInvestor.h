@@ -79,6 +79,9 @@ struct SandboxAccount {
 // replayed into the ledger up to `now`.
 SandboxMarket sandboxSeedMarket(qint64 now);
 SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 now);
+// Then every product's investment records, adding up to what it has sold:
+// the demo investor's bids (put in by its history) and other investors'.
+void sandboxSeedProductRecords(SandboxMarket &market, qint64 now);
 
 // The next free id (as text) for a list under `key`: one above the highest, at least `floor`.
 QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);

@@ -113,7 +113,7 @@ QJsonObject product(int index, const ProductSeed &p)
 
 } // namespace
 
-void seedProductInvestments(SandboxMarket &m); // the investment records of each product (below)
+void seedProductInterest(SandboxMarket &m); // the whole interest of each product (below)
 
 SandboxMarket sandboxSeedMarket(qint64 seedNow)
 {
@@ -138,20 +138,9 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
     for (const ProductSeed &p : kProducts) {
         const QJsonObject item = product(index, p);
         m.products.append(item);
-        QJsonArray tenders;
-        const int count = int(p.progress / 10);
-        for (int i = 0; i < count; ++i) {
-            tenders.append(QJsonObject{
-                {"userName", kInvestors[i % 5]},
-                {"tenderTime", now() - (count - i) * 3600 * 1000LL},
-                {"money", 1000.0 * (i % 4 + 1)},
-                {"tenderType", i % 3 == 0 ? "自动" : "手动"},
-                {"usedRedMoney", i % 2 == 0 ? 10.0 : 0.0},
-                {"usedExperienceMoney", 0.0},
-                {"usedUpRate", i % 5 == 0 ? 0.5 : 0.0},
-            });
-        }
-        m.tenders.insert(item.value("id").toString(), tenders);
+        // Its investment records come once the demo investor's bids are in
+        // (sandboxSeedProductRecords).
+        m.tenders.insert(item.value("id").toString(), QJsonArray());
         ++index;
     }
 
@@ -272,7 +261,7 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
                                             QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
         }},
     };
-    seedProductInvestments(m);
+    seedProductInterest(m);
     return m;
 }
 
@@ -306,7 +295,17 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     auto at = [](int daysAgo, int hourOfDay) { return now() - daysAgo * kDay + hourOfDay * 3600 * 1000LL; };
     auto step = [&a](qint64 when) { sandboxSettle(a, when); };
     auto bid = [&](int product, qint64 cents, qint64 redPacket, qint64 when, bool full) {
-        const QJsonObject p = market.products.at(product).toObject();
+        QJsonObject p = market.products.at(product).toObject();
+        // Published before anyone bid on it, and (when full) sold out the next day.
+        if (p.value("addTime").toInteger() > when - 3 * kDay)
+            p.insert("addTime", when - 3 * kDay);
+        if (full)
+            p.insert("soldOutAt", when + kDay - 2 * hour);
+        market.products.replace(product, p);
+        QJsonArray &records = market.tenders[p.value("id").toString()];
+        records.append(QJsonObject{{"userName", kInvestors[0]}, {"tenderTime", when}, {"money", cents / 100.0},
+                                   {"tenderType", "手动"}, {"usedRedMoney", redPacket / 100.0},
+                                   {"usedExperienceMoney", 0.0}, {"usedUpRate", 0.0}});
         const QString id = sandboxBid(a, p, cents, redPacket, when);
         if (full) // the product filled up the next day: the loan runs from then
             sandboxStartLoan(a, id, p, when + kDay - 2 * hour);
@@ -322,7 +321,10 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     bid(9, 2000000, 0, at(40, 3), true);
 
     step(at(20, 4));
-    const QJsonObject claim = market.claims.at(0).toObject();
+    QJsonObject claim = market.claims.at(0).toObject();
+    // Listed a few days before the demo investor bought its share.
+    claim.insert("addTime", at(23, 4));
+    market.claims.replace(0, claim);
     sandboxBuyClaim(a, claim, 500000, at(20, 4));
     market.claimLogs[claim.value("id").toString()].prepend(
         QJsonObject{{"tenderTime", at(20, 4)}, {"money", 5000.0}, {"userName", kInvestors[0]}});
@@ -458,51 +460,70 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     return a;
 }
 
-// --- Investment records of the products ------------------------------------
-// Enough earlier investments that a nearly or fully subscribed product's
-// records run to several pages (ten a page): one record for every 2.5 % sold,
-// the oldest days back, the amounts in whole hundreds as investors type them.
-// Also the whole interest of each product, which the seed above gives for
-// 10,000 yuan only.
-void seedProductInvestments(SandboxMarket &m)
+// --- Interest and investment records of the products -------------------------
+// The whole interest of each product, which the seed above gives for 10,000
+// yuan only: simple interest by the month (the detail's calculator takes its
+// share of it).
+void seedProductInterest(SandboxMarket &m)
 {
-    static const double kAmounts[] = {500, 1000, 2000, 5000, 800, 3000, 1500, 10000, 600, 2500};
     for (qsizetype index = 0; index < m.products.size(); ++index) {
         QJsonObject p = m.products.at(index).toObject();
-        // The interest the whole amount earns over the term (the detail's
-        // calculator takes its share of it), simple interest by the month.
         const double months = p.value("timeType").toString() == QLatin1String("1") ? p.value("timeLimit").toDouble() / 30.0
                                                                                    : p.value("timeLimit").toDouble();
         p.insert("possibleEarnedAmount",
                  qRound64(p.value("amount").toDouble() * p.value("apr").toDouble() / 100.0 * months / 12.0 * 100) / 100.0);
         m.products.replace(index, p);
-        if (p.value("progress").toDouble() < 75.0)
-            continue;
+    }
+}
+
+// Every product's records add up to what it has sold: the demo investor's
+// bids (already in), then other investors' bids in whole hundreds for the
+// rest, spread between its publication and the moment it sold out (or now),
+// newest first as the server lists them. One record for every 2.5 % sold, so
+// that a nearly or fully subscribed product's records run to several pages
+// (ten a page).
+void sandboxSeedProductRecords(SandboxMarket &m, qint64 seedNow)
+{
+    t_seedNow = seedNow;
+    static const int kWeights[] = {5, 10, 20, 50, 8, 30, 15, 100, 6, 25};
+    for (qsizetype index = 0; index < m.products.size(); ++index) {
+        QJsonObject p = m.products.at(index).toObject();
         const QString id = p.value("id").toString();
-        QJsonArray tenders = m.tenders.value(id);
-        const int target = int(p.value("progress").toDouble() / 2.5);
-        qint64 oldest = now();
-        for (const QJsonValue t : std::as_const(tenders))
-            oldest = qMin(oldest, t.toObject().value("tenderTime").toInteger());
-        for (int i = int(tenders.size()), n = 1; i < target; ++i, ++n) {
-            tenders.append(QJsonObject{
-                {"userName", kInvestors[(i + 2) % 5]},
-                {"tenderTime", oldest - n * (kDay / 3) - (n * 7919 % 3600) * 1000LL},
-                {"money", kAmounts[i % 10]},
+        QJsonArray records = m.tenders.value(id);
+        const qint64 soldCents = qRound64(p.value("tenderedAmount").toDouble() * 100);
+        qint64 othersCents = soldCents;
+        for (const QJsonValue r : std::as_const(records))
+            othersCents -= qRound64(r.toObject().value("money").toDouble() * 100);
+        const int count = othersCents > 0 ? qMax(1, int(p.value("progress").toDouble() / 2.5) - int(records.size())) : 0;
+        const qint64 from = p.value("addTime").toInteger() + 3600 * 1000LL;
+        const qint64 to = p.contains("soldOutAt") ? p.value("soldOutAt").toInteger() : now() - 600 * 1000LL;
+        p.remove("soldOutAt");
+        m.products.replace(index, p);
+        int weightSum = 0;
+        for (int i = 0; i < count; ++i)
+            weightSum += kWeights[i % 10];
+        qint64 left = othersCents;
+        for (int i = 0; i < count && left > 0; ++i) {
+            // Whole hundreds, none under 100 yuan; the last bid takes what is left.
+            qint64 cents = left;
+            if (i + 1 < count) {
+                const qint64 share = qMax<qint64>(10000, othersCents * kWeights[i % 10] / weightSum / 10000 * 10000);
+                if (left - share >= 10000)
+                    cents = share;
+            }
+            left -= cents;
+            records.append(QJsonObject{
+                {"userName", kInvestors[1 + i % 4]},
+                {"tenderTime", from + (to - from) * (2 * i + 1) / (2 * count)},
+                {"money", cents / 100.0},
                 {"tenderType", i % 4 == 0 ? "自动" : "手动"},
                 {"usedRedMoney", i % 3 == 0 ? 20.0 : 0.0},
                 {"usedExperienceMoney", 0.0},
-                {"usedUpRate", 0.0},
+                {"usedUpRate", i % 5 == 0 ? 0.5 : 0.0},
             });
         }
         // Newest first, as the server lists them (and as new investments arrive).
-        QList<QJsonValue> ordered(tenders.cbegin(), tenders.cend());
-        std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonValue &a, const QJsonValue &b) {
-            return a.toObject().value("tenderTime").toInteger() > b.toObject().value("tenderTime").toInteger();
-        });
-        QJsonArray sorted;
-        for (const QJsonValue &t : ordered)
-            sorted.append(t);
-        m.tenders.insert(id, sorted);
+        sortByTime(records, "tenderTime", true);
+        m.tenders.insert(id, records);
     }
 }

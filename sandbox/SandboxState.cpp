@@ -32,6 +32,7 @@ SandboxState::SandboxState()
     const qint64 seeded = QDateTime::currentMSecsSinceEpoch();
     market = sandboxSeedMarket(seeded);
     accounts.insert(demoUserId, sandboxSeedDemoAccount(market, seeded));
+    sandboxSeedProductRecords(market, seeded);
     // The demo investor's pay password is deployment data like the login one.
     accounts[demoUserId].payPassword = qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PAY_PASSWORD")
         ? qEnvironmentVariable("QUORVEL_SANDBOX_PAY_PASSWORD")

@@ -542,14 +542,14 @@ private Q_SLOTS:
             P2PProductService::createProductWithUUID(p0, model<BorrowDetailModel>(d, [](const BorrowDetailModel &m) {
                 return QStringLiteral("%1 %2").arg(m.name).arg(m.tenderTimes);
             }));
-        }, "/app/invest/detail.html", {{"uuid", p0}}, "1|稳盈宝QV2405001 6");
+        }, "/app/invest/detail.html", {{"uuid", p0}}, "1|稳盈宝QV2405001 25"); // 62.5 % sold: a record per 2.5 %
         row("productList page 2 (paged)", [](Done d) {
             P2PProductService::createProductListWithPageNumber(2, paged<BorrowListItemModel>(d, [](const BorrowListItemModel &m) {
                 return m.name;
             }));
         }, "/app/invest/investList.html", {{"page", "2"}}, "1|2/3 n=10 优选宝QV2405011");
         row("productTenders", [](Done d) { P2PProductService::createProductLogListWithID("1001", 1, list<TenderLogListModel>(d)); },
-            "/app/invest/tenderList.html", {{"page", "1"}, {"id", "1001"}}, "1|1/1 n=6");
+            "/app/invest/tenderList.html", {{"page", "1"}, {"id", "1001"}}, "1|1/3 n=10"); // 25 records
         row("market (paged)", [](Done d) {
             P2PProductService::createCreditAssignmentListWithPageNumber(1, paged<CreditAssignmentModel>(d, [](const CreditAssignmentModel &m) {
                 return m.id.value_or("-");

@@ -174,12 +174,16 @@ private Q_SLOTS:
         QCOMPARE(first.first().params.value("id"), p.value("id").toString());
         QVERIFY(!first.first().params.contains("uuid"));
 
-        // The newest record of the seed: 2,000 by 177****0356.
+        // The newest record of the seed (安鑫计划, sold out, 500,000): the
+        // other investors' 39 bids share the 470,000 the demo investor's
+        // 30,000 left, by weights (5 10 20 50 8 30 15 100 6 25, again and
+        // again: 1,051 in all) in whole hundreds; the first 38 come to
+        // 3 x 119,800 + 106,100 = 465,500, so the last, by 151****7788, is 4,500.
         const QJsonObject newest = tenders.first().toObject();
-        QCOMPARE(newest.value("money").toDouble(), 2000.0);
+        QCOMPARE(newest.value("money").toDouble(), 4500.0);
         const RepaymentPlanCellModel &row = table->pages()->rows().front();
-        QCOMPARE(row.username, QStringLiteral("177****0356"));
-        QCOMPARE(row.money, QStringLiteral("2,000.00"));
+        QCOMPARE(row.username, QStringLiteral("151****7788"));
+        QCOMPARE(row.money, QStringLiteral("4,500.00"));
         QCOMPARE(row.time, QStringLiteral("2100-01-01 08:00:00"));
         table->pages()->loadMore();
         QVERIFY(waitUntil([&] { return table->pages()->count() == qMin<qsizetype>(20, tenders.size()); }));

@@ -26,7 +26,8 @@ private:
         if (!QTest::qWaitFor([&] { return screen->tableView()->viewModel().has_value(); }, 5000))
             return nullptr;
         // Both first requests (appearance and the pull-down's start) answered.
-        QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") >= 2 && !screen->tableView()->isRefreshing(); }, 5000);
+        if (!QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") >= 2 && !screen->tableView()->isRefreshing(); }, 5000))
+            return nullptr;
         App::waitForNetworkIdle();
         flushEvents();
         return screen;

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -522,6 +523,54 @@ private Q_SLOTS:
             }
         }
         checkAgreement();
+    }
+
+    // What the market shows of the demo investor agrees with its history:
+    // each product's investment records add up to what the product has sold
+    // (200,000 × 62.5 % = 125,000 for 稳盈宝), the demo investor's bids are
+    // among them (138****8000: 10,000 with 10 of red packet, 30,000, 20,000)
+    // and nobody else's name stands for it; no record comes before its
+    // product was published; the claim it bought a share of was listed
+    // before it bought.
+    void marketRecordsAgreeWithTheHistory()
+    {
+        const QMap<QString, qint64> demoBids{{"1001", 1000000}, {"1005", 3000000}, {"1010", 2000000}};
+        QJsonArray products;
+        QJsonObject claim;
+        {
+            const auto guard = state().lock();
+            products = state().market.products;
+            claim = state().market.claims.first().toObject();
+        }
+        for (const QJsonValue v : products) {
+            const QJsonObject product = v.toObject();
+            const QString id = product.value("id").toString();
+            const QJsonArray records = wholeList("/app/invest/tenderList.html", {{"id", id}});
+            qint64 sold = 0;
+            qint64 demoSold = 0;
+            qint64 previous = std::numeric_limits<qint64>::max();
+            for (const QJsonValue r : records) {
+                const QJsonObject record = r.toObject();
+                sold += cents(record.value("money"));
+                if (record.value("userName").toString() == QLatin1String("138****8000"))
+                    demoSold += cents(record.value("money"));
+                const qint64 at = record.value("tenderTime").toInteger();
+                QVERIFY2(at > product.value("addTime").toInteger(), qPrintable(id));
+                QVERIFY2(at <= previous, qPrintable(id)); // newest first
+                previous = at;
+            }
+            QCOMPARE(sold, cents(product.value("tenderedAmount")));
+            QCOMPARE(demoSold, demoBids.value(id));
+            QCOMPARE(data("/app/invest/detail.html", {{"uuid", product.value("uuid")}}).value("tenderTimes").toInt(),
+                     int(records.size()));
+        }
+        QCOMPARE(cents(products.first().toObject().value("tenderedAmount")), qint64(12500000));
+        QCOMPARE(wholeList("/app/invest/tenderList.html", {{"id", "1001"}}).size(), 25);
+        const QJsonArray claimRecords =
+            wholeList("/app/bond/tenderList.html", {{"id", claim.value("id")}, {"uuid", claim.value("uuid")}});
+        QVERIFY(!claimRecords.isEmpty());
+        for (const QJsonValue r : claimRecords)
+            QVERIFY(r.toObject().value("tenderTime").toInteger() > claim.value("addTime").toInteger());
     }
 
     // Each holding's periods follow its repayment type.
