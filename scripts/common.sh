@@ -30,6 +30,9 @@ configure_and_build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
   # Hits across clones and work trees of the project.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR=1
+  # A miss costs only the compile: ccache takes the headers from the
+  # compiler's dependency file instead of running the preprocessor first.
+  export CCACHE_DEPEND=1
   if [ ! -f "$BUILD/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Test
   fi
