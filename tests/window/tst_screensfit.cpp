@@ -10,12 +10,16 @@
 #include "myaccount/MyAccountScenes.h"
 #include "core/NvSceneContext.h"
 #include "invest/CouponsTableView.h"
+#include "invest/ProduListTableView.h"
+#include "invest/TransferAssetsSegementVC.h"
+#include "invest/TransferableAssetsVC.h"
 #include "invest/PurchaseProductsVC.h"
 #include "invest/TenderTableView.h"
 #include "invest/TenderTableViewModel.h"
 #include "platform/Hud.h"
 #include "platform/SegmentedControl.h"
 #include "platform/HudView.h"
+#include "platform/PagedContainer.h"
 #include "platform/UserDefaults.h"
 #include "routing/LoginRegisterPageJumping.h"
 #include "routing/MoreModulePageJumpMethod.h"
@@ -116,6 +120,24 @@ Opener thenTap(Opener open, const char *buttonName)
     };
 }
 
+// The listing form of the first holding on sale, reached as a person
+// reaches it: from the transfer list's row.
+Opener listingForm()
+{
+    return [](CustomTabBarVC *tabs) {
+        tabs->setSelectedIndex(CustomTabBarVC::UserInfo);
+        flushEvents();
+        auto *container = qobject_cast<TransferAssetsSegementVC *>(
+            MyAccountPageJumpMethod::jumpToTransferSegementFromVC(current(tabs)));
+        QVERIFY(container);
+        settle();
+        auto *transferable = qobject_cast<TransferableAssetsVC *>(container->pagedContainer()->page(0));
+        QVERIFY(transferable);
+        QVERIFY(!transferable->tableView()->dataArry().empty());
+        tapRow(transferable->tableView(), 0, 0);
+    };
+}
+
 // The purchase form of the first product with an amount typed, and, when a
 // coupon kind is named, that kind's picker opened from its row.
 Opener purchase(const QString &couponRow = {})
@@ -178,7 +200,7 @@ const QHash<QString, Opener> &screens()
         {"transfer sold", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToTransferSegementFromVC(vc); }), 2)},
         {"quick recharge", thenSegment(fromAccountTab([](ViewController *vc) { M::jumpToRechargeTableViewControllerFromVC(vc); }), 1)},
         {"withdraw large", thenTap(fromAccountTab([](ViewController *vc) { M::jumpToCashTableViewControllerFromVC(vc); }), "routFlagY")},
-        {"assigned claims", fromAccountTab([](ViewController *vc) { M::jumpToAssignedClaimVCFromVC(vc); })},
+        {"assigned claims", listingForm()},
         {"safety", fromAccountTab([](ViewController *vc) { M::jumpToAccountSafeVCFromVC(vc); })},
         {"passwords", fromAccountTab([](ViewController *vc) { M::jumpToManagePwdVCFromVC(vc); })},
         {"real name", fromAccountTab([](ViewController *vc) { M::jumpToAccountRealNameTableViewControllerFromVC(vc); })},
