@@ -83,8 +83,5 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 now);
 // the demo investor's bids (put in by its history) and other investors'.
 void sandboxSeedProductRecords(SandboxMarket &market, qint64 now);
 
-// The next free id (as text) for a list under `key`: one above the highest, at least `floor`.
-QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor);
-
 // The repayment-type table: number (as text) -> display text.
 QJsonObject sandboxRepayTypes();

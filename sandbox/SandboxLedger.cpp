@@ -497,7 +497,7 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     if (!h || cents <= 0 || cents > l->principal - l->sold || cents > outstandingOf(*h))
         return false;
     const qint64 price = sandboxClaimPrice(listingAsClaim(*h, *l), cents, at);
-    const qint64 discounted = cents - qRound64(double(cents) * l->discountTenths / 1000.0);
+    const qint64 discounted = listingPrice(cents, l->discountTenths);
     const qint64 interest = price - discounted;
     const qint64 fee = listingFee(discounted);
     rescheduleRemaining(*h, outstandingOf(*h) - cents);
@@ -512,14 +512,6 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
                                         yuanText(fee))});
     sandboxRefresh(a);
     return true;
-}
-
-qint64 sandboxLedgerBalance(const SandboxAccount &a)
-{
-    qint64 sum = 0;
-    for (const SandboxLedgerEntry &e : a.ledger)
-        sum += e.cents;
-    return sum;
 }
 
 // --- What follows from the holdings ------------------------------------------------------

@@ -183,8 +183,6 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
 // holdings, offers on sale and sold offers from the holdings and listings.
 void sandboxRefresh(SandboxAccount &a);
 
-// The balance the ledger's entries add up to.
-qint64 sandboxLedgerBalance(const SandboxAccount &a);
 
 // The investment record detail of a holding, and the bought claim's detail.
 QJsonObject sandboxInvestDetail(const SandboxHolding &h);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr qint64 kDay = 24LL * 3600 * 1000;
+constexpr qint64 kDay = kSandboxDay;
 
 // The instant the seed is laid out around: one for the whole seed, so that
 // its times keep their order and distances.
@@ -294,7 +294,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     const qint64 hour = 3600 * 1000LL;
     auto at = [](int daysAgo, int hourOfDay) { return now() - daysAgo * kDay + hourOfDay * 3600 * 1000LL; };
     auto step = [&a](qint64 when) { sandboxSettle(a, when); };
-    auto bid = [&](int product, qint64 cents, qint64 redPacket, qint64 when, bool full) {
+    auto bid = [&](int product, qint64 cents, qint64 redPacket, qint64 when, bool full) -> QString {
         QJsonObject p = market.products.at(product).toObject();
         // Published before anyone bid on it, and (when full) sold out the next day.
         if (p.value("addTime").toInteger() > when - 3 * kDay)
@@ -309,6 +309,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
         const QString id = sandboxBid(a, p, cents, redPacket, when);
         if (full) // the product filled up the next day: the loan runs from then
             sandboxStartLoan(a, id, p, when + kDay - 2 * hour);
+        return id;
     };
 
     step(at(100, 9));
@@ -316,7 +317,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     step(at(90, 10));
     sandboxRecharge(a, 5000000, at(90, 10), QStringLiteral("网银充值"), card, QStringLiteral("R202402250001"));
     step(at(75, 2));
-    bid(4, 3000000, 0, at(75, 2), true);
+    const QString firstLoan = bid(4, 3000000, 0, at(75, 2), true);
     step(at(40, 3));
     bid(9, 2000000, 0, at(40, 3), true);
 
@@ -346,7 +347,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     }
     // A share of the first loan put up on the transfer market, nothing sold yet.
     step(at(2, 9));
-    sandboxListClaim(a, QStringLiteral("88001"), 1000000, 15,
+    sandboxListClaim(a, firstLoan, 1000000, 15,
                      market.products.at(4).toObject().value("name").toString() + QStringLiteral("-转让"), at(2, 9));
     step(now());
     a.asOf = now();
@@ -354,16 +355,6 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
 }
 
 } // namespace
-
-QString sandboxNextNumber(const QJsonArray &items, const char *key, qint64 floor)
-{
-    qint64 next = floor;
-    for (const QJsonValue v : items) {
-        const QJsonValue id = v.toObject().value(QLatin1String(key));
-        next = qMax(next, (id.isString() ? id.toString().toLongLong() : id.toInteger()) + 1);
-    }
-    return QString::number(next);
-}
 
 SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
 {
@@ -452,7 +443,6 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
         ++bidIndex;
     }
 
-    // Record lists come newest first, as the server lists them (and as new records arrive).
     // Lists come newest first, as the server lists them (and as new items
     // arrive); the ledger's lists are so already.
     sortByTime(a.messages, "addTime", true);

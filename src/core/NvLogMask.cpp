@@ -72,6 +72,13 @@ const QRegularExpression &emailAddress()
     return re;
 }
 
+// The key names a password ("password", "passwd", "pwd", within longer names).
+bool isPasswordKey(const QString &key)
+{
+    const QString k = normalisedKey(key);
+    return k.contains(QLatin1String("pwd")) || k.contains(QLatin1String("password")) || k.contains(QLatin1String("passwd"));
+}
+
 } // namespace
 
 bool isSecretKey(const QString &key)
@@ -80,12 +87,11 @@ bool isSecretKey(const QString &key)
     if (k.isEmpty())
         return false;
     // The holder's name and contact.
-    if (k == QLatin1String("name") || k.startsWith(QLatin1String("refresh")))
+    if (k == QLatin1String("name") || k.startsWith(QLatin1String("refresh")) || isPasswordKey(k))
         return true;
     // Families: a new field of the API or of the escrow service that belongs to
     // one is masked without anyone listing it.
     static const QStringList families = {
-        QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("pwd"),           // passwords
         QStringLiteral("token"), QStringLiteral("secret"), QStringLiteral("session"),          // tokens, session ids
         QStringLiteral("sign"),                                                                  // signatures
         QStringLiteral("key"),                                                                   // signing and encryption keys
@@ -348,12 +354,6 @@ QJsonValue maskedByKey(const QString &key, const QJsonValue &value)
 } // namespace
 
 namespace {
-
-bool isPasswordKey(const QString &key)
-{
-    const QString k = normalisedKey(key);
-    return k.contains(QLatin1String("pwd")) || k.contains(QLatin1String("password")) || k.contains(QLatin1String("passwd"));
-}
 
 // Beside a password, a plain "id" or "account" names who logs in.
 bool isIdentifierBesidePassword(const QString &key)

@@ -50,8 +50,9 @@ void installMessageFilter();
 QVariant masked(const QVariant &value);
 QVariantMap masked(const QVariantMap &parameters);
 QJsonValue masked(const QJsonValue &value);
-// A URL for the log: the secret parameters of its query and fragment, its
-// credentials and what its other values hold masked; the rest is kept.
+// A URL for the log, masked as any free text is: the secret parameters of its
+// query and fragment, its credentials, and what looks like a phone, card or
+// ID number or an e-mail address anywhere in it.
 QString maskedUrl(const QString &url);
 
 QString describe(const QVariant &value);

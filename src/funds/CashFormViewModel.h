@@ -63,10 +63,12 @@ public:
     const std::optional<QString> &branchNo() const { return m_branchNo; }
     void setBranchNo(const std::optional<QString> &branchNo) { m_branchNo = branchNo; }
 
-    // The amount of the field's text: any number of whole digits, an amount
-    // beyond 64-bit cents as the largest one; nothing for a text that is no amount.
-    static std::optional<qint64> amountCents(const QString &text) { return FundsMoney::typedAmountCents(text); }
-    static QString feeText(const QString &amountText) { return FundsMoney::cashFeeText(amountCents(amountText).value_or(0)); }
+    // The fee of the field's text (an amount of any number of whole digits;
+    // beyond 64-bit cents the largest one, see FundsMoney::typedAmountCents).
+    static QString feeText(const QString &amountText)
+    {
+        return FundsMoney::cashFeeText(FundsMoney::typedAmountCents(amountText).value_or(0));
+    }
 
     AmountChange amountChanged(const QString &text);
     RouteChange selectRealTime(const QString &amountText);

@@ -234,6 +234,14 @@ QNetworkReply *Manager::createRequest(Operation op, const QNetworkRequest &reque
 QSslSocket *Manager::acquire(const QString &key, Reply *reply, bool *reused)
 {
     Origin &origin = m_origins[key];
+    // First come, first served: a reply handed a freed connection has it
+    // kept for it, and a newcomer queues behind those already waiting.
+    origin.woken.removeAll(nullptr);
+    const bool promised = origin.woken.removeAll(reply) > 0;
+    if (!promised && (!origin.waiting.isEmpty() || origin.busy + origin.woken.size() >= kConnectionsPerOrigin)) {
+        origin.waiting.append(reply);
+        return nullptr;
+    }
     while (!origin.idle.isEmpty()) {
         QSslSocket *socket = origin.idle.takeLast();
         socket->disconnect(this);
@@ -244,10 +252,6 @@ QSslSocket *Manager::acquire(const QString &key, Reply *reply, bool *reused)
         }
         socket->abort();
         socket->deleteLater();
-    }
-    if (origin.busy >= kConnectionsPerOrigin) {
-        origin.waiting.append(reply);
-        return nullptr;
     }
     ++origin.busy;
     *reused = false;
@@ -273,7 +277,8 @@ void Manager::release(const QString &key, QSslSocket *socket, bool reusable)
     while (!origin.waiting.isEmpty()) {
         const QPointer<Reply> next = origin.waiting.takeFirst();
         if (next && !next->isFinished()) {
-            QMetaObject::invokeMethod(next, &Reply::connectionFree, Qt::QueuedConnection);
+            origin.woken.append(next);
+            QMetaObject::invokeMethod(next, &Reply::start, Qt::QueuedConnection);
             break;
         }
     }
@@ -282,8 +287,10 @@ void Manager::release(const QString &key, QSslSocket *socket, bool reusable)
 void Manager::forget(const QString &key, Reply *reply)
 {
     const auto origin = m_origins.find(key);
-    if (origin != m_origins.end())
+    if (origin != m_origins.end()) {
         origin->waiting.removeAll(reply);
+        origin->woken.removeAll(reply);
+    }
 }
 
 void Manager::dropIdle(QSslSocket *socket)
@@ -388,11 +395,6 @@ void Reply::start()
         useConnection(socket, reused);
     else
         m_state = State::Connecting;
-}
-
-void Reply::connectionFree()
-{
-    start();
 }
 
 void Reply::useConnection(QSslSocket *socket, bool reused)
@@ -597,14 +599,15 @@ void Reply::parse()
             break;
         }
         case State::ChunkEnd:
-            if (!takeLine(&line, 2, false))
-                return;
-            if (!line.isEmpty()) {
-                fail(ProtocolFailure, QStringLiteral("Invalid chunk end"));
-                return;
+            // Nothing but the line end may follow a chunk's data.
+            if (m_in.startsWith("\r\n") || m_in.startsWith('\n')) {
+                m_in.remove(0, m_in.startsWith('\n') ? 1 : 2);
+                m_state = State::ChunkLine;
+                break;
             }
-            m_state = State::ChunkLine;
-            break;
+            if (m_in.size() >= 2 || (!m_in.isEmpty() && m_in != "\r"))
+                fail(ProtocolFailure, QStringLiteral("Invalid chunk end"));
+            return;
         case State::Trailers:
             if (!takeLine(&line, kMaximumHeadBytes, true))
                 return;

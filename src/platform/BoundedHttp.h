@@ -57,10 +57,12 @@ private:
         QList<QSslSocket *> idle;
         int busy = 0;
         QList<QPointer<Reply>> waiting;
+        // Handed a freed connection; their start is on its way.
+        QList<QPointer<Reply>> woken;
     };
     // A connection for the reply now (a kept-alive one, or a new unconnected
     // one), or nullptr when the origin's connections are all busy: the reply
-    // is then called back through Reply::connectionFree().
+    // is started again when one is free, before any newcomer.
     QSslSocket *acquire(const QString &origin, Reply *reply, bool *reused);
     // The reply is done with its connection: kept alive for the next request
     // when reusable, closed otherwise.
@@ -95,7 +97,6 @@ private:
     struct Inflater;
 
     void start();
-    void connectionFree();
     void useConnection(QSslSocket *socket, bool reused);
     void sendRequest();
     void readAnswer();

@@ -223,11 +223,16 @@ QFont Button::titleFont() const
     const QString title = currentTitle();
     if (m_minimumFontPixelSize <= 0 || title.isEmpty())
         return f;
-    const QPixmap image = currentImage();
-    const QRect content = contentsRect();
-    const int room = content.width() - (image.isNull() ? 0 : image.deviceIndependentSize().toSize().width() + m_spacing);
+    const int room = contentsRect().width() - (currentImage().isNull() ? 0 : drawnImageSize().width() + m_spacing);
     f.setPixelSize(Label::fittingPixelSize(f, title, std::max(0, room), m_minimumFontPixelSize));
     return f;
+}
+
+QSize Button::drawnImageSize() const
+{
+    // No image takes no room (an invalid QSize would count as -1 wide).
+    const QPixmap image = currentImage();
+    return image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize().boundedTo(contentsRect().size());
 }
 
 void Button::setAlpha(qreal alpha)
@@ -274,8 +279,7 @@ void Button::paintEvent(QPaintEvent *)
     const QPixmap image = currentImage();
     const QFont drawnFont = titleFont();
     const QFontMetrics fm(drawnFont);
-    // No image takes no room (an invalid QSize would count as -1 wide).
-    const QSize imageSize = image.isNull() ? QSize(0, 0) : image.deviceIndependentSize().toSize().boundedTo(content.size());
+    const QSize imageSize = drawnImageSize();
     const int titleWidth = title.isEmpty() ? 0 : std::min(fm.horizontalAdvance(title), content.width() - imageSize.width());
     int total = imageSize.width() + titleWidth + ((!title.isEmpty() && !image.isNull()) ? m_spacing : 0);
     total = std::min(total, content.width());

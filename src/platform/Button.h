@@ -97,6 +97,8 @@ private:
     T lookup(const QHash<int, T> &values, int state, bool *found = nullptr) const;
     void init();
     void refreshText();
+    // The current image as drawn: within the content, none when there is none.
+    QSize drawnImageSize() const;
 
     QHash<int, QString> m_titles;
     QHash<int, QColor> m_titleColors;

@@ -9,6 +9,11 @@ namespace Label {
 
 namespace {
 
+int pixelSizeOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
 // Watches one label: before each paint and after each resize its font is set
 // to the size at which the text fits (paints come after every text change).
 class WidthFitter : public QObject
@@ -44,10 +49,6 @@ public:
     }
 
 private:
-    static int pixelSizeOf(const QFont &font)
-    {
-        return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    }
 
     void fit()
     {
@@ -79,7 +80,7 @@ private:
 int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
 {
     QFont probe = font;
-    const int given = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int given = pixelSizeOf(font);
     for (int size = given; size > minimumPixelSize; --size) {
         probe.setPixelSize(size);
         // Fractions of a point count: the last glyph must not touch the edge.

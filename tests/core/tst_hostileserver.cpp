@@ -81,6 +81,7 @@ public:
         EndlessHeaderLines,
         EndlessHeaderLine,
         EndlessChunkSizeLine,
+        BadChunkEnd,
         CompressedBomb,
     };
 
@@ -222,6 +223,10 @@ private:
             break;
         case Mode::EndlessChunkSizeLine:
             flood(socket, okHeaders + "Transfer-Encoding: chunked\r\n\r\n1;", QByteArray(64 * 1024, 'x'));
+            break;
+        case Mode::BadChunkEnd:
+            // A chunk longer than its size says.
+            socket->write(okHeaders + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}xy\r\n0\r\n\r\n");
             break;
         case Mode::CompressedBomb: {
             // 16 MB of spaces in 16 KB on the wire.
@@ -495,6 +500,17 @@ private Q_SLOTS:
         QVERIFY(!answer->envelope);
     }
 
+    // A malformed answer is a malformed answer, not one too large.
+    void badChunkEndIsNoLargeAnswer()
+    {
+        m_server->mode = HostileServer::Mode::BadChunkEnd;
+        const auto answer = send(false, QStringLiteral("/app/badchunk.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, 5000);
+        QVERIFY(answer->error);
+        QVERIFY(answer->error->code != qint64(NvServiceError::DataLengthExceedsMaximum));
+        QVERIFY(!answer->envelope);
+    }
+
     // A small compressed answer that inflates past the bound is refused as
     // it inflates, not once it has.
     void compressedBombsAreRefused()
@@ -617,6 +633,32 @@ private Q_SLOTS:
         QVERIFY(answer->envelope);
         QCOMPARE(answer->envelope->resCode, 1);
         QCOMPARE(imagesAnswered, 0);
+    }
+
+    // With the host's six connections busy, requests are sent in the order
+    // they were made: a freed connection goes to the longest waiting, even
+    // when a newer request asks for one first.
+    void busyHostsServeInTurn()
+    {
+        m_server->mode = HostileServer::Mode::HoldImages;
+        auto image = [this](const QString &name) {
+            QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/images/%2.png").arg(m_server->port()).arg(name)));
+            return Network::get(request, Network::Rules::images(60000));
+        };
+        std::vector<std::unique_ptr<QNetworkReply>> replies;
+        for (int i = 0; i < 8; ++i)
+            replies.emplace_back(image(QString::number(i)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestLines.size(), qsizetype(6), 10000);
+        // A newcomer asks, then a connection is freed, in one turn.
+        replies.emplace_back(image(QStringLiteral("newcomer")));
+        replies.front()->abort();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestLines.size(), qsizetype(7), 5000);
+        QVERIFY2(m_server->requestLines.last().contains("/images/6.png"), m_server->requestLines.last().constData());
+        replies.at(1)->abort();
+        replies.at(2)->abort();
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestLines.size(), qsizetype(9), 5000);
+        QVERIFY(m_server->requestLines.at(7).contains("/images/7.png"));
+        QVERIFY(m_server->requestLines.at(8).contains("/images/newcomer.png"));
     }
 
     // A long answer is used whole but logged cut, its trace line kept.
