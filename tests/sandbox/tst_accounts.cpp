@@ -782,6 +782,21 @@ private Q_SLOTS:
         QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 15000.00"}));
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt() == 1, false);
         checkAgreement();
+
+        // Sold at the price it was offered at: 101.00 less 1.5 % is 99.485,
+        // half a cent up 99.49, on sale and once sold.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "101.00", "1.5").value("resCode").toInt(), 1);
+        QVERIFY2(offersOnSale().contains(QStringLiteral("6003 101.00 99.49 0.30 1")), qPrintable(offersOnSale().join('|')));
+        {
+            auto guard = state().lock();
+            QVERIFY(sandboxSellListing(demo(), "6003", 10100, m_now));
+        }
+        for (const QJsonValue v : wholeList("/app/bond/soldBondList.html")) {
+            if (v.toObject().value("id").toString() == QLatin1String("6003"))
+                QCOMPARE(cents(v.toObject().value("transfer")), qint64(9949));
+        }
+        checkAgreement();
     }
 
     // One rule for every route that sets a login password: digits and letters.
