@@ -279,7 +279,8 @@ private Q_SLOTS:
         QCOMPARE(products->moduleType(), 0);
         QCOMPARE(claims->moduleType(), 1);
         QCOMPARE(products->tableView()->dataArry().front().id, QStringLiteral("1001"));
-        QCOMPARE(claims->tableView()->dataArry().front().id, QStringLiteral("5001"));
+        // Newest first: the demo investor's own offer, put up two days ago.
+        QCOMPARE(claims->tableView()->dataArry().front().id, QStringLiteral("6001"));
         // Each page asked for page 1 once (the spinner shown at the start adds no request).
         QTest::qWait(50);
         QCOMPARE(m_app->pagesAsked(QStringLiteral("/app/invest/investList.html")), QList<int>{1});

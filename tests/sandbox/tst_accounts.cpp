@@ -17,7 +17,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
+#include <QSet>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -44,13 +47,30 @@ class TestAccounts : public QObject
     SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     // A JSON call of the logged-in investor, signed as the app signs it.
-    QJsonObject call(const QString &path, QVariantMap params = {})
+    QJsonObject call(const QString &path, QVariantMap params = {}) { return callAs(m_tokens, path, params); }
+
+    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, QVariantMap params)
     {
         params = signedParams(params, server().appKey(), server().appSecret());
-        params.insert(QStringLiteral("oauthToken"), m_tokens.oauthToken);
-        params.insert(QStringLiteral("userId"), m_tokens.userId);
+        params.insert(QStringLiteral("oauthToken"), tokens.oauthToken);
+        params.insert(QStringLiteral("userId"), tokens.userId);
         const QUrl url(server().baseUrl() + path.mid(1));
         return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+    }
+
+    // Another investor, 139****9000, with 2,000.00 recharged, the trading
+    // password 135790, logged in.
+    SandboxTokens otherInvestor()
+    {
+        auto guard = state().lock();
+        const QString id = QStringLiteral("20001");
+        state().users.insert(id, SandboxUser{id, QStringLiteral("lina2024"), QStringLiteral("13900139000"),
+                                             QStringLiteral("Lina2024")});
+        SandboxAccount &a = state().account(id);
+        a.payPassword = QStringLiteral("135790");
+        a.realName = QStringLiteral("李娜");
+        sandboxRecharge(a, 200000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202406010001"));
+        return state().issueTokens(id);
     }
 
     QJsonObject data(const QString &path, const QVariantMap &params = {})
@@ -239,13 +259,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("interestCents"); // the periods' interest on the share
         QTest::addColumn<qint64>("discountCents");
         QTest::addColumn<int>("periods");        // a month each until the loan ends
+        QTest::addColumn<QString>("summary");    // what the payment page says is bought and charged
         // 985 + 4.79; principal 111.11 a month (111.12 the last), interest on
         // what is still lent: 9.58 + 8.52 + 7.45 + 6.39 + 5.32 + 4.26 + 3.19 + 2.13 + 1.06
         QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98979) << qint64(4790)
-                                     << qint64(1500) << 9;
+                                     << qint64(1500) << 9 << "购买债权 1000.00 元，实付 989.79 元";
         // 497.50 + 0.306; 4.58 of interest a month, the principal with the last
         QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49781) << qint64(4580)
-                                   << qint64(250) << 10;
+                                   << qint64(250) << 10 << "购买债权 500.00 元，实付 497.81 元";
     }
 
     void claimPurchaseIsQuotedChargedAndHeld()
@@ -258,6 +279,7 @@ private Q_SLOTS:
         QFETCH(qint64, interestCents);
         QFETCH(qint64, discountCents);
         QFETCH(int, periods);
+        QFETCH(QString, summary);
         const qint64 moneyCents = qRound64(money.toDouble() * 100);
 
         const QJsonObject before = data("/app/account/basic.html");
@@ -267,6 +289,9 @@ private Q_SLOTS:
         QCOMPARE(terms.value("accountWait").toDouble(), remain);
 
         m_now += kHour;
+        // The payment page asking for the trading password names the claim's amount and the price.
+        const QString form = page("/app/bond/doBond.html", {{"id", claimId}, {"money", money}, {"session_id", "s"}, {"ifweb", "1"}});
+        QVERIFY2(form.contains(summary), qPrintable(form));
         const QJsonObject bought = buyClaim(claimId, money);
         QCOMPARE(bought.value("resCode").toInt(), 1);
         QCOMPARE(cents(bought.value("resData").toObject().value("pay")), priceCents);
@@ -800,6 +825,209 @@ private Q_SLOTS:
     }
 
     // One rule for every route that sets a login password: digits and letters.
+    // The market, newest first by the time each claim was put up: the demo
+    // investor's offer 6001 (two days ago, 09:00) heads the seeded claims
+    // 5002 ... 5026 (one a day from two days ago), 5001 among them (put up
+    // 23 days ago at 04:00, after 5022 and before 5023): 27 claims, three pages.
+    void marketComesNewestFirst()
+    {
+        const QJsonArray market = wholeList("/app/bond/bondList.html");
+        QCOMPARE(market.size(), 27);
+        QStringList ids;
+        for (qsizetype i = 0; i < market.size(); ++i) {
+            ids << market.at(i).toObject().value("id").toString();
+            if (i > 0)
+                QVERIFY2(market.at(i - 1).toObject().value("addTime").toInteger()
+                             >= market.at(i).toObject().value("addTime").toInteger(),
+                         qPrintable(QStringLiteral("%1 before %2").arg(i - 1).arg(i)));
+        }
+        QCOMPARE(ids.mid(0, 3), (QStringList{"6001", "5002", "5003"}));
+        QCOMPARE(ids.indexOf(QStringLiteral("5001")), 22);
+        QCOMPARE(data("/app/bond/bondList.html", {{"page", 1}}).value("pageCount").toInt(), 3);
+
+        // A new offer heads the market at once.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        QCOMPARE(data("/app/bond/bondList.html", {{"page", 1}}).value("list").toArray().first().toObject().value("id").toString(),
+                 QStringLiteral("6002"));
+    }
+
+    // The demo investor's offer 6001 is a claim on the market: 10,000 of
+    // 安鑫计划 (11.5 %, equal principal) at 1.5 % off, 14 days into the
+    // loan's running period, so 10,000 × 11.5 % × 14 ÷ 360 = 44.72 accrued.
+    // Its seller may not buy it. Another investor buys 1,000 of it an hour
+    // later: 985.00 + 44.72 × 1,000 ÷ 10,000 = 4.472, so 989.47 paid; the
+    // share pays 100 a month for ten months and the interest on what is
+    // still lent (9.58 + 8.63 + 7.67 + 6.71 + 5.75 + 4.79 + 3.83 + 2.88 +
+    // 1.92 + 0.96 = 52.72), 1,052.72 to collect. The seller receives 989.47
+    // less 0.3 % of 985.00 (2.955, 2.96): 986.51, 25,860.50 → 26,847.01; its
+    // loan keeps 24,000 in ten periods of 2,400 and the interest (230 + 207
+    // + 184 + 161 + 138 + 115 + 92 + 69 + 46 + 23 = 1,265.00 instead of
+    // 1,317.72): to collect 53,049.98 → 51,997.26. The offer stays on sale
+    // with 9,000 left, no longer to be withdrawn.
+    void investorsOfferIsOnTheMarket()
+    {
+        QString uuid;
+        {
+            auto guard = state().lock();
+            uuid = sandboxHolding(demo(), "88001", false)->uuid;
+        }
+        m_now += kHour;
+        const QJsonObject offer = data("/app/bond/detail.html", {{"uuid", uuid}, {"id", "6001"}});
+        QCOMPARE(offer.value("name").toString(), QStringLiteral("安鑫计划QV2405005-转让"));
+        QCOMPARE(cents(offer.value("amount")), qint64(1000000));
+        QCOMPARE(cents(offer.value("remainAmount")), qint64(1000000));
+        QCOMPARE(offer.value("apr").toDouble(), 1.5);
+        QCOMPARE(offer.value("borrowApr").toDouble(), 11.5);
+        QCOMPARE(offer.value("borrowRepayType").toString(), QStringLiteral("4"));
+        QCOMPARE(offer.value("status").toString(), QStringLiteral("0"));
+        QCOMPARE(offer.value("tenderTimes").toInt(), 0);
+        QCOMPARE(offer.value("allNeePayInterest").toString(), QStringLiteral("44.72"));
+        const QJsonObject noRecords = call("/app/bond/tenderList.html", {{"page", 1}, {"id", "6001"}, {"uuid", uuid}});
+        QCOMPARE(noRecords.value("resCode").toInt(), 1);
+        QVERIFY(noRecords.value("resData").toObject().value("list").toArray().isEmpty());
+
+        // Its own seller is refused, before the form and at the payment.
+        const qint64 sellerBefore = cents(data("/app/account/basic.html").value("useMoney"));
+        const QJsonObject ownForm = call("/app/bond/toBond.html", {{"id", "6001"}});
+        QCOMPARE(ownForm.value("resCode").toInt(), 1005);
+        QCOMPARE(ownForm.value("resMsg").toString(), QStringLiteral("不能购买自己转让的债权"));
+        QString ownSession;
+        {
+            auto guard = state().lock();
+            ownSession = state().issueSessionId("bond/" + state().demoUserId);
+        }
+        const QJsonObject ownPurchase = call("/app/bond/doBond.html", {{"id", "6001"}, {"money", "1000.00"}, {"session_id", ownSession},
+                                                                      {"paypwd", base64(demo().payPassword)}});
+        QCOMPARE(ownPurchase.value("resCode").toInt(), 1005);
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), sellerBefore);
+
+        const SandboxTokens other = otherInvestor();
+        const QJsonObject terms = callAs(other, "/app/bond/toBond.html", {{"id", "6001"}}).value("resData").toObject();
+        QCOMPARE(cents(terms.value("accountWait")), qint64(1000000));
+        const QJsonObject bought = callAs(other, "/app/bond/doBond.html",
+                                          {{"id", "6001"}, {"money", "1000.00"}, {"session_id", terms.value("sessionId").toString()},
+                                           {"paypwd", base64(QStringLiteral("135790"))}});
+        QCOMPARE(bought.value("resCode").toInt(), 1);
+        QCOMPARE(cents(bought.value("resData").toObject().value("pay")), qint64(98947));
+        const QJsonObject buyer = callAs(other, "/app/account/basic.html", {}).value("resData").toObject();
+        QCOMPARE(cents(buyer.value("useMoney")), qint64(101053));
+        QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(105272));
+
+        // The seller is paid, one fund-flow entry; the offer has 9,000 left.
+        const QJsonObject seller = data("/app/account/basic.html");
+        QCOMPARE(cents(seller.value("useMoney")), qint64(2684701));
+        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5199726));
+        const QJsonObject flow = firstFlow();
+        QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
+        QCOMPARE(cents(flow.value("money")), qint64(98651));
+        QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 0"});
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QVERIFY(call("/app/bond/stopBond.html", {{"id", "6001"}}).value("resCode").toInt() != 1);
+        checkAgreement();
+
+        // The market's side of it: 9,000 left, 10 % sold, one purchase on record.
+        const QJsonObject after = data("/app/bond/detail.html", {{"uuid", uuid}, {"id", "6001"}});
+        QCOMPARE(cents(after.value("remainAmount")), qint64(900000));
+        QCOMPARE(after.value("progress").toDouble(), 10.0);
+        QCOMPARE(after.value("tenderTimes").toInt(), 1);
+        const QJsonArray records = wholeList("/app/bond/tenderList.html", {{"id", "6001"}, {"uuid", uuid}});
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(cents(records.first().toObject().value("money")), qint64(100000));
+        QCOMPARE(records.first().toObject().value("userName").toString(), QStringLiteral("139****9000"));
+
+        // A withdrawn offer leaves the market.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        const QString uuid2 = data("/app/bond/sellingBondList.html", {{"page", 1}}).value("list").toArray().first()
+                                  .toObject().value("uuid").toString();
+        QCOMPARE(data("/app/bond/detail.html", {{"uuid", uuid2}, {"id", "6002"}}).value("remainAmount").toDouble(), 2000.0);
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt(), 1);
+        QCOMPARE(call("/app/bond/detail.html", {{"uuid", uuid2}, {"id", "6002"}}).value("resCode").toInt(), 1004);
+        for (const QJsonValue v : wholeList("/app/bond/bondList.html"))
+            QVERIFY(v.toObject().value("id").toString() != QLatin1String("6002"));
+    }
+
+    // Every picture and agreement address the investor's answers carry is
+    // the sandbox's own and answers: a logo per bank (a card of each bound),
+    // an agreement page per kind.
+    void addressesAreTheSandboxsOwn()
+    {
+        int cardNumber = 0;
+        for (const QJsonValue v : data("/app/account/toAddBank.html").value("availableBankList").toArray()) {
+            const QString session = data("/app/account/toAddBank.html").value("sessionId").toString();
+            const QJsonObject bound = call("/app/account/addBank.html",
+                                           {{"bankId", v.toObject().value("id").toInteger()}, {"province", ""}, {"city", ""},
+                                            {"area", ""}, {"branch", ""}, {"session_id", session},
+                                            {"bank_no", QStringLiteral("62170000100020003%1").arg(++cardNumber, 2, 10, QLatin1Char('0'))}});
+            QCOMPARE(bound.value("resCode").toInt(), 1);
+        }
+        // An offer on sale and a sold one.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        {
+            auto guard = state().lock();
+            QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now));
+        }
+
+        QList<QJsonObject> answers{data("/app/account/banklist.html"), data("/app/account/toRecharge.html"),
+                                   data("/app/account/toCash.html"), data("/app/account/toAddBank.html"),
+                                   data("/app/bond/toAddBond.html"), data("/app/index/banner.html")};
+        for (const QString &path : {QStringLiteral("/app/bond/sellingBondList.html"), QStringLiteral("/app/bond/soldBondList.html")})
+            answers << QJsonObject{{"list", wholeList(path)}};
+        for (const QJsonValue v : wholeList("/app/account/investRecordList.html"))
+            answers << data("/app/account/investRecordDetail.html", {{"id", v.toObject().value("id")}});
+        for (const QJsonValue v : wholeList("/app/bond/boughtBondList.html"))
+            answers << data("/app/bond/boughDetail.html", {{"tender_id", v.toObject().value("tenderId")}});
+
+        QMap<QString, QSet<QString>> addresses; // key -> addresses
+        std::function<void(const QJsonValue &)> collect = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue item : value.toArray())
+                    collect(item);
+                return;
+            }
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const bool address = it.key().endsWith(QLatin1String("Url"), Qt::CaseInsensitive) || it.key() == QLatin1String("link");
+                if (address && !it.value().toString().isEmpty())
+                    addresses[it.key()].insert(it.value().toString());
+                else
+                    collect(it.value());
+            }
+        };
+        for (const QJsonObject &answer : std::as_const(answers))
+            collect(answer);
+
+        QCOMPARE(addresses.value("logoPicUrl").size(), 6);
+        QSet<QByteArray> logos;
+        for (auto it = addresses.cbegin(); it != addresses.cend(); ++it) {
+            for (const QString &address : it.value()) {
+                QVERIFY2(address.startsWith(server().baseUrl()), qPrintable(it.key() + ": " + address));
+                const ScreenTest::Page answer = ScreenTest::fetchPage(QUrl(address));
+                QVERIFY2(answer.status == 200, qPrintable(address));
+                if (it.key() == QLatin1String("logoPicUrl")) {
+                    const QImage logo = QImage::fromData(answer.body, "PNG");
+                    QCOMPARE(logo.size(), QSize(80, 80));
+                    logos.insert(answer.body);
+                }
+                if (it.key().startsWith(QLatin1String("prot")))
+                    QVERIFY2(answer.text().contains(QStringLiteral("协议")), qPrintable(address));
+            }
+        }
+        // Each bank its own.
+        QCOMPARE(logos.size(), 6);
+        // The three kinds of agreement: investments, offers, bought claims.
+        QStringList kinds;
+        for (const QString &key : {QStringLiteral("protrcolUrl"), QStringLiteral("protocolUrl")}) {
+            for (const QString &address : addresses.value(key))
+                kinds << QUrl(address).path();
+        }
+        kinds.removeDuplicates();
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{"/protocol/bond.html", "/protocol/invest.html", "/protocol/transfer.html"}));
+    }
+
     void loginPasswordNeedsDigitsAndLetters_data()
     {
         QTest::addColumn<QString>("password");
