@@ -164,9 +164,10 @@ private Q_SLOTS:
         QTest::newRow("purchase, point first") << "purchase" << ".1000" << "";
         QTest::newRow("purchase, point inside") << "purchase" << "12.34" << "12";
         QTest::newRow("purchase, point after two decimals") << "purchase" << "12.34.5" << "12";
-        // The auto-tender fields count characters only.
-        QTest::newRow("auto-tender amount, point first") << "auto-tender amount" << ".1000" << ".1000";
-        QTest::newRow("auto-tender amount, point inside") << "auto-tender amount" << "12.34" << "12.34";
+        // The auto-tender fields count characters only; the amount's number
+        // pad has no point, so it takes whole yuan, the rate's decimal pad has.
+        QTest::newRow("auto-tender amount, point first") << "auto-tender amount" << ".1000" << "";
+        QTest::newRow("auto-tender amount, point inside") << "auto-tender amount" << "12.34" << "12";
         QTest::newRow("auto-tender rate, point first") << "auto-tender rate" << ".1000" << ".1000";
         QTest::newRow("auto-tender rate, point inside") << "auto-tender rate" << "12.34" << "12.34";
     }

@@ -105,6 +105,8 @@ void performEdit(TextField *field, const QString &action)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TextField::KeyboardType)
+
 class TestControls : public QObject
 {
     Q_OBJECT
@@ -491,6 +493,70 @@ private Q_SLOTS:
         QTEST(field.text(), "expected");
     }
 
+    // A field takes only what its keyboard can type, whether typed, pasted or
+    // committed by an input method; a paste holding anything else is refused
+    // whole, and the delegate is asked about what passes only.
+    void textFieldTakesWhatItsKeyboardTypes_data()
+    {
+        using K = TextField::KeyboardType;
+        QTest::addColumn<K>("keyboard");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("asked"); // the replacements the delegate saw
+        QTest::newRow("number pad, letters among digits") << K::NumberPad << QStringList{"type:12a3"} << "123"
+                                                          << QStringList{"1", "2", "3"};
+        QTest::newRow("number pad, full-width digit") << K::NumberPad << QStringList{"key:\uFF11", "type:1"} << "1"
+                                                      << QStringList{"1"};
+        QTest::newRow("number pad, pasted digits") << K::NumberPad << QStringList{"paste:13800138000"} << "13800138000"
+                                                   << QStringList{"13800138000"};
+        QTest::newRow("number pad, pasted with blanks") << K::NumberPad << QStringList{"paste:138 0013 8000"} << ""
+                                                        << QStringList{};
+        QTest::newRow("number pad, input method") << K::NumberPad << QStringList{"ime:中", "ime:7"} << "7"
+                                                  << QStringList{"7"};
+        QTest::newRow("number pad, point") << K::NumberPad << QStringList{"type:100.50"} << "100"
+                                           << QStringList{"1", "0", "0"};
+        QTest::newRow("decimal pad, letters") << K::DecimalPad << QStringList{"type:abc"} << "" << QStringList{};
+        QTest::newRow("decimal pad, exponent") << K::DecimalPad << QStringList{"type:1e3"} << "13"
+                                               << QStringList{"1", "3"};
+        QTest::newRow("decimal pad, sign") << K::DecimalPad << QStringList{"type:-5"} << "5" << QStringList{"5"};
+        QTest::newRow("decimal pad, grouped paste") << K::DecimalPad << QStringList{"paste:1,000.50"} << ""
+                                                    << QStringList{};
+        QTest::newRow("decimal pad, plain paste") << K::DecimalPad << QStringList{"paste:1000.50"} << "1000.50"
+                                                  << QStringList{"1000.50"};
+        QTest::newRow("decimal pad, full-width point key") << K::DecimalPad
+                                                           << QStringList{"type:12", "key:\uFF0E", "type:5"} << "12.5"
+                                                           << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, input method's full stop") << K::DecimalPad
+                                                               << QStringList{"type:12", "ime:\u3002", "ime:5"}
+                                                               << "12.5" << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, keypad decimal comma") << K::DecimalPad
+                                                           << QStringList{"type:12", "keypad:,", "type:5"} << "12.5"
+                                                           << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, comma key") << K::DecimalPad << QStringList{"type:1,000"} << "1000"
+                                                << QStringList{"1", "0", "0", "0"};
+        QTest::newRow("decimal pad, pasted full stop") << K::DecimalPad << QStringList{"paste:12\u30025"} << ""
+                                                       << QStringList{};
+        QTest::newRow("any keyboard") << K::Default << QStringList{"type:a1", "paste:1,0"} << "a11,0"
+                                      << QStringList{"a", "1", "1,0"};
+    }
+    void textFieldTakesWhatItsKeyboardTypes()
+    {
+        QFETCH(TextField::KeyboardType, keyboard);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, asked);
+        TextField field;
+        field.setKeyboardType(keyboard);
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        for (const QString &action : std::as_const(actions))
+            performEdit(&field, action);
+        QTEST(field.text(), "expected");
+        QStringList seen;
+        for (const Change &change : std::as_const(delegate.changes))
+            seen << change.replacement;
+        QCOMPARE(seen, asked);
+    }
+
     void textFieldUndoGoesThroughTheDelegate()
     {
         TextField field;
@@ -611,8 +677,8 @@ private Q_SLOTS:
         QCOMPARE(field.echoMode(), QLineEdit::Password);
         field.setKeyboardType(TextField::KeyboardType::NumberPad);
         QVERIFY(field.inputMethodHints() & Qt::ImhDigitsOnly);
-        QTest::keyClicks(&field, QStringLiteral("a1")); // filtering is the delegate's business
-        QCOMPARE(field.text(), QStringLiteral("a1"));
+        QTest::keyClicks(&field, QStringLiteral("a1")); // the number pad has no letters
+        QCOMPARE(field.text(), QStringLiteral("1"));
         field.setPlaceholder(QStringLiteral("登录密码"));
         field.setPlaceholderColor(QColor("#b9d4f6"));
         QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor("#b9d4f6"));
