@@ -156,8 +156,8 @@ private Q_SLOTS:
         QTest::newRow("calculator, point first") << "calculator" << ".1000" << ".1000";
         QTest::newRow("calculator, point inside") << "calculator" << "12.34" << "12.34";
         QTest::newRow("calculator, second point") << "calculator" << "12.34.5" << "12.345";
-        // The listing takes a bare point and two decimals after it.
-        QTest::newRow("listing, point first") << "listing" << ".1000" << ".10";
+        // The listing takes two decimals after a point, and no lone point.
+        QTest::newRow("listing, point first") << "listing" << ".1000" << "1000";
         QTest::newRow("listing, point inside") << "listing" << "12.34" << "12.34";
         QTest::newRow("listing, point after two decimals") << "listing" << "12.34.5" << "12.34";
         // Whole yuan only: the fraction never joins the number.
