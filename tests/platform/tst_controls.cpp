@@ -1,5 +1,6 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/MainQueue.h"
 #include "platform/PageControl.h"
 #include "platform/Painting.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QProxyStyle>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +104,25 @@ void performEdit(TextField *field, const QString &action)
     } else {
         QFAIL(qPrintable("unknown action " + action));
     }
+}
+
+// A label beside `label`, set up alike, drawn by the style beneath the
+// application's: the label as it was drawn before tails were cut.
+QLabel *plainTwin(QLabel *label)
+{
+    auto *twin = new QLabel(label->parentWidget());
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    if (proxy)
+        twin->setStyle(proxy->baseStyle());
+    twin->setFont(label->font());
+    twin->setPalette(label->palette());
+    twin->setTextFormat(label->textFormat());
+    twin->setWordWrap(label->wordWrap());
+    twin->setAlignment(label->alignment());
+    twin->setText(label->text());
+    twin->setGeometry(label->geometry().translated(0, label->height() + 10));
+    twin->show();
+    return twin;
 }
 
 } // namespace
@@ -301,6 +323,91 @@ private Q_SLOTS:
         Clock::advance(1.5);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(taps.count(), 2);
+    }
+
+    // --- Label -------------------------------------------------------------
+
+    // A one-line text too long for its label ends in "…" at the right edge:
+    // the longest start of the text that leaves room for it. The room here
+    // holds `shown` and "…" and half the next character, not the whole next one.
+    void labelCutsATooLongLineWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("latin") << "MMMMMMMMMMMMMMMMMMMM" << "MMMMMMM" << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("a product's name") << "小微企业经营周转贷款项目QV2406024" << "小微企业经营周转贷款项目QV"
+                                          << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("right-aligned") << "一二三四五六七八九十" << "一二三四五" << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("centred") << "一二三四五六七八九十" << "一二三" << int(Qt::AlignCenter);
+    }
+    void labelCutsATooLongLineWithAnEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, alignment);
+        QWidget window;
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("name"), 16, Qt::black);
+        const QFontMetricsF metrics(label->font());
+        const QString withEllipsis = shown + QChar(0x2026);
+        const qreal next = metrics.horizontalAdvance(text.at(shown.size()));
+        const int width = qCeil(metrics.horizontalAdvance(withEllipsis) + next / 2);
+        QVERIFY(metrics.horizontalAdvance(text) > width);
+        label->setText(text);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setGeometry(0, 0, width, 26);
+        QLabel *expected = Label::make(&window, QStringLiteral("expected"), 16, Qt::black);
+        expected->setText(withEllipsis);
+        expected->setAlignment(Qt::Alignment(alignment));
+        expected->setGeometry(0, 40, width, 26);
+        window.show();
+        QCOMPARE(label->grab().toImage(), expected->grab().toImage());
+        QCOMPARE(label->text(), text); // the label's text stays whole
+    }
+
+    // What fits, wraps, breaks into lines or is rich text is drawn as before;
+    // a label that shrinks to fit shrinks first and is not cut.
+    void labelDrawsWhatItHoldsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");  // 0: the text's own width
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("fitDownTo"); // 0: the font stays
+        const QString name = QStringLiteral("小微企业经营周转贷款项目QV2406024");
+        QTest::newRow("fits to the point") << "MMMMMMM" << 0 << 26 << false << int(Qt::PlainText) << 0;
+        QTest::newRow("wraps") << name << 120 << 80 << true << int(Qt::PlainText) << 0;
+        QTest::newRow("line breaks") << "一二三四五六七八九十\n一二三" << 60 << 60 << false << int(Qt::PlainText) << 0;
+        QTest::newRow("rich text") << "<b>" + name + "</b>" << 120 << 26 << false << int(Qt::RichText) << 0;
+        QTest::newRow("shrinks to fit") << name << 250 << 26 << false << int(Qt::PlainText) << 12;
+    }
+    void labelDrawsWhatItHoldsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, wrap);
+        QFETCH(int, format);
+        QFETCH(int, fitDownTo);
+        QWidget window;
+        window.resize(400, 200);
+        QLabel *label = Label::make(&window, QStringLiteral("label"), 16, Qt::black);
+        label->setTextFormat(Qt::TextFormat(format));
+        label->setWordWrap(wrap);
+        label->setText(text);
+        if (width == 0)
+            width = qCeil(QFontMetricsF(label->font()).horizontalAdvance(text));
+        label->setGeometry(0, 0, width, height);
+        if (fitDownTo > 0) {
+            Label::fitWidth(label, fitDownTo);
+            QVERIFY(label->font().pixelSize() < 16);
+            QVERIFY(label->font().pixelSize() >= fitDownTo);
+        }
+        window.show();
+        QLabel *twin = plainTwin(label);
+        QCOMPARE(label->grab().toImage(), twin->grab().toImage());
     }
 
     // --- TextField ---------------------------------------------------------
