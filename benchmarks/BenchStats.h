@@ -1,7 +1,8 @@
 #pragma once
 
 // The summaries the benchmarks print: a machine may be shared, so medians and
-// percentiles of many rounds, not means.
+// percentiles of many rounds, not means; each beside the build type it was
+// measured on.
 
 #include <algorithm>
 #include <vector>
@@ -21,4 +22,10 @@ inline double percentile(std::vector<double> values, double p)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// The build type of what is measured ("Test" is unoptimised, -O0).
+inline const char *buildType()
+{
+    return QUORVEL_BUILD_TYPE;
 }

@@ -2,6 +2,7 @@
 // the bare QJsonDocument parse of the same bytes.
 //   bench_jsonmapper [rounds]
 
+#include "BenchStats.h"
 #include "ProductListAnswer.h"
 #include "api/models/Models.h"
 #include "core/NvAppServiceResult.h"
@@ -36,8 +37,8 @@ int main(int argc, char *argv[])
         mapped = page->list.size();
     }
     std::printf("answer: %.2f MB, %zu items, %d rounds\n", bytes.size() / 1048576.0, mapped, rounds);
-    std::printf("QJsonDocument parse: %8.2f ms per answer\n", parseMs / rounds);
-    std::printf("mapping onto models: %8.2f ms per answer\n", mapMs / rounds);
-    std::printf("parse + mapping:     %8.2f ms per answer\n", (parseMs + mapMs) / rounds);
+    std::printf("QJsonDocument parse: %8.2f ms per answer  %s\n", parseMs / rounds, buildType());
+    std::printf("mapping onto models: %8.2f ms per answer  %s\n", mapMs / rounds, buildType());
+    std::printf("parse + mapping:     %8.2f ms per answer  %s\n", (parseMs + mapMs) / rounds, buildType());
     return 0;
 }

@@ -80,9 +80,9 @@ int main(int argc, char *argv[])
         curlMs.push_back(curlRound());
     }
     std::printf("answer of %lld KB, median of %d rounds\n", static_cast<long long>(body.size() / 1024), rounds);
-    std::printf("%-34s %8.1f ms\n", "app's API client (kept connection)", median(appMs));
+    std::printf("%-34s %8.1f ms  %s\n", "app's API client (kept connection)", median(appMs), buildType());
     std::printf("%-34s %8.1f ms\n", "curl, same request, uncompressed", median(curlMs));
-    std::printf("%-34s %8.2fx\n", "ratio", median(appMs) / median(curlMs));
+    std::printf("%-34s %8.2fx  %s\n", "ratio", median(appMs) / median(curlMs), buildType());
     server.stop();
     return 0;
 }

@@ -53,14 +53,14 @@ constexpr int kProducts = 1000;
 
 void row(const char *what, double app, double anchor, const char *unit, double scale)
 {
-    std::printf("%-34s %10.3f %s %10.3f %s %8.2fx\n", what, app * scale, unit, anchor * scale, unit,
-                anchor > 0 ? app / anchor : 0.0);
+    std::printf("%-34s %10.3f %s %10.3f %s %8.2fx  %s\n", what, app * scale, unit, anchor * scale, unit,
+                anchor > 0 ? app / anchor : 0.0, buildType());
     std::fflush(stdout);
 }
 
 void header()
 {
-    std::printf("%-34s %13s %13s %9s\n", "", "app", "anchor", "ratio");
+    std::printf("%-34s %13s %13s %9s  %s\n", "", "app", "anchor", "ratio", "build");
 }
 
 void settle(int rounds = 3)
@@ -430,11 +430,11 @@ void benchCycle(int rounds)
     settle(10);
     const qint64 heapAfter = heapInUse();
     const qint64 objectsAfter = liveObjects.load();
-    std::printf("%-34s %10.2f KB per cycle over %d cycles (heap in use %.1f -> %.1f MB)\n", "detail + purchase heap",
+    std::printf("%-34s %10.2f KB per cycle over %d cycles (heap in use %.1f -> %.1f MB)  %s\n", "detail + purchase heap",
                 double(heapAfter - heapBefore) / 1024.0 / cycles, cycles, heapBefore / 1048576.0,
-                heapAfter / 1048576.0);
-    std::printf("%-34s %10.2f per cycle (%lld -> %lld)\n", "detail + purchase live QObjects",
-                double(objectsAfter - objectsBefore) / cycles, qlonglong(objectsBefore), qlonglong(objectsAfter));
+                heapAfter / 1048576.0, buildType());
+    std::printf("%-34s %10.2f per cycle (%lld -> %lld)  %s\n", "detail + purchase live QObjects",
+                double(objectsAfter - objectsBefore) / cycles, qlonglong(objectsBefore), qlonglong(objectsAfter), buildType());
     std::fflush(stdout);
 }
 

@@ -17,6 +17,9 @@ for tool in /usr/bin/time Xvfb; do
   command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install time xvfb)" >&2; exit 1; }
 done
 [ -x "$APP" ] && [ -x "$MINIMAL" ] || { echo "build first: cmake --build $BUILD --target quorvel bench_minimal_window" >&2; exit 1; }
+# Printed beside each figure: the Test build (-O0) and an optimised build do not compare.
+TYPE="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$BUILD/CMakeCache.txt" 2>/dev/null)"
+TYPE="${TYPE:-unknown}"
 
 DISPLAY_NUMBER=97
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -46,11 +49,11 @@ done
 
 app_t=$(cut -d' ' -f1 "$WORK/app" | median); app_m=$(cut -d' ' -f2 "$WORK/app" | median)
 min_t=$(cut -d' ' -f1 "$WORK/min" | median); min_m=$(cut -d' ' -f2 "$WORK/min" | median)
-printf '%-16s %10s %14s\n' "" "to window" "peak RSS"
-printf '%-16s %9.2fs %11d MB\n' "minimal window" "$min_t" "$((min_m / 1024))"
-printf '%-16s %9.2fs %11d MB\n' "quorvel" "$app_t" "$((app_m / 1024))"
-awk -v at="$app_t" -v mt="$min_t" -v am="$app_m" -v mm="$min_m" \
-  'BEGIN { printf "%-16s %9.2fx %12.2fx\n", "ratio", at / mt, am / mm }'
+printf '%-16s %10s %14s  %s\n' "" "to window" "peak RSS" "build"
+printf '%-16s %9.2fs %11d MB  %s\n' "minimal window" "$min_t" "$((min_m / 1024))" "$TYPE"
+printf '%-16s %9.2fs %11d MB  %s\n' "quorvel" "$app_t" "$((app_m / 1024))" "$TYPE"
+awk -v at="$app_t" -v mt="$min_t" -v am="$app_m" -v mm="$min_m" -v type="$TYPE" \
+  'BEGIN { printf "%-16s %9.2fx %12.2fx  %s\n", "ratio", at / mt, am / mm, type }'
 
 if [ "${BREAKDOWN:-0}" = 1 ]; then
   # Resident kB per mapping, summed over a program's mappings of one file.

@@ -85,17 +85,17 @@ void NvAppLogger::close()
 
 bool NvAppLogger::isOpen() const { return m_file != nullptr; }
 
-void NvAppLogger::traceWithFormat(const QString &message) { writeEntry("<Trace>", message); }
-void NvAppLogger::warningWithFormat(const QString &message) { writeEntry("<Warning>", message); }
-void NvAppLogger::errorWithFormat(const QString &message) { writeEntry("<Error>", message); }
+void NvAppLogger::traceWithFormat(const QString &message, Masked masked) { writeEntry("<Trace>", message, masked); }
+void NvAppLogger::warningWithFormat(const QString &message, Masked masked) { writeEntry("<Warning>", message, masked); }
+void NvAppLogger::errorWithFormat(const QString &message, Masked masked) { writeEntry("<Error>", message, masked); }
 
-void NvAppLogger::writeEntry(const char *tag, const QString &message)
+void NvAppLogger::writeEntry(const char *tag, const QString &message, Masked masked)
 {
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::currentMSecsSinceEpoch());
-    // Callers mask what they know to be personal; the whole line passes the
+    // Callers mask what they know to be personal; any other line passes the
     // free-text mask as well, so no caller's line reaches the file unmasked.
     writeToFile(QString::fromLatin1(tag) + now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] "))
-                + NvLogMask::maskedText(message) + QStringLiteral("\r\n"));
+                + (masked == Masked::Yes ? message : NvLogMask::maskedText(message)) + QStringLiteral("\r\n"));
 }
 
 void NvAppLogger::writeToFile(const QString &text)

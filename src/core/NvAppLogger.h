@@ -11,7 +11,8 @@ class QFile;
 // app and the device, then one line per entry:
 //   <Trace>[yyyy-MM-dd HH:mm:ss] message\r\n
 // Every entry is flushed before the write returns. Callers mask secrets before
-// they log (see NvLogMask). The log is bounded: past maximumFileSize it moves
+// they log (see NvLogMask), and every entry passes the free-text mask on its
+// way to the file, unless its caller built it from masked parts only. The log is bounded: past maximumFileSize it moves
 // to "NvApp.bak" (replacing the older one) and starts afresh, so the two files
 // together never hold much more than twice the limit.
 class NvAppLogger
@@ -32,9 +33,14 @@ public:
     void close();
     bool isOpen() const;
 
-    void traceWithFormat(const QString &message);
-    void warningWithFormat(const QString &message);
-    void errorWithFormat(const QString &message);
+    // Whether a message is masked already: a line built only from what
+    // NvLogMask gave (masked and described values, masked addresses) is
+    // written as it is, so that no line is masked twice.
+    enum class Masked { No, Yes };
+
+    void traceWithFormat(const QString &message, Masked masked = Masked::No);
+    void warningWithFormat(const QString &message, Masked masked = Masked::No);
+    void errorWithFormat(const QString &message, Masked masked = Masked::No);
 
     void writeToFile(const QString &text);
     void printLogHeader();
@@ -53,7 +59,7 @@ public:
 
 private:
     NvAppLogger();
-    void writeEntry(const char *tag, const QString &message);
+    void writeEntry(const char *tag, const QString &message, Masked masked);
     void rotate();
 
     std::unique_ptr<QFile> m_file;

@@ -80,6 +80,10 @@ QString clipped(const QString &text)
 }
 
 QString logText(const QVariantMap &parameters) { return clipped(NvLogMask::describe(NvLogMask::masked(parameters))); }
+QString logText(const QStringList &list)
+{
+    return clipped(NvLogMask::describe(NvLogMask::masked(QVariant(QVariantList(list.begin(), list.end())))));
+}
 
 // Runs fn on a later turn of the main event loop (never inside the caller).
 void later(std::function<void()> fn)
@@ -265,7 +269,10 @@ quint32 NvAppService::nextRequestId()
     return next;
 }
 
-void NvAppService::trace(quint32, const QString &line) const { NvAppLogger::sharedInstance().traceWithFormat(line); }
+void NvAppService::trace(quint32, const QString &line) const
+{
+    NvAppLogger::sharedInstance().traceWithFormat(line, NvAppLogger::Masked::Yes);
+}
 
 NvAppService::Outcome NvAppService::outcomeOf(QNetworkReply *reply)
 {
@@ -374,7 +381,7 @@ bool NvAppService::sendPostRequestToURL(const QString &path, const QVariantMap &
     QNetworkReply *reply = Network::post(makeRequest(url, Kind::Post), formEncode(all), rules(Kind::Post));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), path, logText(all)));
+                  .arg(idText(id), NvLogMask::maskedUrl(path), logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -389,7 +396,7 @@ bool NvAppService::sendGetRequestToURL(const QString &path, const QVariantMap &p
     QNetworkReply *reply = Network::get(makeRequest(url, Kind::Get), rules(Kind::Get));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("vAppService[%1]: sendGetRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), path, logText(all)));
+                  .arg(idText(id), NvLogMask::maskedUrl(path), logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -423,7 +430,7 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
     const quint32 id = nextRequestId();
     auto traceRequest = [&] {
         trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3 , filePathName = %4")
-                      .arg(idText(id), path, logText(all), clipped(NvLogMask::describe(QVariant(filePathName)))));
+                      .arg(idText(id), NvLogMask::maskedUrl(path), logText(all), logText(filePathName)));
     };
     auto failLater = [&](const NvServiceError &error) {
         traceRequest();

@@ -172,6 +172,7 @@ private:
     };
     static Outcome outcomeOf(QNetworkReply *reply);
     static quint32 nextRequestId();
+    // Logs a line built from masked parts only (masked values, a masked path).
     void trace(quint32 id, const QString &line) const;
     // Reads a finished reply (and lets it go): logs its error, or traces its
     // answer with the secrets masked.

@@ -1,8 +1,8 @@
 #pragma once
 
-// Numbers of a server answer that the app computes with: amounts, rates and
-// times. A model declares such a member with one of the types below instead
-// of a bare double or qint64; the JSON mapper then refuses a value that is not
+// Numbers of a server answer that the app computes with: amounts, rates,
+// times, terms and counts. A model declares such a member with one of the
+// types below instead of a bare double or qint64; the JSON mapper then refuses a value that is not
 // finite or lies outside the type's range, so that the whole model counts as
 // data that do not map and nothing downstream sees the number. Inside the app the member reads and writes like the plain number.
 
@@ -50,6 +50,14 @@ struct TimeRange {
     static constexpr double max = 8.64e15;
 };
 
+// Terms (in months or days), day counts, numbers of bids, pages and other
+// counts: never negative, and within 2^53, what the number (read as a double)
+// holds exactly. A fraction is cut, as for any integer of an answer.
+struct CountRange {
+    static constexpr double min = 0;
+    static constexpr double max = 9007199254740992.0;
+};
+
 template <class T, class Range>
 struct Checked {
     using value_type = T;
@@ -94,3 +102,5 @@ using RateFraction = NvJson::Checked<double, NvJson::FractionRange>;
 using TimeValue = NvJson::Checked<qint64, NvJson::TimeRange>;
 // A time sent with a fraction.
 using TimeNumber = NvJson::Checked<double, NvJson::TimeRange>;
+// A term, a day count, a number of bids or pages: never negative.
+using Count = NvJson::Checked<qint64, NvJson::CountRange>;

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
-#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -31,10 +30,12 @@ bool truncatedInteger(double d, qint64 &out)
 // any number near it and is no exact integer.
 bool exactInteger(const QJsonValue &value, qint64 &out)
 {
-    const QVariant stored = value.toVariant();
-    if (stored.typeId() != QMetaType::LongLong || stored.toLongLong() == std::numeric_limits<qint64>::min())
+    // toInteger() gives the default for a number that is no whole number
+    // within 64 bits; the default is the one value refused anyway.
+    const qint64 whole = value.toInteger(std::numeric_limits<qint64>::min());
+    if (whole == std::numeric_limits<qint64>::min())
         return false;
-    out = stored.toLongLong();
+    out = whole;
     return true;
 }
 

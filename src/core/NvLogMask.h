@@ -8,8 +8,9 @@
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
 // (passwords, tokens, session ids, signatures, keys, credentials, card, account
-// and ID numbers, names, e-mail and postal addresses, verification codes),
-// whatever its case and separators; and in every value an e-mail address loses
+// and ID numbers, names, e-mail and postal addresses, one-time codes; "密码",
+// "口令", "验证码"), whatever its case and separators; a code that names a
+// result, a bank or a place is no secret. In every value an e-mail address loses
 // all but its domain and a run of kLongDigitRun or more digits (phone, card,
 // ID and user numbers) keeps only its last four digits. And the text form used in
 // log lines: a dictionary prints as "{key = value; key = value;}", a list as
@@ -32,11 +33,16 @@ QString maskedDigits(const QString &text);
 // A value's text: e-mail addresses (all but the domain) and digit runs masked.
 QString maskedValue(const QString &text);
 // Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"",
-// "'pwd': '..'", "pwd：..", "Authorization: Bearer ..", also after another key
-// as in "error: token=.."), the whole value up to the end of the line or the
-// next pair; secret parameters of URLs inside the text (query or fragment, "&"
-// or ";"), the credentials of a URL, log-in names, e-mail addresses and long
-// digit runs masked.
+// "'pwd': '..'", "pwd：..", "password->..", "密码：..", "Authorization: Bearer ..",
+// also after another key as in "error: token=.."), the whole value up to the
+// end of the line or the next pair; a secret written in words ("password is
+// ..", "token abc123", "验证码是 .."); secret parameters of URLs inside the
+// text (query or fragment, "&" or ";"), the credentials of a URL, log-in
+// names, e-mail addresses and long digit runs masked. The mask reads the text
+// with its percent-escapes decoded ("pay_password%3D123456" is a pair) and
+// masks the text as written: the separators around a masked value, and every
+// character it leaves, keep their spelling. "Error Code=-1001" stays: the
+// code of an error or a result is no one-time code.
 QString maskedText(const QString &text);
 
 // A personal value (user id, phone, name) for a diagnostic line: the mask and,

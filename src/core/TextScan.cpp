@@ -50,6 +50,17 @@ qint64 clampToInteger(double d)
 
 } // namespace
 
+int hexDigit(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
 qsizetype skipSpaces(QStringView text, qsizetype from)
 {
     while (from < text.size() && text.at(from).isSpace())

@@ -25,6 +25,8 @@ struct DoubleScan
     qsizetype end = 0;
 };
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1.
+int hexDigit(QChar c);
 qsizetype skipSpaces(QStringView text, qsizetype from = 0);
 IntegerScan scanInteger(QStringView text, qsizetype from = 0);
 DoubleScan scanDouble(QStringView text, qsizetype from = 0);

@@ -1,21 +1,12 @@
 #include "UIColor_Palette.h"
 
+#include "core/TextScan.h"
+
 #include <cmath>
 
 namespace Palette {
 
 namespace {
-
-int hexDigit(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
 
 // Reads like a hexadecimal scanner: white space, optional 0x/0X, then the
 // longest run of digits; saturates at 32 bits.
@@ -25,13 +16,13 @@ quint32 scanHex(const QString &text)
     while (i < text.size() && text.at(i).isSpace())
         ++i;
     if (i + 1 < text.size() && text.at(i) == u'0' && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X')
-        && i + 2 < text.size() && hexDigit(text.at(i + 2)) >= 0) {
+        && i + 2 < text.size() && TextScan::hexDigit(text.at(i + 2)) >= 0) {
         i += 2;
     }
     quint64 value = 0;
     bool overflow = false;
     for (; i < text.size(); ++i) {
-        const int d = hexDigit(text.at(i));
+        const int d = TextScan::hexDigit(text.at(i));
         if (d < 0)
             break;
         value = value * 16 + quint64(d);

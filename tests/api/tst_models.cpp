@@ -316,7 +316,21 @@ private Q_SLOTS:
                                                << R"({"pageNumber":1,"pageCount":1,"list":[{)" + market + R"(,"borrowRepayType":"1"}]})" << 0;
         QTest::newRow("market: no repay type fails page") << "CreditAssignmentListModel"
                                                           << R"({"pageNumber":1,"pageCount":1,"list":[{)" + market + "}]}" << 1;
+        QTest::newRow("market: negative days left") << "CreditAssignmentListModel"
+            << R"({"pageNumber":1,"pageCount":1,"list":[{)" + QByteArray(market).replace(R"("remainDays":1)", R"("remainDays":-1)")
+                   + R"(,"borrowRepayType":"1"}]})" << 4;
         QTest::newRow("product page: no list") << "ProductListModel" << QByteArray(R"({"pageNumber":1,"pageCount":1})") << 1;
+        QTest::newRow("product page: negative page count") << "ProductListModel"
+                                                           << QByteArray(R"({"pageNumber":1,"pageCount":-1,"list":[]})") << 4;
+
+        // A term is never negative: the newest products with one map to nothing.
+        const QByteArray borrow = R"("id":1,"uuid":"u","name":"n","apr":9.8,"amount":1000,"timeType":"0","progress":10,"status":"1",)"
+                                  R"("minAmount":100,"remainAmount":900,"directional":0,"recommended":1,"type":1,"addTime":0,)"
+                                  R"("newbieOnly":false,"logonRequired":0)";
+        QTest::newRow("newest products: term 12") << "RecommendedBorrowListModel"
+                                                  << R"({"recommendedBorrowList":[{)" + borrow + R"(,"timeLimit":12}]})" << 0;
+        QTest::newRow("newest products: term -5") << "RecommendedBorrowListModel"
+                                                  << R"({"recommendedBorrowList":[{)" + borrow + R"(,"timeLimit":-5}]})" << 4;
         QTest::newRow("product page: empty list") << "ProductListModel" << QByteArray(R"({"pageNumber":1,"pageCount":0,"list":[]})") << 0;
 
         const QByteArray cash = R"("bankCardList":[],"bankTypeList":[],"sessionId":"s","bankNumber":"","authorizated":1,"useMoney":1)";
@@ -329,6 +343,8 @@ private Q_SLOTS:
         const QByteArray tender = R"("id":1,"money":0,"min":0,"max":0,"aprDown":0,"timelimitUp":0,"timelimitDown":0,"style":"1","tenderStyle":1,"updateTime":0,"addTime":0)";
         QTest::newRow("auto-tender: optional texts absent") << "AutoTenderDetail" << "{" + tender + R"(,"enable":0})" << 0;
         QTest::newRow("auto-tender: enable missing") << "AutoTenderDetail" << "{" + tender + "}" << 1;
+        QTest::newRow("auto-tender: negative term") << "AutoTenderDetail"
+            << "{" + QByteArray(tender).replace(R"("timelimitUp":0)", R"("timelimitUp":-1)") + R"(,"enable":0})" << 4;
         QTest::newRow("notice list") << "NoticeListModel"
                                      << QByteArray(R"({"currentPage":1,"pageCount":1,"noticeList":[{"noticeName":"公告","createTime":86400}]})") << 0;
         QTest::newRow("payment plan: period as number") << "PaymentRecordListModel"

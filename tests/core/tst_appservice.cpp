@@ -453,7 +453,11 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 2);
         if (transport) {
             QVERIFY2(entries[1].startsWith(QStringLiteral("<Error>[")), qPrintable(entries[1]));
-            QVERIFY(entries[1].contains(QStringLiteral("]: responsed error = ")));
+            // The error's code and name stay readable.
+            QVERIFY2(entries[1].endsWith(QStringLiteral("]: responsed error = Error Code=%1 \"%2\"")
+                                             .arg(errorCode)
+                                             .arg(c.error->description)),
+                     qPrintable(entries[1]));
         } else {
             QVERIFY2(entries[1].startsWith(QStringLiteral("<Trace>[")), qPrintable(entries[1]));
             QVERIFY(entries[1].contains(QStringLiteral("]: responsed object = ")));

@@ -112,6 +112,15 @@ public:
 
     quint16 port() const { return m_server.serverPort(); }
 
+    // 16 MB of spaces in 16 KB on the wire. Made once and before the request
+    // goes out: compressing it takes the server longer than the client's
+    // deadline on a slow (sanitizer) build.
+    static const QByteArray &compressedBomb()
+    {
+        static const QByteArray packed = qCompress(QByteArray(16 * 1024 * 1024, ' '), 9).mid(4);
+        return packed;
+    }
+
 private:
     void accept()
     {
@@ -229,8 +238,7 @@ private:
             socket->write(okHeaders + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}xy\r\n0\r\n\r\n");
             break;
         case Mode::CompressedBomb: {
-            // 16 MB of spaces in 16 KB on the wire.
-            const QByteArray packed = qCompress(QByteArray(16 * 1024 * 1024, ' '), 9).mid(4);
+            const QByteArray &packed = compressedBomb();
             socket->write(okHeaders + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size())
                           + "\r\n\r\n" + packed);
             break;
@@ -516,6 +524,7 @@ private Q_SLOTS:
     void compressedBombsAreRefused()
     {
         m_server->mode = HostileServer::Mode::CompressedBomb;
+        HostileServer::compressedBomb();
         service().setMaximumAnswerBytesForTests(1024 * 1024);
         const auto answer = send(true, QStringLiteral("/app/bomb.html"));
         QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);

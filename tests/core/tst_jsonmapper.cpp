@@ -38,6 +38,8 @@ struct FractionM { RateFraction v; };
 struct TimeM { TimeValue v; };
 struct MultipleM { YuanMultiple v; };
 struct OptYuanM { std::optional<Yuan> v; };
+struct CountM { Count v; };
+BOOST_DESCRIBE_STRUCT(CountM, (), (v))
 BOOST_DESCRIBE_STRUCT(YuanM, (), (v))
 BOOST_DESCRIBE_STRUCT(WholeYuanM, (), (v))
 BOOST_DESCRIBE_STRUCT(PercentM, (), (v))
@@ -137,6 +139,7 @@ QString mapByKind(const QString &kind, const QByteArray &value, int *error)
     if (kind == u"time") return mapOne<TimeM>(value, error);
     if (kind == u"multiple") return mapOne<MultipleM>(value, error);
     if (kind == u"optYuan") return mapOne<OptYuanM>(value, error);
+    if (kind == u"count") return mapOne<CountM>(value, error);
     qFatal("unknown kind");
 }
 
@@ -375,6 +378,17 @@ private Q_SLOTS:
         QTest::newRow("time 1e17") << "time" << QByteArray("1e17") << none << rejected;
         QTest::newRow("time int64 min") << "time" << QByteArray("\"-9223372036854775808\"") << none << rejected;
         QTest::newRow("time with a fraction") << "time" << QByteArray("1765800000.5") << "1765800000" << ok;
+        // Terms, day counts, numbers of bids and pages are never negative.
+        QTest::newRow("term 12") << "count" << QByteArray("12") << "12" << ok;
+        QTest::newRow("term 0") << "count" << QByteArray("0") << "0" << ok;
+        QTest::newRow("term as text") << "count" << QByteArray("\"30\"") << "30" << ok;
+        QTest::newRow("term with a fraction") << "count" << QByteArray("12.9") << "12" << ok;
+        QTest::newRow("term -5") << "count" << QByteArray("-5") << none << rejected;
+        QTest::newRow("term -5 as text") << "count" << QByteArray("\"-5\"") << none << rejected;
+        QTest::newRow("days -0.5") << "count" << QByteArray("-0.5") << none << rejected;
+        QTest::newRow("term 1e300") << "count" << QByteArray("1e300") << none << rejected;
+        QTest::newRow("count at 2^53") << "count" << QByteArray("9007199254740992") << "9007199254740992" << ok;
+        QTest::newRow("count beyond 2^53") << "count" << QByteArray("9007199254740994") << none << rejected;
     }
 
     void checkedNumbers()

@@ -74,6 +74,12 @@ private Q_SLOTS:
         QTest::newRow("secret after a key") << "error: oauthToken=abc123XYZ" << QByteArray("error: oauthToken=******");
         QTest::newRow("log-in name") << "params = {id = 7; username = quorveldemo;}" << QByteArray("params = {id = 7; username = ******mo;}");
         QTest::newRow("plain") << "请求 x = 1" << QByteArray("请求 x = 1");
+        QTest::newRow("encoded separator") << "remark=pay_password%3D123456" << QByteArray("remark=pay_password%3D******");
+        QTest::newRow("encoded e-mail address") << "e=zhang.san%40example.com" << QByteArray("e=******%40example.com");
+        QTest::newRow("Chinese key") << "密码：hunter2" << QByteArray("密码：******");
+        QTest::newRow("in words") << "password is hunter2, token abc123XYZ" << QByteArray("password is ******, token ******");
+        QTest::newRow("transport error") << "NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\""
+                                         << QByteArray("NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\"");
     }
     void linesAreMasked()
     {

@@ -34,9 +34,15 @@ private Q_SLOTS:
                               "id_card", "idcard", "IdentificationNo", "idNo", "ID_NO", "idNumber", "identityNo", "realName",
                               "realname", "RealName", "trueName"})
             QTest::newRow(k) << k << true;
-        // verification codes, not result codes
-        for (const char *k : {"code", "smsCode", "sms_code", "verifyCode", "Code"})
+        // one-time codes, not result codes
+        for (const char *k : {"code", "smsCode", "sms_code", "verifyCode", "Code", "SmsCode", "validateCode", "captcha"})
             QTest::newRow(k) << k << true;
+        // the Chinese keys of passwords and codes
+        for (const char *k : {"密码", "支付密码", "登录密码", "口令", "验证码", "短信验证码"})
+            QTest::newRow(k) << QString::fromUtf8(k) << true;
+        // codes that name a bank, a place or a result
+        for (const char *k : {"bankCode", "bankTypeCode", "cityCode", "city_code", "provCode", "areaCode", "errorCode", "res_code"})
+            QTest::newRow(k) << k << false;
         // contact, names, credentials
         for (const char *k : {"email", "Email", "phone_or_email", "name", "address", "Address", "authorization",
                               "Authorization", "refresh", "refreshTicket", "refresh_time"})
@@ -217,6 +223,41 @@ private Q_SLOTS:
         // Qt's printing of a map.
         QTest::newRow("printed map") << "QMap((\"CardNo\", QVariant(QString, \"6222\"))(\"money\", QVariant(int, 5)))"
                                      << "QMap((\"CardNo\", QVariant(QString, \"******\"))(\"money\", QVariant(int, 5)))";
+        // Percent-escapes are read decoded; the line keeps its spelling and
+        // never shows the decoded secret.
+        QTest::newRow("encoded separator") << "remark=pay_password%3D123456" << "remark=pay_password%3D******";
+        QTest::newRow("encoded e-mail address") << "e=zhang.san%40example.com" << "e=******%40example.com";
+        QTest::newRow("encoded secret") << "pwd=hunter%32" << "pwd=******";
+        QTest::newRow("encoded Chinese key") << "note=%E5%AF%86%E7%A0%81%3Dhunter2" << "note=%E5%AF%86%E7%A0%81%3D******";
+        QTest::newRow("percent sign alone") << "apr 12.5%, fee 0.5%" << "apr 12.5%, fee 0.5%";
+        // Chinese keys of passwords and codes.
+        QTest::newRow("Chinese password key") << "密码：hunter2" << "密码：******";
+        QTest::newRow("pay password key") << "支付密码=123456" << "支付密码=******";
+        QTest::newRow("Chinese key in JSON") << "{\"支付密码\":\"hunter2\"}" << "{\"支付密码\":\"******\"}";
+        QTest::newRow("code after a copula") << "您的验证码是 482913，五分钟内有效" << "您的验证码是 ******，五分钟内有效";
+        QTest::newRow("code without a separator") << "验证码482913" << "验证码******";
+        QTest::newRow("pass phrase key") << "口令: abc-123" << "口令: ******";
+        QTest::newRow("Chinese keys in a sentence") << "验证码已发送，密码错误" << "验证码已发送，密码错误";
+        // Secrets written in words.
+        QTest::newRow("password is") << "password is hunter2" << "password is ******";
+        QTest::newRow("password is a phrase") << "password is my secret phrase" << "password is ******";
+        QTest::newRow("arrow") << "password->hunter2" << "password->******";
+        QTest::newRow("token and a blank") << "token abc123XYZ" << "token ******";
+        QTest::newRow("code and a blank") << "sms code 482913 sent" << "sms code ****** sent";
+        QTest::newRow("a word after a key") << "token expired, log in again" << "token expired, log in again";
+        QTest::newRow("a count after a key") << "sign 2 contracts" << "sign 2 contracts";
+        // Masked values keep the separators around them.
+        QTest::newRow("separators kept") << "pwd=hunter2; token=abc123, code: 482913&x=1"
+                                         << "pwd=******; token=******, code: ******&x=1";
+        // An error's or a result's code, and an error's name, stay readable;
+        // so do codes that name a bank or a place.
+        QTest::newRow("transport error") << "NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\""
+                                         << "NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\"";
+        QTest::newRow("parse error") << "Error Code=3840 \"The data couldn't be read because it isn't valid JSON (illegal value).\""
+                                     << "Error Code=3840 \"The data couldn't be read because it isn't valid JSON (illegal value).\"";
+        QTest::newRow("status code") << "status code: 404" << "status code: 404";
+        QTest::newRow("bank and city codes") << "code=123456&bankCode=ICBC&cityCode=110000"
+                                             << "code=******&bankCode=ICBC&cityCode=110000";
     }
 
     void freeText()
@@ -266,6 +307,9 @@ private Q_SLOTS:
         QTest::newRow("return address") << "returnUrl=https://h.example/b.html?oauthToken=abc123XYZ"
                                         << "returnUrl=https://h.example/b.html?oauthToken=******";
         QTest::newRow("remark") << "remark=pay_password=123456" << "remark=pay_password=******";
+        QTest::newRow("encoded remark") << "remark=pay_password%3D123456" << "remark=pay_password%3D******";
+        QTest::newRow("encoded e-mail address") << "e=zhang.san%40example.com" << "e=******%40example.com";
+        QTest::newRow("Chinese key") << "密码：hunter2" << "密码：******";
         QTest::newRow("message") << "error: oauthToken=abc123XYZ" << "error: oauthToken=******";
         QTest::newRow("plain text") << "投资成功" << "投资成功";
         QTest::newRow("amount") << "1,000.00" << "1,000.00";

@@ -14,7 +14,7 @@ namespace {
 
 RepaymentModel instalment(double money, double overdue = 0, qint64 period = 1)
 {
-    return RepaymentModel{QStringLiteral("借款"), period, TimeNumber(1720972800.75), Yuan(overdue), Yuan(money)};
+    return RepaymentModel{QStringLiteral("借款"), Count(period), TimeNumber(1720972800.75), Yuan(overdue), Yuan(money)};
 }
 
 // Records what the loan table asks of its screen.

@@ -63,7 +63,7 @@ private Q_SLOTS:
         entry.allPeriod = "12";
         entry.totalCapital = 30287.5;
         entry.repaymentTime = 1500000000999LL;
-        PaymentRecordListModel answer{2, 5, {entry}};
+        PaymentRecordListModel answer{Count(2), Count(5), {entry}};
         const PayBackTableViewViewModel viewModel(answer);
         QCOMPARE(viewModel.currentPage, 2);
         QCOMPARE(viewModel.totalPage, 5);

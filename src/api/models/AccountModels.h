@@ -27,7 +27,7 @@ struct AccountModel {
     Yuan totalMoney;
     Yuan noUseMoney;
     Yuan toCollectMoney;
-    qint64 bankCardCount = 0;
+    Count bankCardCount;
     Yuan todayEarnAmount;
     Yuan earnAmount;
     Yuan investingAmount;
@@ -36,7 +36,7 @@ struct AccountModel {
     qint64 hasSetPayPwd = 0;
     qint64 payPwdLocked = 0;
     QString avatarUrl;
-    qint64 unreadMessageCount = 0;
+    Count unreadMessageCount;
     Yuan toBondCollectMoney;
     Yuan toCollectEarnMoney;
     Yuan toBondToCollectEarnMoney;
@@ -51,7 +51,7 @@ struct SecurityInfoModel {
     QString username;
     QString email;
     QString phone;
-    qint64 bankNum = 0;
+    Count bankNum;
     QString hideUserName;
     QString hideEmail;
     QString hidePhone;

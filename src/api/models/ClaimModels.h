@@ -28,7 +28,7 @@ struct CreditAssignmentModel {
     QString name;
     Yuan amount;
     Yuan remainAmount;
-    qint64 remainDays = 0;
+    Count remainDays;
     Percent apr;
     Percent progress;
     QString status;
@@ -36,8 +36,8 @@ struct CreditAssignmentModel {
 BOOST_DESCRIBE_STRUCT(CreditAssignmentModel, (), (id, uuid, borrowName, borrowType, borrowApr, borrowRepayType, name, amount, remainAmount, remainDays, apr, progress, status))
 
 struct CreditAssignmentListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<CreditAssignmentModel> list;
 };
 BOOST_DESCRIBE_STRUCT(CreditAssignmentListModel, (), (pageNumber, pageCount, list))
@@ -50,19 +50,19 @@ struct CreditAssignmentDetailModel {
     QString borrowType;
     QString borrowContent;
     QString borrowTimeType;
-    qint64 borrowTimeLimit = 0;
+    Count borrowTimeLimit;
     QString borrowRepayType;
     QString name;
     Yuan amount;
     Yuan remainAmount;
-    qint64 remainDays = 0;
+    Count remainDays;
     Percent apr;
     Percent progress;
     QString status;
     TimeValue addTime;
     Yuan minBondMoney;
     TimeValue lastRepaymentTime;
-    qint64 tenderTimes = 0;
+    Count tenderTimes;
     Yuan possibleEarnedAmount;
     std::optional<QString> allInterest;
     std::optional<QString> allNeePayInterest;
@@ -78,8 +78,8 @@ struct CreditLogModel {
 BOOST_DESCRIBE_STRUCT(CreditLogModel, (), (tenderTime, money, userName))
 
 struct CreditLogListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<CreditLogModel> list;
 };
 BOOST_DESCRIBE_STRUCT(CreditLogListModel, (), (pageNumber, pageCount, list))
@@ -112,7 +112,7 @@ struct SaleableBondModel {
     QString uuid;
     Percent apr;
     Yuan remainMoney;
-    qint64 holdDays = 0;
+    Count holdDays;
     TimeValue reviewedTime;
     TimeValue lastRepayTime;
     TimeValue nextRepayTime;
@@ -120,13 +120,13 @@ struct SaleableBondModel {
     QString borrowId;
     QString borrowTenderId;
     QString type;
-    qint64 remainDays = 0;
+    Count remainDays;
 };
 BOOST_DESCRIBE_STRUCT(SaleableBondModel, (), (borrowName, uuid, apr, remainMoney, holdDays, reviewedTime, lastRepayTime, nextRepayTime, kfid, borrowId, borrowTenderId, type, remainDays))
 
 struct SaleableBondListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<SaleableBondModel> list;
 };
 BOOST_DESCRIBE_STRUCT(SaleableBondListModel, (), (pageNumber, pageCount, list))
@@ -165,8 +165,8 @@ struct SellingBondModel {
 BOOST_DESCRIBE_STRUCT(SellingBondModel, (), (id, uuid, name, amount, apr, transfer, manageFee, addTime, endTime, progress, nextRepayTime, protrcolUrl, cancelSellingBondFlag))
 
 struct SellingBondListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<SellingBondModel> list;
 };
 BOOST_DESCRIBE_STRUCT(SellingBondListModel, (), (pageNumber, pageCount, list))
@@ -190,8 +190,8 @@ struct SoldBondModel {
 BOOST_DESCRIBE_STRUCT(SoldBondModel, (), (name, borrowName, uuid, id, amount, apr, transfer, soldCapital, payInterest, manageFee, addTime, redemption, protrcolUrl))
 
 struct SoldBondListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<SoldBondModel> list;
 };
 BOOST_DESCRIBE_STRUCT(SoldBondListModel, (), (pageNumber, pageCount, list))
@@ -210,8 +210,8 @@ struct BoughtBondModel {
 BOOST_DESCRIBE_STRUCT(BoughtBondModel, (), (borrowTenderId, tenderId, name, amount, startTime, status, statusStr))
 
 struct BoughtBondListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<BoughtBondModel> list;
 };
 BOOST_DESCRIBE_STRUCT(BoughtBondListModel, (), (pageNumber, pageCount, list))

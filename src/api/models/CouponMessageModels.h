@@ -35,8 +35,8 @@ struct CouponsModel {
 BOOST_DESCRIBE_STRUCT(CouponsModel, (), (id, name, amount, limitmoney, timetype, ifcontenttime, addTime, usedTime, expireTime, status, type, canExcharge, condition))
 
 struct CouponsListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<CouponsModel> list;
 };
 BOOST_DESCRIBE_STRUCT(CouponsListModel, (), (pageNumber, pageCount, list))
@@ -58,8 +58,8 @@ struct UpRateModel {
 BOOST_DESCRIBE_STRUCT(UpRateModel, (), (id, name, upApr, limitmoney, timetype, ifcontenttime, addTime, usedTime, expireTime, status, condition))
 
 struct UpRateListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<UpRateModel> list;
 };
 BOOST_DESCRIBE_STRUCT(UpRateListModel, (), (pageNumber, pageCount, list))
@@ -77,8 +77,8 @@ struct ExperienceMoneyModel {
 BOOST_DESCRIBE_STRUCT(ExperienceMoneyModel, (), (id, amount, name, addTime, usedTime, expireTime, status))
 
 struct ExperienceMoneyListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<ExperienceMoneyModel> list;
 };
 BOOST_DESCRIBE_STRUCT(ExperienceMoneyListModel, (), (pageNumber, pageCount, list))
@@ -93,8 +93,8 @@ struct MessageModel {
 BOOST_DESCRIBE_STRUCT(MessageModel, (), (addTime, content, id, status, title))
 
 struct MessageListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<MessageModel> list;
 };
 BOOST_DESCRIBE_STRUCT(MessageListModel, (), (pageNumber, pageCount, list))
@@ -107,8 +107,8 @@ struct NoticeModel {
 BOOST_DESCRIBE_STRUCT(NoticeModel, (), (noticeName, createTime))
 
 struct NoticeListModel {
-    qint64 currentPage = 0;
-    qint64 pageCount = 0;
+    Count currentPage;
+    Count pageCount;
     std::vector<NoticeModel> noticeList;
 };
 BOOST_DESCRIBE_STRUCT(NoticeListModel, (), (currentPage, pageCount, noticeList))
@@ -122,8 +122,8 @@ struct AutoTenderDetail {
     Yuan min;
     Yuan max;
     Percent aprDown;
-    qint64 timelimitUp = 0;
-    qint64 timelimitDown = 0;
+    Count timelimitUp;
+    Count timelimitDown;
     QString style;
     qint64 tenderStyle = 0;
     TimeValue updateTime;
@@ -147,8 +147,8 @@ BOOST_DESCRIBE_STRUCT(AutoTenderLogItemModel, (), (id, uuid, borrowName, tenderM
 
 // The bids stay dictionaries; the bid log wraps each into an AutoTenderLogItemModel.
 struct AutoTenderLogListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     QJsonArray list;
 };
 BOOST_DESCRIBE_STRUCT(AutoTenderLogListModel, (), (pageNumber, pageCount, list))

@@ -89,8 +89,8 @@ BOOST_DESCRIBE_STRUCT(InitCashModel, (), (bankCardList, bankTypeList, provinceLi
 
 // list holds dictionaries with the keys of RechargeRecordModel.
 struct RechargeRecordListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     QJsonArray list;
 };
 BOOST_DESCRIBE_STRUCT(RechargeRecordListModel, (), (pageNumber, pageCount, list))
@@ -108,8 +108,8 @@ BOOST_DESCRIBE_STRUCT(RechargeRecordModel, (), (addTime, money, statusStr, trade
 
 // list holds dictionaries with the keys of CashRecordModel.
 struct CashRecordListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     QJsonArray list;
 };
 BOOST_DESCRIBE_STRUCT(CashRecordListModel, (), (pageNumber, pageCount, list))
@@ -134,8 +134,8 @@ struct MoneyRecordModel {
 BOOST_DESCRIBE_STRUCT(MoneyRecordModel, (), (remark, money, addTime, name))
 
 struct MoneyRecordListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<MoneyRecordModel> list;
 };
 BOOST_DESCRIBE_STRUCT(MoneyRecordListModel, (), (pageNumber, pageCount, list))

@@ -35,7 +35,7 @@ struct BorrowListItemModel {
     Percent apr;
     Yuan amount;
     QString timeType;
-    qint64 timeLimit = 0;
+    Count timeLimit;
     Percent progress;
     QString status;
     Yuan minAmount;
@@ -55,8 +55,8 @@ struct RecommendedBorrowListModel {
 BOOST_DESCRIBE_STRUCT(RecommendedBorrowListModel, (), (recommendedBorrowList))
 
 struct ProductListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<BorrowListItemModel> list;
 };
 BOOST_DESCRIBE_STRUCT(ProductListModel, (), (pageNumber, pageCount, list))
@@ -68,7 +68,7 @@ struct BorrowDetailModel {
     Percent apr;
     Yuan amount;
     QString timeType;
-    qint64 timeLimit = 0;
+    Count timeLimit;
     Percent progress;
     QString status;
     qint64 recommneded = 0;
@@ -83,7 +83,7 @@ struct BorrowDetailModel {
     Yuan praiseAccount;
     Yuan maxAmount;
     QString content;
-    qint64 tenderTimes = 0;
+    Count tenderTimes;
     qint64 directional = 0;
     qint64 newbieOnly = 0;
     qint64 canTender = 0;
@@ -104,8 +104,8 @@ struct TenderLogModel {
 BOOST_DESCRIBE_STRUCT(TenderLogModel, (), (userName, tenderTime, money, tenderType, usedRedMoney, usedExperienceMoney, usedUpRate))
 
 struct TenderLogListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<TenderLogModel> list;
 };
 BOOST_DESCRIBE_STRUCT(TenderLogListModel, (), (pageNumber, pageCount, list))
@@ -135,7 +135,7 @@ struct InitTenderModel {
     std::vector<UpRateModel> availableUpRates;
     QString sessionId;
     qint64 timeType = 0;
-    qint64 timeLimit = 0;
+    Count timeLimit;
     Percent apr;
     Yuan totalIncome;
     Yuan possibleEarnedAmount;
@@ -152,7 +152,7 @@ struct ProductModel {
     Yuan lowest_account;
     QString name;
     Percent scales;
-    qint64 time_limit = 0;
+    Count time_limit;
     qint64 borrow_time_type = 0;
     qint64 is_recommend = 0;
     qint64 open_experience = 0;
@@ -176,14 +176,14 @@ struct ProductDetailModel {
     Yuan part_account;
     QString name;
     Percent scales;
-    qint64 time_limit = 0;
+    Count time_limit;
     qint64 borrow_time_type = 0;
     qint64 is_recommend = 0;
     qint64 open_experience = 0;
     qint64 type = 0;
     qint64 status = 0;
     qint64 style = 0;
-    qint64 tender_times = 0;
+    Count tender_times;
     QString uuid;
 };
 BOOST_DESCRIBE_STRUCT(ProductDetailModel, (), (account, account_yes, apr, addtime, start_time, bid_no, content, id, lowest_account, most_accoun, part_account, name, scales, time_limit, borrow_time_type, is_recommend, open_experience, type, status, style, tender_times, uuid))

@@ -25,8 +25,8 @@ struct CapitalRecordModel {
 BOOST_DESCRIBE_STRUCT(CapitalRecordModel, (), (name, money, starTime, status, statusStr, id))
 
 struct CapitalRecordListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<CapitalRecordModel> list;
 };
 BOOST_DESCRIBE_STRUCT(CapitalRecordListModel, (), (pageNumber, pageCount, list))
@@ -59,7 +59,7 @@ struct InvestRecordDetailCollectionItemModel {
     TimeNumber addTime;
     Yuan amount;
     qint64 status = 0;
-    qint64 period = 0;
+    Count period;
 };
 BOOST_DESCRIBE_STRUCT(InvestRecordDetailCollectionItemModel, (), (addTime, amount, status, period))
 
@@ -79,8 +79,8 @@ struct PaymentRecordModel {
 BOOST_DESCRIBE_STRUCT(PaymentRecordModel, (), (uuid, name, apr, totalCapital, startDate, repaymentTime, capital, interest, period, allPeriod))
 
 struct PaymentRecordListModel {
-    qint64 pageNumber = 0;
-    qint64 pageCount = 0;
+    Count pageNumber;
+    Count pageCount;
     std::vector<PaymentRecordModel> list;
 };
 BOOST_DESCRIBE_STRUCT(PaymentRecordListModel, (), (pageNumber, pageCount, list))
@@ -88,7 +88,7 @@ BOOST_DESCRIBE_STRUCT(PaymentRecordListModel, (), (pageNumber, pageCount, list))
 // One repayment the borrower owes; repaymentTime in seconds.
 struct RepaymentModel {
     QString title;
-    qint64 period = 0;
+    Count period;
     TimeNumber repaymentTime;
     Yuan overdueInterest;
     Yuan repaymentMoney;
