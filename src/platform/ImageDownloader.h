@@ -15,13 +15,20 @@ class QNetworkReply;
 
 // Downloads images for image views and buttons, with a memory cache (QCache,
 // by decoded size) in front of a disk cache under Library/Caches/images (one
-// file per URL, named by the SHA-1 of the URL). Only http and https URLs are
-// loaded, through the app's HTTP client on a connection pool of their own, each
-// within kTimeoutMs. Concurrent requests for one URL share a single download.
-// An image larger than any screen of the app shows (kMaximumSide pixels a
-// side, told by its header) is refused before a pixel of it is decoded.
-// Downloads, and large images from the disk cache, are decoded off the main
-// thread.
+// file per URL, named by the SHA-1 of the URL, holding the bytes as they came,
+// so that a larger view can later decode more of them). Only http and https
+// URLs are loaded, through the app's HTTP client on a connection pool of their
+// own, each within kTimeoutMs. Concurrent requests for one URL share a single
+// download. An image larger than any screen of the app shows (kMaximumSide
+// pixels a side, told by its header) is refused before a pixel of it is
+// decoded. Downloads, and large images from the disk cache, are decoded off
+// the main thread.
+//
+// A load may say how its view draws the image (a Fit): the image is then
+// decoded no larger than that view shows it, so a banner of 320 x 160 points
+// holds 320 x 160 pixels of a 4096 x 4096 picture, not 64 MB. The memory cache
+// keeps one decode per URL, the largest asked for; a later load that needs more
+// decodes the cached bytes again.
 //
 // Callbacks run on the main thread: a memory hit, or a small image from the
 // disk, answers inside load(); a download when it is decoded. A failed or
@@ -33,16 +40,44 @@ class ImageDownloader : public QObject
 public:
     using Callback = std::function<void(const QImage &image, const QUrl &url)>;
 
+    // How a view draws an image: into a rectangle of `pixels` device pixels,
+    // stretched to it (IgnoreAspectRatio), fitted inside it (KeepAspectRatio)
+    // or covering it (KeepAspectRatioByExpanding). Without a size: the whole
+    // picture, pixel for pixel.
+    struct Fit {
+        QSize pixels;
+        Qt::AspectRatioMode aspect = Qt::IgnoreAspectRatio;
+    };
+    // What a load answers: the decoded image (null when the load failed or was
+    // refused) and the size of the picture it shows, in pixels, which a
+    // smaller decode stands for.
+    struct Picture {
+        QImage image;
+        QSize size;
+    };
+    using PictureCallback = std::function<void(const Picture &picture)>;
+
+    // The size a picture of `source` pixels is decoded to for a fit: as many
+    // pixels as the rectangle shows of it, never more than the picture has.
+    static QSize decodedSize(const QSize &source, const Fit &fit);
+
     ~ImageDownloader() override;
 
     static ImageDownloader &shared();
     // Forgets the memory cache and every pending callback (a fresh start for tests).
     static void resetShared();
 
+    // The whole picture.
     void load(const QUrl &url, QObject *context, Callback callback);
+    // Decoded at least as large as `fit` needs; it may come larger (the same
+    // picture decoded for a larger view, shared with it).
+    void load(const QUrl &url, const Fit &fit, QObject *context, PictureCallback callback);
 
-    // A cached image (memory, then disk) without any download; null when absent.
+    // A cached image (memory, then the whole picture from the disk) without
+    // any download; null when absent.
     QImage cachedImage(const QUrl &url);
+    // Bytes of the decoded images the memory cache holds.
+    qint64 memoryCacheBytes() const { return m_memory.totalCost(); }
     void clearMemoryCache();
     void clearDiskCache();
     QString diskCachePath(const QUrl &url) const;
@@ -62,15 +97,25 @@ private:
     struct Waiter {
         bool guarded = false;
         QPointer<QObject> context;
-        Callback callback;
+        Fit fit;
+        PictureCallback callback;
+        bool decoding = false; // its fit is in the decode under way
+        bool alive() const { return !guarded || !context.isNull(); }
     };
+    // Where the bytes of a decode came from.
+    enum class Origin { Disk, Download, Again };
     void download(const QString &key, const QUrl &url);
     void finished(QNetworkReply *reply, const QString &key);
-    void decodeLater(const QString &key, const QByteArray &bytes, bool downloaded);
-    void decoded(const QString &key, const QByteArray &bytes, const QImage &image, bool downloaded);
-    static void answer(const QList<Waiter> &waiters, const QImage &image, const QUrl &url);
+    // The fits to decode for: the waiters' (marked as being decoded for) and
+    // the cached decode's, so that a new decode can replace it.
+    QList<Fit> fitsToDecode(const QString &key, QList<Waiter> &waiters) const;
+    void decodeLater(const QString &key, const QByteArray &bytes, Origin origin);
+    void decoded(const QString &key, const QByteArray &bytes, const Picture &picture, Origin origin);
+    void keep(const QString &key, const Picture &picture);
+    static bool covers(const Picture &picture, const Fit &fit);
+    static void answer(const QList<Waiter> &waiters, const Picture &picture);
 
-    QCache<QString, QImage> m_memory;
+    QCache<QString, Picture> m_memory;
     QHash<QString, QList<Waiter>> m_pending;
     QHash<QString, QPointer<QNetworkReply>> m_replies;
     int m_downloads = 0;

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <QtMath>
 
 ImageView::ImageView(QWidget *parent)
     : QWidget(parent)
@@ -22,31 +24,95 @@ bool ImageView::isUserInteractionEnabled() const
     return !testAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void ImageView::display(const QImage &image)
+void ImageView::display(const QImage &image, const QSizeF &size)
 {
     m_image = image;
+    m_imageSize = size;
     update();
     Q_EMIT imageChanged();
 }
+
+namespace {
+
+QSizeF pointSize(const QImage &image)
+{
+    return QSizeF(image.size()) / image.devicePixelRatio();
+}
+
+Qt::AspectRatioMode aspectOf(ImageView::ContentMode mode)
+{
+    switch (mode) {
+    case ImageView::ContentMode::ScaleAspectFit:
+        return Qt::KeepAspectRatio;
+    case ImageView::ContentMode::ScaleAspectFill:
+        return Qt::KeepAspectRatioByExpanding;
+    default:
+        return Qt::IgnoreAspectRatio;
+    }
+}
+
+// Whether `needed` asks for more of the picture than `asked` gave.
+bool asksMore(const ImageDownloader::Fit &needed, const ImageDownloader::Fit &asked)
+{
+    if (asked.pixels.isEmpty())
+        return false; // the whole picture
+    return needed.pixels.isEmpty() || needed.aspect != asked.aspect || needed.pixels.width() > asked.pixels.width()
+        || needed.pixels.height() > asked.pixels.height();
+}
+
+} // namespace
 
 void ImageView::setImage(const QImage &image)
 {
     ++m_generation;
     m_url.clear();
-    display(image);
+    m_asked.reset();
+    m_showsUrl = false;
+    display(image, pointSize(image));
 }
 
 void ImageView::setImageUrl(const QUrl &url, const QImage &placeholder)
 {
-    const quint64 generation = ++m_generation;
+    ++m_generation;
     m_url = url;
+    m_asked.reset();
+    m_showsUrl = false;
     // A cached image answers inside load(); show the placeholder first so a
     // hit simply replaces it.
-    display(placeholder);
-    ImageDownloader::shared().load(url, this, [this, generation](const QImage &image, const QUrl &) {
-        if (generation != m_generation || image.isNull())
+    display(placeholder, pointSize(placeholder));
+    loadSharpEnough();
+}
+
+std::optional<ImageDownloader::Fit> ImageView::fitNow() const
+{
+    if (rect().isEmpty())
+        return std::nullopt;
+    if (m_mode == ContentMode::Center)
+        return ImageDownloader::Fit{}; // drawn at its own size
+    const qreal ratio = devicePixelRatioF();
+    const auto pixels = [ratio](int points) { return qCeil(points * ratio - 1e-6); };
+    return ImageDownloader::Fit{QSize(pixels(width()), pixels(height())), aspectOf(m_mode)};
+}
+
+void ImageView::loadSharpEnough()
+{
+    if (m_url.isEmpty())
+        return;
+    const std::optional<ImageDownloader::Fit> fit = fitNow();
+    if (!fit || (m_asked && !asksMore(*fit, *m_asked)))
+        return;
+    m_asked = fit;
+    const quint64 generation = m_generation;
+    ImageDownloader::shared().load(m_url, *fit, this, [this, generation](const ImageDownloader::Picture &picture) {
+        if (generation != m_generation || picture.image.isNull())
             return;
-        display(image);
+        if (picture.image.size() == picture.size)
+            m_asked = ImageDownloader::Fit{}; // all of it: nothing sharper to ask for
+        // An answer to an earlier, smaller ask may come after a larger one.
+        if (m_showsUrl && m_image.width() >= picture.image.width() && m_image.height() >= picture.image.height())
+            return;
+        m_showsUrl = true;
+        display(picture.image, QSizeF(picture.size));
     });
 }
 
@@ -54,6 +120,7 @@ void ImageView::setContentMode(ContentMode mode)
 {
     m_mode = mode;
     update();
+    loadSharpEnough();
 }
 
 void ImageView::setCornerRadius(qreal radius)
@@ -91,11 +158,23 @@ QSize ImageView::sizeHint() const
 {
     if (m_image.isNull())
         return QWidget::sizeHint();
-    return (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
+    return m_imageSize.toSize();
+}
+
+void ImageView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    loadSharpEnough();
 }
 
 void ImageView::paintEvent(QPaintEvent *)
 {
+    // A move to a screen of another pixel ratio shows first here.
+    if (!m_url.isEmpty()) {
+        const std::optional<ImageDownloader::Fit> fit = fitNow();
+        if (fit && m_asked && asksMore(*fit, *m_asked))
+            QTimer::singleShot(0, this, [this] { loadSharpEnough(); });
+    }
     if (m_image.isNull())
         return;
     QPainter painter(this);
@@ -109,8 +188,7 @@ void ImageView::paintEvent(QPaintEvent *)
     } else {
         painter.setClipRect(bounds);
     }
-    const QSizeF imageSize = QSizeF(m_image.size()) / m_image.devicePixelRatio();
-    painter.drawImage(targetRect(imageSize, bounds, m_mode), m_image);
+    painter.drawImage(targetRect(m_imageSize, bounds, m_mode), m_image);
 }
 
 void ImageView::mousePressEvent(QMouseEvent *event)

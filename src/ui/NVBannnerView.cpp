@@ -67,11 +67,14 @@ void NVBannnerView::setBannerImages(const std::vector<BannerModel> &banners)
     for (size_t i = 0; i < m_bannerImages.size(); ++i) {
         auto *cell = new bannerCell(m_collectionView);
         cell->setObjectName(QStringLiteral("bannerCell%1").arg(i));
-        cell->image()->setImageUrl(QUrl(m_bannerImages[i].imageUrl), placeholder);
         cell->show();
         m_cells << cell;
     }
+    // Laid out first, so that each picture is decoded once, at the size its
+    // page shows it.
     layoutCells();
+    for (size_t i = 0; i < m_bannerImages.size(); ++i)
+        m_cells[int(i)]->image()->setImageUrl(QUrl(m_bannerImages[i].imageUrl), placeholder);
     m_pageControl->setNumberOfPages(int(m_bannerImages.size()));
     m_pageControl->update();
 }

@@ -31,6 +31,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
+#include <QtMath>
 
 #include <csignal>
 #include <memory>
@@ -737,6 +738,95 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QRectF, expected);
         QCOMPARE(ImageView::targetRect(QSizeF(200, 100), QRectF(0, 0, 100, 100), ImageView::ContentMode(mode)), expected);
+    }
+
+    // A picture is decoded to what its view shows of it: stretched, each side
+    // bounded; fitted or covering, its shape kept and rounded up to a whole
+    // pixel; never more pixels than the picture has.
+    void decodedSizeFollowsTheView_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("aspect");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("banner, stretched") << QSize(4096, 4096) << QSize(320, 160) << int(Qt::IgnoreAspectRatio) << QSize(320, 160);
+        QTest::newRow("banner, fitted") << QSize(4096, 4096) << QSize(320, 160) << int(Qt::KeepAspectRatio) << QSize(160, 160);
+        QTest::newRow("banner, covering") << QSize(4096, 4096) << QSize(320, 160) << int(Qt::KeepAspectRatioByExpanding) << QSize(320, 320);
+        QTest::newRow("one side larger, stretched") << QSize(400, 100) << QSize(320, 160) << int(Qt::IgnoreAspectRatio) << QSize(320, 100);
+        QTest::newRow("smaller, stretched") << QSize(100, 50) << QSize(320, 160) << int(Qt::IgnoreAspectRatio) << QSize(100, 50);
+        QTest::newRow("smaller, covering") << QSize(100, 50) << QSize(320, 160) << int(Qt::KeepAspectRatioByExpanding) << QSize(100, 50);
+        // 0.3 of 1000 x 700.
+        QTest::newRow("fitted, 0.3") << QSize(1000, 700) << QSize(300, 300) << int(Qt::KeepAspectRatio) << QSize(300, 210);
+        // 300/700 of 1000 is 428.57.
+        QTest::newRow("covering, 3/7") << QSize(1000, 700) << QSize(300, 300) << int(Qt::KeepAspectRatioByExpanding) << QSize(429, 300);
+        // 640/3000 of 2000 is 426.67.
+        QTest::newRow("covering, wide") << QSize(3000, 2000) << QSize(640, 320) << int(Qt::KeepAspectRatioByExpanding) << QSize(640, 427);
+        QTest::newRow("a thread of a picture") << QSize(4000, 2) << QSize(40, 40) << int(Qt::KeepAspectRatio) << QSize(40, 1);
+        QTest::newRow("the whole picture") << QSize(4096, 4096) << QSize() << int(Qt::IgnoreAspectRatio) << QSize(4096, 4096);
+    }
+    void decodedSizeFollowsTheView()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, pixels);
+        QFETCH(int, aspect);
+        QFETCH(QSize, expected);
+        QCOMPARE(ImageDownloader::decodedSize(source, {pixels, Qt::AspectRatioMode(aspect)}), expected);
+    }
+
+    // A 4096 x 4096 picture (64 MB decoded) in a 100 x 50 view holds 100 x 50
+    // pixels; the view that grows gets a sharper decode of the cached bytes,
+    // without a second download, and keeps it when it shrinks again.
+    void imageViewDecodesToWhatItShows()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        const QByteArray png = pngBytes({4096, 4096}, Qt::darkCyan);
+        sandbox->addRoute("/img/large.png", [png](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, png, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/large.png");
+        ImageDownloader &images = ImageDownloader::shared();
+
+        ImageView view;
+        view.resize(100, 50);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const qreal ratio = view.devicePixelRatioF();
+        const auto pixels = [ratio](int w, int h) { return QSize(qCeil(w * ratio), qCeil(h * ratio)); };
+        QList<QSize> shown;
+        connect(&view, &ImageView::imageChanged, this, [&] { shown << view.image().size(); });
+        view.setImageUrl(url);
+        // Grown before the picture came: one decode, at the larger size.
+        view.resize(160, 80);
+        QTRY_COMPARE_WITH_TIMEOUT(view.imageSize(), QSizeF(4096, 4096), 20000);
+        QCOMPARE(shown, (QList<QSize>{QSize(0, 0), pixels(160, 80)})); // no placeholder, then the picture
+        QCOMPARE(view.sizeHint(), QSize(4096, 4096));
+        QCOMPARE(images.memoryCacheBytes(), view.image().sizeInBytes());
+        QCOMPARE(view.image().sizeInBytes(), qint64(pixels(160, 80).width()) * pixels(160, 80).height() * 4);
+
+        view.resize(200, 120);
+        QTRY_COMPARE_WITH_TIMEOUT(view.image().size(), pixels(200, 120), 20000);
+        QCOMPARE(images.downloadCount(), 1);
+        QCOMPARE(sandbox->requestsTo("/img/large.png").size(), 1);
+        // One decode of it is kept, the largest.
+        QCOMPARE(images.memoryCacheBytes(), view.image().sizeInBytes());
+
+        // Smaller again: the sharper one stays, nothing is decoded.
+        view.resize(60, 30);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.image().size(), pixels(200, 120));
+
+        // Covering a square needs the picture's shape: 200 x 200 of a square
+        // for 200 x 120 points; a second view shares what is decoded.
+        ImageView square;
+        square.resize(50, 50);
+        square.setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        square.setImageUrl(url);
+        QCOMPARE(square.image().cacheKey(), view.image().cacheKey());
+        view.setContentMode(ImageView::ContentMode::ScaleAspectFill);
+        view.resize(200, 120);
+        QTRY_COMPARE_WITH_TIMEOUT(view.image().size(), pixels(200, 200), 20000);
+        QCOMPARE(images.downloadCount(), 1);
     }
 
     // --- TLS trust for the web view ---

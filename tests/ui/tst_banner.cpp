@@ -1,14 +1,18 @@
 #include "platform/Animation.h"
+#include "platform/ImageDownloader.h"
 #include "platform/MainQueue.h"
 #include "platform/PageControl.h"
 #include "platform/Settings.h"
+#include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 #include "ui/NVBannnerView.h"
 #include "ui/bannerCell.h"
 #include "platform/ImageView.h"
 
+#include <QBuffer>
 #include <QPointer>
+#include <QtMath>
 
 #include <memory>
 
@@ -51,6 +55,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        ImageDownloader::resetShared();
         Clock::setManual(false);
         m_home.reset();
     }
@@ -128,6 +133,71 @@ private Q_SLOTS:
         QTest::mouseClick(banner.collectionView(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(recorder.indexes, QList<int>{1});
         QCOMPARE(recorder.links, QStringList{QStringLiteral("https://example.invalid/b1")});
+    }
+
+    // Ten 4096 x 4096 pictures (64 MB each when decoded whole) in a banner of
+    // 320 x 160 points keep 320 x 160 pixels each, in the views and the image
+    // cache together; when the banner grows they come sharper, decoded again
+    // from the bytes on disk, not downloaded again.
+    void largePicturesTakeWhatTheBannerShows()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        QByteArray png;
+        {
+            QImage picture(4096, 4096, QImage::Format_RGB32);
+            picture.fill(QColor(0x3a6ea5));
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "PNG"));
+        }
+        std::vector<BannerModel> list;
+        for (int i = 0; i < 10; ++i) {
+            const QString path = QStringLiteral("/img/banner%1.png").arg(i);
+            sandbox->addRoute(path, [png](const SandboxRequest &, SandboxState &) {
+                return SandboxReply{200, png, QStringLiteral("image/png")};
+            });
+            list.push_back(BannerModel{QString(), sandbox.baseUrl() + path.mid(1), QStringLiteral("banner %1").arg(i)});
+        }
+        NVBannnerView banner(QRect(0, 0, 320, 160));
+        banner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&banner));
+        banner.setBannerImages(list);
+        const auto allShown = [&banner] {
+            for (bannerCell *cell : banner.cells()) {
+                if (cell->image()->imageSize() != QSizeF(4096, 4096))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allShown(), 60000);
+
+        const qreal ratio = banner.devicePixelRatioF();
+        const auto pixels = [ratio](int w, int h) { return QSize(qCeil(w * ratio), qCeil(h * ratio)); };
+        // 320 x 160 x 4 bytes: 204,800 at a ratio of 1.
+        const qint64 bytesEach = qint64(pixels(320, 160).width()) * pixels(320, 160).height() * 4;
+        qint64 held = ImageDownloader::shared().memoryCacheBytes();
+        QCOMPARE(held, 10 * bytesEach);
+        for (bannerCell *cell : banner.cells()) {
+            QCOMPARE(cell->image()->image().size(), pixels(320, 160));
+            held += cell->image()->image().sizeInBytes();
+        }
+        // Each view shares its image with the cache, so this counts them
+        // twice: 4 MB at a ratio of 1, against 640 MB for the whole pictures.
+        QVERIFY2(held <= 2 * 10 * bytesEach, QByteArray::number(held).constData());
+
+        banner.resize(375, 187);
+        const auto allSharper = [&] {
+            for (bannerCell *cell : banner.cells()) {
+                if (cell->image()->image().size() != pixels(375, 187))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allSharper(), 60000);
+        QCOMPARE(ImageDownloader::shared().downloadCount(), 10);
+        QCOMPARE(ImageDownloader::shared().memoryCacheBytes(),
+                 10 * qint64(pixels(375, 187).width()) * pixels(375, 187).height() * 4);
     }
 
     void timerGoesWithTheView()
