@@ -266,11 +266,10 @@ private Q_SLOTS:
     }
 
     // The seeded claims, an hour after the seed. 5001: 20,000 of 安鑫计划
-    // (11.5 %, equal instalments, repaid on the last day of the month: last
+    // (11.5 %, monthly interest, repaid on the last day of the month: last
     // 2026-12-31 10:00, next 2027-01-31), 5,000 sold, 1.5 % off; 13 days of
     // the running period passed: 20,000 × 11.5 % × 13 ÷ 360 = 83.06 accrued;
-    // ten periods left, whose interest on 20,000 is 1,069.25, so the whole
-    // claim earns 986.19. 5004: 5,000 of 鑫享计划 (11 %, monthly interest,
+    // ten periods of 191.67 left: 1,916.70, so the whole claim earns 1,833.64. 5004: 5,000 of 鑫享计划 (11 %, monthly interest,
     // repaid on the 5th at 11:00: last 2027-01-05), 1,000 sold, 0.5 % off; 8
     // days passed: 5,000 × 11 % × 8 ÷ 360 = 12.22 accrued; eleven periods of
     // 45.83 left: 504.13, so it earns 491.91.
@@ -284,9 +283,10 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("earningsCents"); // the form's 预计收益: whole yuan × the claim's earnings ÷ amount
         QTest::addColumn<qint64>("discountCents");
         QTest::addColumn<int>("periods");        // the loan's periods still to come
-        // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 986.19 ÷ 20,000 = 49.3095; the
-        // holding: 49.31 + the 4.15 accrued = 53.46 of interest.
-        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98915) << qint64(4931)
+        // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 1,833.64 ÷ 20,000 = 91.682; the
+        // holding: 91.68 + the 4.15 accrued = 95.83 of interest (9.58 a
+        // month, the last 9.61).
+        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98915) << qint64(9168)
                                      << qint64(1500) << 10;
         // 497.50 + 12.22 ÷ 10 = 498.722; 500 × 491.91 ÷ 5,000 = 49.191; the
         // holding: 49.19 + 1.22 = 50.41 (4.58 a month, the last 4.61).
@@ -540,22 +540,21 @@ private Q_SLOTS:
     }
 
     // The demo investor's history, worked by hand (a month's interest is the
-    // rate ÷ 12 on what is still lent; half a cent rounds up):
+    // rate ÷ 12 on what is lent; half a cent rounds up), the same on any day:
     //   recharges 31,533.14 + 50,000 + 5,000, a withdrawal of 2,000;
-    //   安鑫计划 30,000 at 11.5 %, equal instalments of 30,000 × r ÷ (1 − (1 +
-    //   r)^−12) = 2,658.45 (r = 11.5 % ÷ 12): received 2,370.95 + 287.50 and
-    //   2,393.67 + 264.78, 25,235.38 still lent;
+    //   安鑫计划 30,000 at 11.5 %, monthly interest: received 287.50 twice;
     //   鑫享计划 20,000 at 11 %, monthly interest: received 183.33;
     //   5,000 of claim 5001 (on 安鑫计划) 24 days into its second period, for
-    //   4,925 + 20,000 × 11.5 % × 24 ÷ 360 = 153.33 ÷ 4 = 38.33 accrued; its
-    //   eleven periods on 5,000, 481.10 each, the last 481.07 (the interest 292.07, what the
-    //   form quoted, 253.74, and the accrued 38.33): received 433.18 + 47.92;
+    //   4,925 + 20,000 × 11.5 % × 24 ÷ 360 = 153.33 ÷ 4 = 38.33 accrued; the
+    //   form quoted 5,000 × (11 × 191.67 − 153.33) ÷ 20,000 = 488.76, so its
+    //   eleven periods pay 488.76 + 38.33 = 527.09 (47.92 a month, the last
+    //   47.89): received 47.92;
     //   稳盈宝 10,000 still raising, 10 of it paid by a red packet: 9,990 frozen.
-    // Balance 86,533.14 − 2,000 − 30,000 − 20,000 − 9,990 − 4,963.33 + 2 ×
-    // 2,658.45 + 183.33 + 481.10 = 25,561.14; earnings 287.50 + 264.78 +
-    // 183.33 + 47.92 = 783.53; to collect 26,584.52 (安鑫, ten periods) +
-    // 22,016.63 (鑫享, eleven) + 4,810.97 (the claim, ten) = 53,412.12;
-    // assets 25,561.14 + 10,000 + 53,412.12 = 88,973.26.
+    // Balance 86,533.14 − 2,000 − 30,000 − 20,000 − 9,990 − 4,963.33 + 575 +
+    // 183.33 + 47.92 = 20,386.06; earnings 575 + 183.33 + 47.92 = 806.25; to
+    // collect 32,875.00 (安鑫, ten periods) + 22,016.63 (鑫享, eleven) +
+    // 5,479.17 (the claim, ten) = 60,370.80; assets 20,386.06 + 10,000 +
+    // 60,370.80 = 90,756.86.
     void seedFollowsFromItsHistory_data() { seedMoments(); }
 
     void seedFollowsFromItsHistory()
@@ -563,11 +562,11 @@ private Q_SLOTS:
         QFETCH(QString, seeded);
         reseedAt(seeded);
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(2556114));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(2038606));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1000000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5341212));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(78353));
-        QCOMPARE(cents(basic.value("totalMoney")), qint64(8897326));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6037080));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
+        QCOMPARE(cents(basic.value("totalMoney")), qint64(9075686));
         QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size(), 31);
         QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 1}}).size(), 4);
 
@@ -905,20 +904,20 @@ private Q_SLOTS:
             monthly << "183.33";
         QTest::newRow("鑫享计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88002"
                                                  << "collections" << (monthly << "20183.33") << 1;
-        // 等额本息: 30,000 × r ÷ (1 − (1 + r)^−12) = 2,658.45 a month (r =
-        // 11.5 % ÷ 12), the last squaring the principal: 2,633.23 + 25.24.
-        QStringList instalments;
+        // The same for 安鑫计划: 30,000 × 11.5 % ÷ 12 = 287.50 a month.
+        QStringList first;
         for (int i = 0; i < 11; ++i)
-            instalments << "2658.45";
-        QTest::newRow("安鑫计划, equal instalments") << "/app/account/investRecordDetail.html" << "id" << "88001"
-                                                   << "collections" << (instalments << "2658.47") << 2;
-        // The claim on the same loan, bought in its second period: 5,000 over
-        // the eleven periods left, 481.10 each, the last 476.50 + 4.57.
+            first << "287.50";
+        QTest::newRow("安鑫计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88001"
+                                                 << "collections" << (first << "30287.50") << 2;
+        // The claim on the same loan, bought in its second period: 5,000 ×
+        // 11.5 % ÷ 12 = 47.92 a month for the eleven periods left, the last
+        // 47.89 so that they pay the 527.09 quoted, the principal with it.
         QStringList share;
         for (int i = 0; i < 10; ++i)
-            share << "481.10";
-        QTest::newRow("claim share, equal instalments") << "/app/bond/boughDetail.html" << "tender_id" << "99001"
-                                                        << "logList" << (share << "481.07") << 1;
+            share << "47.92";
+        QTest::newRow("claim share, monthly interest") << "/app/bond/boughDetail.html" << "tender_id" << "99001"
+                                                       << "logList" << (share << "5047.89") << 1;
     }
 
     void schedulesFollowTheirRepaymentType()
@@ -967,9 +966,9 @@ private Q_SLOTS:
     }
 
     // After a purchase with a red packet, a claim bought, a recharge and a
-    // withdrawal every figure still agrees: 25,561.14 − 1,980 − 498.72 (500
-    // of 5004, as above) + 500 − 200 = 23,382.42; 10,000 + 2,000 frozen;
-    // 53,412.12 + 500 + 50.41 to collect.
+    // withdrawal every figure still agrees: 20,386.06 − 1,980 − 498.72 (500
+    // of 5004, as above) + 500 − 200 = 18,207.34; 10,000 + 2,000 frozen;
+    // 60,370.80 + 500 + 50.41 to collect.
     void figuresAgreeAfterEveryFlow()
     {
         const QString product = state().market.products.at(0).toObject().value("uuid").toString();
@@ -998,10 +997,10 @@ private Q_SLOTS:
         checkAgreement();
 
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(2338242));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(1820734));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1200000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5396253));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(78353));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6092121));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
     }
 
     // The moments the seed is laid out around by the checks that hold on any
@@ -1065,37 +1064,36 @@ private Q_SLOTS:
     }
 
     // The seller's side follows from the holdings. Seeded: 安鑫计划 (88001)
-    // has 25,235.38 to come (30,000 less 2,370.95 and 2,393.67 paid back),
-    // 10,000 of it on sale at 1.5 % (9,850 asked, 0.3 % of it, 29.55, the
-    // fee), so 15,235.38 is transferable; 鑫享计划 (88002) still has all of
-    // its 20,000 to come. Listing 5,000 of 88002 at 1 % (4,950, fee 14.85)
-    // leaves 15,000; withdrawing it gives the 20,000 back. Another investor
-    // buys the whole of 6001 with 13 days of the running period passed:
-    // 9,850 + 10,000 × 11.5 % × 13 ÷ 360 = 41.53 accrued, less the fee:
-    // 9,861.98 to the seller. 88001 keeps 15,235.38 in ten equal instalments
-    // of 1,604.99 (the last 1,605.00), 16,049.91 instead of 26,584.52, so to
-    // collect falls from 53,412.12 to 42,877.51.
+    // has all of its 30,000 to come, 10,000 of it on sale at 1.5 % (9,850
+    // asked, 0.3 % of it, 29.55, the fee), so 20,000 is transferable;
+    // 鑫享计划 (88002) still has all of its 20,000 to come. Listing 5,000 of
+    // 88002 at 1 % (4,950, fee 14.85) leaves 15,000; withdrawing it gives the
+    // 20,000 back. Another investor buys the whole of 6001 with 13 days of
+    // the running period passed: 9,850 + 10,000 × 11.5 % × 13 ÷ 360 = 41.53
+    // accrued, less the fee: 9,861.98 to the seller. 88001 keeps 20,000:
+    // 191.67 a month for its ten periods, 21,916.70 instead of 32,875.00, so
+    // to collect falls from 60,370.80 to 49,412.50.
     void sellerSideFollowsFromTheHoldings()
     {
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15235.38"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
         QVERIFY(wholeList("/app/bond/soldBondList.html").isEmpty());
         checkAgreement();
 
         m_now += kHour;
         QCOMPARE(listClaim("88002", "5000.00", "1.0").value("resCode").toInt(), 1);
-        QCOMPARE(transferable(), (QStringList{"88002 15000.00", "88001 15235.38"}));
+        QCOMPARE(transferable(), (QStringList{"88002 15000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), (QStringList{"6002 5000.00 4950.00 14.85 1", "6001 10000.00 9850.00 29.55 1"}));
         // More than is left transferable is refused.
-        QVERIFY(listClaim("88001", "15235.39", "1.0").value("resCode").toInt() != 1);
+        QVERIFY(listClaim("88001", "20000.01", "1.0").value("resCode").toInt() != 1);
         checkAgreement();
 
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt(), 1);
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15235.38"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
 
         const QJsonObject before = data("/app/account/basic.html");
-        QCOMPARE(cents(before.value("toCollectMoney")), qint64(5341212));
+        QCOMPARE(cents(before.value("toCollectMoney")), qint64(6037080));
         {
             auto guard = state().lock();
             QVERIFY(!sandboxSellListing(demo(), "6001", 1000001, m_now));
@@ -1103,12 +1101,12 @@ private Q_SLOTS:
         }
         const QJsonObject after = data("/app/account/basic.html");
         QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) + 986198);
-        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4287751));
+        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4941250));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
         QCOMPARE(cents(flow.value("money")), qint64(986198));
         QVERIFY(offersOnSale().isEmpty());
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15235.38"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         const QJsonArray sold = wholeList("/app/bond/soldBondList.html");
         QCOMPARE(sold.size(), 1);
         const QJsonObject offer = sold.first().toObject();
@@ -1129,7 +1127,7 @@ private Q_SLOTS:
             QVERIFY(sandboxSellListing(demo(), "6002", 50000, m_now));
         }
         QCOMPARE(offersOnSale(), QStringList{"6002 2000.00 2000.00 6.00 0"});
-        QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 15235.38"}));
+        QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 20000.00"}));
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt() == 1, false);
         checkAgreement();
 
