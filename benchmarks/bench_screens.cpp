@@ -19,6 +19,7 @@
 #include "invest/ProductListVC.h"
 #include "invest/ProductSegementVC.h"
 #include "invest/PurchaseProductsVC.h"
+#include "platform/Label.h"
 #include "platform/Network.h"
 #include "platform/Painting.h"
 #include "platform/Settings.h"
@@ -449,6 +450,7 @@ int main(int argc, char *argv[])
     qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&removeObject);
 
     QApplication application(argc, argv);
+    Label::installTailTruncation(); // as the app draws its labels
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
     header();

@@ -133,7 +133,8 @@ qint64 listingPrice(qint64 principal, int discountTenths)
 
 qint64 listingFee(qint64 price) { return qRound64(double(price) * kSandboxListingFeeRate); }
 
-QString offerProtocolUrl(const QString &id) { return QStringLiteral("https://www.quorvel.com/protocol/bond.html?id=") + id; }
+// Agreement pages are the sandbox's own: paths, which the answers put its address in front of.
+QString offerProtocolUrl(const QString &id) { return QStringLiteral("/protocol/transfer.html?id=") + id; }
 
 } // namespace
 
@@ -354,16 +355,31 @@ qint64 sandboxClaimPrice(const QJsonObject &claim, qint64 money, qint64 at)
     return formCents(m * (100.0 - discount) / 100.0 + (amount > 0 ? accrued / amount * m : 0.0));
 }
 
+// The listed share as the market's claims describe it, so that it is on the
+// market as any claim is and a sale is priced by the market's own rule.
 QJsonObject sandboxListingAsClaim(const SandboxHolding &h, const SandboxListing &l)
 {
-    return QJsonObject{{"borrowRepayType", QString::number(h.repayType)},
+    const qint64 remain = l.principal - l.sold;
+    return QJsonObject{{"id", l.id},
+                       {"uuid", h.uuid},
+                       {"borrowId", h.sourceId},
+                       {"borrowName", h.name},
+                       {"borrowType", "1"},
+                       {"borrowRepayType", QString::number(h.repayType)},
                        {"borrowApr", h.apr},
                        {"borrowTimeType", QString::number(h.timeType)},
                        {"borrowTimeLimit", h.timeLimit},
                        {"reviewedTime", h.interestStart},
                        {"lastRepaymentTime", h.termEnd},
+                       {"name", l.name},
                        {"amount", yuanOf(l.principal)},
-                       {"apr", l.discountTenths / 10.0}};
+                       {"remainAmount", yuanOf(remain)},
+                       {"apr", l.discountTenths / 10.0},
+                       {"progress", double(l.sold) * 100.0 / double(l.principal)},
+                       {"status", remain > 0 ? "0" : "1"},
+                       {"addTime", l.at},
+                       {"minBondMoney", 100},
+                       {"tenderTimes", 0}};
 }
 
 // --- Posting ------------------------------------------------------------------------
@@ -539,9 +555,9 @@ qint64 sandboxTransferable(const SandboxAccount &a, const QString &holdingId)
 }
 
 QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cents, int discountTenths,
-                         const QString &name, qint64 at)
+                         const QString &name, qint64 at, qint64 lowestId)
 {
-    qint64 next = 6001;
+    qint64 next = qMax<qint64>(6001, lowestId);
     for (const SandboxListing &l : std::as_const(a.listings))
         next = qMax(next, l.id.toLongLong() + 1);
     SandboxListing l;
@@ -556,6 +572,12 @@ QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cen
     a.asOf = qMax(a.asOf, at);
     sandboxRefresh(a);
     return l.id;
+}
+
+QJsonObject sandboxListingClaim(const SandboxAccount &a, const SandboxListing &l)
+{
+    const SandboxHolding *h = sandboxHolding(a, l.holdingId, false);
+    return h ? sandboxListingAsClaim(*h, l) : QJsonObject();
 }
 
 bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId)
@@ -738,7 +760,7 @@ QJsonObject sandboxInvestDetail(const SandboxHolding &h)
         {"totalProfit", yuanOf(h.received(true) + h.pending(true))},
         {"profitYet", yuanOf(h.received(true))},
         {"collectProfit", yuanOf(h.pending(true))},
-        {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + h.id},
+        {"protrcolUrl", "/protocol/invest.html?id=" + h.id},
         {"collections", periodList(h)},
     };
 }
@@ -762,7 +784,7 @@ QJsonObject sandboxBoughtDetail(const SandboxHolding &h)
         {"repayType", h.repayType},
         {"repayTypeStr", repayTypeName(h.repayType)},
         {"addTime", h.at},
-        {"protocolUrl", "https://www.quorvel.com/protocol/bond.html?id=" + h.id},
+        {"protocolUrl", "/protocol/bond.html?id=" + h.id},
         {"logList", periodList(h)},
     };
 }

@@ -145,7 +145,9 @@ QJsonObject sandboxClaimAnswer(QJsonObject claim, qint64 at);
 // decimals, as the purchase form quotes it.
 qint64 sandboxClaimPrice(const QJsonObject &claim, qint64 money, qint64 at);
 
-// A share of a loan holding as the market's claims describe it.
+// A share of a loan holding as the market's claims describe it: the offer's
+// id, name and what is left of it unsold, with its loan's start, term, end,
+// rate and repayment type, so that its quote follows the loan's own dates.
 QJsonObject sandboxListingAsClaim(const SandboxHolding &h, const SandboxListing &l);
 
 // --- Posting ------------------------------------------------------------------------
@@ -197,9 +199,17 @@ qint64 sandboxTransferable(const SandboxAccount &a, const QString &holdingId);
 
 // Lists `cents` of the holding at a discount of `discountTenths` tenths of a
 // percent. The caller checks the amount against sandboxTransferable. Answers
-// the offer's id.
+// the offer's id: the first free one of the account from `lowestId` on (the
+// market passes the one after every investor's offers, so that ids are
+// unique on it).
 QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cents, int discountTenths,
-                         const QString &name, qint64 at);
+                         const QString &name, qint64 at, qint64 lowestId = 6001);
+
+// The offer as a claim on the transfer market (the keys of the market's
+// claims; sandboxClaimAnswer adds the figures that move with time): what is
+// left of it on sale, its loan's rate, repayment type and end. Empty when
+// its holding is gone.
+QJsonObject sandboxListingClaim(const SandboxAccount &a, const SandboxListing &l);
 
 // Takes the offer off the market: what is unsold is transferable again.
 // False for an unknown id or an offer of which something was sold already.

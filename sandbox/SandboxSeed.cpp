@@ -469,7 +469,7 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     a.avatarUrl = QString();
 
     a.bankCards = QJsonArray{QJsonObject{
-        {"logoPicUrl", "https://img.quorvel.com/bank/icbc.png"},
+        {"logoPicUrl", "/images/bank/icbc.png"}, // the sandbox's own: the answers put its address in front
         {"cardNumber", "6222021234567890123"},
         {"bankName", "中国工商银行"},
         {"hiddenCardNumber", "6222 **** **** 0123"},

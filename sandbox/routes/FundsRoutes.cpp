@@ -374,11 +374,13 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/bond/toBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
-        const std::optional<QJsonObject> c = findIn(state.market.claims, "id", param(r, "id"));
+        const std::optional<MarketClaim> c = findMarketClaim(state, param(r, "id"));
         if (!c)
             return notFound(QStringLiteral("债权"));
+        if (c->sellerId == r.userId)
+            return ownOfferRefusal();
         // The figures the form quotes the price from are the ones the purchase charges from.
-        const QJsonObject terms = sandboxClaimAnswer(*c, state.now());
+        const QJsonObject terms = sandboxClaimAnswer(c->claim, state.now());
         return SandboxServer::ok(QJsonObject{
             {"hasSetPayPwd", a.payPassword.isEmpty() ? 0 : 1},
             {"authorize", a.authorized ? 1 : 0},
@@ -386,13 +388,13 @@ void registerFundsRoutes(SandboxServer &server)
             {"accountWait", terms.value("remainAmount")},
             {"useMoney", a.useMoney},
             {"amount", terms.value("amount")},
-            {"minBondMoney", c->value("minBondMoney")},
+            {"minBondMoney", terms.value("minBondMoney")},
             {"frozen", 0},
             {"sessionId", state.issueSessionId("bond/" + r.userId)},
             {"allInterest", terms.value("allInterest").toString().toDouble()},
             {"allNeePayInterest", terms.value("allNeePayInterest").toString().toDouble()},
             {"bondApr", terms.value("apr")},
-            {"borrowRepayType", c->value("borrowRepayType")},
+            {"borrowRepayType", terms.value("borrowRepayType")},
             {"possibleEarnedAmount", terms.value("possibleEarnedAmount")},
         });
     }));
@@ -519,9 +521,9 @@ void registerFundsRoutes(SandboxServer &server)
     // The JSON forms of doRecharge/doCash serve the facades; the app opens them
     // as signed pages (GET, "ifweb" = "1"), which answer HTML and end with "mobile:".
 
-    server.addRoute("/app/account/toRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+    server.addRoute("/app/account/toRecharge.html", loggedIn([&server](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
-            {"bankCardList", a.bankCards},
+            {"bankCardList", withOwnAddresses(a.bankCards, server.baseUrl())},
             {"sessionId", state.issueSessionId("recharge/" + r.userId)},
             {"bankNumber", firstCardNumber(a)},
             {"authorizated", a.authorized ? 1 : 0},
@@ -569,9 +571,9 @@ void registerFundsRoutes(SandboxServer &server)
                                              {"address", QStringLiteral("中国建设银行上海浦东分行营业部")}});
     }));
 
-    server.addRoute("/app/account/toCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+    server.addRoute("/app/account/toCash.html", loggedIn([&server](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
-            {"bankCardList", a.bankCards},
+            {"bankCardList", withOwnAddresses(a.bankCards, server.baseUrl())},
             {"bankTypeList", state.market.bankTypes},
             {"provinceList", state.market.provinces},
             {"sessionId", state.issueSessionId("cash/" + r.userId)},
@@ -622,7 +624,7 @@ void registerFundsRoutes(SandboxServer &server)
     // offers on sale; withdrawing the offer gives it back. Every failed
     // listing answers a fresh one-time token for the next attempt.
 
-    server.addRoute("/app/bond/toAddBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
+    server.addRoute("/app/bond/toAddBond.html", loggedIn([&server](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         return SandboxServer::ok(QJsonObject{
             {"minBondApr", kListingMinApr},
             {"maxBondApr", kListingMaxApr},
@@ -632,7 +634,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"feeType", 2},
             {"sellFee", kListingFeeRate},
             {"totalIncome", 0},
-            {"protrcolUrl", "https://www.quorvel.com/protocol/transfer.html"},
+            {"protrcolUrl", server.baseUrl() + QStringLiteral("protocol/transfer.html")},
         });
     }));
 
@@ -668,7 +670,13 @@ void registerFundsRoutes(SandboxServer &server)
             return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
 
         const QString name = param(r, "bond_name").isEmpty() ? held->name + "-转让" : param(r, "bond_name");
-        const QString id = sandboxListClaim(a, holdingId, cents, int(rateTenths), name, state.now());
+        // Offers are claims on one market: their ids run on across investors.
+        qint64 nextId = 0;
+        for (const SandboxAccount &investor : std::as_const(state.accounts)) {
+            for (const SandboxListing &l : investor.listings)
+                nextId = qMax(nextId, l.id.toLongLong() + 1);
+        }
+        const QString id = sandboxListClaim(a, holdingId, cents, int(rateTenths), name, state.now(), nextId);
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
     }));
 

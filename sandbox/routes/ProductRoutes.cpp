@@ -77,18 +77,8 @@ QJsonArray listItems(const QJsonArray &products)
 void registerProductRoutes(SandboxServer &server)
 {
     server.addRoute("/app/index/banner.html", [&server](const SandboxRequest &, SandboxState &state) {
-        QJsonArray banners;
-        for (const QJsonValue v : state.market.banners) {
-            QJsonObject banner = v.toObject();
-            // Pictures and pages the sandbox serves itself: its own address in front.
-            for (const char *key : {"imageUrl", "link"}) {
-                const QString address = banner.value(QLatin1String(key)).toString();
-                if (address.startsWith(QLatin1Char('/')))
-                    banner.insert(QLatin1String(key), server.baseUrl() + address.mid(1));
-            }
-            banners.append(banner);
-        }
-        return SandboxServer::ok(QJsonObject{{"banner_list", banners}});
+        // Pictures and pages the sandbox serves itself: its own address in front.
+        return SandboxServer::ok(withOwnAddresses(QJsonObject{{"banner_list", state.market.banners}}, server.baseUrl()));
     });
 
     const struct {
@@ -139,23 +129,25 @@ void registerProductRoutes(SandboxServer &server)
         return SandboxServer::ok(SandboxState::page(state.market.tenders.value(param(r, "id")), pageOf(r)));
     });
 
+    // Newest first, the investors' own offers among the others: everyone
+    // sees every offer (buying one's own is refused at the purchase).
     server.addRoute("/app/bond/bondList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page"}))
             return *bad;
         QJsonArray claims;
-        for (const QJsonValue v : std::as_const(state.market.claims))
-            claims.append(sandboxClaimAnswer(v.toObject(), state.now()));
+        for (const MarketClaim &c : marketClaims(state))
+            claims.append(sandboxClaimAnswer(c.claim, state.now()));
         return SandboxServer::ok(SandboxState::page(claims, pageOf(r)));
     });
 
     server.addRoute("/app/bond/detail.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = requireFilled(r, {"uuid", "id"}))
             return *bad;
-        const std::optional<QJsonObject> c = findIn(state.market.claims, "id", param(r, "id"));
-        if (!c || c->value("uuid").toString() != param(r, "uuid"))
+        const std::optional<MarketClaim> c = findMarketClaim(state, param(r, "id"));
+        if (!c || c->claim.value("uuid").toString() != param(r, "uuid"))
             return notFound(QStringLiteral("债权"));
         // The detail's status: 0 open, 1 transfer complete, whatever the list says.
-        QJsonObject detail = sandboxClaimAnswer(*c, state.now());
+        QJsonObject detail = sandboxClaimAnswer(c->claim, state.now());
         detail.insert("status", detail.value("remainAmount").toDouble() > 0 ? "0" : "1");
         detail.insert("tenderTimes", state.market.claimLogs.value(detail.value("id").toString()).size());
         return SandboxServer::ok(detail);
@@ -164,8 +156,8 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/bond/tenderList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page", "id", "uuid"}))
             return *bad;
-        const std::optional<QJsonObject> c = findIn(state.market.claims, "id", param(r, "id"));
-        if (!c || c->value("uuid").toString() != param(r, "uuid"))
+        const std::optional<MarketClaim> c = findMarketClaim(state, param(r, "id"));
+        if (!c || c->claim.value("uuid").toString() != param(r, "uuid"))
             return notFound(QStringLiteral("债权"));
         return SandboxServer::ok(SandboxState::page(state.market.claimLogs.value(param(r, "id")), pageOf(r)));
     });

@@ -175,15 +175,16 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const std::optional<double> money = canonicalAmount(param(r, "money"));
     if (!money)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额格式错误"));
-    int index = -1;
-    const std::optional<QJsonObject> found = findIn(state.market.claims, "id", param(r, "id"), &index);
+    const std::optional<MarketClaim> found = findMarketClaim(state, param(r, "id"));
     if (!found)
         return notFound(QStringLiteral("债权"));
+    if (found->sellerId == r.userId)
+        return ownOfferRefusal();
     if (auto denied = payPasswordRefusal(a, payPassword))
         return *denied;
     if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-    QJsonObject c = *found;
+    QJsonObject c = found->claim;
     const qint64 now = state.now();
     const qint64 moneyCents = centsOf(*money);
     const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
@@ -193,13 +194,21 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     if (priceCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
-    const double amount = c.value("amount").toDouble();
-    c.insert("remainAmount", yuanOf(remainCents - moneyCents));
-    c.insert("progress", (amount - yuanOf(remainCents - moneyCents)) / amount * 100.0);
-    c.insert("tenderTimes", c.value("tenderTimes").toInt() + 1);
-    if (remainCents - moneyCents <= 0)
-        c.insert("status", "1");
-    state.market.claims.replace(index, c);
+    // A seeded claim keeps its figures in the market; an investor's offer
+    // follows from its listing, whose seller is paid (and holds that much
+    // less) as the buyer pays.
+    if (found->sellerId.isEmpty()) {
+        const double amount = c.value("amount").toDouble();
+        QJsonObject sold = c;
+        sold.insert("remainAmount", yuanOf(remainCents - moneyCents));
+        sold.insert("progress", (amount - yuanOf(remainCents - moneyCents)) / amount * 100.0);
+        sold.insert("tenderTimes", sold.value("tenderTimes").toInt() + 1);
+        if (remainCents - moneyCents <= 0)
+            sold.insert("status", "1");
+        state.market.claims.replace(found->index, sold);
+    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now)) {
+        return SandboxServer::fail(kRefused, QStringLiteral("该债权可购金额不足"));
+    }
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
     logs.prepend(QJsonObject{{"tenderTime", now}, {"money", *money},
                              {"userName", hidePhone(state.users.value(r.userId).phone)}});
@@ -221,17 +230,37 @@ SandboxServer::Handler purchaseCall(Purchase purchase)
     });
 }
 
+// What the password form says is being bought, of `money` as requested.
+using Summary = QString (*)(const SandboxRequest &, const SandboxState &, double money);
+
+QString investSummary(const SandboxRequest &, const SandboxState &, double money)
+{
+    return QStringLiteral("投资金额 %1 元").arg(QString::number(money, 'f', 2));
+}
+
+// The claim's principal and the price charged for it: less the discount,
+// plus the interest accrued, as the purchase will charge it.
+QString claimSummary(const SandboxRequest &r, const SandboxState &state, double money)
+{
+    const QString bought = QStringLiteral("购买债权 %1 元").arg(QString::number(money, 'f', 2));
+    const std::optional<MarketClaim> claim = findMarketClaim(state, param(r, "id"));
+    if (!claim)
+        return bought;
+    const qint64 price = sandboxClaimPrice(claim->claim, centsOf(money), state.now());
+    return bought + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
+}
+
 // The page: wrong parameters end it at once; without a trading password it asks for one.
-SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, const QString &summaryFormat)
+SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, Summary summary)
 {
     return loggedInPage(QStringLiteral("支付"),
-                        [path, purchase, summaryFormat](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+                        [path, purchase, summary](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
         const std::optional<QString> password = payPasswordOf(r);
         if (!password)
-            return passwordForm(r, path, summaryFormat.arg(QString::number(*money, 'f', 2)));
+            return passwordForm(r, path, summary(r, state, *money));
         return outcomePage(QStringLiteral("支付"), purchase(r, state, a, *password));
     });
 }
@@ -244,6 +273,6 @@ void registerPurchasePaymentRoutes(SandboxServer &server)
     const QString bondPath = QStringLiteral("/app/bond/doBond.html");
     server.addRoute(investPath, purchaseCall(&invest));
     server.addRoute(bondPath, purchaseCall(&buyClaim));
-    server.addPageRoute(investPath, purchasePage(investPath, &invest, QStringLiteral("投资金额 %1 元")), true, isPageRequest);
-    server.addPageRoute(bondPath, purchasePage(bondPath, &buyClaim, QStringLiteral("购买债权 %1 元")), true, isPageRequest);
+    server.addPageRoute(investPath, purchasePage(investPath, &invest, &investSummary), true, isPageRequest);
+    server.addPageRoute(bondPath, purchasePage(bondPath, &buyClaim, &claimSummary), true, isPageRequest);
 }

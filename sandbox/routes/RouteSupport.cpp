@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace SandboxRoutes {
 
 namespace {
@@ -62,6 +64,68 @@ bool acceptableLoginPassword(const QString &password)
         digit = digit || c.isDigit();
     }
     return letter && digit;
+}
+
+QJsonValue withOwnAddresses(const QJsonValue &answer, const QString &baseUrl)
+{
+    if (answer.isArray()) {
+        QJsonArray items = answer.toArray();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items.replace(i, withOwnAddresses(items.at(i), baseUrl));
+        return items;
+    }
+    return answer.isObject() ? QJsonValue(withOwnAddresses(answer.toObject(), baseUrl)) : answer;
+}
+
+QJsonObject withOwnAddresses(const QJsonObject &answer, const QString &baseUrl)
+{
+    static const QStringList addressKeys{QStringLiteral("imageUrl"), QStringLiteral("link"), QStringLiteral("logoPicUrl"),
+                                         QStringLiteral("protrcolUrl"), QStringLiteral("protocolUrl")};
+    QJsonObject out = answer;
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isArray() || value.isObject())
+            it.value() = withOwnAddresses(value, baseUrl);
+        else if (addressKeys.contains(it.key()) && value.toString().startsWith(QLatin1Char('/')))
+            it.value() = baseUrl + value.toString().mid(1);
+    }
+    return out;
+}
+
+QString bankLogoPath(const QJsonObject &bank)
+{
+    return QStringLiteral("/images/bank/%1.png").arg(bank.value("nid").toString().toLower());
+}
+
+QList<MarketClaim> marketClaims(const SandboxState &state)
+{
+    QList<MarketClaim> claims;
+    for (int i = 0; i < state.market.claims.size(); ++i)
+        claims.append(MarketClaim{state.market.claims.at(i).toObject(), QString(), i});
+    for (auto it = state.accounts.cbegin(); it != state.accounts.cend(); ++it) {
+        for (const SandboxListing &listing : it->listings) {
+            QJsonObject claim = sandboxListingClaim(*it, listing);
+            if (claim.isEmpty())
+                continue;
+            if (const auto product = findIn(state.market.products, "id", claim.value("borrowId").toString()))
+                claim.insert("borrowContent", product->value("content"));
+            claim.insert("tenderTimes", state.market.claimLogs.value(listing.id).size());
+            claims.append(MarketClaim{claim, it.key(), -1});
+        }
+    }
+    std::stable_sort(claims.begin(), claims.end(), [](const MarketClaim &l, const MarketClaim &r) {
+        return l.claim.value("addTime").toInteger() > r.claim.value("addTime").toInteger();
+    });
+    return claims;
+}
+
+std::optional<MarketClaim> findMarketClaim(const SandboxState &state, const QString &id)
+{
+    for (const MarketClaim &c : marketClaims(state)) {
+        if (!id.isEmpty() && idText(c.claim.value("id")) == id)
+            return c;
+    }
+    return std::nullopt;
 }
 
 qint64 secondsToStart(const QJsonObject &product, qint64 now)

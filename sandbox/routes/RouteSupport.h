@@ -66,15 +66,16 @@ inline int pageOf(const SandboxRequest &request)
     return ok ? page : 1;
 }
 
+// An id as requests carry it, whether the answer holds it as text or as a number.
+inline QString idText(const QJsonValue &v) { return v.isDouble() ? QString::number(v.toInteger()) : v.toString(); }
+
 // The item whose `key` equals `value`, with its index.
 inline std::optional<QJsonObject> findIn(const QJsonArray &items, const QString &key, const QString &value,
                                          int *index = nullptr)
 {
     for (int i = 0; i < items.size(); ++i) {
         const QJsonObject item = items.at(i).toObject();
-        const QJsonValue v = item.value(key);
-        const QString text = v.isDouble() ? QString::number(v.toInteger()) : v.toString();
-        if (!value.isEmpty() && text == value) {
+        if (!value.isEmpty() && idText(item.value(key)) == value) {
             if (index)
                 *index = i;
             return item;
@@ -150,6 +151,33 @@ std::optional<double> canonicalAmount(const QString &text);
 // Whether a new login password is acceptable: 8 to 16 characters, digits and
 // letters both. Every route that sets a login password asks this.
 bool acceptableLoginPassword(const QString &password);
+
+// --- The sandbox's own addresses ------------------------------------------------------
+
+// Pictures and pages the sandbox serves itself are kept as paths
+// ("/images/bank/icbc.png"): its address is known only once it listens. The
+// answer with the server's own address (`baseUrl`, ending in "/") in front of
+// every such path, at any depth.
+QJsonValue withOwnAddresses(const QJsonValue &answer, const QString &baseUrl);
+QJsonObject withOwnAddresses(const QJsonObject &answer, const QString &baseUrl);
+// The bank's logo, served by the sandbox: "/images/bank/<nid in lower case>.png".
+QString bankLogoPath(const QJsonObject &bank);
+
+// --- The transfer market -----------------------------------------------------------
+
+// A claim on the market: a seeded one (its index in the market's claims) or
+// an investor's own offer (the seller's user id).
+struct MarketClaim {
+    QJsonObject claim;
+    QString sellerId;
+    int index = -1;
+};
+// Every claim on the market: the seeded ones and every investor's offers,
+// sold-out ones included, newest first by the time they were put up.
+QList<MarketClaim> marketClaims(const SandboxState &state);
+std::optional<MarketClaim> findMarketClaim(const SandboxState &state, const QString &id);
+// An investor may not buy his own offer.
+inline SandboxReply ownOfferRefusal() { return SandboxServer::fail(kRefused, QStringLiteral("不能购买自己转让的债权")); }
 
 // --- Products that open later ------------------------------------------------------
 

@@ -16,4 +16,5 @@ void registerSandboxRoutes(SandboxServer &server)
     registerSafetyScreenRoutes(server);
     registerProductPageRoutes(server);
     registerAutoTenderRoutes(server);
+    registerBankLogoRoutes(server);
 }

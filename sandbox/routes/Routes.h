@@ -18,3 +18,4 @@ void registerProductRoutes(SandboxServer &server); // banners, loan products, tr
 void registerNoticeRoutes(SandboxServer &server);  // notices
 void registerProductPageRoutes(SandboxServer &server); // signed project pages of a product or claim
 void registerAutoTenderRoutes(SandboxServer &server); // auto-tender settings, status pages, bid log
+void registerBankLogoRoutes(SandboxServer &server); // the banks' logos the bank cards show

@@ -10,13 +10,15 @@ using namespace SandboxRoutes;
 
 namespace {
 
-// A paged list of the user's own items.
-SandboxServer::Handler pagedList(QJsonArray SandboxAccount::*list)
+// A paged list of the user's own items; with the server, the addresses of
+// what it serves itself in them (agreement pages) made whole.
+SandboxServer::Handler pagedList(QJsonArray SandboxAccount::*list, const SandboxServer *own = nullptr)
 {
-    return loggedIn([list](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+    return loggedIn([list, own](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        return SandboxServer::ok(SandboxState::page(a.*list, pageOf(r)));
+        const QJsonObject page = SandboxState::page(a.*list, pageOf(r));
+        return SandboxServer::ok(own ? withOwnAddresses(page, own->baseUrl()) : page);
     });
 }
 
@@ -56,7 +58,7 @@ QJsonObject openInvestmentDetail(const QJsonObject &record, const std::optional<
         {"totalProfit", profit},
         {"profitYet", 0},
         {"collectProfit", profit},
-        {"protrcolUrl", "https://www.quorvel.com/protocol/invest.html?id=" + record.value("id").toString()},
+        {"protrcolUrl", "/protocol/invest.html?id=" + record.value("id").toString()},
         {"collections", QJsonArray()},
     };
 }
@@ -71,33 +73,35 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/account/cashLogList.html", pagedList(&SandboxAccount::cashLogs));
     server.addRoute("/app/bond/boughtBondList.html", pagedList(&SandboxAccount::boughtBonds));
     server.addRoute("/app/bond/saleableBondList.html", pagedList(&SandboxAccount::saleable));
-    server.addRoute("/app/bond/sellingBondList.html", pagedList(&SandboxAccount::selling));
-    server.addRoute("/app/bond/soldBondList.html", pagedList(&SandboxAccount::sold));
+    server.addRoute("/app/bond/sellingBondList.html", pagedList(&SandboxAccount::selling, &server));
+    server.addRoute("/app/bond/soldBondList.html", pagedList(&SandboxAccount::sold, &server));
     server.addRoute("/app/extra/messageList.html", pagedList(&SandboxAccount::messages));
     server.addRoute("/app/invest/redEnvelopeList.html", couponList(&SandboxAccount::redEnvelopes));
     server.addRoute("/app/invest/upRateList.html", couponList(&SandboxAccount::upRates));
     server.addRoute("/app/invest/experienceList.html", couponList(&SandboxAccount::experiences));
 
-    server.addRoute("/app/account/investRecordDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+    server.addRoute("/app/account/investRecordDetail.html", loggedIn([&server](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
         if (const SandboxHolding *h = sandboxHolding(a, param(r, "id"), false))
-            return SandboxServer::ok(sandboxInvestDetail(*h));
+            return SandboxServer::ok(withOwnAddresses(sandboxInvestDetail(*h), server.baseUrl()));
         // A record without a holding behind it: its detail comes from the
         // record and its product.
         const std::optional<QJsonObject> record = findIn(a.investRecords, "id", param(r, "id"));
         if (!record)
             return notFound(QStringLiteral("投资记录"));
-        return SandboxServer::ok(openInvestmentDetail(*record, findIn(state.market.products, "name", record->value("name").toString())));
+        return SandboxServer::ok(withOwnAddresses(
+            openInvestmentDetail(*record, findIn(state.market.products, "name", record->value("name").toString())),
+            server.baseUrl()));
     }));
 
-    server.addRoute("/app/bond/boughDetail.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+    server.addRoute("/app/bond/boughDetail.html", loggedIn([&server](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"tender_id"}))
             return *bad;
         const SandboxHolding *h = sandboxHolding(a, param(r, "tender_id"), true);
         if (!h)
             return notFound(QStringLiteral("债权记录"));
-        return SandboxServer::ok(sandboxBoughtDetail(*h));
+        return SandboxServer::ok(withOwnAddresses(sandboxBoughtDetail(*h), server.baseUrl()));
     }));
 
     // status: 0 instalments still to collect, 1 collected.
@@ -117,14 +121,14 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/bond/detailInterest.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &) {
         if (auto bad = requireFilled(r, {"money", "id"}))
             return *bad;
-        const std::optional<QJsonObject> claim = findIn(state.market.claims, "id", param(r, "id"));
+        const std::optional<MarketClaim> claim = findMarketClaim(state, param(r, "id"));
         if (!claim)
             return notFound(QStringLiteral("债权"));
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money)
             return SandboxServer::fail(kBadParameter, QStringLiteral("金额格式错误"));
         // What the share earns over the days left, by the rule every purchase follows.
-        const SandboxClaimQuote quote = sandboxClaimQuote(*claim, centsOf(*money), state.now());
+        const SandboxClaimQuote quote = sandboxClaimQuote(claim->claim, centsOf(*money), state.now());
         return SandboxServer::ok(QJsonObject{{"interest", yuanOf(quote.earnings)}, {"hasInterest", 0}});
     }));
 

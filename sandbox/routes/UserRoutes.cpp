@@ -248,8 +248,8 @@ void registerUserRoutes(SandboxServer &server)
     server.addRoute("/app/account/getModifyEmailCode.html", emailCode("modifyEmail"));
     server.addRoute("/app/account/checkModifyEmailCode.html", emailCheck("modifyEmail", false));
 
-    server.addRoute("/app/account/banklist.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        return SandboxServer::ok(QJsonObject{{"bankCardlist", a.bankCards}});
+    server.addRoute("/app/account/banklist.html", loggedIn([&server](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
+        return SandboxServer::ok(QJsonObject{{"bankCardlist", withOwnAddresses(a.bankCards, server.baseUrl())}});
     }));
 
     server.addRoute("/app/account/toAddBank.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
@@ -291,7 +291,7 @@ void registerUserRoutes(SandboxServer &server)
         if (findIn(a.bankCards, "cardNumber", number))
             return SandboxServer::fail(kRefused, QStringLiteral("该银行卡已绑定"));
         QJsonObject card{
-            {"logoPicUrl", QStringLiteral("https://img.quorvel.com/bank/%1.png").arg(bank->value("nid").toString().toLower())},
+            {"logoPicUrl", bankLogoPath(*bank)},
             {"cardNumber", number},
             {"bankName", bank->value("name")},
             {"hiddenCardNumber", number.left(4) + QStringLiteral(" **** **** ") + number.right(4)},

@@ -169,7 +169,7 @@ SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAc
             problem = QStringLiteral("该银行卡已绑定");
         if (problem.isEmpty()) {
             a.bankCards.append(QJsonObject{
-                {"logoPicUrl", QStringLiteral("https://img.quorvel.com/bank/%1.png").arg(bank->value("nid").toString().toLower())},
+                {"logoPicUrl", bankLogoPath(*bank)},
                 {"cardNumber", number},
                 {"bankName", bank->value("name")},
                 {"hiddenCardNumber", number.left(4) + QStringLiteral(" **** **** ") + number.right(4)},
@@ -234,6 +234,50 @@ SandboxReply invitationPage(const SandboxRequest &r, SandboxState &)
             .arg(esc(param(r, "inviter"))));
 }
 
+// --- Agreements ---------------------------------------------------------------
+// One page per kind, the record's id (when the link carries one) as the
+// agreement's number. Plain pages: they show no figures of the investor.
+
+struct Agreement {
+    const char *path;
+    const char *title;
+    const char *numberPrefix;
+    const char *clauses;
+};
+
+const Agreement kAgreements[] = {
+    {"/protocol/invest.html", "投资协议", "QV-INV-",
+     "<p>甲方（出借人）通过Quorvel平台向乙方（借款人）出借资金，双方就借款事宜达成如下协议：</p>\n"
+     "<p>一、出借金额、年化利率、借款期限及还款方式以甲方投资时项目页面所示为准。</p>\n"
+     "<p>二、乙方按约定的还款计划向甲方支付本金和利息，回款直接进入甲方的平台账户。</p>\n"
+     "<p>三、甲方持有的债权在满足平台规则时可转让给其他出借人。</p>\n"
+     "<p>四、出借资金由第三方存管机构存管，平台不归集、不挪用出借人资金。</p>\n"},
+    {"/protocol/transfer.html", "债权转让协议", "QV-TRF-",
+     "<p>转让人将其通过Quorvel平台持有的债权（部分）转让给受让人，双方约定如下：</p>\n"
+     "<p>一、转让的债权本金、折让率及转让价格以转让发布时页面所示为准。</p>\n"
+     "<p>二、受让人支付转让价格及当期已产生的利息后，所转让债权项下的权利自成交时起归受让人所有。</p>\n"
+     "<p>三、平台按成交金额向转让人收取转让手续费，自转让所得中扣除。</p>\n"
+     "<p>四、转让未成交的部分，转让人可在成交前撤回。</p>\n"},
+    {"/protocol/bond.html", "债权受让协议", "QV-BND-",
+     "<p>受让人通过Quorvel平台受让转让人持有的债权，双方约定如下：</p>\n"
+     "<p>一、受让的债权本金、折让及应付利息以购买时页面所示为准。</p>\n"
+     "<p>二、受让人自成交时起按原借款的还款计划收取所受让债权的本金和利息。</p>\n"
+     "<p>三、受让的债权在满足平台规则时可再次转让。</p>\n"
+     "<p>四、出借有风险，受让人应根据自身风险承受能力谨慎决策。</p>\n"},
+};
+
+SandboxServer::Handler agreementPage(const Agreement &agreement)
+{
+    return [agreement](const SandboxRequest &r, SandboxState &) {
+        QString body = QStringLiteral("<div id=\"agreement\">\n");
+        if (!param(r, "id").isEmpty())
+            body += QStringLiteral("<p id=\"number\">协议编号：%1%2</p>\n")
+                        .arg(QLatin1String(agreement.numberPrefix), esc(param(r, "id")));
+        body += QString::fromUtf8(agreement.clauses) + QStringLiteral("</div>");
+        return SandboxServer::page(200, QString::fromUtf8(agreement.title), body);
+    };
+}
+
 // --- The pages the home page's banners link to ------------------------------
 
 SandboxReply newcomerPage(const SandboxRequest &, SandboxState &state)
@@ -287,6 +331,8 @@ void registerWebPageRoutes(SandboxServer &server)
     server.addPageRoute(QStringLiteral("/activity/newcomer.html"), newcomerPage, false);
     server.addPageRoute(QStringLiteral("/activity/invite.html"), invitePage, false);
     server.addPageRoute(QStringLiteral("/about/escrow.html"), escrowPage, false);
+    for (const Agreement &agreement : kAgreements)
+        server.addPageRoute(QLatin1String(agreement.path), agreementPage(agreement), false);
 
     // Signed pages of the logged-in investor.
     server.addPageRoute(QStringLiteral("/app/paypwd/vtqPayPwd.html"), signedPage(QStringLiteral("支付密码"), vtqPayPwd));

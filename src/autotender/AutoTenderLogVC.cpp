@@ -3,6 +3,7 @@
 #include "AutoTenderLook.h"
 #include "api/UserService.h"
 #include "core/NvAppSkinColor.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -57,8 +58,7 @@ void AutoTenderLogListTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     m_card->setGeometry(0, 10, w, kHeight - 10);
-    m_titleLabel->setGeometry(15, 12, w - 120, 24);
-    m_statusLabel->setGeometry(w - 105, 12, 90, 24);
+    Label::shareLine(m_titleLabel, m_statusLabel, QRect(15, 12, w - 30, 24));
     m_amountCaption->setGeometry(15, 46, w - 30, 18);
     m_amountLabel->setGeometry(15, 66, w - 30, 30);
     m_timeCaption->setGeometry(15, 104, 70, 20);
@@ -74,6 +74,7 @@ void AutoTenderLogListTableViewCell::updateWithViewModel(const AutoTenderLogList
     const QColor colour = viewModel.succeeded() ? AutoTenderLook::orange() : AutoTenderLook::darkGray();
     setColour(m_amountLabel, colour);
     setColour(m_statusLabel, colour);
+    layoutSubviews();
 }
 
 // --- The table -----------------------------------------------------------------------

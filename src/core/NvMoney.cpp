@@ -3,8 +3,11 @@
 #include "NSString_FormatNumber.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QtNumeric>
 
 #include <cmath>
+#include <limits>
 
 namespace NvMoney {
 
@@ -35,6 +38,30 @@ std::optional<qint64> roundedUnits(double yuan, int places)
 }
 
 } // namespace
+
+std::optional<qint64> typedCents(const QString &text, bool saturate)
+{
+    if (text.isEmpty())
+        return 0;
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]{0,2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(1);
+    QString fraction = match.captured(2);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    while (fraction.size() < 2)
+        fraction.append(QLatin1Char('0'));
+    // Digit by digit with an overflow check: as many digits as typed, exactly
+    // while the cents fit 64 bits.
+    qint64 cents = 0;
+    for (const QChar digit : whole + fraction) {
+        if (qMulOverflow(cents, qint64(10), &cents) || qAddOverflow(cents, qint64(digit.digitValue()), &cents))
+            return saturate ? std::optional<qint64>(std::numeric_limits<qint64>::max()) : std::nullopt;
+    }
+    return cents;
+}
 
 std::optional<qint64> checkedCents(double yuan)
 {

@@ -26,6 +26,13 @@ std::optional<qint64> checkedCents(double yuan);
 // checked where they came in, or computed from such amounts.
 qint64 cents(double yuan);
 
+// An amount typed in yuan: ASCII digits with at most one "." and at most two
+// decimals after it ("12", "12.3", "12.", ".5"), any number of whole digits.
+// The empty text is 0. A lone ".", and any other text, is no amount. An
+// amount beyond 64-bit cents is nothing, or with `saturate` the largest
+// 64-bit number of cents (above every balance and limit).
+std::optional<qint64> typedCents(const QString &text, bool saturate = false);
+
 // "12345.67", "-0.50": what the server is sent, no grouping. Any 64-bit
 // value, the most negative one included.
 QString plainText(qint64 cents);

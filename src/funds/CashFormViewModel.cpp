@@ -46,7 +46,7 @@ CashFormViewModel::AmountChange CashFormViewModel::amountChanged(const QString &
     AmountChange change;
     // With no balance there is nothing to cap to: the withdraw check names the problem.
     const qint64 balance = m_model ? m_model->useMoney : 0;
-    std::optional<qint64> cents = FundsMoney::typedAmountCents(text);
+    std::optional<qint64> cents = NvMoney::typedCents(text, true);
     if (balance != 0 && cents && *cents > balance) {
         change.text = NvMoney::plainText(balance);
         cents = balance;
@@ -67,7 +67,7 @@ CashFormViewModel::AmountChange CashFormViewModel::amountChanged(const QString &
 CashFormViewModel::RouteChange CashFormViewModel::selectRealTime(const QString &amountText)
 {
     RouteChange change;
-    if (FundsMoney::typedAmountCents(amountText).value_or(0) > m_limitCents) {
+    if (NvMoney::typedCents(amountText, true).value_or(0) > m_limitCents) {
         change.message = QStringLiteral("提现金额超出实时限额，请使用大额提现");
         return change;
     }
@@ -96,7 +96,7 @@ CashFormViewModel::CashCheck CashFormViewModel::cashCheck(const QString &amountT
         return {};
     if (!m_selectBankCard)
         return message(QStringLiteral("请选择提现银行卡"));
-    const std::optional<qint64> cents = FundsMoney::typedAmountCents(amountText);
+    const std::optional<qint64> cents = NvMoney::typedCents(amountText, true);
     if (cents && *cents > m_model->useMoney)
         return message(QStringLiteral("提现金额大于可用余额"));
     // Nothing to withdraw is no withdrawal: "0" or "0.00" is refused like an empty field.
@@ -110,7 +110,7 @@ CashFormViewModel::CashCheck CashFormViewModel::cashCheck(const QString &amountT
 std::optional<QVariantMap> CashFormViewModel::cashParameters(const QString &amountText,
                                                              const std::optional<QString> &payPassword) const
 {
-    const std::optional<qint64> cents = FundsMoney::centsFromText(amountText);
+    const std::optional<qint64> cents = NvMoney::typedCents(amountText);
     if (!m_selectBankCard || !cents || *cents <= 0)
         return std::nullopt;
     QVariantMap parameters{

@@ -64,10 +64,10 @@ public:
     void setBranchNo(const std::optional<QString> &branchNo) { m_branchNo = branchNo; }
 
     // The fee of the field's text (an amount of any number of whole digits;
-    // beyond 64-bit cents the largest one, see FundsMoney::typedAmountCents).
+    // beyond 64-bit cents the largest one, see NvMoney::typedCents).
     static QString feeText(const QString &amountText)
     {
-        return FundsMoney::cashFeeText(FundsMoney::typedAmountCents(amountText).value_or(0));
+        return FundsMoney::cashFeeText(NvMoney::typedCents(amountText, true).value_or(0));
     }
 
     AmountChange amountChanged(const QString &text);

@@ -4,51 +4,10 @@
 #include "api/models/FundsModels.h"
 
 #include <QJsonValue>
-#include <QtNumeric>
-#include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
 
 namespace FundsMoney {
-
-namespace {
-
-std::optional<qint64> parseCents(const QString &text, bool saturate)
-{
-    if (text.isEmpty())
-        return 0;
-    static const QRegularExpression pattern(QStringLiteral("^(\\d*)(?:\\.(\\d{0,2}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString whole = match.captured(1);
-    QString fraction = match.captured(2);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    while (fraction.size() < 2)
-        fraction.append(QLatin1Char('0'));
-    // Digit by digit with an overflow check: as many digits as typed, exactly
-    // while the cents fit 64 bits.
-    qint64 cents = 0;
-    for (const QChar digit : whole + fraction) {
-        if (qMulOverflow(cents, qint64(10), &cents) || qAddOverflow(cents, qint64(digit.digitValue()), &cents))
-            return saturate ? std::optional<qint64>(std::numeric_limits<qint64>::max()) : std::nullopt;
-    }
-    return cents;
-}
-
-} // namespace
-
-std::optional<qint64> centsFromText(const QString &text)
-{
-    return parseCents(text, false);
-}
-
-std::optional<qint64> typedAmountCents(const QString &text)
-{
-    return parseCents(text, true);
-}
 
 QString cashFeeText(qint64 cents)
 {

@@ -12,16 +12,6 @@ struct MyBankCardListItemModel;
 // Amounts of the recharge and withdraw forms, in integer cents.
 namespace FundsMoney {
 
-// An amount typed in yuan: digits with at most one "." and two decimals
-// ("12", "12.3", "12.", "0.5"), any number of whole digits. The empty text is
-// 0; anything else, and an amount beyond 64-bit cents (92 quadrillion yuan),
-// is nothing.
-std::optional<qint64> centsFromText(const QString &text);
-// As centsFromText, but an amount beyond 64-bit cents reads as the largest
-// one: above every balance, limit and fee tier, so the withdraw form caps it
-// like any other amount above the balance.
-std::optional<qint64> typedAmountCents(const QString &text);
-
 // The withdraw fee as shown: "0元" for nothing, "1元" up to 50,000 yuan,
 // "3元" up to 200,000, "5元" above.
 QString cashFeeText(qint64 cents);

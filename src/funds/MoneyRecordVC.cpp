@@ -5,6 +5,7 @@
 #include "core/NSString_FormatNumber.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Window.h"
 
 #include <QFontMetrics>
@@ -89,6 +90,7 @@ void MoneyRecordTableViewCell::updateUIWithViewModel(const MoneyRecordTableViewC
     m_contentV->setVisible(viewModel.isExpended);
     if (viewModel.isExpended)
         m_contentLabel->setText(viewModel.content);
+    layoutSubviews();
 }
 
 void MoneyRecordTableViewCell::hidenSeparatorInset()
@@ -106,8 +108,7 @@ void MoneyRecordTableViewCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    m_title->setGeometry(10, 12, w - 150, 24);
-    m_money->setGeometry(w - 150, 12, 140, 24);
+    Label::shareLine(m_title, m_money, QRect(10, 12, w - 20, 24));
     m_time->setGeometry(10, 44, w - 100, 18);
     m_arrow->setGeometry(w - 80, 40, 70, 26);
     m_contentV->setGeometry(10, 75, w - 20, qMax(0, h - 75 - 8));

@@ -43,7 +43,7 @@ QString RechargeFormViewModel::smsSeq() const
 
 RechargeFormViewModel::Check RechargeFormViewModel::rechargeCheck(const QString &amountText, const QString &code)
 {
-    const std::optional<qint64> cents = FundsMoney::centsFromText(amountText);
+    const std::optional<qint64> cents = NvMoney::typedCents(amountText);
     if (!cents || *cents < kRechargeMoneyMin * 100)
         return {QStringLiteral("充值金额不能小于%1元").arg(kRechargeMoneyMin)};
     if (code.isEmpty())
@@ -58,7 +58,7 @@ RechargeFormViewModel::Page RechargeFormViewModel::rechargeParameters(const QStr
     // The page needs the code's sequence and the card it was sent for: never open it without them.
     if (seq.isEmpty() || !m_selectedBankCardModel || m_selectedBankCardModel->cardNumber.isEmpty())
         return {QStringLiteral("请先获取验证码"), std::nullopt};
-    const std::optional<qint64> cents = FundsMoney::centsFromText(amountText);
+    const std::optional<qint64> cents = NvMoney::typedCents(amountText);
     if (!cents || m_sessionId.isEmpty())
         return {};
     return {QString(), QVariantMap{

@@ -146,7 +146,8 @@ TableViewCell *AssignedClaimTableView::cellForRow(TableView *table, const IndexP
         TextField *field = cell->rightTextField();
         field->setObjectName(QStringLiteral("claimTextField"));
         field->setPlaceholder(QStringLiteral("金额必须小于等于债权价值"));
-        field->setKeyboardType(TextField::KeyboardType::NumberPad);
+        // Offers are in yuan and cents: the pad with the point.
+        field->setKeyboardType(TextField::KeyboardType::DecimalPad);
         field->setDelegate(this);
         const bool fixed = loaded && m_viewModel->offersWholeHolding();
         field->setEnabled(loaded && !fixed);

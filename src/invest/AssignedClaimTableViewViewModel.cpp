@@ -3,7 +3,6 @@
 
 #include "core/NSString_FormatNumber.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -121,17 +120,10 @@ QString AssignedClaimTableViewViewModel::bondMoneyText() const
 
 std::optional<qint64> AssignedClaimTableViewViewModel::centsFromText(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]{0,2}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QString whole = match.captured(1);
+    const std::optional<qint64> cents = NvMoney::typedCents(text);
     // More than a trillion yuan is no amount anyone holds.
-    if (whole.size() > 12)
+    if (cents && *cents >= 1'000'000'000'000LL * 100)
         return std::nullopt;
-    QString fraction = match.captured(2);
-    while (fraction.size() < 2)
-        fraction.append(QLatin1Char('0'));
-    return (whole.isEmpty() ? 0 : whole.toLongLong()) * 100 + fraction.toLongLong();
+    return cents;
 }
 

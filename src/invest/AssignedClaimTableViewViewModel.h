@@ -68,8 +68,8 @@ public:
     const BondToAddBondModel &dataModel() const { return m_dataModel; }
 
     // --- Amount texts -------------------------------------------------------
-    // Strict reading of an amount typed in yuan: digits, at most one ".",
-    // at most two decimals; the empty text reads as 0. Nothing otherwise.
+    // Strict reading of an amount typed in yuan (NvMoney::typedCents: a lone
+    // "." is no amount), below a trillion yuan; the empty text reads as 0.
     static std::optional<qint64> centsFromText(const QString &text);
 
 private:

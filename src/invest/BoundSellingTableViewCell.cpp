@@ -3,6 +3,7 @@
 #include "BoundSellingTableViewCellViewModel.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 
 #include <QLabel>
 
@@ -54,14 +55,15 @@ void BoundSellingTableViewCell::updateWithModel(const BoundSellingTableViewCellV
     m_moneyAccount->setText(model.money);
     m_timeLab->setText(model.time);
     m_statusBnt->setHidden(!model.showsWithdrawButton());
+    layoutSubviews();
 }
 
 void BoundSellingTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
-    m_nameLab->setGeometry(15, 12, w - 30 - 90, 22);
-    m_timeLab->setGeometry(w - 15 - 90, 12, 90, 22);
+    // The offer's name (up to 25 characters) takes what the date leaves of the line.
+    Label::shareLine(m_nameLab, m_timeLab, QRect(15, 12, w - 30, 22));
     m_moneyAccount->setGeometry(15, 38, w - 30 - 70, 22);
     m_statusBnt->setGeometry(w - 15 - 56, 37, 56, 24);
 }

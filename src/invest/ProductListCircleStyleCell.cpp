@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kCardTop = 10;   // the grey gap above each card
 constexpr int kRingSize = 64;
+constexpr int kFlagWidth = 60;
+constexpr int kRightMargin = 12;
 const QColor kLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
 const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 
@@ -149,9 +151,12 @@ void ProductListCircleStyleCell::layoutSubviews()
     card->setGeometry(0, kCardTop, w, h - kCardTop);
     const int cardHeight = h - kCardTop;
 
-    const int nameWidth = std::min(m_nameLabel->sizeHint().width(), w - 15 - 80);
+    // The name takes the line's free width: the newcomer mark, when shown,
+    // follows it and keeps its room; without the mark the line is the name's.
+    const int flagRoom = m_flagButton->isHidden() ? 0 : 8 + kFlagWidth;
+    const int nameWidth = std::min(m_nameLabel->sizeHint().width(), w - 15 - flagRoom - kRightMargin);
     m_nameLabel->setGeometry(15, 8, nameWidth, 26);
-    m_flagButton->setGeometry(15 + nameWidth + 8, 11, 60, 20);
+    m_flagButton->setGeometry(15 + nameWidth + 8, 11, kFlagWidth, 20);
 
     const int bodyTop = 40;
     const int bodyHeight = cardHeight - bodyTop - 8;

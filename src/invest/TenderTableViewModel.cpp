@@ -5,6 +5,7 @@
 #include "core/NSString_Validation.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 
@@ -31,6 +32,25 @@ T chosenTotal(const CouponRowList &list, T (CouponsTableViewCellViewModel::*figu
             sum += (*row.*figure)();
     }
     return sum;
+}
+
+// Keeps, in place, only the rows whose coupon the answer still offers. One the
+// answer has dropped is spent or gone: counted as chosen it would quote a
+// wrong amount to pay and be refused by the purchase page. The list object
+// stays, because the coupon picker shares it.
+template <class Offered>
+void keepOffered(const CouponRowList &list, const std::vector<Offered> &offered)
+{
+    QSet<QString> ids;
+    for (const Offered &coupon : offered)
+        ids.insert(coupon.id);
+    std::erase_if(*list, [&ids](const CouponRow &row) {
+        if (ids.contains(row->couponsId()))
+            return false;
+        row->setIsSelected(false);
+        row->setTemIsSelected(false);
+        return true;
+    });
 }
 
 } // namespace
@@ -75,6 +95,9 @@ void TenderTableViewModel::setModel(const InitTenderModel &model)
 {
     m_model = model;
     m_bondModel.reset();
+    keepOffered(m_couponsList, model.availableRedEnvelopes);
+    keepOffered(m_experienceList, model.availableExperiences);
+    keepOffered(m_upRateList, model.availableUpRates);
 }
 
 void TenderTableViewModel::setBondModel(const InitCreditAssignmentModel &model)

@@ -46,8 +46,9 @@ public:
     static TenderTableViewModel initViewModel(const InitTenderModel &model);
     static TenderTableViewModel initViewWithBondModel(const InitCreditAssignmentModel &model);
 
-    // A later answer: the figures change, the coupon lists, their choices and
-    // the entered amount stay.
+    // A later answer: the figures change; the entered amount, the coupon lists
+    // and their choices stay, except the coupons the answer no longer offers,
+    // which leave the lists, chosen or not.
     void setModel(const InitTenderModel &model);
     void setBondModel(const InitCreditAssignmentModel &model);
 

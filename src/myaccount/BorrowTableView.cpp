@@ -4,6 +4,7 @@
 #include "core/NvAppSkinColor.h"
 #include "core/UIColor_Palette.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "ui/CircleView.h"
 #include "ui/UiImage.h"
 
@@ -154,14 +155,14 @@ void BorrowTableViewCell::updateWithViewModel(const BorrowTableViewCellViewModel
     RecordLook::setTextColor(m_productStatus, viewModel.borrowStatusColor());
     m_progressLabel->setText(viewModel.progressString());
     m_circle->setStrokeEnd(viewModel.progress(), false);
+    layoutSubviews();
 }
 
 void BorrowTableViewCell::layoutSubviews()
 {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
-    m_productTitle->setGeometry(15, 12, w - 30 - 80, 24);
-    m_productStatus->setGeometry(w - 15 - 80, 12, 80, 24);
+    Label::shareLine(m_productTitle, m_productStatus, QRect(15, 12, w - 30, 24));
     m_borrowMoney->setGeometry(15, 56, w - 130, 24);
     m_borrowMoneyTitle->setGeometry(15, 80, w - 130, 18);
     m_hadBorrowMoney->setGeometry(15, 106, w - 130, 24);

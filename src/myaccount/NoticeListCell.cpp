@@ -1,5 +1,7 @@
 #include "NoticeListCell.h"
 
+#include "platform/Label.h"
+
 #include <QLabel>
 
 NoticeListCell::NoticeListCell(QWidget *parent) : TableViewCell(Style::Default, QStringLiteral("kNoticeListCellID"), parent)
@@ -26,6 +28,7 @@ void NoticeListCell::updateWithViewModel(const NoticeListCellViewModel &viewMode
 {
     m_noticeNameLabel->setText(viewModel.noticeName());
     m_timeLabel->setText(viewModel.noticeTime());
+    layoutSubviews();
 }
 
 void NoticeListCell::layoutSubviews()
@@ -33,9 +36,6 @@ void NoticeListCell::layoutSubviews()
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     m_readFlagImgView->setGeometry(15, height() / 2 - 3, 6, 6);
-    m_timeLabel->setGeometry(w - 95, 0, 80, height());
-    const QFontMetrics metrics(m_noticeNameLabel->font());
-    const int nameWidth = w - 29 - 100;
-    m_noticeNameLabel->setGeometry(29, 0, nameWidth, height());
-    m_noticeNameLabel->setText(metrics.elidedText(m_noticeNameLabel->text(), Qt::ElideRight, nameWidth));
+    // The name takes what the date leaves of the line (its tail cut with "…").
+    Label::shareLine(m_noticeNameLabel, m_timeLabel, QRect(29, 0, w - 29 - 15, height()));
 }

@@ -3,6 +3,7 @@
 #include "ApplicationDelegate.h"
 #include "Bundle.h"
 #include "FirstPaintProbe.h"
+#include "Label.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -42,6 +43,7 @@ int Application::main(int &argc, char **argv, const std::function<std::unique_pt
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
+    Label::installTailTruncation();
     FirstPaintProbe::installIfAsked();
     int rc = 0;
     {

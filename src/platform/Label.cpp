@@ -1,9 +1,12 @@
 #include "Label.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QtMath>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QtMath>
 
 namespace Label {
 
@@ -75,7 +78,40 @@ private:
     bool m_fitting = false;
 };
 
+// QLabel draws a plain-text line through its style's drawItemText, with the
+// rectangle its text may fill (margins and indent taken off); rich text and
+// selectable text go another way and are left alone.
+class TailTruncatingStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override
+    {
+        if (!text.isEmpty() && !(flags & Qt::TextWordWrap) && dynamic_cast<QLabel *>(painter->device())
+            && !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)) {
+            const QFontMetrics metrics = painter->fontMetrics();
+            // Fractions of a point count, as in fittingPixelSize.
+            if (qCeil(QFontMetricsF(metrics).horizontalAdvance(text)) > rect.width()) {
+                const QString elided =
+                    metrics.elidedText(text, Qt::ElideRight, rect.width(), flags & Qt::TextShowMnemonic);
+                QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, elided, textRole);
+                return;
+            }
+        }
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    }
+};
+
 } // namespace
+
+void installTailTruncation()
+{
+    if (dynamic_cast<TailTruncatingStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new TailTruncatingStyle(QApplication::style()->name()));
+}
 
 int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
 {

@@ -9,6 +9,17 @@ class QWidget;
 
 namespace Label {
 
+// The phone's default for a label's one line: a text wider than the label is
+// cut at its tail with "…" (the last whole characters that leave room for
+// it), never mid-character at the edge. It holds for every QLabel of the
+// application whose text is one plain line: labels that wrap (word wrap or
+// line breaks) and rich-text labels are drawn as before, and a label that
+// shrinks its font to fit (fitWidth) is elided only when even its smallest
+// size does not fit. The label's text() stays whole. Installed once, right
+// after the QApplication is made (it becomes the application's style, a
+// proxy of the one in use); calling it again does nothing.
+void installTailTruncation();
+
 // A label as the screens set them up: an object name (tests find widgets by
 // it), a font size in pixels and a text colour. The colour goes into both
 // foreground roles: inside a scroll area's viewport (a table's header, say)

@@ -45,6 +45,8 @@ bool isDecimalPoint(const QString &text, bool fromKeypad)
         || (fromKeypad && text == QLatin1String(","));
 }
 
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // A point refused where the text already has one is a second point, not
 // the start of a fraction the field cannot hold.
 bool holdsDecimalPoint(const QString &text)
@@ -213,6 +215,18 @@ void TextField::setKeyboardType(KeyboardType type)
     setInputMethodHints(hints);
 }
 
+bool TextField::keyboardTypes(KeyboardType type, const QString &text)
+{
+    switch (type) {
+    case KeyboardType::NumberPad:
+        return std::all_of(text.begin(), text.end(), isAsciiDigit);
+    case KeyboardType::DecimalPad:
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return isAsciiDigit(c) || c == QLatin1Char('.'); });
+    default:
+        return true;
+    }
+}
+
 void TextField::setLeftView(QWidget *view)
 {
     if (m_leftView == view)
@@ -309,6 +323,8 @@ bool TextField::userEdit(int location, int length, const QString &replacement)
     length = std::clamp(length, 0, int(before.size()) - location);
     if (length == 0 && replacement.isEmpty())
         return false;
+    if (!keyboardTypes(m_keyboardType, replacement))
+        return false;
     if (m_delegate && !m_delegate->shouldChangeCharactersInRange(this, location, length, replacement))
         return false;
     // A delegate that rewrote the text itself owns the result; the range no longer fits.
@@ -338,6 +354,13 @@ void TextField::replaceSelectionAsUser(const QString &replacement)
 
 bool TextField::dropsAfterRefusedPoint(const QString &text) const { return m_pointRefused && isDigits(text); }
 
+QString TextField::typedByPad(const QString &typed, bool fromKeypad) const
+{
+    if (m_keyboardType == KeyboardType::DecimalPad && isDecimalPoint(typed, fromKeypad))
+        return QStringLiteral(".");
+    return typed;
+}
+
 void TextField::pointRefused(const QString &textBefore)
 {
     // Only a field that never takes a fraction has digits after a point that
@@ -348,8 +371,9 @@ void TextField::pointRefused(const QString &textBefore)
         m_pointRefused = true;
 }
 
-void TextField::typeAsUser(const QString &typed, bool fromKeypad)
+void TextField::typeAsUser(const QString &key, bool fromKeypad)
 {
+    const QString typed = typedByPad(key, fromKeypad);
     if (dropsAfterRefusedPoint(typed))
         return;
     const QString before = text();
@@ -534,12 +558,18 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
         location = selectionStart();
         length = int(selectedText().size());
     }
-    const bool allowed = !dropsAfterRefusedPoint(event->commitString())
+    const QString commit = typedByPad(event->commitString(), false);
+    const bool allowed = !dropsAfterRefusedPoint(commit) && keyboardTypes(m_keyboardType, commit)
         && (!m_delegate
-            || m_delegate->shouldChangeCharactersInRange(this, std::max(0, location), std::max(0, length),
-                                                         event->commitString()));
+            || m_delegate->shouldChangeCharactersInRange(this, std::max(0, location), std::max(0, length), commit));
     if (allowed) {
-        QLineEdit::inputMethodEvent(event);
+        if (commit == event->commitString()) {
+            QLineEdit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent padded(event->preeditString(), event->attributes());
+        padded.setCommitString(commit, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&padded);
         return;
     }
     // Keep the composition going, drop the commit.

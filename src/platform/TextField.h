@@ -7,15 +7,16 @@ class Button;
 class TextFieldDelegate;
 
 // The phone's text field on a QLineEdit. Every edit the user makes (typing,
-// deleting, pasting, cutting, undo/redo, input-method commits) is first put
-// to the delegate as a UTF-16 range of the current text and a replacement;
+// deleting, pasting, cutting, undo/redo, input-method commits) that the
+// field's keyboard can type (see setKeyboardType) is first put to the
+// delegate as a UTF-16 range of the current text and a replacement;
 // while the delegate is asked, text() is still the old text, and a refused
 // edit leaves the text untouched. Programmatic setText()/insert() do not ask.
 // editingChanged() follows every accepted user edit and the clear button.
 // Begin/end editing follow the keyboard focus, asked of the delegate first.
 //
-// A field whose delegate takes whole numbers only refuses the decimal point.
-// The phone's number pad has no such key; the desktop keyboard has, and the
+// A field that takes whole numbers only refuses the decimal point (a number
+// pad has no such key, see setKeyboardType); the desktop keyboard has, and the
 // fraction typed after a refused point would join the whole part ("100.50"
 // becoming 10050). So in a field without the decimal pad a refused point ends
 // the number: digits typed or pasted straight after it are dropped too, until
@@ -51,9 +52,20 @@ public:
     void setClearButtonMode(ClearButtonMode mode);
     Button *clearButton() const { return m_clearButton; }
 
-    // A hint only (input methods read it); filtering is the delegate's job.
+    // The phone's keyboards type nothing else, so the field takes nothing
+    // else from the desktop keyboard, an input method or a paste: a number
+    // pad types ASCII digits, a decimal pad ASCII digits and ".". An edit that
+    // holds any other character is refused whole before the delegate is asked
+    // (a paste of "1,000.50" into a decimal pad leaves the text as it was).
+    // In a decimal-pad field the decimal key of a desktop keyboard types the
+    // pad's "." whatever the layout or input method makes of it (the keypad's
+    // "," of some layouts, the full stop "。" of a Chinese input method).
+    // Input methods read the type too. Other types take any text; what a
+    // field accepts beyond that is its delegate's job.
     KeyboardType keyboardType() const { return m_keyboardType; }
     void setKeyboardType(KeyboardType type);
+    // Whether the keyboard of `type` can type every character of `text`.
+    static bool keyboardTypes(KeyboardType type, const QString &text);
 
     // Views inside the field's edges; owned by the field.
     void setLeftView(QWidget *view);
@@ -89,7 +101,10 @@ protected:
 
 private:
     friend class TextFieldDelegate;
-    void typeAsUser(const QString &typed, bool fromKeypad);
+    void typeAsUser(const QString &key, bool fromKeypad);
+    // What the field's keyboard types for a key: a decimal pad's point for
+    // any decimal key.
+    QString typedByPad(const QString &typed, bool fromKeypad) const;
     bool dropsAfterRefusedPoint(const QString &text) const;
     void pointRefused(const QString &textBefore);
     void pasteAsUser(const QString &clip);

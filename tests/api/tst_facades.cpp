@@ -557,7 +557,7 @@ private Q_SLOTS:
             P2PProductService::createCreditAssignmentListWithPageNumber(1, paged<CreditAssignmentModel>(d, [](const CreditAssignmentModel &m) {
                 return m.id.value_or("-");
             }));
-        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/3 n=10 5001");
+        }, "/app/bond/bondList.html", {{"page", "1"}}, "1|1/3 n=10 6001"); // newest first: the demo investor's offer
         row("claimDetail", [c0](Done d) {
             P2PProductService::createCreditAssignmentWithUuid(c0, "5001", model<CreditAssignmentDetailModel>(d, [](const CreditAssignmentDetailModel &m) {
                 return QString::number(m.remainAmount);

@@ -156,17 +156,18 @@ private Q_SLOTS:
         QTest::newRow("calculator, point first") << "calculator" << ".1000" << ".1000";
         QTest::newRow("calculator, point inside") << "calculator" << "12.34" << "12.34";
         QTest::newRow("calculator, second point") << "calculator" << "12.34.5" << "12.345";
-        // The listing takes a bare point and two decimals after it.
-        QTest::newRow("listing, point first") << "listing" << ".1000" << ".10";
+        // The listing takes two decimals after a point, and no lone point.
+        QTest::newRow("listing, point first") << "listing" << ".1000" << "1000";
         QTest::newRow("listing, point inside") << "listing" << "12.34" << "12.34";
         QTest::newRow("listing, point after two decimals") << "listing" << "12.34.5" << "12.34";
         // Whole yuan only: the fraction never joins the number.
         QTest::newRow("purchase, point first") << "purchase" << ".1000" << "";
         QTest::newRow("purchase, point inside") << "purchase" << "12.34" << "12";
         QTest::newRow("purchase, point after two decimals") << "purchase" << "12.34.5" << "12";
-        // The auto-tender fields count characters only.
-        QTest::newRow("auto-tender amount, point first") << "auto-tender amount" << ".1000" << ".1000";
-        QTest::newRow("auto-tender amount, point inside") << "auto-tender amount" << "12.34" << "12.34";
+        // The auto-tender fields count characters only; the amount's number
+        // pad has no point, so it takes whole yuan, the rate's decimal pad has.
+        QTest::newRow("auto-tender amount, point first") << "auto-tender amount" << ".1000" << "";
+        QTest::newRow("auto-tender amount, point inside") << "auto-tender amount" << "12.34" << "12";
         QTest::newRow("auto-tender rate, point first") << "auto-tender rate" << ".1000" << ".1000";
         QTest::newRow("auto-tender rate, point inside") << "auto-tender rate" << "12.34" << "12.34";
     }

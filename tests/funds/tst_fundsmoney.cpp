@@ -75,7 +75,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(qint64, cents);
-        const std::optional<qint64> parsed = FundsMoney::centsFromText(text);
+        const std::optional<qint64> parsed = NvMoney::typedCents(text);
         if (cents < 0)
             QVERIFY(!parsed);
         else
@@ -129,8 +129,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qint64, strict);
         QFETCH(qint64, typed);
-        QCOMPARE(FundsMoney::centsFromText(text).value_or(-1), strict);
-        QCOMPARE(FundsMoney::typedAmountCents(text).value_or(-1), typed);
+        QCOMPARE(NvMoney::typedCents(text).value_or(-1), strict);
+        QCOMPARE(NvMoney::typedCents(text, true).value_or(-1), typed);
     }
 
     void canonical()

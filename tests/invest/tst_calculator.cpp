@@ -120,6 +120,44 @@ private Q_SLOTS:
         QCOMPARE(m_card->incomeLabel->text(), QStringLiteral("0.00"));
     }
 
+    // The decimal pad types digits and a point only: nothing else reaches
+    // the field, typed or pasted, and a paste holding anything else is
+    // refused whole.
+    void amountFieldTakesWhatTheDecimalPadTypes_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("income");
+        QTest::newRow("letters") << QStringList{"type:abc"} << "" << "0.00";
+        QTest::newRow("an exponent") << QStringList{"type:1e3"} << "13" << "1.56";
+        QTest::newRow("a grouped paste") << QStringList{"paste:1,000.50"} << "" << "0.00";
+        QTest::newRow("a grouped paste after digits") << QStringList{"type:5", "paste:1,000"} << "5" << "0.60";
+        QTest::newRow("a plain paste") << QStringList{"paste:1000.50"} << "1000.50" << "120.00";
+        QTest::newRow("the input method's full stop") << QStringList{"type:12", "ime:\u3002", "type:5"} << "12.5"
+                                                      << "1.44";
+    }
+    void amountFieldTakesWhatTheDecimalPadTypes()
+    {
+        QFETCH(QStringList, actions);
+        show(100000, 12000);
+        TextField *field = m_card->investAmountTextField;
+        QCOMPARE(field->keyboardType(), TextField::KeyboardType::DecimalPad);
+        for (const QString &action : std::as_const(actions)) {
+            if (action.startsWith("type:")) {
+                type(action.mid(5));
+            } else if (action.startsWith("paste:")) {
+                QGuiApplication::clipboard()->setText(action.mid(6));
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(action.mid(4));
+                QApplication::sendEvent(field, &commit);
+            }
+        }
+        QTEST(field->text(), "shown");
+        QTEST(m_card->incomeLabel->text(), "income");
+    }
+
     void zeroAmountShowsNoInterest()
     {
         show(0, 12000);

@@ -13,8 +13,10 @@
 #include "platform/TableViewCell.h"
 #include "ui/CircleView.h"
 #include "ui/CustomNavigationVC.h"
+#include "support/ScopedEnv.h"
 
 #include <QLabel>
+#include <QtMath>
 
 using namespace ProductTest;
 
@@ -203,6 +205,98 @@ private Q_SLOTS:
         QCOMPARE(cell.nameLabel()->text(), shown);
     }
 
+    // The name takes its line's free width: the row less its margins (15
+    // points left, 12 right) and, when the newcomer mark is shown, the mark's
+    // 60 points and the 8 between them. A name narrower than that keeps its
+    // own width, so the mark follows right after it.
+    void nameTakesTheLinesFreeWidth_data()
+    {
+        QTest::addColumn<QByteArray>("screen");
+        QTest::addColumn<bool>("newcomer");
+        QTest::addColumn<int>("nameWidth"); // -1: the name's own width
+        QTest::newRow("320, mark") << QByteArray("320x568") << true << 225;
+        QTest::newRow("320, no mark") << QByteArray("320x568") << false << -1;
+        QTest::newRow("375, mark") << QByteArray("375x667") << true << -1;
+        QTest::newRow("375, no mark") << QByteArray("375x667") << false << -1;
+    }
+    void nameTakesTheLinesFreeWidth()
+    {
+        QFETCH(QByteArray, screen);
+        QFETCH(bool, newcomer);
+        QFETCH(int, nameWidth);
+        const ScopedEnv size("QUORVEL_WINDOW_SIZE", screen);
+        BorrowListItemModel item = product("0", 12, 100, 10.6, 71.3, newcomer);
+        item.name = QStringLiteral("小微企业经营周转贷款项目QV2406024");
+        ProductListCircleStyleCell cell;
+        cell.setCellDataModel(productRow(item));
+        const int width = screen.startsWith("320") ? 320 : 375;
+        QCOMPARE(cell.width(), width);
+        QLabel *name = cell.nameLabel();
+        QCOMPARE(name->x(), 15);
+        if (nameWidth < 0) {
+            QCOMPARE(name->width(), name->sizeHint().width());
+            QVERIFY(name->width() >= qCeil(QFontMetricsF(name->font()).horizontalAdvance(name->text())));
+        } else {
+            QCOMPARE(name->width(), nameWidth);
+        }
+        if (newcomer) {
+            QCOMPARE(cell.flagButton()->x(), name->geometry().right() + 1 + 8);
+            QVERIFY(cell.flagButton()->geometry().right() + 1 <= width - 12);
+        } else {
+            QVERIFY(name->geometry().right() + 1 <= width - 12);
+        }
+    }
+
+    // The product list in the window of the smallest phone: the long name of
+    // a row without the newcomer mark is shown whole, as its label's text
+    // reads, not cut at a narrower edge.
+    void longNameShowsWholeAt320()
+    {
+        m_app.reset();
+        const ScopedEnv size("QUORVEL_WINDOW_SIZE", "320x568");
+        init();
+        ProductSegementVC *tab = openTab();
+        QVERIFY(tab);
+        QCOMPARE(Window::instance()->width(), 320);
+        ProduListTableView *table = page(tab, 0)->tableView();
+        const QString longName = QStringLiteral("小微企业经营周转贷款项目QV2406024");
+        int row = -1;
+        for (int round = 0; round < 3 && row < 0; ++round) {
+            const auto &rows = table->dataArry();
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (rows[i].name.text == longName)
+                    row = int(i);
+            }
+            if (row < 0) {
+                table->beginLoadingMore();
+                QVERIFY(settled(table));
+            }
+        }
+        QVERIFY(row >= 0);
+        table->scrollToRow(IndexPath(0, row), TableView::ScrollPosition::Middle);
+        flushEvents();
+        auto *cell = qobject_cast<ProductListCircleStyleCell *>(table->cellForRowAt(IndexPath(0, row)));
+        QVERIFY(cell);
+        QVERIFY(cell->flagButton()->isHidden());
+        QLabel *name = cell->nameLabel();
+        QCOMPARE(name->text(), QStringLiteral("小微企业经营周转贷款项目QV24..."));
+
+        QWidget *window = Window::instance();
+        const QImage shown = window->grab(QRect(name->mapTo(window, QPoint(0, 0)), name->size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        // The same text in the same font and colours with room to spare.
+        auto *whole = new QLabel(name->text(), name->parentWidget());
+        whole->setFont(name->font());
+        whole->setPalette(name->palette());
+        whole->setAlignment(name->alignment());
+        whole->setGeometry(name->x(), name->y(), name->width() + 200, name->height());
+        const QImage expected =
+            whole->grab(QRect(QPoint(0, 0), name->size())).toImage().convertToFormat(QImage::Format_RGB32);
+        delete whole;
+        QCOMPARE(shown, expected);
+    }
+
     void cellShowsProgressOrSoldOut_data()
     {
         QTest::addColumn<double>("progress");
@@ -279,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(products->moduleType(), 0);
         QCOMPARE(claims->moduleType(), 1);
         QCOMPARE(products->tableView()->dataArry().front().id, QStringLiteral("1001"));
-        QCOMPARE(claims->tableView()->dataArry().front().id, QStringLiteral("5001"));
+        // Newest first: the demo investor's own offer, put up two days ago.
+        QCOMPARE(claims->tableView()->dataArry().front().id, QStringLiteral("6001"));
         // Each page asked for page 1 once (the spinner shown at the start adds no request).
         QTest::qWait(50);
         QCOMPARE(m_app->pagesAsked(QStringLiteral("/app/invest/investList.html")), QList<int>{1});

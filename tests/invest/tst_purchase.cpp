@@ -186,6 +186,117 @@ private Q_SLOTS:
         QCOMPARE(top(), m_detail);
     }
 
+    // Paid with the red packet 302 (20 on 2,000: 1,980 to pay), then back
+    // from the result page: the packet is spent, so the form drops it and asks
+    // for the whole 2,000, and a second purchase goes through without it.
+    void secondPurchaseAfterBackFromTheResultPage()
+    {
+        QString uuid;
+        double remainBefore = 0;
+        double balanceBefore = 0;
+        {
+            auto guard = m_app->state().lock();
+            const QJsonObject p = m_app->state().market.products.at(0).toObject();
+            QVERIFY(p.value("name").toString().startsWith(QStringLiteral("稳盈宝")));
+            uuid = p.value("uuid").toString();
+            remainBefore = p.value("remainAmount").toDouble();
+            balanceBefore = m_app->account().useMoney;
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        type(form->textCell()->inputMoney(), QStringLiteral("2000"));
+
+        // The picker: the red packet 302 of 20.
+        form->tapRow(IndexPath(2, 0));
+        auto *picker = qobject_cast<CouponsListVC *>(top());
+        QVERIFY(picker);
+        CouponsTableView *coupons = picker->tableView();
+        int row302 = -1;
+        for (size_t i = 0; i < coupons->rows().size(); ++i) {
+            if (coupons->rows().at(i)->couponsId() == QLatin1String("302"))
+                row302 = int(i);
+        }
+        QVERIFY(row302 >= 0);
+        coupons->tapRow(IndexPath(0, row302));
+        QCOMPARE(picker->bottomView()->hadSelect()->text(), QStringLiteral("已选红包:20.00元"));
+        QString token = screen->request().sessionId.value_or(QString());
+        tap(picker->bottomView()->ok());
+        QTRY_COMPARE(top(), static_cast<ViewController *>(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->request().sessionId.value_or(token) != token, 10000);
+        QCOMPARE(form->confirmView()->money()->text(), QStringLiteral("1,980.00"));
+
+        // Card, trading password, page; the page pays.
+        struct Bought {
+            QString cardRed;
+            QString cardPaid;
+            QUrl page;
+        };
+        auto buy = [&] {
+            Bought bought;
+            tap(form->confirmView()->confirm());
+            auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
+            if (!card)
+                return bought;
+            bought.cardRed = card->card()->findChild<QLabel *>(QStringLiteral("detail_红包"))->text();
+            bought.cardPaid = card->card()->findChild<QLabel *>(QStringLiteral("detail_实际支付"))->text();
+            tap(card->confirmButton());
+            auto *pay = Window::instance()->findChild<PayPasswordView *>();
+            if (!pay || !pay->isVisible())
+                return bought;
+            type(pay->passwordTextField(), kPayPassword);
+            tap(pay->sureBtn());
+            if (qobject_cast<NVWebViewVC *>(top()))
+                bought.page = openedPage();
+            return bought;
+        };
+        const Bought firstBuy = buy();
+        const QUrl first = firstBuy.page;
+        QVERIFY(first.isValid());
+        QCOMPARE(firstBuy.cardPaid, QStringLiteral("1,980.00元"));
+        QCOMPARE(QUrlQuery(first).queryItemValue("red_ids"), QStringLiteral("302"));
+        QVERIFY(returnLink(fetchPage(first).text()).startsWith(QStringLiteral("mobile:finish?resCode=1&")));
+
+        // Back from the result page: prepared again, without the spent packet.
+        token = screen->request().sessionId.value_or(QString());
+        auto *back = top()->findChild<Button *>(QStringLiteral("webBackButton"));
+        if (!back)
+            back = Window::instance()->findChild<Button *>(QStringLiteral("webBackButton"));
+        QVERIFY(back);
+        tap(back);
+        QTRY_COMPARE(top(), static_cast<ViewController *>(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->request().sessionId.value_or(token) != token, 10000);
+        flushEvents();
+        QCOMPARE(form->textCell()->inputMoney()->text(), QStringLiteral("2000"));
+        QCOMPARE(form->confirmView()->money()->text(), QStringLiteral("2,000.00"));
+        auto *redCell = form->cellForRowAt(IndexPath(2, 0));
+        QVERIFY(redCell);
+        QCOMPARE(redCell->detailTextLabel()->text(), QStringLiteral("请选择红包"));
+        for (const CouponRow &row : *screen->viewModel()->couponsList())
+            QVERIFY(row->couponsId() != QLatin1String("302"));
+        screenshot(QStringLiteral("purchase_after_spent_red_packet"));
+
+        // 确认投资 again: no red packet on the card or in the query, and it pays.
+        const Bought secondBuy = buy();
+        const QUrl second = secondBuy.page;
+        QVERIFY(second.isValid());
+        QCOMPARE(secondBuy.cardRed, QStringLiteral("0.00元"));
+        QCOMPARE(secondBuy.cardPaid, QStringLiteral("2,000.00元"));
+        const QUrlQuery query(second);
+        QVERIFY(query.hasQueryItem("red_ids") && query.queryItemValue("red_ids").isEmpty());
+        const Page done = fetchPage(second);
+        QVERIFY2(returnLink(done.text()).startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.text()));
+        {
+            auto guard = m_app->state().lock();
+            const QJsonObject p = m_app->state().market.products.at(0).toObject();
+            QCOMPARE(p.value("remainAmount").toDouble(), remainBefore - 4000);
+            // 1,980 then 2,000.
+            QCOMPARE(m_app->account().useMoney, balanceBefore - 3980);
+        }
+    }
+
     // The first claim of the seed: 20,000 of 安鑫计划QV2405005 (11.5 %) at a
     // discount of 1.5 %, 5,000 sold. The sandbox's clock stands 15 days into
     // the loan's running period, so 15 days of interest have accrued,

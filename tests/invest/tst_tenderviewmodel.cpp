@@ -1,5 +1,6 @@
 // The tender view model: figures and texts of a product and a claim, the
 // amount field's rule and the confirm checks in their order.
+#include "invest/CouponsBottomViewViewModel.h"
 #include "invest/TenderTableViewModel.h"
 #include "support/TestMain.h"
 
@@ -64,6 +65,44 @@ void choose(const CouponRowList &list, const QString &id)
         if (row->couponsId() == id)
             row->setIsSelected(true);
     }
+}
+
+ExperienceMoneyModel experience(const QString &id, double amount)
+{
+    ExperienceMoneyModel e;
+    e.id = id;
+    e.amount = amount;
+    e.expireTime = 4102444800000;
+    return e;
+}
+
+// A product answer offering red packets of 20 and 50, rate-up coupons of 1.5
+// and 0.5 and an experience coupon of 888, or only those of `offered`.
+InitTenderModel offering(const std::optional<QStringList> &offered = std::nullopt)
+{
+    InitTenderModel m = product(50000, 100, 0, 1);
+    m.availableRedEnvelopes = {redPacket("r20", 20), redPacket("r50", 50)};
+    m.availableUpRates = {upRate("u15", 1.5), upRate("u05", 0.5)};
+    m.availableExperiences = {experience("e888", 888)};
+    if (offered) {
+        auto keep = [&](auto &list) {
+            std::erase_if(list, [&](const auto &coupon) { return !offered->contains(coupon.id); });
+        };
+        keep(m.availableRedEnvelopes);
+        keep(m.availableUpRates);
+        keep(m.availableExperiences);
+    }
+    return m;
+}
+
+QStringList rowIds(const TenderTableViewModel &vm)
+{
+    QStringList ids;
+    for (const CouponRowList &list : {vm.couponsList(), vm.upRateList(), vm.ExperienceList()}) {
+        for (const CouponRow &row : *list)
+            ids << row->couponsId();
+    }
+    return ids;
 }
 
 } // namespace
@@ -195,14 +234,143 @@ private Q_SLOTS:
         QCOMPARE(vm.useRedCouponsString(), QStringLiteral("r50,r0.1,r0.2"));
         QCOMPARE(vm.enableSelectCouponsCents(), qint64(15030));
 
-        // A later answer keeps the lists and the choice.
+        // A later answer still offering the coupons keeps the lists and the choice.
         InitTenderModel later = m;
         later.remainAmount = 100;
-        later.availableRedEnvelopes.clear();
         vm.setModel(later);
         QCOMPARE(vm.couponsList()->size(), size_t(4));
         QCOMPARE(vm.selectCouponsCents(), qint64(5030));
         QCOMPARE(vm.surplusCents(), qint64(10000));
+    }
+
+    // A later preparing answer: a coupon it no longer offers (spent, gone)
+    // leaves its list, chosen or not; the others keep their choice. Amount
+    // 2,000 of a product of 100,000 earning 8,000: 2,000 × 8,000 ÷ 100,000 =
+    // 160.00 earned; the extra interest of a rate-up coupon received as 7.5.
+    void laterAnswerDropsCouponsNoLongerOffered_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("redIds");
+        QTest::addColumn<QString>("upRateIds");
+        QTest::addColumn<QString>("experienceIds");
+        QTest::addColumn<QString>("needPay");
+        QTest::addColumn<QString>("profit");
+        QTest::addColumn<QString>("redRow");
+        QTest::addColumn<QString>("upRateRow");
+
+        const QStringList all{"r20", "r50", "u15", "u05", "e888"};
+        QTest::newRow("chosen red packet still offered")
+            << QStringList{"r20"} << all << all << "r20" << "" << ""
+            << "1,980.00" << "预计收益：160.00元" << "20.00元" << "请选择加息券";
+        QTest::newRow("chosen red packet spent: the whole amount to pay")
+            << QStringList{"r20"} << QStringList{"r50", "u15", "u05", "e888"}
+            << QStringList{"r50", "u15", "u05", "e888"} << "" << "" << ""
+            << "2,000.00" << "预计收益：160.00元" << "请选择红包" << "请选择加息券";
+        QTest::newRow("two chosen, one spent")
+            << QStringList{"r20", "r50"} << QStringList{"r50", "u15", "u05", "e888"}
+            << QStringList{"r50", "u15", "u05", "e888"} << "r50" << "" << ""
+            << "1,950.00" << "预计收益：160.00元" << "50.00元" << "请选择加息券";
+        QTest::newRow("not chosen and gone: only leaves the list")
+            << QStringList{"r20"} << QStringList{"r20", "u15", "e888"}
+            << QStringList{"r20", "u15", "e888"} << "r20" << "" << ""
+            << "1,980.00" << "预计收益：160.00元" << "20.00元" << "请选择加息券";
+        QTest::newRow("every red packet gone")
+            << QStringList{"r50"} << QStringList{"u15", "u05", "e888"}
+            << QStringList{"u15", "u05", "e888"} << "" << "" << ""
+            << "2,000.00" << "预计收益：160.00元" << "无可用红包" << "请选择加息券";
+        QTest::newRow("chosen rate-up coupon still offered")
+            << QStringList{"u15"} << all << all << "" << "u15" << ""
+            << "2,000.00" << "预计收益：160.00元 + 7.5元" << "请选择红包" << "1.5%";
+        QTest::newRow("chosen rate-up coupon gone: no extra interest")
+            << QStringList{"u15"} << QStringList{"r20", "r50", "u05", "e888"}
+            << QStringList{"r20", "r50", "u05", "e888"} << "" << "" << ""
+            << "2,000.00" << "预计收益：160.00元" << "请选择红包" << "请选择加息券";
+        QTest::newRow("chosen experience coupon gone")
+            << QStringList{"e888", "r20"} << QStringList{"r20", "r50", "u15", "u05"}
+            << QStringList{"r20", "r50", "u15", "u05"} << "r20" << "" << ""
+            << "1,980.00" << "预计收益：160.00元" << "20.00元" << "请选择加息券";
+        QTest::newRow("nothing offered any more")
+            << QStringList{"r20", "u15", "e888"} << QStringList{} << QStringList{} << "" << "" << ""
+            << "2,000.00" << "预计收益：160.00元" << "无可用红包" << "无可用加息券";
+    }
+    void laterAnswerDropsCouponsNoLongerOffered()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, offered);
+        QFETCH(QStringList, rows);
+
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(offering());
+        vm.setInputCents(200000);
+        vm.setUpRateProfit(QStringLiteral("7.5"));
+        std::vector<CouponRow> before;
+        const CouponRowList lists[] = {vm.couponsList(), vm.upRateList(), vm.ExperienceList()};
+        for (const CouponRowList &list : lists) {
+            for (const CouponRow &row : *list) {
+                // Chosen as the picker leaves a confirmed choice: both flags.
+                row->setIsSelected(chosen.contains(row->couponsId()));
+                row->setTemIsSelected(row->isSelected());
+                before.push_back(row);
+            }
+        }
+
+        vm.setModel(offering(offered));
+
+        QCOMPARE(rowIds(vm), rows);
+        // The very lists (and rows) the coupon picker shares.
+        QCOMPARE(vm.couponsList().get(), lists[0].get());
+        QCOMPARE(vm.upRateList().get(), lists[1].get());
+        QCOMPARE(vm.ExperienceList().get(), lists[2].get());
+        for (const CouponRow &row : before) {
+            const bool kept = rows.contains(row->couponsId());
+            const bool stillChosen = kept && chosen.contains(row->couponsId());
+            QCOMPARE(row->isSelected(), stillChosen);
+            QCOMPARE(row->temIsSelected(), stillChosen);
+        }
+        QTEST(vm.useRedCouponsString(), "redIds");
+        QTEST(vm.useUpRateCouponsString(), "upRateIds");
+        QTEST(vm.useExperienceCouponsString(), "experienceIds");
+        QTEST(vm.needPayMoney(), "needPay");
+        QTEST(vm.profitString(), "profit");
+        const auto info = vm.couponsInfoArray();
+        QCOMPARE(info.size(), size_t(2));
+        QTEST(info[0].detail, "redRow");
+        QTEST(info[1].detail, "upRateRow");
+        QCOMPARE(info[0].canClick, !vm.couponsList()->empty());
+        QCOMPARE(info[1].canClick, !vm.upRateList()->empty());
+    }
+
+    // Ticked in the picker on the view model's own list, confirmed, then the
+    // answer that follows the picker's closing: the choice is what the form
+    // counts; the next opening of the picker shows only what is offered.
+    void pickerRoundTripKeepsTheChoice()
+    {
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(offering());
+        vm.setInputCents(200000);
+        CouponsBottomViewViewModel picker(vm.enableSelectCouponsCents(), vm.enbleSelectMaxRedCouponsCents(), 0,
+                                          vm.couponsList());
+        picker.setCouponsType(0);
+        QCOMPARE(picker.tapCoupon(vm.couponsList()->at(1), vm.inputWholeYuan()), QString());
+        picker.commitChoice();
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
+
+        InitTenderModel next = offering();
+        next.sessionId = QStringLiteral("second");
+        vm.setModel(next);
+        QCOMPARE(vm.useRedCouponsString(), QStringLiteral("r50"));
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
+        QCOMPARE(vm.couponsInfoArray().at(0).detail, QStringLiteral("50.00元"));
+
+        // r20 spent elsewhere: the picker opens on r50 alone, still ticked.
+        vm.setModel(offering(QStringList{"r50", "u15", "u05", "e888"}));
+        CouponsBottomViewViewModel again(vm.enableSelectCouponsCents(), vm.enbleSelectMaxRedCouponsCents(), 0,
+                                         vm.couponsList());
+        again.setCouponsType(0);
+        QCOMPARE(again.select()->size(), size_t(1));
+        QCOMPARE(again.hadSelectString(), QStringLiteral("已选红包:50.00元"));
+        QCOMPARE(again.enableSelectString(), QStringLiteral("红包总额:50.00元"));
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
     }
 
     void amountField_data()

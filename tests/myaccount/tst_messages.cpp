@@ -261,6 +261,13 @@ private Q_SLOTS:
         QCOMPARE(cell->noticeNameLabel()->text(), QStringLiteral("关于平台资金存管系统升级的公告"));
         QCOMPARE(cell->timeLabel()->text(),
                  QDateTime::fromSecsSinceEpoch(1717200000).toString(QStringLiteral("yyyy-MM-dd")));
+        // The date keeps its own width at the right margin; the name has the
+        // rest of the line, 8 points short of the date.
+        const int w = cell->contentView()->width();
+        QCOMPARE(cell->timeLabel()->geometry().right() + 1, w - 15);
+        QCOMPARE(cell->timeLabel()->width(), cell->timeLabel()->sizeHint().width());
+        QCOMPARE(cell->noticeNameLabel()->x(), 29);
+        QCOMPARE(cell->noticeNameLabel()->geometry().right() + 1 + 8, cell->timeLabel()->x());
         screenshot(QStringLiteral("notices"));
 
         table->tapRow(IndexPath(0, 1));

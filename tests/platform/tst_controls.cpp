@@ -1,5 +1,6 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/MainQueue.h"
 #include "platform/PageControl.h"
 #include "platform/Painting.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QProxyStyle>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +106,28 @@ void performEdit(TextField *field, const QString &action)
     }
 }
 
+// A label beside `label`, set up alike, drawn by the style beneath the
+// application's: the label as it was drawn before tails were cut.
+QLabel *plainTwin(QLabel *label)
+{
+    auto *twin = new QLabel(label->parentWidget());
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    if (proxy)
+        twin->setStyle(proxy->baseStyle());
+    twin->setFont(label->font());
+    twin->setPalette(label->palette());
+    twin->setTextFormat(label->textFormat());
+    twin->setWordWrap(label->wordWrap());
+    twin->setAlignment(label->alignment());
+    twin->setText(label->text());
+    twin->setGeometry(label->geometry().translated(0, label->height() + 10));
+    twin->show();
+    return twin;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TextField::KeyboardType)
 
 class TestControls : public QObject
 {
@@ -301,6 +325,91 @@ private Q_SLOTS:
         QCOMPARE(taps.count(), 2);
     }
 
+    // --- Label -------------------------------------------------------------
+
+    // A one-line text too long for its label ends in "…" at the right edge:
+    // the longest start of the text that leaves room for it. The room here
+    // holds `shown` and "…" and half the next character, not the whole next one.
+    void labelCutsATooLongLineWithAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("latin") << "MMMMMMMMMMMMMMMMMMMM" << "MMMMMMM" << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("a product's name") << "小微企业经营周转贷款项目QV2406024" << "小微企业经营周转贷款项目QV"
+                                          << int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("right-aligned") << "一二三四五六七八九十" << "一二三四五" << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("centred") << "一二三四五六七八九十" << "一二三" << int(Qt::AlignCenter);
+    }
+    void labelCutsATooLongLineWithAnEllipsis()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, alignment);
+        QWidget window;
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("name"), 16, Qt::black);
+        const QFontMetricsF metrics(label->font());
+        const QString withEllipsis = shown + QChar(0x2026);
+        const qreal next = metrics.horizontalAdvance(text.at(shown.size()));
+        const int width = qCeil(metrics.horizontalAdvance(withEllipsis) + next / 2);
+        QVERIFY(metrics.horizontalAdvance(text) > width);
+        label->setText(text);
+        label->setAlignment(Qt::Alignment(alignment));
+        label->setGeometry(0, 0, width, 26);
+        QLabel *expected = Label::make(&window, QStringLiteral("expected"), 16, Qt::black);
+        expected->setText(withEllipsis);
+        expected->setAlignment(Qt::Alignment(alignment));
+        expected->setGeometry(0, 40, width, 26);
+        window.show();
+        QCOMPARE(label->grab().toImage(), expected->grab().toImage());
+        QCOMPARE(label->text(), text); // the label's text stays whole
+    }
+
+    // What fits, wraps, breaks into lines or is rich text is drawn as before;
+    // a label that shrinks to fit shrinks first and is not cut.
+    void labelDrawsWhatItHoldsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");  // 0: the text's own width
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("fitDownTo"); // 0: the font stays
+        const QString name = QStringLiteral("小微企业经营周转贷款项目QV2406024");
+        QTest::newRow("fits to the point") << "MMMMMMM" << 0 << 26 << false << int(Qt::PlainText) << 0;
+        QTest::newRow("wraps") << name << 120 << 80 << true << int(Qt::PlainText) << 0;
+        QTest::newRow("line breaks") << "一二三四五六七八九十\n一二三" << 60 << 60 << false << int(Qt::PlainText) << 0;
+        QTest::newRow("rich text") << "<b>" + name + "</b>" << 120 << 26 << false << int(Qt::RichText) << 0;
+        QTest::newRow("shrinks to fit") << name << 250 << 26 << false << int(Qt::PlainText) << 12;
+    }
+    void labelDrawsWhatItHoldsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, wrap);
+        QFETCH(int, format);
+        QFETCH(int, fitDownTo);
+        QWidget window;
+        window.resize(400, 200);
+        QLabel *label = Label::make(&window, QStringLiteral("label"), 16, Qt::black);
+        label->setTextFormat(Qt::TextFormat(format));
+        label->setWordWrap(wrap);
+        label->setText(text);
+        if (width == 0)
+            width = qCeil(QFontMetricsF(label->font()).horizontalAdvance(text));
+        label->setGeometry(0, 0, width, height);
+        if (fitDownTo > 0) {
+            Label::fitWidth(label, fitDownTo);
+            QVERIFY(label->font().pixelSize() < 16);
+            QVERIFY(label->font().pixelSize() >= fitDownTo);
+        }
+        window.show();
+        QLabel *twin = plainTwin(label);
+        QCOMPARE(label->grab().toImage(), twin->grab().toImage());
+    }
+
     // --- TextField ---------------------------------------------------------
 
     void textFieldAsksWithUtf16Ranges_data()
@@ -491,6 +600,70 @@ private Q_SLOTS:
         QTEST(field.text(), "expected");
     }
 
+    // A field takes only what its keyboard can type, whether typed, pasted or
+    // committed by an input method; a paste holding anything else is refused
+    // whole, and the delegate is asked about what passes only.
+    void textFieldTakesWhatItsKeyboardTypes_data()
+    {
+        using K = TextField::KeyboardType;
+        QTest::addColumn<K>("keyboard");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("asked"); // the replacements the delegate saw
+        QTest::newRow("number pad, letters among digits") << K::NumberPad << QStringList{"type:12a3"} << "123"
+                                                          << QStringList{"1", "2", "3"};
+        QTest::newRow("number pad, full-width digit") << K::NumberPad << QStringList{"key:\uFF11", "type:1"} << "1"
+                                                      << QStringList{"1"};
+        QTest::newRow("number pad, pasted digits") << K::NumberPad << QStringList{"paste:13800138000"} << "13800138000"
+                                                   << QStringList{"13800138000"};
+        QTest::newRow("number pad, pasted with blanks") << K::NumberPad << QStringList{"paste:138 0013 8000"} << ""
+                                                        << QStringList{};
+        QTest::newRow("number pad, input method") << K::NumberPad << QStringList{"ime:中", "ime:7"} << "7"
+                                                  << QStringList{"7"};
+        QTest::newRow("number pad, point") << K::NumberPad << QStringList{"type:100.50"} << "100"
+                                           << QStringList{"1", "0", "0"};
+        QTest::newRow("decimal pad, letters") << K::DecimalPad << QStringList{"type:abc"} << "" << QStringList{};
+        QTest::newRow("decimal pad, exponent") << K::DecimalPad << QStringList{"type:1e3"} << "13"
+                                               << QStringList{"1", "3"};
+        QTest::newRow("decimal pad, sign") << K::DecimalPad << QStringList{"type:-5"} << "5" << QStringList{"5"};
+        QTest::newRow("decimal pad, grouped paste") << K::DecimalPad << QStringList{"paste:1,000.50"} << ""
+                                                    << QStringList{};
+        QTest::newRow("decimal pad, plain paste") << K::DecimalPad << QStringList{"paste:1000.50"} << "1000.50"
+                                                  << QStringList{"1000.50"};
+        QTest::newRow("decimal pad, full-width point key") << K::DecimalPad
+                                                           << QStringList{"type:12", "key:\uFF0E", "type:5"} << "12.5"
+                                                           << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, input method's full stop") << K::DecimalPad
+                                                               << QStringList{"type:12", "ime:\u3002", "ime:5"}
+                                                               << "12.5" << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, keypad decimal comma") << K::DecimalPad
+                                                           << QStringList{"type:12", "keypad:,", "type:5"} << "12.5"
+                                                           << QStringList{"1", "2", ".", "5"};
+        QTest::newRow("decimal pad, comma key") << K::DecimalPad << QStringList{"type:1,000"} << "1000"
+                                                << QStringList{"1", "0", "0", "0"};
+        QTest::newRow("decimal pad, pasted full stop") << K::DecimalPad << QStringList{"paste:12\u30025"} << ""
+                                                       << QStringList{};
+        QTest::newRow("any keyboard") << K::Default << QStringList{"type:a1", "paste:1,0"} << "a11,0"
+                                      << QStringList{"a", "1", "1,0"};
+    }
+    void textFieldTakesWhatItsKeyboardTypes()
+    {
+        QFETCH(TextField::KeyboardType, keyboard);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, asked);
+        TextField field;
+        field.setKeyboardType(keyboard);
+        RecordingDelegate delegate;
+        field.setDelegate(&delegate);
+        for (const QString &action : std::as_const(actions))
+            performEdit(&field, action);
+        QTEST(field.text(), "expected");
+        QStringList seen;
+        for (const Change &change : std::as_const(delegate.changes))
+            seen << change.replacement;
+        QCOMPARE(seen, asked);
+    }
+
     void textFieldUndoGoesThroughTheDelegate()
     {
         TextField field;
@@ -611,8 +784,8 @@ private Q_SLOTS:
         QCOMPARE(field.echoMode(), QLineEdit::Password);
         field.setKeyboardType(TextField::KeyboardType::NumberPad);
         QVERIFY(field.inputMethodHints() & Qt::ImhDigitsOnly);
-        QTest::keyClicks(&field, QStringLiteral("a1")); // filtering is the delegate's business
-        QCOMPARE(field.text(), QStringLiteral("a1"));
+        QTest::keyClicks(&field, QStringLiteral("a1")); // the number pad has no letters
+        QCOMPARE(field.text(), QStringLiteral("1"));
         field.setPlaceholder(QStringLiteral("登录密码"));
         field.setPlaceholderColor(QColor("#b9d4f6"));
         QCOMPARE(field.palette().color(QPalette::PlaceholderText), QColor("#b9d4f6"));

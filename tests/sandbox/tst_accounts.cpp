@@ -21,9 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -63,13 +66,30 @@ class TestAccounts : public QObject
     SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     // A JSON call of the logged-in investor, signed as the app signs it.
-    QJsonObject call(const QString &path, QVariantMap params = {})
+    QJsonObject call(const QString &path, QVariantMap params = {}) { return callAs(m_tokens, path, params); }
+
+    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, QVariantMap params)
     {
         params = signedParams(params, server().appKey(), server().appSecret());
-        params.insert(QStringLiteral("oauthToken"), m_tokens.oauthToken);
-        params.insert(QStringLiteral("userId"), m_tokens.userId);
+        params.insert(QStringLiteral("oauthToken"), tokens.oauthToken);
+        params.insert(QStringLiteral("userId"), tokens.userId);
         const QUrl url(server().baseUrl() + path.mid(1));
         return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+    }
+
+    // Another investor, 139****9000, with 2,000.00 recharged, the trading
+    // password 135790, logged in.
+    SandboxTokens otherInvestor()
+    {
+        auto guard = state().lock();
+        const QString id = QStringLiteral("20001");
+        state().users.insert(id, SandboxUser{id, QStringLiteral("lina2024"), QStringLiteral("13900139000"),
+                                             QStringLiteral("Lina2024")});
+        SandboxAccount &a = state().account(id);
+        a.payPassword = QStringLiteral("135790");
+        a.realName = QStringLiteral("李娜");
+        sandboxRecharge(a, 200000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202406010001"));
+        return state().issueTokens(id);
     }
 
     QJsonObject data(const QString &path, const QVariantMap &params = {})
@@ -283,20 +303,21 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("earningsCents"); // the form's 预计收益: whole yuan × the claim's earnings ÷ amount
         QTest::addColumn<qint64>("discountCents");
         QTest::addColumn<int>("periods");        // the loan's periods still to come
+        QTest::addColumn<QString>("summary");    // what the payment page says is bought and charged
         // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 1,833.64 ÷ 20,000 = 91.682; the
         // holding: 91.68 + the 4.15 accrued = 95.83 of interest (9.58 a
         // month, the last 9.61).
         QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98915) << qint64(9168)
-                                     << qint64(1500) << 10;
+                                     << qint64(1500) << 10 << "购买债权 1000.00 元，实付 989.15 元";
         // 497.50 + 12.22 ÷ 10 = 498.722; 500 × 491.91 ÷ 5,000 = 49.191; the
         // holding: 49.19 + 1.22 = 50.41 (4.58 a month, the last 4.61).
         QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49872) << qint64(4919)
-                                   << qint64(250) << 11;
+                                   << qint64(250) << 11 << "购买债权 500.00 元，实付 498.72 元";
         // Earnings on the whole yuan: 1,000 × 491.91 ÷ 5,000 = 98.38; the
         // price 995.4975 + 2.4452 = 997.94, 5.00 off (5.0025), so 2.44
         // accrued: 100.82 of interest.
         QTest::newRow("5004, 1,000.50") << "5004" << "1000.50" << 5000.0 << 4000.0 << qint64(99794) << qint64(9838)
-                                        << qint64(500) << 11;
+                                        << qint64(500) << 11 << "购买债权 1000.50 元，实付 997.94 元";
     }
 
     void claimPurchaseIsQuotedChargedAndHeld()
@@ -309,6 +330,7 @@ private Q_SLOTS:
         QFETCH(qint64, earningsCents);
         QFETCH(qint64, discountCents);
         QFETCH(int, periods);
+        QFETCH(QString, summary);
         const qint64 moneyCents = qRound64(money.toDouble() * 100);
         // What the holding pays in interest: what the form quoted, the accrued interest paid with the price on top.
         const qint64 interestCents = earningsCents + priceCents - (moneyCents - discountCents);
@@ -327,6 +349,9 @@ private Q_SLOTS:
         QCOMPARE(QString::number(earnings, 'f', 2), QString::number(earningsCents / 100.0, 'f', 2));
         QCOMPARE(cents(data("/app/bond/detailInterest.html", {{"id", claimId}, {"money", money}}).value("interest")),
                  earningsCents);
+        // The payment page asking for the trading password names the claim's amount and the price.
+        const QString form = page("/app/bond/doBond.html", {{"id", claimId}, {"money", money}, {"session_id", "s"}, {"ifweb", "1"}});
+        QVERIFY2(form.contains(summary), qPrintable(form));
         const QJsonObject bought = buyClaim(claimId, money);
         QCOMPARE(bought.value("resCode").toInt(), 1);
         QCOMPARE(cents(bought.value("resData").toObject().value("pay")), priceCents);
@@ -683,13 +708,14 @@ private Q_SLOTS:
 
     // A claim is a share of its loan and keeps the loan's dates: the bought
     // share of 5001 falls due with 安鑫计划 from its second period on and ends
-    // with the demo's own holding; the market's claims count their days to
-    // their loan's end: 安鑫计划QV2405005 2027-10-31 10:00 (291 days from the
-    // seed), 鑫享计划QV2405010 2027-12-05 11:00 (326 days and an hour: 327),
-    // 房易贷QV2406018 (24 months from 2026-11-24 13:00) 2028-11-24 13:00 (681
-    // days and 3 hours: 682), 鑫享计划QV2406021 (from 2026-12-19 15:00)
-    // 2027-12-19 15:00 (341), 安鑫计划QV2406025 (6 months from 2026-12-12
-    // 16:00) 2027-06-12 16:00 (151).
+    // with the demo's own holding; the market's claims (the demo's own offer
+    // 6001 on 安鑫计划QV2405005 among them) count their days to their loan's
+    // end: 安鑫计划QV2405005 2027-10-31 10:00 (291 days from the seed),
+    // 鑫享计划QV2405010 2027-12-05 11:00 (326 days and an hour: 327),
+    // 房易贷QV2406018 (24 months from 2026-11-24 13:00) 2028-11-24 13:00
+    // (681 days and 3 hours: 682), 鑫享计划QV2406021 (from 2026-12-19
+    // 15:00) 2027-12-19 15:00 (341), 安鑫计划QV2406025 (6 months from
+    // 2026-12-12 16:00) 2027-06-12 16:00 (151).
     void claimsKeepTheirLoansDates()
     {
         const QJsonObject share = data("/app/bond/boughDetail.html", {{"tender_id", "99001"}});
@@ -700,7 +726,7 @@ private Q_SLOTS:
         const QMap<QString, int> daysLeft{{"安鑫计划QV2405005", 291}, {"鑫享计划QV2405010", 327}, {"房易贷QV2406018", 682},
                                           {"鑫享计划QV2406021", 341}, {"安鑫计划QV2406025", 151}};
         const QJsonArray claims = wholeList("/app/bond/bondList.html");
-        QCOMPARE(claims.size(), 26);
+        QCOMPARE(claims.size(), 27);
         for (const QJsonValue v : claims) {
             const QString loan = v.toObject().value("name").toString().section(QLatin1Char('-'), 0, 0);
             QVERIFY2(daysLeft.contains(loan), qPrintable(loan));
@@ -1214,6 +1240,216 @@ private Q_SLOTS:
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
         QVERIFY2(flow.value("remark").toString().contains(QStringLiteral("利息%1元").arg(QString::number(interestCents / 100.0, 'f', 2))),
                  qPrintable(flow.value("remark").toString()));
+    }
+
+    // The market, newest first by the time each claim was put up: the demo
+    // investor's offer 6001 (2027-01-11 19:00) heads the seeded claims 5002
+    // ... 5026 (one a day back from 01-11 10:00 to 2026-12-18 10:00, each
+    // after its loan began: the latest, 鑫享计划QV2406021, began 12-19 15:00
+    // and has 5008, 5013, 5018 and 5023, put up 01-05 to 12-21 10:00), 5001
+    // among them: put up three days before the demo bought into it, 24 days
+    // after its loan's first repayment (11-30 10:00), so 12-21 14:00, after
+    // 5022 (12-22 10:00) and before 5023 (12-21 10:00): 27 claims, three pages.
+    void marketComesNewestFirst()
+    {
+        const QJsonArray market = wholeList("/app/bond/bondList.html");
+        QCOMPARE(market.size(), 27);
+        QStringList ids;
+        for (qsizetype i = 0; i < market.size(); ++i) {
+            ids << market.at(i).toObject().value("id").toString();
+            if (i > 0)
+                QVERIFY2(market.at(i - 1).toObject().value("addTime").toInteger()
+                             >= market.at(i).toObject().value("addTime").toInteger(),
+                         qPrintable(QStringLiteral("%1 before %2").arg(i - 1).arg(i)));
+        }
+        QCOMPARE(ids.mid(0, 3), (QStringList{"6001", "5002", "5003"}));
+        QCOMPARE(ids.indexOf(QStringLiteral("5001")), 22);
+        QCOMPARE(data("/app/bond/bondList.html", {{"page", 1}}).value("pageCount").toInt(), 3);
+
+        // A new offer heads the market at once.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        QCOMPARE(data("/app/bond/bondList.html", {{"page", 1}}).value("list").toArray().first().toObject().value("id").toString(),
+                 QStringLiteral("6002"));
+    }
+
+    // The demo investor's offer 6001 is a claim on the market: 10,000 of
+    // 安鑫计划 (11.5 %, monthly interest, repaid on the last day of the
+    // month) at 1.5 % off. An hour after the seed (01-13 11:00) 13 days of
+    // the running period (from 12-31 10:00) have passed: 10,000 × 11.5 % ×
+    // 13 ÷ 360 = 41.53 accrued. Its seller may not buy it. Another investor
+    // (2,000.00) buys 1,000 of it: 985.00 + 41.53 × 1,000 ÷ 10,000 = 4.153,
+    // so 989.15 paid, 1,010.85 left. Ten periods to come (01-31 … 10-31) of
+    // 95.83 on the whole offer: 958.30, less the 41.53 accrued, earns
+    // 916.77; 1,000 of it 91.68, and the 4.15 accrued with the price: 95.83
+    // of interest (9.58 a month, the last 9.61), 1,095.83 to collect. The
+    // seller receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19,
+    // 20,386.06 → 21,372.25; its loan keeps 29,000: 277.92 a month (29,000
+    // × 11.5 % × 30 ÷ 360 = 277.917) for ten periods, 31,779.20 instead of
+    // 32,875.00, so to collect 60,370.80 → 59,275.00. Transferable stays
+    // 20,000: 29,000 to come less the 9,000 still on sale. The offer stays
+    // on sale, no longer to be withdrawn.
+    void investorsOfferIsOnTheMarket()
+    {
+        QString uuid;
+        {
+            auto guard = state().lock();
+            uuid = sandboxHolding(demo(), "88001", false)->uuid;
+        }
+        m_now += kHour;
+        const QJsonObject offer = data("/app/bond/detail.html", {{"uuid", uuid}, {"id", "6001"}});
+        QCOMPARE(offer.value("name").toString(), QStringLiteral("安鑫计划QV2405005-转让"));
+        QCOMPARE(cents(offer.value("amount")), qint64(1000000));
+        QCOMPARE(cents(offer.value("remainAmount")), qint64(1000000));
+        QCOMPARE(offer.value("apr").toDouble(), 1.5);
+        QCOMPARE(offer.value("borrowApr").toDouble(), 11.5);
+        QCOMPARE(offer.value("borrowRepayType").toString(), QStringLiteral("3"));
+        QCOMPARE(offer.value("status").toString(), QStringLiteral("0"));
+        QCOMPARE(offer.value("tenderTimes").toInt(), 0);
+        QCOMPARE(offer.value("allNeePayInterest").toString(), QStringLiteral("41.53"));
+        const QJsonObject noRecords = call("/app/bond/tenderList.html", {{"page", 1}, {"id", "6001"}, {"uuid", uuid}});
+        QCOMPARE(noRecords.value("resCode").toInt(), 1);
+        QVERIFY(noRecords.value("resData").toObject().value("list").toArray().isEmpty());
+
+        // Its own seller is refused, before the form and at the payment.
+        const qint64 sellerBefore = cents(data("/app/account/basic.html").value("useMoney"));
+        const QJsonObject ownForm = call("/app/bond/toBond.html", {{"id", "6001"}});
+        QCOMPARE(ownForm.value("resCode").toInt(), 1005);
+        QCOMPARE(ownForm.value("resMsg").toString(), QStringLiteral("不能购买自己转让的债权"));
+        QString ownSession;
+        {
+            auto guard = state().lock();
+            ownSession = state().issueSessionId("bond/" + state().demoUserId);
+        }
+        const QJsonObject ownPurchase = call("/app/bond/doBond.html", {{"id", "6001"}, {"money", "1000.00"}, {"session_id", ownSession},
+                                                                      {"paypwd", base64(demo().payPassword)}});
+        QCOMPARE(ownPurchase.value("resCode").toInt(), 1005);
+        QCOMPARE(cents(data("/app/account/basic.html").value("useMoney")), sellerBefore);
+
+        const SandboxTokens other = otherInvestor();
+        const QJsonObject terms = callAs(other, "/app/bond/toBond.html", {{"id", "6001"}}).value("resData").toObject();
+        QCOMPARE(cents(terms.value("accountWait")), qint64(1000000));
+        const QJsonObject bought = callAs(other, "/app/bond/doBond.html",
+                                          {{"id", "6001"}, {"money", "1000.00"}, {"session_id", terms.value("sessionId").toString()},
+                                           {"paypwd", base64(QStringLiteral("135790"))}});
+        QCOMPARE(bought.value("resCode").toInt(), 1);
+        QCOMPARE(cents(bought.value("resData").toObject().value("pay")), qint64(98915));
+        const QJsonObject buyer = callAs(other, "/app/account/basic.html", {}).value("resData").toObject();
+        QCOMPARE(cents(buyer.value("useMoney")), qint64(101085));
+        QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(109583));
+
+        // The seller is paid, one fund-flow entry; the offer has 9,000 left.
+        const QJsonObject seller = data("/app/account/basic.html");
+        QCOMPARE(cents(seller.value("useMoney")), qint64(2137225));
+        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927500));
+        const QJsonObject flow = firstFlow();
+        QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
+        QCOMPARE(cents(flow.value("money")), qint64(98619));
+        QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 0"});
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
+        QVERIFY(call("/app/bond/stopBond.html", {{"id", "6001"}}).value("resCode").toInt() != 1);
+        checkAgreement();
+
+        // The market's side of it: 9,000 left, 10 % sold, one purchase on record.
+        const QJsonObject after = data("/app/bond/detail.html", {{"uuid", uuid}, {"id", "6001"}});
+        QCOMPARE(cents(after.value("remainAmount")), qint64(900000));
+        QCOMPARE(after.value("progress").toDouble(), 10.0);
+        QCOMPARE(after.value("tenderTimes").toInt(), 1);
+        const QJsonArray records = wholeList("/app/bond/tenderList.html", {{"id", "6001"}, {"uuid", uuid}});
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(cents(records.first().toObject().value("money")), qint64(100000));
+        QCOMPARE(records.first().toObject().value("userName").toString(), QStringLiteral("139****9000"));
+
+        // A withdrawn offer leaves the market.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        const QString uuid2 = data("/app/bond/sellingBondList.html", {{"page", 1}}).value("list").toArray().first()
+                                  .toObject().value("uuid").toString();
+        QCOMPARE(data("/app/bond/detail.html", {{"uuid", uuid2}, {"id", "6002"}}).value("remainAmount").toDouble(), 2000.0);
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt(), 1);
+        QCOMPARE(call("/app/bond/detail.html", {{"uuid", uuid2}, {"id", "6002"}}).value("resCode").toInt(), 1004);
+        for (const QJsonValue v : wholeList("/app/bond/bondList.html"))
+            QVERIFY(v.toObject().value("id").toString() != QLatin1String("6002"));
+    }
+
+    // Every picture and agreement address the investor's answers carry is
+    // the sandbox's own and answers: a logo per bank (a card of each bound),
+    // an agreement page per kind.
+    void addressesAreTheSandboxsOwn()
+    {
+        int cardNumber = 0;
+        for (const QJsonValue v : data("/app/account/toAddBank.html").value("availableBankList").toArray()) {
+            const QString session = data("/app/account/toAddBank.html").value("sessionId").toString();
+            const QJsonObject bound = call("/app/account/addBank.html",
+                                           {{"bankId", v.toObject().value("id").toInteger()}, {"province", ""}, {"city", ""},
+                                            {"area", ""}, {"branch", ""}, {"session_id", session},
+                                            {"bank_no", QStringLiteral("62170000100020003%1").arg(++cardNumber, 2, 10, QLatin1Char('0'))}});
+            QCOMPARE(bound.value("resCode").toInt(), 1);
+        }
+        // An offer on sale and a sold one.
+        m_now += kHour;
+        QCOMPARE(listClaim("88002", "2000.00", "1.0").value("resCode").toInt(), 1);
+        {
+            auto guard = state().lock();
+            QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now));
+        }
+
+        QList<QJsonObject> answers{data("/app/account/banklist.html"), data("/app/account/toRecharge.html"),
+                                   data("/app/account/toCash.html"), data("/app/account/toAddBank.html"),
+                                   data("/app/bond/toAddBond.html"), data("/app/index/banner.html")};
+        for (const QString &path : {QStringLiteral("/app/bond/sellingBondList.html"), QStringLiteral("/app/bond/soldBondList.html")})
+            answers << QJsonObject{{"list", wholeList(path)}};
+        for (const QJsonValue v : wholeList("/app/account/investRecordList.html"))
+            answers << data("/app/account/investRecordDetail.html", {{"id", v.toObject().value("id")}});
+        for (const QJsonValue v : wholeList("/app/bond/boughtBondList.html"))
+            answers << data("/app/bond/boughDetail.html", {{"tender_id", v.toObject().value("tenderId")}});
+
+        QMap<QString, QSet<QString>> addresses; // key -> addresses
+        std::function<void(const QJsonValue &)> collect = [&](const QJsonValue &value) {
+            if (value.isArray()) {
+                for (const QJsonValue item : value.toArray())
+                    collect(item);
+                return;
+            }
+            const QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const bool address = it.key().endsWith(QLatin1String("Url"), Qt::CaseInsensitive) || it.key() == QLatin1String("link");
+                if (address && !it.value().toString().isEmpty())
+                    addresses[it.key()].insert(it.value().toString());
+                else
+                    collect(it.value());
+            }
+        };
+        for (const QJsonObject &answer : std::as_const(answers))
+            collect(answer);
+
+        QCOMPARE(addresses.value("logoPicUrl").size(), 6);
+        QSet<QByteArray> logos;
+        for (auto it = addresses.cbegin(); it != addresses.cend(); ++it) {
+            for (const QString &address : it.value()) {
+                QVERIFY2(address.startsWith(server().baseUrl()), qPrintable(it.key() + ": " + address));
+                const ScreenTest::Page answer = ScreenTest::fetchPage(QUrl(address));
+                QVERIFY2(answer.status == 200, qPrintable(address));
+                if (it.key() == QLatin1String("logoPicUrl")) {
+                    const QImage logo = QImage::fromData(answer.body, "PNG");
+                    QCOMPARE(logo.size(), QSize(80, 80));
+                    logos.insert(answer.body);
+                }
+                if (it.key().startsWith(QLatin1String("prot")))
+                    QVERIFY2(answer.text().contains(QStringLiteral("协议")), qPrintable(address));
+            }
+        }
+        // Each bank its own.
+        QCOMPARE(logos.size(), 6);
+        // The three kinds of agreement: investments, offers, bought claims.
+        QStringList kinds;
+        for (const QString &key : {QStringLiteral("protrcolUrl"), QStringLiteral("protocolUrl")}) {
+            for (const QString &address : addresses.value(key))
+                kinds << QUrl(address).path();
+        }
+        kinds.removeDuplicates();
+        kinds.sort();
+        QCOMPARE(kinds, (QStringList{"/protocol/bond.html", "/protocol/invest.html", "/protocol/transfer.html"}));
     }
 
     // One rule for every route that sets a login password: digits and letters.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Label.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +13,7 @@
             qputenv("QT_QPA_PLATFORM", "offscreen");                               \
         QApplication app(argc, argv);                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
+        Label::installTailTruncation();                                            \
         TestClass tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&tc, argc, argv);                                      \

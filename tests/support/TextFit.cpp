@@ -107,7 +107,14 @@ std::optional<DrawnText> labelText(QLabel *label)
         ink.adjust(0, metrics.ascent() - metrics.capHeight(), 0, -metrics.descent());
     } else {
         const int flags = int(alignment) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        ink = glyphBox(QFontMetrics(label->font()), room, flags, text);
+        const QFontMetrics metrics(label->font());
+        // A plain line too long for its label is drawn with its tail cut
+        // with "…" (Label::installTailTruncation): it keeps to its room.
+        QString drawn = text;
+        if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))
+            && qCeil(QFontMetricsF(metrics).horizontalAdvance(text)) > room.width())
+            drawn = metrics.elidedText(text, Qt::ElideRight, room.width());
+        ink = glyphBox(metrics, room, flags, drawn);
     }
     return DrawnText{label, text, inWindow(label, room), inWindow(label, ink)};
 }
