@@ -2,6 +2,7 @@
 
 #include "SandboxInvestor.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -31,24 +32,6 @@ void post(SandboxAccount &a, const SandboxLedgerEntry &entry)
 QString repayTypeName(int type)
 {
     return sandboxRepayTypes().value(QString::number(type)).toString();
-}
-
-// Days in one period and the number of periods of a product's term.
-struct Term {
-    qint64 stepDays = 30;
-    int count = 1;
-};
-
-Term termOf(int repayType, int timeType, int timeLimit)
-{
-    if (timeType == 1) // a term in days: one period at its end
-        return Term{qMax(1, timeLimit), 1};
-    const int months = qMax(1, timeLimit);
-    if (repayType == 3 || repayType == 5)
-        return Term{30LL * months, 1};
-    if (repayType == 10)
-        return Term{90, qMax(1, months / 3)};
-    return Term{30, months};
 }
 
 QString holdingStatus(const SandboxHolding &h, int *status)
@@ -104,53 +87,33 @@ SandboxListing *listingOf(SandboxAccount &a, const QString &id)
     return nullptr;
 }
 
-// The periods still to come of a holding of which `remaining` principal is
-// left: the same dues and repayment type on the smaller principal.
-void rescheduleRemaining(SandboxHolding &h, qint64 remaining)
+// A holding's periods for `principal` of its own: the loan's rate and the
+// rate-up coupon's points on it and on the experience coupon's sum, whose
+// principal goes back to the platform.
+QList<SandboxPeriod> holdingSchedule(const SandboxHolding &h, qint64 principal, const QList<SandboxPeriod> &periods)
 {
-    QList<qint64> dues;
-    qint64 lastReceived = h.interestStart;
-    qsizetype firstPending = -1;
-    for (qsizetype k = 0; k < h.periods.size(); ++k) {
-        if (h.periods.at(k).received) {
-            lastReceived = h.periods.at(k).due;
-        } else {
-            dues.append(h.periods.at(k).due);
-            firstPending = firstPending < 0 ? k : firstPending;
-        }
+    const double apr = h.apr + h.upApr;
+    QList<SandboxPeriod> own = sandboxSchedule(h.repayType, principal + h.experience, apr, periods);
+    if (h.experience > 0) {
+        const QList<SandboxPeriod> lent = sandboxSchedule(h.repayType, h.experience, apr, periods);
+        for (qsizetype k = 0; k < own.size(); ++k)
+            own[k].capital -= lent.at(k).capital;
     }
-    if (dues.isEmpty())
-        return;
-    const qint64 stepDays = (dues.size() >= 2 ? dues.at(1) - dues.at(0) : dues.first() - lastReceived) / kSandboxDay;
-    h.periods.resize(firstPending);
-    if (remaining > 0)
-        h.periods += sandboxSchedule(h.repayType, remaining, h.apr, dues, stepDays);
+    return own;
 }
 
-// The listed share as the market's claims describe it, so that it is on the
-// market as any claim is and a sale is priced by the market's own rule.
-QJsonObject listingAsClaim(const SandboxHolding &h, const SandboxListing &l)
+// The periods still to come of a holding of which `remaining` principal is
+// left: the same dates and repayment type on the smaller principal.
+void rescheduleRemaining(SandboxHolding &h, qint64 remaining)
 {
-    const qint64 remain = l.principal - l.sold;
-    return QJsonObject{{"id", l.id},
-                       {"uuid", h.uuid},
-                       {"borrowId", h.sourceId},
-                       {"borrowName", h.name},
-                       {"borrowType", "1"},
-                       {"borrowRepayType", QString::number(h.repayType)},
-                       {"borrowApr", h.apr},
-                       {"borrowTimeType", "1"},
-                       {"borrowTimeLimit", qint64((h.termEnd - h.interestStart) / kSandboxDay)},
-                       {"lastRepaymentTime", h.termEnd},
-                       {"name", l.name},
-                       {"amount", yuanOf(l.principal)},
-                       {"remainAmount", yuanOf(remain)},
-                       {"apr", l.discountTenths / 10.0},
-                       {"progress", double(l.sold) * 100.0 / double(l.principal)},
-                       {"status", remain > 0 ? "0" : "1"},
-                       {"addTime", l.at},
-                       {"minBondMoney", 100},
-                       {"tenderTimes", 0}};
+    QList<SandboxPeriod> received, pending;
+    for (const SandboxPeriod &p : std::as_const(h.periods))
+        (p.received ? received : pending).append(p);
+    if (pending.isEmpty())
+        return;
+    h.periods = received;
+    if (remaining > 0)
+        h.periods += holdingSchedule(h, remaining, pending);
 }
 
 qint64 nextDueOf(const SandboxHolding &h)
@@ -175,14 +138,16 @@ QString offerProtocolUrl(const QString &id) { return QStringLiteral("/protocol/t
 
 } // namespace
 
+// The texts of the repayment types, the codes as the client knows them
+// (its own texts and the automatic-investing form's buttons).
 QJsonObject sandboxRepayTypes()
 {
     return QJsonObject{
         {QStringLiteral("1"), QStringLiteral("等额本息")},
-        {QStringLiteral("2"), QStringLiteral("按月付息到期还本")},
-        {QStringLiteral("3"), QStringLiteral("到期还本付息")},
-        {QStringLiteral("4"), QStringLiteral("等额本金")},
-        {QStringLiteral("5"), QStringLiteral("按天计息到期还本")},
+        {QStringLiteral("2"), QStringLiteral("一次性还本付息")},
+        {QStringLiteral("3"), QStringLiteral("按月付息到期还本")},
+        {QStringLiteral("4"), QStringLiteral("提前付息到期还本")},
+        {QStringLiteral("5"), QStringLiteral("每月提前还息到期还本")},
         {QStringLiteral("10"), QStringLiteral("按季付息到期还本")},
     };
 }
@@ -211,69 +176,130 @@ qint64 sandboxInterest(qint64 principal, double apr, qint64 days)
     return principal <= 0 || days <= 0 ? 0 : roundedQuotient(principal * basisPoints * days, 360LL * 10000);
 }
 
-QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, const QList<qint64> &dues, qint64 stepDays)
+qint64 sandboxAddMonths(qint64 at, int months)
 {
-    QList<SandboxPeriod> periods;
-    if (dues.isEmpty())
-        return periods;
-    QList<qint64> at = dues;
-    if (repayType == 3 || repayType == 5) { // everything at the end
-        stepDays *= at.size();
-        at = {dues.last()};
+    return QDateTime::fromMSecsSinceEpoch(at).addMonths(months).toMSecsSinceEpoch();
+}
+
+QList<SandboxPeriod> sandboxLoanPeriods(int repayType, int timeType, int timeLimit, qint64 start)
+{
+    auto period = [](qint64 due, qint64 days) {
+        SandboxPeriod p;
+        p.due = due;
+        p.days = days;
+        return p;
+    };
+    const bool inAdvance = repayType == 4 || repayType == 5;
+    if (timeType == 1) { // a term in days
+        const qint64 days = qMax(1, timeLimit);
+        const qint64 end = start + days * kSandboxDay;
+        if (inAdvance)
+            return {period(start, days), period(end, 0)};
+        return {period(end, days)};
     }
-    const int n = int(at.size());
+    const int months = qMax(1, timeLimit);
+    const qint64 end = sandboxAddMonths(start, months);
+    QList<SandboxPeriod> periods;
+    switch (repayType) {
+    case 2:
+        periods = {period(end, 30LL * months)};
+        break;
+    case 4:
+        periods = {period(start, 30LL * months), period(end, 0)};
+        break;
+    case 5:
+        for (int k = 0; k < months; ++k)
+            periods.append(period(sandboxAddMonths(start, k), 30));
+        periods.append(period(end, 0));
+        break;
+    case 10:
+        for (int k = 3; k < months; k += 3)
+            periods.append(period(sandboxAddMonths(start, k), 90));
+        periods.append(period(end, 30LL * (months - (months - 1) / 3 * 3)));
+        break;
+    default: // 1 equal instalments, 3 monthly interest
+        for (int k = 1; k <= months; ++k)
+            periods.append(period(sandboxAddMonths(start, k), 30));
+        break;
+    }
+    return periods;
+}
+
+QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, QList<SandboxPeriod> periods)
+{
+    const int n = int(periods.size());
     // Equal instalments: the same payment every period, the last one squares the principal.
     qint64 instalment = 0;
-    if (repayType == 1) {
-        const double rate = apr / 100.0 * double(stepDays) / 360.0;
+    if (repayType == 1 && n > 0) {
+        const double rate = apr / 100.0 * double(periods.first().days) / 360.0;
         instalment = rate > 0 ? qRound64(double(principal) * rate / (1.0 - std::pow(1.0 + rate, -n)))
                               : (principal + n - 1) / n;
     }
     qint64 outstanding = principal;
     for (int k = 0; k < n; ++k) {
-        const bool last = k == n - 1;
-        SandboxPeriod p;
-        p.due = at.at(k);
-        p.interest = sandboxInterest(outstanding, apr, stepDays);
-        if (last)
+        SandboxPeriod &p = periods[k];
+        p.interest = sandboxInterest(outstanding, apr, p.days);
+        if (k == n - 1)
             p.capital = outstanding;
-        else if (repayType == 4)
-            p.capital = principal / n;
         else if (repayType == 1)
             p.capital = qBound<qint64>(0, instalment - p.interest, outstanding);
+        else
+            p.capital = 0;
         outstanding -= p.capital;
-        periods.append(p);
     }
     return periods;
 }
 
 // --- Market claims -------------------------------------------------------------------
 
-SandboxClaimQuote sandboxClaimQuote(const QJsonObject &claim, qint64 principal, qint64 at)
+namespace {
+
+// The loan a claim is a share of: its periods (dates and days), its start,
+// repayment type and rate.
+struct LoanTerms {
+    QList<SandboxPeriod> periods;
+    qint64 start = 0;
+    int repayType = 0;
+    double apr = 0;
+};
+
+LoanTerms loanOfClaim(const QJsonObject &claim)
+{
+    LoanTerms loan;
+    loan.repayType = claim.value("borrowRepayType").toString().toInt();
+    loan.apr = claim.value("borrowApr").toDouble();
+    const int timeType = claim.value("borrowTimeType").toString().toInt();
+    const int limit = claim.value("borrowTimeLimit").toInt();
+    loan.start = claim.value("reviewedTime").toInteger();
+    if (loan.start == 0) { // only its end known: the term before it
+        const qint64 end = claim.value("lastRepaymentTime").toInteger();
+        loan.start = timeType == 1 ? end - qint64(limit) * kSandboxDay : sandboxAddMonths(end, -limit);
+    }
+    loan.periods = sandboxLoanPeriods(loan.repayType, timeType, limit, loan.start);
+    return loan;
+}
+
+// `principal` of the loan bought at `at`, by the rule alone: the periods
+// after `at`, the running period's accrued interest, the rest earned.
+SandboxClaimQuote quoteOn(const LoanTerms &loan, qint64 principal, qint64 at)
 {
     SandboxClaimQuote quote;
-    const int type = claim.value("borrowRepayType").toString().toInt();
-    const double apr = claim.value("borrowApr").toDouble();
-    const qint64 end = claim.value("lastRepaymentTime").toInteger();
-    quote.remainDays = int(qMax<qint64>(0, (end - at + kSandboxDay - 1) / kSandboxDay));
-    QList<qint64> dues;
-    qint64 stepDays = type == 10 ? 90 : 30;
-    qint64 periodStart = 0;
-    if (type == 3 || type == 5) {
-        // One period for the whole loan: interest runs from the loan's start.
-        const int limit = claim.value("borrowTimeLimit").toInt();
-        stepDays = claim.value("borrowTimeType").toString() == QLatin1String("1") ? limit : 30LL * limit;
-        dues = {end};
-        periodStart = end - stepDays * kSandboxDay;
-    } else {
-        for (qint64 due = end; due > at; due -= stepDays * kSandboxDay)
-            dues.prepend(due);
-        if (dues.isEmpty())
-            dues = {end};
-        periodStart = dues.first() - stepDays * kSandboxDay;
+    QList<SandboxPeriod> left;
+    qint64 runningFrom = loan.start;
+    for (const SandboxPeriod &p : loan.periods) {
+        if (p.due > at)
+            left.append(p);
+        else
+            runningFrom = p.due;
     }
-    quote.periods = sandboxSchedule(type, principal, apr, dues, stepDays);
-    quote.accrued = sandboxInterest(principal, apr, qMax<qint64>(0, (at - periodStart) / kSandboxDay));
+    if (left.isEmpty())
+        return quote;
+    quote.remainDays = int((left.last().due - at + kSandboxDay - 1) / kSandboxDay);
+    quote.periods = sandboxSchedule(loan.repayType, principal, loan.apr, left);
+    // Interest paid in advance went to the seller: nothing accrues for the buyer to pay.
+    const bool inAdvance = loan.repayType == 4 || loan.repayType == 5;
+    const qint64 daysPassed = qMin((at - runningFrom) / kSandboxDay, left.first().days);
+    quote.accrued = inAdvance ? 0 : sandboxInterest(principal, loan.apr, daysPassed);
     qint64 interest = 0;
     for (const SandboxPeriod &p : std::as_const(quote.periods))
         interest += p.interest;
@@ -281,9 +307,36 @@ SandboxClaimQuote sandboxClaimQuote(const QJsonObject &claim, qint64 principal, 
     return quote;
 }
 
+// The form's figure: `value` to two decimals, as "%.2f" writes it.
+qint64 formCents(double value) { return qRound64(QString::number(value, 'f', 2).toDouble() * 100); }
+
+} // namespace
+
+SandboxClaimQuote sandboxClaimQuote(const QJsonObject &claim, qint64 principal, qint64 at)
+{
+    const LoanTerms loan = loanOfClaim(claim);
+    SandboxClaimQuote quote = quoteOn(loan, principal, at);
+    if (quote.periods.isEmpty())
+        return quote;
+    // What the purchase form quotes: the whole yuan's part of the whole
+    // claim's earnings, and the accrued interest the price carries.
+    const double amount = claim.value("amount").toDouble();
+    const SandboxClaimQuote whole = quoteOn(loan, centsOf(amount), at);
+    const qint64 earnings = amount > 0 ? formCents(double(principal / 100) * yuanOf(whole.earnings) / amount) : 0;
+    const qint64 discount = qRound64(double(principal) * claim.value("apr").toDouble() / 100.0);
+    const qint64 accrued = sandboxClaimPrice(claim, principal, at) - (principal - discount);
+    qint64 interest = 0;
+    for (const SandboxPeriod &p : std::as_const(quote.periods))
+        interest += p.interest;
+    quote.periods.last().interest += earnings + accrued - interest;
+    quote.accrued = accrued;
+    quote.earnings = earnings;
+    return quote;
+}
+
 QJsonObject sandboxClaimAnswer(QJsonObject claim, qint64 at)
 {
-    const SandboxClaimQuote whole = sandboxClaimQuote(claim, centsOf(claim.value("amount").toDouble()), at);
+    const SandboxClaimQuote whole = quoteOn(loanOfClaim(claim), centsOf(claim.value("amount").toDouble()), at);
     claim.insert("remainDays", whole.remainDays);
     claim.insert("allNeePayInterest", yuanText(whole.accrued));
     claim.insert("allInterest", yuanText(whole.earnings));
@@ -299,8 +352,34 @@ qint64 sandboxClaimPrice(const QJsonObject &claim, qint64 money, qint64 at)
     const double accrued = figures.value("allNeePayInterest").toString().toDouble();
     const double m = yuanOf(money);
     // In the form's order of operations and with its two decimals, so the quote and the charge agree.
-    const double price = m * (100.0 - discount) / 100.0 + (amount > 0 ? accrued / amount * m : 0.0);
-    return qRound64(QString::number(price, 'f', 2).toDouble() * 100);
+    return formCents(m * (100.0 - discount) / 100.0 + (amount > 0 ? accrued / amount * m : 0.0));
+}
+
+// The listed share as the market's claims describe it, so that it is on the
+// market as any claim is and a sale is priced by the market's own rule.
+QJsonObject sandboxListingAsClaim(const SandboxHolding &h, const SandboxListing &l)
+{
+    const qint64 remain = l.principal - l.sold;
+    return QJsonObject{{"id", l.id},
+                       {"uuid", h.uuid},
+                       {"borrowId", h.sourceId},
+                       {"borrowName", h.name},
+                       {"borrowType", "1"},
+                       {"borrowRepayType", QString::number(h.repayType)},
+                       {"borrowApr", h.apr},
+                       {"borrowTimeType", QString::number(h.timeType)},
+                       {"borrowTimeLimit", h.timeLimit},
+                       {"reviewedTime", h.interestStart},
+                       {"lastRepaymentTime", h.termEnd},
+                       {"name", l.name},
+                       {"amount", yuanOf(l.principal)},
+                       {"remainAmount", yuanOf(remain)},
+                       {"apr", l.discountTenths / 10.0},
+                       {"progress", double(l.sold) * 100.0 / double(l.principal)},
+                       {"status", remain > 0 ? "0" : "1"},
+                       {"addTime", l.at},
+                       {"minBondMoney", 100},
+                       {"tenderTimes", 0}};
 }
 
 // --- Posting ------------------------------------------------------------------------
@@ -342,7 +421,8 @@ void sandboxWithdraw(SandboxAccount &a, qint64 cents, qint64 at, const SandboxCa
     post(a, SandboxLedgerEntry{SandboxLedgerEntry::Withdrawal, at, -cents, fee, QStringLiteral("提现"), remark});
 }
 
-QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, qint64 redPacket, qint64 at)
+QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, qint64 redPacket, qint64 at,
+                   qint64 experience, double upApr)
 {
     qint64 next = 88001;
     for (const SandboxHolding &h : std::as_const(a.holdings))
@@ -354,8 +434,12 @@ QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, 
     h.sourceId = product.value("id").toString();
     h.apr = product.value("apr").toDouble();
     h.repayType = product.value("repayType").toString().toInt();
+    h.timeType = product.value("timeType").toString().toInt();
+    h.timeLimit = product.value("timeLimit").toInt();
     h.principal = money;
     h.redPacket = redPacket;
+    h.experience = experience;
+    h.upApr = upApr;
     h.at = at;
     a.holdings.append(h);
     QString remark = QStringLiteral("投资%1<br/>投资金额%2元").arg(h.name, yuanText(money));
@@ -371,17 +455,15 @@ void sandboxStartLoan(SandboxAccount &a, const QString &holdingId, const QJsonOb
     for (SandboxHolding &h : a.holdings) {
         if (h.claim || h.id != holdingId || !h.open())
             continue;
-        const Term term = termOf(h.repayType, product.value("timeType").toString().toInt(),
-                                 product.value("timeLimit").toInt());
-        QList<qint64> dues;
-        for (int k = 1; k <= term.count; ++k)
-            dues.append(at + k * term.stepDays * kSandboxDay);
+        h.timeType = product.value("timeType").toString().toInt();
+        h.timeLimit = product.value("timeLimit").toInt();
+        h.periods = holdingSchedule(h, h.principal, sandboxLoanPeriods(h.repayType, h.timeType, h.timeLimit, at));
         h.interestStart = at;
-        h.termEnd = dues.last();
+        h.termEnd = h.periods.last().due;
         a.asOf = qMax(a.asOf, at);
-        h.periods = sandboxSchedule(h.repayType, h.principal, h.apr, dues, term.stepDays);
     }
     sandboxRefresh(a);
+    sandboxSettle(a, at);
 }
 
 QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 money, qint64 at)
@@ -395,7 +477,6 @@ QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 mone
         }
     }
     const SandboxClaimQuote quote = sandboxClaimQuote(claim, money, at);
-    const qint64 price = sandboxClaimPrice(claim, money, at);
     SandboxHolding h;
     h.id = QString::number(tender);
     h.claim = true;
@@ -405,9 +486,12 @@ QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 mone
     h.sourceId = claim.value("id").toString();
     h.apr = claim.value("borrowApr").toDouble();
     h.repayType = claim.value("borrowRepayType").toString().toInt();
+    h.timeType = claim.value("borrowTimeType").toString().toInt();
+    h.timeLimit = claim.value("borrowTimeLimit").toInt();
     h.principal = money;
     h.discount = qRound64(double(money) * claim.value("apr").toDouble() / 100.0);
-    h.accrued = price - (money - h.discount);
+    h.accrued = quote.accrued;
+    const qint64 price = money - h.discount + h.accrued;
     h.at = at;
     h.interestStart = at;
     h.periods = quote.periods;
@@ -493,7 +577,7 @@ QString sandboxListClaim(SandboxAccount &a, const QString &holdingId, qint64 cen
 QJsonObject sandboxListingClaim(const SandboxAccount &a, const SandboxListing &l)
 {
     const SandboxHolding *h = sandboxHolding(a, l.holdingId, false);
-    return h ? listingAsClaim(*h, l) : QJsonObject();
+    return h ? sandboxListingAsClaim(*h, l) : QJsonObject();
 }
 
 bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId)
@@ -516,7 +600,7 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     SandboxHolding *h = l ? loanHoldingOf(a, l->holdingId) : nullptr;
     if (!h || cents <= 0 || cents > l->principal - l->sold || cents > outstandingOf(*h))
         return false;
-    const qint64 price = sandboxClaimPrice(listingAsClaim(*h, *l), cents, at);
+    const qint64 price = sandboxClaimPrice(sandboxListingAsClaim(*h, *l), cents, at);
     const qint64 discounted = listingPrice(cents, l->discountTenths);
     const qint64 interest = price - discounted;
     const qint64 fee = listingFee(discounted);

@@ -18,6 +18,7 @@ inline constexpr qint64 kSandboxDay = 24LL * 3600 * 1000;
 
 struct SandboxPeriod {
     qint64 due = 0;
+    qint64 days = 0;   // the days of interest it pays (30 a month); 0: principal alone
     qint64 capital = 0;
     qint64 interest = 0;
     bool received = false;
@@ -32,9 +33,14 @@ struct SandboxHolding {
     QString sourceId;       // the product's id, or the claim's id
     QString borrowTenderId; // claims: the row's second id
     double apr = 0;         // the loan's rate in percent
+    double upApr = 0;       // bids: a rate-up coupon's percentage points on top of it
     int repayType = 0;
+    int timeType = 0;       // the loan's term: 1 in days, else in months
+    int timeLimit = 0;
     qint64 principal = 0;
     qint64 redPacket = 0;   // bids: what a red packet paid of the principal
+    qint64 experience = 0;  // bids: an experience coupon's sum, lent by the platform: it earns the
+                            // investor interest, its principal goes back to the platform
     qint64 discount = 0;    // claims: what the buyer was let off the principal
     qint64 accrued = 0;     // claims: interest already accrued, paid on top of the price
     qint64 at = 0;          // when bid or bought
@@ -88,19 +94,40 @@ struct SandboxLedgerEntry {
 // sandbox's one convention: 30-day months, 360-day years, half a cent up.
 qint64 sandboxInterest(qint64 principal, double apr, qint64 days);
 
-// The payback periods of `principal` at `apr`, due at `dues` (ascending), each
-// period `stepDays` long, as the repayment type wants them (the repayment-type
-// table: 1 equal instalments, 2 monthly interest and the principal at the end,
-// 3 everything at the end, 4 equal principal, 5 daily interest paid with the
-// principal at the end, 10 quarterly interest and the principal at the end).
-QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, const QList<qint64> &dues, qint64 stepDays);
+// The moment `months` calendar months after `at` (before it when negative),
+// in local time: the same day of the month, or the month's last day where
+// the month is shorter.
+qint64 sandboxAddMonths(qint64 at, int months);
+
+// The payback dates of a loan whose interest runs from `start`, by its
+// repayment type (the repayment-type table) and term (`timeType` 1: days,
+// else months), amounts not filled in yet. Monthly dates fall on the start's
+// day of each month (the last day of a shorter month), the last on the
+// loan's end; each month pays 30 days of interest. A term in days pays at its
+// end. 1 equal instalments and 3 monthly interest: one period a month; 2
+// everything at the end: one period; 4 the whole interest at the start, the
+// principal at the end; 5 each month's interest at the month's start, the
+// principal at the end; 10 quarterly interest, the principal with the last.
+QList<SandboxPeriod> sandboxLoanPeriods(int repayType, int timeType, int timeLimit, qint64 start);
+
+// Fills in the capital and interest of the periods for `principal` at
+// `apr`: equal instalments (type 1, the last one squares the principal), or
+// the interest on what is still lent and the principal with the last period.
+QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, QList<SandboxPeriod> periods);
 
 // --- Market claims -------------------------------------------------------------------
+// A claim is a share of a loan: it follows the loan's own payback dates
+// ("reviewedTime" the loan's start, "borrowRepayType", "borrowTimeType",
+// "borrowTimeLimit"; "lastRepaymentTime" its end).
 
-// What `principal` of a market claim is worth to a buyer at `at`: the
-// periods left until the claim's end, the interest already accrued in the
-// running period (the buyer pays it on top of the price and receives the
-// whole period's interest) and what the share still earns over the days left.
+// What `principal` of a market claim is worth to a buyer at `at`: the loan's
+// periods still to come, the interest already accrued in the running period
+// (the buyer pays it on top of the price and receives the whole period's
+// interest; nothing for interest paid in advance) and what the share earns
+// over the days left. A share's earnings are what the purchase form quotes
+// (its whole yuan's part of the whole claim's), and its periods' interest
+// adds up to them plus the accrued interest, the last period taking the
+// rounding.
 struct SandboxClaimQuote {
     QList<SandboxPeriod> periods;
     qint64 accrued = 0;
@@ -117,6 +144,11 @@ QJsonObject sandboxClaimAnswer(QJsonObject claim, qint64 at);
 // discount ("apr", percent) plus the accrued interest's share, to two
 // decimals, as the purchase form quotes it.
 qint64 sandboxClaimPrice(const QJsonObject &claim, qint64 money, qint64 at);
+
+// A share of a loan holding as the market's claims describe it: the offer's
+// id, name and what is left of it unsold, with its loan's start, term, end,
+// rate and repayment type, so that its quote follows the loan's own dates.
+QJsonObject sandboxListingAsClaim(const SandboxHolding &h, const SandboxListing &l);
 
 // --- Posting ------------------------------------------------------------------------
 // Each call books one event: it moves the balance, adds the entry to the
@@ -141,10 +173,14 @@ void sandboxWithdraw(SandboxAccount &a, qint64 cents, qint64 at, const SandboxCa
                      const QString &status);
 
 // A bid of `money` cents in the product, `redPacket` of it paid by red
-// packets: frozen until the product is full. Answers the record's id.
-QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, qint64 redPacket, qint64 at);
+// packets: frozen until the product is full. An experience coupon's sum and a
+// rate-up coupon's points earn with it once the loan runs. Answers the
+// record's id.
+QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, qint64 redPacket, qint64 at,
+                   qint64 experience = 0, double upApr = 0);
 // The product behind the open bid is full: interest runs from `at`, and the
-// periods follow the product's term and repayment type.
+// periods follow the product's term and repayment type (interest paid in
+// advance comes in at once).
 void sandboxStartLoan(SandboxAccount &a, const QString &holdingId, const QJsonObject &product, qint64 at);
 
 // Buys `money` cents of the market claim at `at`. Answers the bought claim's tender id.

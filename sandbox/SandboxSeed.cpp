@@ -41,42 +41,66 @@ struct ProductSeed {
     int startsInHours = 0;        // sales open this many hours after the server starts
 };
 
+// Repayment types: 1 equal instalments, 2 everything at the end, 3 monthly
+// interest and the principal at the end, 4 the interest in advance, 5 each
+// month's interest in advance, 10 quarterly interest.
 const ProductSeed kProducts[] = {
     {"稳盈宝QV2405001", 8.5, 200000, 0, 3, 62.5, 1, false, false},
-    {"季季丰QV2405002", 9.0, 300000, 0, 6, 35.0, 2, false, false},
+    {"季季丰QV2405002", 9.0, 300000, 0, 6, 35.0, 3, false, false},
     {"月月盈QV2405003", 10.2, 150000, 0, 12, 80.0, 1, false, false},
-    {"新手专享QV2405004", 13.0, 50000, 1, 30, 44.0, 3, true, false},
-    {"安鑫计划QV2405005", 11.5, 500000, 0, 12, 100.0, 4, false, false},
-    {"车贷通QV2405006", 12.0, 120000, 0, 6, 20.0, 2, false, false},
-    {"房易贷QV2405007", 7.8, 400000, 0, 3, 90.0, 3, false, false},
+    {"新手专享QV2405004", 13.0, 50000, 1, 30, 44.0, 2, true, false},
+    {"安鑫计划QV2405005", 11.5, 500000, 0, 12, 100.0, 3, false, false},
+    {"车贷通QV2405006", 12.0, 120000, 0, 6, 20.0, 3, false, false},
+    {"房易贷QV2405007", 7.8, 400000, 0, 3, 90.0, 2, false, false},
     {"商融宝QV2405008", 9.6, 250000, 0, 9, 10.0, 1, false, true},
     {"汇利宝QV2405009", 10.8, 180000, 0, 6, 55.0, 10, false, false},
-    {"鑫享计划QV2405010", 11.0, 220000, 0, 12, 100.0, 2, false, false},
-    {"优选宝QV2405011", 9.9, 160000, 1, 90, 30.0, 5, false, false},
+    {"鑫享计划QV2405010", 11.0, 220000, 0, 12, 100.0, 3, false, false},
+    {"优选宝QV2405011", 9.9, 160000, 1, 90, 30.0, 4, false, false},
     {"惠农贷QV2405012", 8.8, 90000, 0, 3, 75.0, 1, false, false},
     // Enough for three pages of the product list (ten a page), in every state.
     {"稳盈宝QV2406013", 8.6, 200000, 0, 3, 0.0, 1, false, false, "11", 20},
-    {"季季丰QV2406014", 9.2, 300000, 0, 6, 0.0, 2, false, false, "11", 48},
-    {"新手专享QV2406015", 12.5, 30000, 1, 15, 66.6, 3, true, false},
+    {"季季丰QV2406014", 9.2, 300000, 0, 6, 0.0, 3, false, false, "11", 48},
+    {"新手专享QV2406015", 12.5, 30000, 1, 15, 66.6, 2, true, false},
     {"月月盈QV2406016", 10.0, 150000, 0, 12, 100.0, 1, false, false, "1"},
-    {"车贷通QV2406017", 11.8, 100000, 0, 6, 99.99, 2, false, false},
-    {"房易贷QV2406018", 7.5, 600000, 0, 24, 100.0, 3, false, false},
+    {"车贷通QV2406017", 11.8, 100000, 0, 6, 99.99, 3, false, false},
+    {"房易贷QV2406018", 7.5, 600000, 0, 24, 100.0, 2, false, false},
     {"商融宝QV2406019", 9.4, 250000, 0, 9, 48.2, 1, false, false},
     {"汇利宝QV2406020", 10.5, 180000, 1, 60, 12.0, 10, false, false},
-    {"鑫享计划QV2406021", 11.2, 220000, 0, 12, 100.0, 2, false, false},
+    {"鑫享计划QV2406021", 11.2, 220000, 0, 12, 100.0, 3, false, false},
     {"优选宝QV2406022", 9.8, 1500000, 0, 18, 5.5, 5, false, false},
     {"惠农贷QV2406023", 8.9, 80000, 0, 3, 100.0, 1, false, false, "1"},
     {"小微企业经营周转贷款项目QV2406024", 10.6, 350000, 0, 12, 71.3, 1, false, false},
-    {"安鑫计划QV2406025", 11.4, 500000, 0, 6, 100.0, 4, false, false},
-    {"新手专享QV2406026", 13.2, 20000, 1, 7, 0.0, 3, true, false, "11", 6},
+    {"安鑫计划QV2406025", 11.4, 500000, 0, 6, 100.0, 1, false, false},
+    {"新手专享QV2406026", 13.2, 20000, 1, 7, 0.0, 2, true, false, "11", 6},
 };
+
+// The loans running (the products sold out and repaying): when each filled
+// and its interest began, in days and hours before the seed's moment. The
+// demo investor bid in the first two the day before.
+struct LoanSeed {
+    int product;
+    int daysAgo;
+    int hour;
+};
+const LoanSeed kLoans[] = {{4, 74, 0}, {9, 39, 1}, {17, 50, 3}, {20, 25, 5}, {24, 32, 6}};
+
+qint64 loanStartOf(int product)
+{
+    for (const LoanSeed &l : kLoans) {
+        if (l.product == product)
+            return now() - l.daysAgo * kDay + l.hour * 3600 * 1000LL;
+    }
+    return 0;
+}
 
 const char *const kInvestors[] = {"138****8000", "139****2231", "186****5120", "151****7788", "177****0356"};
 
 QJsonObject product(int index, const ProductSeed &p)
 {
     const QString id = QString::number(1001 + index);
-    const qint64 added = now() - (26 - index) * kDay;
+    const qint64 loanStart = loanStartOf(index);
+    // Published some days before it filled.
+    const qint64 added = loanStart ? qMin(now() - (26 - index) * kDay, loanStart - 3 * kDay) : now() - (26 - index) * kDay;
     const double tendered = p.amount * p.progress / 100.0;
     const double months = p.timeType == 0 ? p.timeLimit : p.timeLimit / 30.0;
     return QJsonObject{
@@ -136,7 +160,10 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
 
     int index = 0;
     for (const ProductSeed &p : kProducts) {
-        const QJsonObject item = product(index, p);
+        QJsonObject item = product(index, p);
+        // Its investment records run up to the moment it filled (sandboxSeedProductRecords).
+        if (const qint64 loanStart = loanStartOf(index))
+            item.insert("soldOutAt", loanStart);
         m.products.append(item);
         // Its investment records come once the demo investor's bids are in
         // (sandboxSeedProductRecords).
@@ -145,30 +172,34 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
     }
 
     // Claims on the market: holdings of repaying products put up by other
-    // investors, their discounts within the listing form's bounds (0 to 5 %).
-    // The first one is partly sold: to the demo investor (see its history).
+    // investors, their discounts within the listing form's bounds (0 to 5 %),
+    // each a share of its loan: the loan's payback dates, its days left
+    // counted to the loan's end. The first one is partly sold: to the demo
+    // investor (see its history).
     struct ClaimSeed {
         int product;
         double amount;
         double sold;
         double discount;
-        int remainDays;
     };
-    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 1.5, 255}, {9, 8000, 0, 2.0, 300},
-                                     {4, 15000, 15000, 1.0, 240}, {9, 5000, 1000, 0.5, 298}};
+    std::vector<ClaimSeed> claims = {{4, 20000, 5000, 1.5}, {9, 8000, 0, 2.0}, {4, 15000, 15000, 1.0}, {9, 5000, 1000, 0.5}};
     // More offers from the repaying products, so the market has three pages:
     // untouched, partly sold and sold-out offers.
     const int repaying[] = {4, 9, 17, 20, 24};
     for (int i = 0; i < 22; ++i) {
         const double amount = 2000.0 * (i % 7 + 1);
         const double sold = i % 5 == 0 ? amount : (i % 3 == 0 ? 0.0 : amount * (i % 4 + 1) / 8.0);
-        claims.push_back({repaying[i % 5], amount, sold, (i % 11) * 0.5, 30 + i * 11});
+        claims.push_back({repaying[i % 5], amount, sold, (i % 11) * 0.5});
     }
     int claimIndex = 0;
     for (const ClaimSeed &c : claims) {
         const QJsonObject p = m.products.at(c.product).toObject();
         const QString id = QString::number(5001 + claimIndex);
         const double progress = c.sold / c.amount * 100.0;
+        const qint64 loanStart = loanStartOf(c.product);
+        const QList<SandboxPeriod> loan = sandboxLoanPeriods(p.value("repayType").toString().toInt(),
+                                                             p.value("timeType").toString().toInt(),
+                                                             p.value("timeLimit").toInt(), loanStart);
         const QJsonObject claim{
             {"id", id},
             {"uuid", p.value("uuid")},
@@ -186,9 +217,11 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
             {"apr", c.discount},
             {"progress", progress},
             {"status", progress >= 100.0 ? "1" : "0"}, // 0 open, 1 transfer complete
-            {"addTime", now() - (claimIndex + 1) * kDay},
+            // Listed once its loan ran.
+            {"addTime", qMax(now() - (claimIndex + 1) * kDay, loanStart + 3600 * 1000LL)},
             {"minBondMoney", 100},
-            {"lastRepaymentTime", now() + c.remainDays * kDay},
+            {"reviewedTime", loanStart},
+            {"lastRepaymentTime", loan.last().due},
             {"tenderTimes", c.sold > 0 ? 1 : 0},
         };
         // The figures that move with time are worked out again for every answer.
@@ -282,33 +315,59 @@ void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
         records.append(v);
 }
 
+// Marks the coupon used at `at`: a spent red packet is no longer one to exchange.
+void markUsed(QJsonArray &coupons, const QString &id, qint64 at)
+{
+    for (qsizetype i = 0; i < coupons.size(); ++i) {
+        QJsonObject coupon = coupons.at(i).toObject();
+        if (coupon.value("id").toString() != id)
+            continue;
+        coupon.insert("status", coupon.value("status").isString() ? QJsonValue(QStringLiteral("1")) : QJsonValue(1));
+        coupon.insert("usedTime", at);
+        if (coupon.contains("canExcharge"))
+            coupon.insert("canExcharge", "0");
+        coupons.replace(i, coupon);
+    }
+}
+
+// What a bid spent of the investor's coupons.
+struct CouponsSpent {
+    qint64 redPacket = 0;
+    qint64 experience = 0;
+    double upApr = 0;
+};
+
 // The demo investor's money, replayed into the ledger in the order it
-// happened: recharges, two loans that have paid on schedule since, a share
-// of a market claim, a withdrawal and a bid in a product still raising (a
-// red packet paid part of it), then a share of the first loan listed. The
-// repayments due by each step come in before it, and those due by today at
-// the end.
-void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
+// happened: recharges, two loans that automatic investing bid in and that
+// have paid on schedule since, a share of a market claim on the first, a
+// withdrawal, a recharge and a bid by hand in a product still raising (a red
+// packet, an experience coupon and a rate-up coupon with it), then a share
+// of the first loan listed. The repayments due by each step come in before
+// it, and those due by today at the end. The automatic bids go to `autoLog`.
+void replayDemoHistory(SandboxAccount &a, SandboxMarket &market, QJsonArray &autoLog)
 {
     const SandboxCard card = sandboxCardOf(a.bankCards.first().toObject());
     const qint64 hour = 3600 * 1000LL;
     auto at = [](int daysAgo, int hourOfDay) { return now() - daysAgo * kDay + hourOfDay * 3600 * 1000LL; };
     auto step = [&a](qint64 when) { sandboxSettle(a, when); };
-    auto bid = [&](int product, qint64 cents, qint64 redPacket, qint64 when, bool full) -> QString {
+    // A bid in a product; in a loan, it filled (and its interest began) at its seeded start.
+    auto bid = [&](int product, qint64 cents, qint64 when, bool automatic, CouponsSpent spent = {}) -> QString {
         QJsonObject p = market.products.at(product).toObject();
-        // Published before anyone bid on it, and (when full) sold out the next day.
+        // Published before anyone bid on it.
         if (p.value("addTime").toInteger() > when - 3 * kDay)
             p.insert("addTime", when - 3 * kDay);
-        if (full)
-            p.insert("soldOutAt", when + kDay - 2 * hour);
         market.products.replace(product, p);
         QJsonArray &records = market.tenders[p.value("id").toString()];
         records.append(QJsonObject{{"userName", kInvestors[0]}, {"tenderTime", when}, {"money", cents / 100.0},
-                                   {"tenderType", "手动"}, {"usedRedMoney", redPacket / 100.0},
-                                   {"usedExperienceMoney", 0.0}, {"usedUpRate", 0.0}});
-        const QString id = sandboxBid(a, p, cents, redPacket, when);
-        if (full) // the product filled up the next day: the loan runs from then
-            sandboxStartLoan(a, id, p, when + kDay - 2 * hour);
+                                   {"tenderType", automatic ? "自动" : "手动"}, {"usedRedMoney", spent.redPacket / 100.0},
+                                   {"usedExperienceMoney", spent.experience / 100.0}, {"usedUpRate", spent.upApr}});
+        const QString id = sandboxBid(a, p, cents, spent.redPacket, when, spent.experience, spent.upApr);
+        if (automatic)
+            autoLog.append(QJsonObject{{"uuid", p.value("uuid")}, {"borrowName", p.value("name")},
+                                       {"tenderMoney", cents / 100.0}, {"status", 1}, {"remark", "自动投标成功"},
+                                       {"addtime", when}});
+        if (const qint64 start = loanStartOf(product))
+            sandboxStartLoan(a, id, p, start);
         return id;
     };
 
@@ -316,35 +375,39 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     sandboxRecharge(a, 3153314, at(100, 9), QStringLiteral("网银充值"), card, QStringLiteral("R202402150003"));
     step(at(90, 10));
     sandboxRecharge(a, 5000000, at(90, 10), QStringLiteral("网银充值"), card, QStringLiteral("R202402250001"));
-    step(at(75, 2));
-    const QString firstLoan = bid(4, 3000000, 0, at(75, 2), true);
-    step(at(40, 3));
-    bid(9, 2000000, 0, at(40, 3), true);
+    // Automatic investing bid in the two loans the day before each filled.
+    const qint64 firstStart = loanStartOf(4);
+    step(firstStart - kDay + 2 * hour);
+    const QString firstLoan = bid(4, 3000000, firstStart - kDay + 2 * hour, true);
+    const qint64 secondStart = loanStartOf(9);
+    step(secondStart - kDay + 2 * hour);
+    bid(9, 2000000, secondStart - kDay + 2 * hour, true);
 
-    step(at(20, 4));
+    // 5,000 of claim 5001, a share of the first loan, bought 24 days after
+    // the loan's first repayment (listed three days before).
+    const qint64 bought = sandboxAddMonths(firstStart, 1) + 24 * kDay + 4 * hour;
+    step(bought);
     QJsonObject claim = market.claims.at(0).toObject();
-    // Listed a few days before the demo investor bought its share.
-    claim.insert("addTime", at(23, 4));
+    claim.insert("addTime", bought - 3 * kDay);
     market.claims.replace(0, claim);
-    sandboxBuyClaim(a, claim, 500000, at(20, 4));
+    sandboxBuyClaim(a, claim, 500000, bought);
     market.claimLogs[claim.value("id").toString()].prepend(
-        QJsonObject{{"tenderTime", at(20, 4)}, {"money", 5000.0}, {"userName", kInvestors[0]}});
+        QJsonObject{{"tenderTime", bought}, {"money", 5000.0}, {"userName", kInvestors[0]}});
 
     step(at(7, 5));
     sandboxWithdraw(a, 200000, at(7, 5), card, false, QStringLiteral("已到账"));
     step(at(3, 6));
     sandboxRecharge(a, 500000, at(3, 6), QStringLiteral("快捷充值"), card, QStringLiteral("R202405280017"));
 
-    // The red packet "端午红包" paid 10 yuan of the last bid.
-    step(at(2, 7));
-    bid(0, 1000000, 1000, at(2, 7), false);
-    for (qsizetype i = 0; i < a.redEnvelopes.size(); ++i) {
-        QJsonObject packet = a.redEnvelopes.at(i).toObject();
-        if (packet.value("id").toString() == QLatin1String("303")) {
-            packet.insert("usedTime", at(2, 7));
-            a.redEnvelopes.replace(i, packet);
-        }
-    }
+    // By hand: the red packet "端午红包" paid 10 yuan of it, "注册体验金" lent
+    // 1,000 more and "1.5%加息券" raises its rate, all from when the loan runs.
+    const qint64 lastBid = at(2, 7);
+    step(lastBid);
+    bid(0, 1000000, lastBid, false, CouponsSpent{1000, 100000, 1.5});
+    markUsed(a.redEnvelopes, QStringLiteral("303"), lastBid);
+    markUsed(a.experiences, QStringLiteral("502"), lastBid);
+    markUsed(a.upRates, QStringLiteral("403"), lastBid);
+
     // A share of the first loan put up on the transfer market, nothing sold yet.
     step(at(2, 9));
     sandboxListClaim(a, firstLoan, 1000000, 15,
@@ -352,6 +415,47 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market)
     step(now());
     a.asOf = now();
     sandboxRefresh(a);
+}
+
+// The notices the history sent, each on the moment of its event: every
+// repayment received, the withdrawal, the newcomer's red packet granted.
+// Newest first; those of the last week unread.
+QJsonArray noticesOf(const SandboxAccount &a)
+{
+    QJsonArray notices;
+    for (const SandboxHolding &h : a.holdings) {
+        for (qsizetype k = 0; k < h.periods.size(); ++k) {
+            if (h.periods.at(k).received)
+                notices.append(QJsonObject{{"addTime", h.periods.at(k).due}, {"title", "回款通知"},
+                                           {"content", QStringLiteral("您投资的%1第%2期回款已到账，请注意查收。").arg(h.name).arg(k + 1)}});
+        }
+    }
+    for (const SandboxLedgerEntry &e : a.ledger) {
+        if (e.kind == SandboxLedgerEntry::Withdrawal)
+            notices.append(QJsonObject{{"addTime", e.at}, {"title", "提现通知"},
+                                       {"content", "您的提现申请已处理，资金预计1个工作日内到账。"}});
+    }
+    for (const QJsonValue v : a.redEnvelopes) {
+        const QJsonObject packet = v.toObject();
+        if (packet.value("id").toString() != QLatin1String("301"))
+            continue;
+        const qint64 added = packet.value("addTime").toInteger();
+        notices.append(QJsonObject{
+            {"addTime", added}, {"title", "红包到账"},
+            {"content", QStringLiteral("恭喜您获得%1%2元。<br/>投资满%3元即可使用，有效期%4天。")
+                            .arg(packet.value("name").toString())
+                            .arg(packet.value("amount").toDouble())
+                            .arg(packet.value("limitmoney").toDouble())
+                            .arg((packet.value("expireTime").toInteger() - added) / kDay)}});
+    }
+    sortByTime(notices, "addTime", true);
+    for (qsizetype i = 0; i < notices.size(); ++i) {
+        QJsonObject notice = notices.at(i).toObject();
+        notice.insert("id", QString::number(701 + i));
+        notice.insert("status", notice.value("addTime").toInteger() > now() - 7 * kDay ? 0 : 1);
+        notices.replace(i, notice);
+    }
+    return notices;
 }
 
 } // namespace
@@ -380,8 +484,12 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
                            {"expireTime", now() + 20 * kDay}, {"status", status}, {"type", "1"},
                            {"canExcharge", canExchange}, {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
     };
-    a.redEnvelopes = QJsonArray{redPacket("301", "新手红包", 50, 5000, 0, "0"), redPacket("302", "邀请奖励红包", 20, 2000, 0, "1"),
-                                redPacket("303", "端午红包", 10, 1000, 1, "0")};
+    // The newcomer's packet came five days ago, for thirty days.
+    QJsonObject newcomer = redPacket("301", "新手红包", 50, 5000, 0, "0");
+    newcomer.insert("addTime", now() - 5 * kDay);
+    newcomer.insert("expireTime", now() + 25 * kDay);
+    a.redEnvelopes = QJsonArray{newcomer, redPacket("302", "邀请奖励红包", 20, 2000, 0, "1"),
+                                redPacket("303", "端午红包", 10, 1000, 0, "0")};
     // Coupons in every other state: expired, invalid and frozen ones show their stamps.
     auto stateOf = [](QJsonObject coupon, int status, qint64 expireTime) {
         coupon.insert("status", coupon.value("status").isString() ? QJsonValue(QString::number(status)) : QJsonValue(status));
@@ -397,56 +505,43 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
                            {"expireTime", now() + 25 * kDay}, {"status", 0},
                            {"condition", QStringLiteral("单笔投资满%1元可用").arg(limit)}};
     };
-    a.upRates = QJsonArray{upRate("401", "0.5%加息券", 0.5, 1000), upRate("402", "1%加息券", 1.0, 10000)};
-    a.upRates.append(stateOf(upRate("403", "1.5%加息券", 1.5, 5000), 1, now() + 10 * kDay));
+    a.upRates = QJsonArray{upRate("401", "0.5%加息券", 0.5, 1000), upRate("402", "1%加息券", 1.0, 10000),
+                           upRate("403", "1.5%加息券", 1.5, 5000)};
     a.upRates.append(stateOf(upRate("404", "2%加息券", 2.0, 20000), -1, now() - kDay));
     a.experiences = QJsonArray{QJsonObject{{"id", "501"}, {"amount", 5888}, {"name", "新手体验金"},
                                            {"addTime", now() - 3 * kDay}, {"usedTime", 0},
                                            {"expireTime", now() + 27 * kDay}, {"status", "0"}}};
     a.experiences.append(QJsonObject{{"id", "502"}, {"amount", 1000}, {"name", "注册体验金"}, {"addTime", now() - 40 * kDay},
-                                     {"usedTime", now() - 30 * kDay}, {"expireTime", now() - 10 * kDay}, {"status", "1"}});
+                                     {"usedTime", 0}, {"expireTime", now() + 20 * kDay}, {"status", "0"}});
     a.experiences.append(QJsonObject{{"id", "503"}, {"amount", 2000}, {"name", "活动体验金"}, {"addTime", now() - 60 * kDay},
                                      {"usedTime", 0}, {"expireTime", now() - 20 * kDay}, {"status", "-1"}});
 
-    // Balance, records, fund flow, holdings and payback plan: all from the history.
-    replayDemoHistory(a, market);
+    // Balance, records, fund flow, holdings, payback plan, the coupons spent,
+    // the automatic bids and the notices: all from the history.
+    QJsonArray autoLog;
+    replayDemoHistory(a, market, autoLog);
+    a.messages = noticesOf(a);
 
-    a.messages = QJsonArray{
-        QJsonObject{{"addTime", now() - kDay}, {"content", "您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。"},
-                    {"id", "701"}, {"status", 0}, {"title", "回款通知"}},
-        QJsonObject{{"addTime", now() - 5 * kDay}, {"content", "恭喜您获得新手红包50元。<br/>投资满5000元即可使用，有效期30天。"},
-                    {"id", "702"}, {"status", 1}, {"title", "红包到账"}},
-        QJsonObject{{"addTime", now() - 9 * kDay}, {"content", "您的提现申请已处理，资金预计1个工作日内到账。"},
-                    {"id", "703"}, {"status", 0}, {"title", "提现通知"}},
-    };
-
-    a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 10000},
-                               {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,2"},
-                               {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 40 * kDay},
+    // Automatic investing was set up before its first bid and switched off ten days ago.
+    a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 30000},
+                               {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,3"},
+                               {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 80 * kDay},
                                {"minUseMoney", "100"}, {"userMoney", QString::number(a.useMoney, 'f', 2)}};
-    // The bids automatic investing placed: newest first, a failure now and
-    // then, enough of them for a second page.
-    a.autoTenderLog = QJsonArray{};
-    const struct { int product; double money; int status; const char *remark; } bids[] = {
-        {1, 1000, 1, "自动投标成功"}, {4, 0, 0, "可用余额不足"}, {2, 2000, 1, "自动投标成功"},
-        {1, 1500.5, 1, "自动投标成功"}, {3, 0, 2, "项目已满标"}, {2, 800, 1, "自动投标成功"},
-        {4, 5000, 1, "自动投标成功"}, {1, 1200, 1, "自动投标成功"}, {3, 3000, 1, "自动投标成功"},
-        {2, 0, 0, "可用余额不足"}, {1, 600, 1, "自动投标成功"}, {4, 2500, 1, "自动投标成功"},
-    };
-    int bidIndex = 0;
-    for (const auto &bid : bids) {
-        const QJsonObject p = market.products.at(bid.product).toObject();
-        a.autoTenderLog.append(QJsonObject{{"id", QString::number(801 + bidIndex)}, {"uuid", p.value("uuid")},
-                                           {"borrowName", p.value("name")}, {"tenderMoney", bid.money},
-                                           {"status", bid.status}, {"remark", bid.remark},
-                                           {"addtime", now() - (2 + 3 * bidIndex) * kDay - 37 * 60 * 1000LL}});
-        ++bidIndex;
+    // Besides its bids, the loans it came to after they had filled.
+    for (const int product : {20, 24}) {
+        const QJsonObject p = market.products.at(product).toObject();
+        autoLog.append(QJsonObject{{"uuid", p.value("uuid")}, {"borrowName", p.value("name")}, {"tenderMoney", 0.0},
+                                   {"status", 2}, {"remark", "项目已满标"}, {"addtime", loanStartOf(product) + 2 * 3600 * 1000LL}});
     }
-
     // Lists come newest first, as the server lists them (and as new items
     // arrive); the ledger's lists are so already.
-    sortByTime(a.messages, "addTime", true);
-    sortByTime(a.autoTenderLog, "addtime", true);
+    sortByTime(autoLog, "addtime", true);
+    for (qsizetype i = 0; i < autoLog.size(); ++i) {
+        QJsonObject entry = autoLog.at(i).toObject();
+        entry.insert("id", QString::number(801 + i));
+        autoLog.replace(i, entry);
+    }
+    a.autoTenderLog = autoLog;
     return a;
 }
 

@@ -133,6 +133,8 @@ void writeReply(httplib::Response &res, const SandboxReply &reply)
 } // namespace
 
 struct SandboxServer::Private {
+    explicit Private(const Options &o) : options(o), state(o.seededAt) {}
+
     Options options;
     QString appKey;
     QString appSecret;
@@ -283,9 +285,8 @@ bool SandboxServer::Private::writeCa()
 }
 
 SandboxServer::SandboxServer(Options options)
-    : d(std::make_unique<Private>())
+    : d(std::make_unique<Private>(options))
 {
-    d->options = options;
     d->appKey = settingOr(options.appKey, "QUORVEL_APP_KEY", QUORVEL_BUILD_APP_KEY);
     d->appSecret = settingOr(options.appSecret, "QUORVEL_APP_SECRET", QUORVEL_BUILD_APP_SECRET);
     registerSandboxRoutes(*this);

@@ -38,6 +38,7 @@ struct SandboxServerOptions {
     QString appSecret;    // empty: QUORVEL_APP_SECRET, else the build value
     QString caOutPath;    // where to write the CA's PEM; empty: a temporary file
     bool logRequests = false; // one line per request (method, path, status) to the log
+    qint64 seededAt = 0;  // the moment the seed is laid out around (ms since 1970); 0: when the server is made
 };
 
 // The fake platform server: HTTPS on 127.0.0.1 with a certificate made for

@@ -19,7 +19,7 @@ QString demoPassword()
 
 } // namespace
 
-SandboxState::SandboxState()
+SandboxState::SandboxState(qint64 seededAt)
 {
     demoUserId = QStringLiteral("10086");
     // Letters and digits only: the login screen accepts no other account names.
@@ -28,8 +28,7 @@ SandboxState::SandboxState()
 
     repayTypes = sandboxRepayTypes();
 
-    // The seed's history is laid out around this moment.
-    const qint64 seeded = QDateTime::currentMSecsSinceEpoch();
+    const qint64 seeded = seededAt ? seededAt : QDateTime::currentMSecsSinceEpoch();
     market = sandboxSeedMarket(seeded);
     accounts.insert(demoUserId, sandboxSeedDemoAccount(market, seeded));
     sandboxSeedProductRecords(market, seeded);

@@ -35,7 +35,9 @@ struct SandboxTokens {
 class SandboxState
 {
 public:
-    SandboxState();
+    // The seed's history is laid out around `seededAt` (milliseconds since
+    // 1970; 0: the wall clock now).
+    explicit SandboxState(qint64 seededAt = 0);
 
     std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(m_mutex); }
 

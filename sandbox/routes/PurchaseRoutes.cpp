@@ -34,7 +34,8 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
     return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
-// Marks the chosen coupons of a list used; the sum of their "amount" (red packets).
+// Marks the chosen coupons of a list used; the sum of their "amount" (red
+// packets, experience coupons) or "upApr" (rate-up coupons).
 std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64 now, bool *unknown)
 {
     double sum = 0;
@@ -46,7 +47,7 @@ std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64
             *unknown = true;
             return std::nullopt;
         }
-        sum += c->value("amount").toDouble();
+        sum += c->value(c->contains("upApr") ? "upApr" : "amount").toDouble();
     }
     for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         int index = -1;
@@ -127,7 +128,7 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     QJsonArray experiences = a.experiences;
     bool unknown = false;
     const qint64 redCents = centsOf(useCoupons(reds, param(r, "red_ids"), now, &unknown).value_or(0));
-    useCoupons(rates, param(r, "up_rate_id"), now, &unknown);
+    const double upApr = useCoupons(rates, param(r, "up_rate_id"), now, &unknown).value_or(0);
     const double experience = useCoupons(experiences, param(r, "experience_ids"), now, &unknown).value_or(0);
     if (unknown)
         return SandboxServer::fail(kRefused, QStringLiteral("所选优惠券不可用"));
@@ -155,10 +156,10 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
     tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", now},
                                 {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(redCents)},
-                                {"usedExperienceMoney", experience}, {"usedUpRate", 0.0}});
+                                {"usedExperienceMoney", experience}, {"usedUpRate", upApr}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
     // The red packets pay their part: the whole amount is frozen until the product is full.
-    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now);
+    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now, centsOf(experience), upApr);
     if (full)
         startLoans(state, p, now);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},

@@ -162,6 +162,9 @@ private Q_SLOTS:
         s_self = this;
         m_sandbox = std::make_unique<SandboxFixture>();
         QVERIFY(m_sandbox->isRunning());
+        // 15 days into the running period of the loan the claims share: the interest accrued is fixed.
+        const qint64 now = m_sandbox->daysIntoRunningPeriod(QStringLiteral("88001"), 15);
+        state().setClock([now] { return now; });
         auto guard = state().lock();
         m_seedUsers = state().users;
         m_seedMarket = state().market;
@@ -234,7 +237,7 @@ private Q_SLOTS:
             UserService::getUserInfoCallBack(model<AccountModel>(d, [](const AccountModel &m) {
                 return QStringLiteral("%1 cards=%2").arg(m.useMoney, 0, 'f', 2).arg(m.bankCardCount);
             }));
-        }, "/app/account/basic.html", {}, "1|25860.50 cards=1");
+        }, "/app/account/basic.html", {}, "1|20386.06 cards=1");
         row("securityInfo", [](Done d) {
             UserService::getUserSecurityInfoBack(model<SecurityInfoModel>(d, [](const SecurityInfoModel &m) {
                 return QStringLiteral("realname=%1 banks=%2 payPwd=%3").arg(m.realnameStatus).arg(m.bankNum).arg(m.hasSetPayPwd);
@@ -347,10 +350,10 @@ private Q_SLOTS:
             UserService::detailInterestWithMoney("1000", "5001", model<BondDetailInterestModel>(d, [](const BondDetailInterestModel &m) {
                 return QString::number(m.interest, 'f', 2);
             }));
-        // Nine monthly periods of an equal-principal loan at 11.5 % on 1,000
-        // (9.58 + 8.52 + 7.45 + 6.39 + 5.32 + 4.26 + 3.19 + 2.13 + 1.06 = 47.90)
-        // less the 4.79 accrued over the 15 days already passed.
-        }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|43.11");
+        // The whole claim, 20,000 of a loan at 11.5 % paying monthly
+        // interest: ten periods of 191.67 less the 95.83 accrued over the 15
+        // days already passed, 1,820.87; 1,000 of it earns 91.0435.
+        }, "/app/bond/detailInterest.html", {{"money", "1000"}, {"id", "5001"}}, "1|91.04");
         row("redEnvelopes", [](Done d) { UserService::getRedEnvelopeListPageNumber(1, list<CouponsListModel>(d)); },
             "/app/invest/redEnvelopeList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=6");
         row("upRates", [](Done d) { UserService::getUpRatesListPageNumber(1, list<UpRateListModel>(d)); },
@@ -358,13 +361,13 @@ private Q_SLOTS:
         row("experiences", [](Done d) { UserService::getExperiencesListPageNumber(1, list<ExperienceMoneyListModel>(d)); },
             "/app/invest/experienceList.html", {{"page", "1"}, {"page_size", "10"}}, "1|1/1 n=3");
         row("repayPlan", [](Done d) { UserService::getInvestRepayPlanWithPageNumber(1, 0, list<PaymentRecordListModel>(d)); },
-            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/3 n=10");
+            "/app/account/investRepayPlan.html", {{"page", "1"}, {"status", "0"}}, "1|1/4 n=10");
         row("rechargeRecords", [](Done d) { UserService::rechargeRecordWithPageNumber(1, list<RechargeRecordListModel>(d)); },
             "/app/account/rechargeLogList.html", {{"page", "1"}}, "1|1/1 n=3");
         row("cashRecords", [](Done d) { UserService::cashRecordWithPageNumber(1, list<CashRecordListModel>(d)); },
             "/app/account/cashLogList.html", {{"page", "1"}}, "1|1/1 n=1");
         row("messages", [](Done d) { UserService::getUserMessageListWithPageNumber(1, list<MessageListModel>(d)); },
-            "/app/extra/messageList.html", {{"page", "1"}}, "1|1/1 n=3");
+            "/app/extra/messageList.html", {{"page", "1"}}, "1|1/1 n=6");
         row("optMessage read", [](Done d) { UserService::optMessageWithType(4, "701", errorOnly(d)); },
             "/app/extra/messageSetting.html", {{"type", "4"}, {"id", "701"}}, "1");
         row("optMessage delete", [](Done d) { UserService::optMessageWithType(1, "703", errorOnly(d)); },
@@ -373,7 +376,7 @@ private Q_SLOTS:
             UserService::getAutoTenderDetailWithResult(model<AutoTenderDetail>(d, [](const AutoTenderDetail &m) {
                 return QStringLiteral("%1 %2").arg(m.tenderStyle).arg(m.style);
             }));
-        }, "/app/invest/autoTenderDetail.html", {}, "1|3 1,2");
+        }, "/app/invest/autoTenderDetail.html", {}, "1|3 1,3");
         row("autoTender settings", [](Done d) {
             {
                 auto guard = state().lock();
@@ -396,7 +399,7 @@ private Q_SLOTS:
         row("autoStatus (no leading slash)", [](Done d) { UserService::setAutoTenderEnable({{"enable", "false"}}, errorOnly(d)); },
             "/app/invest/autoStatus.html", {{"enable", "false"}}, "1005");
         row("autoTenderLog", [](Done d) { UserService::getAutoTenderLogListWithPageNumber(1, list<AutoTenderLogListModel>(d)); },
-            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/2 n=10");
+            "/app/invest/autoTenderList.html", {{"page", "1"}}, "1|1/1 n=4");
         row("exchangeRedpacket (no leading slash)", [](Done d) { UserService::exchangeRedpacket("302", errorOnly(d)); },
             "/app/invest/redEnvelopeExchange.html", {{"id", "302"}}, "1");
 
@@ -477,7 +480,7 @@ private Q_SLOTS:
                     return QString::number(o["useMoney"].toDouble(), 'f', 2);
                 }));
             });
-        }, "/app/account/doRecharge.html", {{"session_id", "*"}, {"money", "500"}}, "1|26360.50");
+        }, "/app/account/doRecharge.html", {{"session_id", "*"}, {"money", "500"}}, "1|20886.06");
         row("transfermoney", [](Done d) { P2PFundsService::transfermoneyWithresult(payload(d)); },
             "/app/account/transfermoney.html", {}, "1|data");
         row("initCash", [](Done d) {

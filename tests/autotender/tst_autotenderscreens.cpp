@@ -192,10 +192,10 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(detail->title(), QStringLiteral("投标参数详情"));
         QTRY_COMPARE_WITH_TIMEOUT(detail->tableView()->viewModel().dataArray().at(0).detail,
-                                  QStringLiteral("投资金额区间100.00 - 10,000.00元"), 10000);
+                                  QStringLiteral("投资金额区间100.00 - 30,000.00元"), 10000);
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(1).detail, QStringLiteral("1 - 12个月"));
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(2).detail, QStringLiteral("不低于 8.00%"));
-        QCOMPARE(detail->tableView()->viewModel().dataArray().at(3).detail, QStringLiteral("按月分期还款 一次性还款 "));
+        QCOMPARE(detail->tableView()->viewModel().dataArray().at(3).detail, QStringLiteral("按月分期还款 每月还息到期还本 "));
         screenshot(QStringLiteral("autotender_detail"));
         m_nav->pop(false);
         flushEvents();
@@ -203,7 +203,8 @@ private Q_SLOTS:
         flushEvents();
         auto *log = qobject_cast<AutoTenderLogVC *>(top());
         QVERIFY(log);
-        QTRY_COMPARE_WITH_TIMEOUT(log->tableView()->pages()->count(), 10, 10000);
+        // The seed's four: its two automatic bids and two loans it came to full.
+        QTRY_COMPARE_WITH_TIMEOUT(log->tableView()->pages()->count(), 4, 10000);
     }
 
     void firstSetupThroughTheSignedPage()
@@ -215,7 +216,7 @@ private Q_SLOTS:
         AutoTenderParamsSettingVC *form = waitForForm();
         QVERIFY(form);
         AutoTenderSettingTableView *table = form->tableView();
-        QTRY_COMPARE_WITH_TIMEOUT(table->titleLabel()->text().contains(QStringLiteral("25,860.50")), true, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->titleLabel()->text().contains(QStringLiteral("20,386.06")), true, 10000);
         // The saved settings are not enabled: nothing is filled in.
         QVERIFY(table->requestModel().autoTenderSettingParams().isEmpty());
         QVERIFY(!table->editButton()->isEnabled());
@@ -329,21 +330,21 @@ private Q_SLOTS:
         // Filled from the saved settings.
         QVERIFY(table->amountCell()->rangeBtn()->isSelected());
         QCOMPARE(table->amountCell()->minAmountInputTextField()->text(), QStringLiteral("100"));
-        QCOMPARE(table->amountCell()->maxAmountInputTextField()->text(), QStringLiteral("10000"));
+        QCOMPARE(table->amountCell()->maxAmountInputTextField()->text(), QStringLiteral("30000"));
         QVERIFY(table->termCell()->limitBtn()->isSelected());
         QCOMPARE(table->termCell()->leftTimeBtn()->title(), QStringLiteral("1个月"));
         QCOMPARE(table->termCell()->rightTimeBtn()->title(), QStringLiteral("12个月"));
         QVERIFY(table->rateCell()->limintBtn()->isSelected());
         QCOMPARE(table->rateCell()->aprInputTextField()->text(), QStringLiteral("8.00"));
         QVERIFY(table->repaymentCell()->anyuefenqiBtn()->isSelected());
-        QVERIFY(table->repaymentCell()->yicixinghuankuanBtn()->isSelected());
-        QVERIFY(!table->repaymentCell()->meiyuehuanxidaoqihuanbenBtn()->isSelected());
+        QVERIFY(!table->repaymentCell()->yicixinghuankuanBtn()->isSelected());
+        QVERIFY(table->repaymentCell()->meiyuehuanxidaoqihuanbenBtn()->isSelected());
         QVERIFY(table->editButton()->isEnabled());
         screenshot(QStringLiteral("autotender_form_edit"));
 
         // The investor's changes survive the rows being configured again.
         tap(table->rateCell()->nolimitBtn());
-        tap(table->repaymentCell()->yicixinghuankuanBtn());
+        tap(table->repaymentCell()->meiyuehuanxidaoqihuanbenBtn());
         QCOMPARE(table->requestModel().aprDown.value_or(QString()), QStringLiteral("0.00"));
         QCOMPARE(table->requestModel().style.value_or(QString()), QStringLiteral("1"));
         table->reloadData();
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(table->requestModel().aprDown.value_or(QString()), QStringLiteral("0.00"));
         QCOMPARE(table->requestModel().style.value_or(QString()), QStringLiteral("1"));
         QVERIFY(table->rateCell()->nolimitBtn()->isSelected());
-        QVERIFY(!table->repaymentCell()->yicixinghuankuanBtn()->isSelected());
+        QVERIFY(!table->repaymentCell()->meiyuehuanxidaoqihuanbenBtn()->isSelected());
 
         // Saved by JSON call; back on the detail, which shows the change.
         m_app->server().clearRequests();
@@ -365,8 +366,21 @@ private Q_SLOTS:
         QCOMPARE(detail->tableView()->viewModel().dataArray().at(3).detail, QStringLiteral("按月分期还款 "));
     }
 
+    // Twelve bids, newest first: a success of 1,000, then a failure, ...
     void bidLogPages()
     {
+        {
+            auto guard = m_app->state().lock();
+            QJsonArray bids;
+            for (int i = 0; i < 12; ++i) {
+                const bool failed = i % 3 == 1;
+                bids.append(QJsonObject{{"id", QString::number(900 + i)}, {"uuid", "u"}, {"borrowName", "稳盈宝QV2405001"},
+                                        {"tenderMoney", failed ? 0.0 : 1000.0 * (i + 1)}, {"status", failed ? 0 : 1},
+                                        {"remark", failed ? "可用余额不足" : "自动投标成功"},
+                                        {"addtime", m_app->state().now() - (i + 1) * 3600 * 1000LL}});
+            }
+            m_app->account().autoTenderLog = bids;
+        }
         m_account = new AccountStandIn;
         m_nav = new CustomNavigationVC(m_account);
         Window::instance()->setRootViewController(m_nav);

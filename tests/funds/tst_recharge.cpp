@@ -51,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(!page->bankCode()->text().isEmpty(), 5000);
         QCOMPARE(page->bankCode()->text(), QStringLiteral("31050161373600002468"));
-        QCOMPARE(page->moneyLabel()->text(), QStringLiteral("￥25860.50")); // two decimals, no grouping
+        QCOMPARE(page->moneyLabel()->text(), QStringLiteral("￥20386.06")); // two decimals, no grouping
         QCOMPARE(page->name()->text(), QStringLiteral("收款方户名: 夸维尔网络科技有限公司客户备付金"));
         QCOMPARE(page->bankName()->text(), QStringLiteral("收款开户行: 中国建设银行上海浦东分行营业部"));
         screenshot(QStringLiteral("recharge-transfer"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
         const QByteArray html = fetchPage(url).body;
         QVERIFY2(html.contains("mobile:finish"), html.constData());
-        QCOMPARE(m_app->account().useMoney, 26360.50);
+        QCOMPARE(m_app->account().useMoney, 20886.06);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("充值"));
         // The session was used once: the same page again is refused.
         QVERIFY(fetchPage(url).body.contains("页面已过期"));

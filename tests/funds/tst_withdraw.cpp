@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->title(), QStringLiteral("提现"));
         QCOMPARE(form->bankCardButton()->title(), QStringLiteral("中国工商银行 尾号(0123)"));
-        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("25,860.50元"));
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
         QCOMPARE(form->limitCashMoneyCents(), qint64(5000000));
         type(form->moneyTF(), QStringLiteral("1000"));
         QCOMPARE(form->fee()->text(), QStringLiteral("1元"));
@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QByteArray done = finishCashPage(url);
         QVERIFY2(done.contains("mobile:finish"), done.constData());
         // The amount the form showed leaves the balance; its fee comes out of it.
-        QCOMPARE(m_app->account().useMoney, 24860.50);
+        QCOMPARE(m_app->account().useMoney, 19386.06);
         QCOMPARE(int(m_app->account().cashLogs.size()), cashLogs + 1);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("提现"));
 

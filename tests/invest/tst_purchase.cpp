@@ -298,11 +298,13 @@ private Q_SLOTS:
     }
 
     // The first claim of the seed: 20,000 of 安鑫计划QV2405005 (11.5 %) at a
-    // discount of 1.5 %, 5,000 sold, 255 days left: its next monthly period
-    // falls due in 15 days, so 15 days of interest have accrued,
+    // discount of 1.5 %, 5,000 sold. The sandbox's clock stands 15 days into
+    // the loan's running period, so 15 days of interest have accrued,
     // 20,000 × 11.5 % × 15 / 360 = 95.83.
     void claim()
     {
+        const qint64 now = m_app->sandbox->daysIntoRunningPeriod(QStringLiteral("88001"), 15);
+        m_app->state().setClock([now] { return now; });
         QString claimId;
         QString productUuid;
         double balanceBefore = 0;
@@ -312,7 +314,7 @@ private Q_SLOTS:
             claimId = c.value("id").toString();
             productUuid = c.value("uuid").toString();
             QCOMPARE(c.value("remainAmount").toDouble(), 15000.0);
-            QCOMPARE(c.value("allNeePayInterest").toString(), QStringLiteral("95.83"));
+            QCOMPARE(sandboxClaimAnswer(c, now).value("allNeePayInterest").toString(), QStringLiteral("95.83"));
             balanceBefore = m_app->account().useMoney;
         }
         auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
@@ -324,7 +326,7 @@ private Q_SLOTS:
         TenderTableView *form = screen->tableView();
         QCOMPARE(form->confirmView()->title()->text(), QStringLiteral("实际支付"));
         QVERIFY(form->confirmView()->bondTitle()->isVisibleTo(form->confirmView()));
-        // Repaid by type 4, so the buyer chooses the amount.
+        // Monthly interest (type 3), so the buyer chooses the amount.
         QVERIFY(form->textCell()->inputMoney()->isEnabled());
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         screenshot(QStringLiteral("purchase_claim"));

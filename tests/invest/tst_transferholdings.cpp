@@ -260,11 +260,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(table->pages()->count(), 1, 5000);
         QCOMPARE(table->pages()->rows().front().id, QStringLiteral("6004"));
 
-        // The offer's amount is transferable again: all of 安鑫计划's 25,000 still to come.
+        // The offer's amount is transferable again: all of 安鑫计划's 30,000 still to come.
         auto *holdings = showPage<TransferableAssetsVC>(0);
         QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().size(), size_t(2), 5000);
         QCOMPARE(holdings->tableView()->dataArry().back().borrowTenderId, QStringLiteral("88001"));
-        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().back().remainMoney, 25000.0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(holdings->tableView()->dataArry().back().remainMoney, 30000.0, 5000);
     }
 
     void withdrawingAtPageThreeShowsPageOne()

@@ -67,9 +67,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         MyAccountHeaderView *h = header(screen);
         QTRY_COMPARE_WITH_TIMEOUT(h->userNameLabel()->text(), QStringLiteral("quorveldemo"), 5000);
-        QCOMPARE(h->myTotalLabel()->text(), QStringLiteral("88910.48"));
-        QCOMPARE(h->useMoneyLabel()->text(), QStringLiteral("25860.50"));
-        QCOMPARE(h->allProfitLabel()->text(), QStringLiteral("782.29"));
+        QCOMPARE(h->myTotalLabel()->text(), QStringLiteral("90756.86"));
+        QCOMPARE(h->useMoneyLabel()->text(), QStringLiteral("20386.06"));
+        QCOMPARE(h->allProfitLabel()->text(), QStringLiteral("806.25"));
         QCOMPARE(h->yestodayProfitLabel()->text(), QStringLiteral("0.00"));
         QCOMPARE(h->myTotalTextLabel()->text(), QStringLiteral("总资产(元)"));
         QCOMPARE(h->useMoneyTextLabel()->text(), QStringLiteral("可用余额(元)"));
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTest::qWait(50);
         QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen->viewModel().total, 88910.48); // built, not shown
+        QCOMPARE(screen->viewModel().total, 90756.86); // built, not shown
     }
 
     void gates_data()

@@ -56,20 +56,20 @@ private Q_SLOTS:
         QVERIFY(screen);
         HeaderOfAccountOverviewCell *cell = ring(screen);
         QVERIFY(cell);
-        QCOMPARE(cell->totalNum()->text(), QStringLiteral("88,910.48"));
+        QCOMPARE(cell->totalNum()->text(), QStringLiteral("90,756.86"));
         QCOMPARE(cell->describe()->text(), QStringLiteral("总资产(元)"));
-        // 53,049.98 to collect, 25,860.50 available, 10,000 frozen: largest first.
+        // 60,370.80 to collect, 20,386.06 available, 10,000 frozen: largest first.
         const std::vector<RingSegment> &segments = cell->segments();
         QCOMPARE(segments.size(), size_t(3));
         QCOMPARE(segments[0].color, AccountOverviewViewModel::collectColor());
         QCOMPARE(segments[1].color, AccountOverviewViewModel::availableColor());
         QCOMPARE(segments[2].color, AccountOverviewViewModel::frozenColor());
-        QCOMPARE(cell->startAngle(), 53049.98 / 88910.48 + 0.5);
+        QCOMPARE(cell->startAngle(), 60370.80 / 90756.86 + 0.5);
         QCOMPARE(cell->progress(), 1.0); // animations are instant here
         QCOMPARE(row(screen, 0)->typeDescribe()->text(), QStringLiteral("可用余额(元)"));
-        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("25,860.50"));
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.06"));
         QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("10,000.00"));
-        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("53,049.98"));
+        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("60,370.80"));
         QCOMPARE(row(screen, 2)->arrowImgeWidth(), 0);
         screenshot(QStringLiteral("asset_statistics"));
 
@@ -89,7 +89,7 @@ private Q_SLOTS:
         // New figures redraw the ring.
         {
             auto lock = m_app->state().lock();
-            m_app->account().noUseMoney = 60000;
+            m_app->account().noUseMoney = 70000; // more than the 60,370.80 to collect
         }
         screen->tableView()->refreshData();
         QTRY_COMPARE_WITH_TIMEOUT(ring(screen)->drawCount(), draws + 1, 5000);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         m_app->server().setOverride("/app/account/basic.html", SandboxServer::fail(500, QStringLiteral("服务器繁忙")));
         screen->tableView()->beginRefreshing();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
-        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("25,860.50"));
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.06"));
     }
 
     void gates()

@@ -87,7 +87,7 @@ private Q_SLOTS:
         {
             // Older, read messages: enough for a second page.
             auto lock = m_app->state().lock();
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < 6; ++i) {
                 m_app->account().messages.append(QJsonObject{
                     {"addTime", 1717200000000LL - i * 86400000LL}, {"content", QStringLiteral("第%1期利息已发放至可用余额。").arg(i + 1)},
                     {"id", QString::number(800 + i)}, {"status", 1}, {"title", "利息到账"}});
@@ -100,12 +100,16 @@ private Q_SLOTS:
         QCOMPARE(table->messageList()[0].messageID, QStringLiteral("701"));
         MessageExpandTableViewCell *first = cellAt(screen, 0);
         QVERIFY(first);
-        QCOMPARE(first->title()->text(), QStringLiteral("回款通知"));
+        // The seed's: the newcomer's red packet and the withdrawal of the last
+        // week unread, the repayments before read.
+        QCOMPARE(first->title()->text(), QStringLiteral("红包到账"));
         QVERIFY(!first->status()->isHidden());       // unread
-        QVERIFY(cellAt(screen, 1)->status()->isHidden()); // read
+        QVERIFY(!cellAt(screen, 1)->status()->isHidden());
+        QCOMPARE(cellAt(screen, 2)->title()->text(), QStringLiteral("回款通知"));
+        QVERIFY(cellAt(screen, 2)->status()->isHidden()); // read
         QVERIFY(first->contentV()->isHidden());
         // The red-packet message breaks its line at "<br/>".
-        QCOMPARE(table->messageList()[1].content.count(QLatin1Char('\n')), 1);
+        QCOMPARE(table->messageList()[0].content.count(QLatin1Char('\n')), 1);
         screenshot(QStringLiteral("messages"));
 
         table->pages()->loadMore();
@@ -172,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(request.params.value("type"), QStringLiteral("1"));
         QCOMPARE(request.params.value("id"), QStringLiteral("702"));
         QVERIFY(serverMessage("702").isEmpty());
-        QCOMPARE(int(table->messageList().size()), 2);
+        QCOMPARE(int(table->messageList().size()), 5);
         QCOMPARE(table->messageList()[1].messageID, QStringLiteral("703"));
     }
 
@@ -183,7 +187,7 @@ private Q_SLOTS:
         m_app->server().setOverride("/app/extra/messageSetting.html", SandboxServer::fail(500, QStringLiteral("操作失败")));
         screen->tableView()->commitDelete(0);
         waitForSettings(1);
-        QCOMPARE(int(screen->tableView()->messageList().size()), 3);
+        QCOMPARE(int(screen->tableView()->messageList().size()), 6);
         QCOMPARE(screen->tableView()->messageList()[0].messageID, QStringLiteral("701"));
     }
 

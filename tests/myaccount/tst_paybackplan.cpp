@@ -80,9 +80,9 @@ private Q_SLOTS:
         const QJsonArray plan = m_app->account().repayPlan;
         const int open = openCount(plan, 0);
         const int received = openCount(plan, 1);
-        // The seed's periods to come: 10 of 安鑫计划, 11 of 鑫享计划, 9 of the
-        // claim share; received: two, one and one.
-        QCOMPARE(open, 30);
+        // The seed's periods to come: 10 of 安鑫计划, 11 of 鑫享计划, 10 of
+        // the claim share; received: two, one and one.
+        QCOMPARE(open, 31);
         QCOMPARE(received, 4);
 
         PaybackSegementVC *screen = openPlan();
@@ -97,7 +97,9 @@ private Q_SLOTS:
 
         toCome->tableView()->requestMoreData();
         QVERIFY(settled(toCome, 20));
-        QCOMPARE(toCome->tableView()->totalPage(), 3);
+        QCOMPARE(toCome->tableView()->totalPage(), 4);
+        toCome->tableView()->requestMoreData();
+        QVERIFY(settled(toCome, 30));
         toCome->tableView()->requestMoreData();
         QVERIFY(settled(toCome, open));
         // Past the end: asked anyway, nothing appended, no empty state.
@@ -112,7 +114,7 @@ private Q_SLOTS:
         QStringList sent;
         for (const SandboxRequest &request : m_app->server().requestsTo(kPlan))
             sent << request.params.value("status") + QLatin1Char('/') + request.params.value("page");
-        QCOMPARE(sent, (QStringList{"0/1", "0/2", "0/3", "0/4", "1/1"}));
+        QCOMPARE(sent, (QStringList{"0/1", "0/2", "0/3", "0/4", "0/5", "1/1"}));
         screenshot(QStringLiteral("payback_received"));
 
         // Tapping a row changes nothing.

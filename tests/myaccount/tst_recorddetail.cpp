@@ -249,14 +249,14 @@ private Q_SLOTS:
         screenshot(QStringLiteral("recorddetail_loan_info"));
 
         // The seeded periods add up to the principal and the whole profit:
-        // 30,000 lent at 11.5 %, 2,500 repaid a month, each month's interest on
-        // what is still lent (287.50, 263.54, 239.58, … 47.92, 23.96): 1,868.76.
+        // 30,000 lent at 11.5 %, its interest paid monthly, 287.50 twelve
+        // times: 3,450.00, the principal with the last.
         const VM::PaybackPage &page = detail->collectionArray();
-        QCOMPARE(page.summary.at(0), (VM::Row{"回款总额", "31,868.76元"}));
+        QCOMPARE(page.summary.at(0), (VM::Row{"回款总额", "33,450.00元"}));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(sum, qint64(3186876));
+        QCOMPARE(sum, qint64(3345000));
 
         // Tapping the second title scrolls to the payback page.
         Button *second = detail->headerView()->buttons().at(1);
@@ -317,15 +317,15 @@ private Q_SLOTS:
         QCOMPARE(m_app->server().requestsTo(QStringLiteral("/app/bond/boughDetail.html")).last().params.value("tender_id"),
                  QStringLiteral("99001"));
         QCOMPARE(detail->firstTableView()->numberOfRows(1), 8);
-        // 5,000 repaid in equal principal over ten months, 500 a month, with
-        // 11.5 % / 12 on what is still out: 47.92, 43.13, 38.33, 33.54, 28.75,
-        // 23.96, 19.17, 14.38, 9.58, 4.79 = 263.55 of interest.
+        // 5,000 of a loan paying 11.5 % monthly, bought in its second period:
+        // eleven periods of 47.92 (the last 47.89) pay the 527.09 of interest
+        // the form quoted, the principal with the last.
         const VM::PaybackPage &page = detail->collectionArray();
-        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,263.55元"));
+        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,527.09元"));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(sum, qint64(526355));
+        QCOMPARE(sum, qint64(552709));
         QCOMPARE(detail->bondId(), QStringLiteral("5001"));
         detail->firstTableView()->tapRow(IndexPath(0, 0));
         flushEvents();

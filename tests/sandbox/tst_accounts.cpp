@@ -2,7 +2,10 @@
 // withdrawals and investments show up in the holdings, balances, records and
 // fund flows with the figures the forms quoted; lists come newest first;
 // products that open later count down to a fixed moment; flows end on a page
-// that shows their outcome until the user taps back to the app.
+// that shows their outcome until the user taps back to the app. The seed is
+// laid out around a fixed moment in a fixed zone (2027-01-13 10:00 in
+// Shanghai), so its dates and the interest they carry are worked by hand;
+// what must hold on any day is checked around other moments too.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
 #include "SandboxState.h"
@@ -14,12 +17,15 @@
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -30,6 +36,19 @@ constexpr qint64 kHour = 3600LL * 1000;
 constexpr qint64 kDay = 24 * kHour;
 
 qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }
+
+// A local moment "yyyy-MM-dd HH:mm" in milliseconds, and back.
+qint64 moment(const char *local)
+{
+    return QDateTime::fromString(QString::fromLatin1(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch();
+}
+QString local(const QJsonValue &ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms.toInteger()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The seed's moment.
+const char *const kSeeded = "2027-01-13 10:00";
 
 } // namespace
 
@@ -211,17 +230,26 @@ class TestAccounts : public QObject
                                                    {"/app/account/cashLogList.html", "addTime"}};
         for (const auto &[path, key] : lists) {
             const QJsonArray list = wholeList(path);
-            for (qsizetype i = 1; i < list.size(); ++i)
-                QVERIFY2(list.at(i - 1).toObject().value(key).toInteger() > list.at(i).toObject().value(key).toInteger(),
-                         qPrintable(path));
+            // A loan repays the investor's own share and a bought share of it at the same moment.
+            const bool sameMoment = path == QLatin1String("/app/account/logList.html");
+            for (qsizetype i = 1; i < list.size(); ++i) {
+                const qint64 newer = list.at(i - 1).toObject().value(key).toInteger();
+                const qint64 older = list.at(i).toObject().value(key).toInteger();
+                QVERIFY2(sameMoment ? newer >= older : newer > older, qPrintable(path));
+            }
         }
     }
 
-private Q_SLOTS:
-    void init()
+    // A fresh sandbox whose seed is laid out around `seededAt` (0: the wall
+    // clock), its clock standing at that moment, the demo investor logged in.
+    void reseed(qint64 seededAt)
     {
-        m_home = std::make_unique<TestAppHome>();
-        m_sandbox = std::make_unique<SandboxFixture>();
+        if (m_sandbox)
+            state().setClock({});
+        m_sandbox.reset();
+        SandboxServer::Options options;
+        options.seededAt = seededAt;
+        m_sandbox = std::make_unique<SandboxFixture>(options);
         QVERIFY(m_sandbox->isRunning());
         NvAppUserProfile::resetSharedInstance();
         NvAppService::sharedInstance().resetForTests();
@@ -231,8 +259,22 @@ private Q_SLOTS:
         NvAppUserProfile::sharedInstance().setUserId(m_tokens.userId);
         NvAppUserProfile::sharedInstance().setOauthToken(m_tokens.oauthToken);
         // Time stands still unless a test moves it.
-        m_now = state().now();
+        m_now = seededAt ? seededAt : state().now();
         state().setClock([this] { return m_now; });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The seed's calendar is the zone's: pin it so the dates hold anywhere.
+        qputenv("TZ", "Asia/Shanghai");
+        tzset();
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<TestAppHome>();
+        reseed(moment(kSeeded));
     }
 
     void cleanup()
@@ -243,12 +285,14 @@ private Q_SLOTS:
         m_home.reset();
     }
 
-    // The seeded claims, an hour after the seed: 5001 (20,000 of a 11.5 %
-    // equal-principal loan, 5,000 sold, 1.5 % off, 255 days left: nine monthly
-    // periods, the next in 15 days, so 15 days accrued: 20,000 × 11.5 % × 15 ÷
-    // 360 = 95.83) and 5004 (5,000 of a 11 % monthly-interest loan, 1,000 sold,
-    // 0.5 % off, 298 days: ten periods, the next in 28 days, 2 days accrued:
-    // 3.06).
+    // The seeded claims, an hour after the seed. 5001: 20,000 of 安鑫计划
+    // (11.5 %, monthly interest, repaid on the last day of the month: last
+    // 2026-12-31 10:00, next 2027-01-31), 5,000 sold, 1.5 % off; 13 days of
+    // the running period passed: 20,000 × 11.5 % × 13 ÷ 360 = 83.06 accrued;
+    // ten periods of 191.67 left: 1,916.70, so the whole claim earns 1,833.64. 5004: 5,000 of 鑫享计划 (11 %, monthly interest,
+    // repaid on the 5th at 11:00: last 2027-01-05), 1,000 sold, 0.5 % off; 8
+    // days passed: 5,000 × 11 % × 8 ÷ 360 = 12.22 accrued; eleven periods of
+    // 45.83 left: 504.13, so it earns 491.91.
     void claimPurchaseIsQuotedChargedAndHeld_data()
     {
         QTest::addColumn<QString>("claimId");
@@ -256,17 +300,24 @@ private Q_SLOTS:
         QTest::addColumn<double>("amount");      // the whole claim, as the preparing answer gives it
         QTest::addColumn<double>("remain");
         QTest::addColumn<qint64>("priceCents");  // money × (100 − discount) ÷ 100 + accrued ÷ amount × money
-        QTest::addColumn<qint64>("interestCents"); // the periods' interest on the share
+        QTest::addColumn<qint64>("earningsCents"); // the form's 预计收益: whole yuan × the claim's earnings ÷ amount
         QTest::addColumn<qint64>("discountCents");
-        QTest::addColumn<int>("periods");        // a month each until the loan ends
+        QTest::addColumn<int>("periods");        // the loan's periods still to come
         QTest::addColumn<QString>("summary");    // what the payment page says is bought and charged
-        // 985 + 4.79; principal 111.11 a month (111.12 the last), interest on
-        // what is still lent: 9.58 + 8.52 + 7.45 + 6.39 + 5.32 + 4.26 + 3.19 + 2.13 + 1.06
-        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98979) << qint64(4790)
-                                     << qint64(1500) << 9 << "购买债权 1000.00 元，实付 989.79 元";
-        // 497.50 + 0.306; 4.58 of interest a month, the principal with the last
-        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49781) << qint64(4580)
-                                   << qint64(250) << 10 << "购买债权 500.00 元，实付 497.81 元";
+        // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 1,833.64 ÷ 20,000 = 91.682; the
+        // holding: 91.68 + the 4.15 accrued = 95.83 of interest (9.58 a
+        // month, the last 9.61).
+        QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98915) << qint64(9168)
+                                     << qint64(1500) << 10 << "购买债权 1000.00 元，实付 989.15 元";
+        // 497.50 + 12.22 ÷ 10 = 498.722; 500 × 491.91 ÷ 5,000 = 49.191; the
+        // holding: 49.19 + 1.22 = 50.41 (4.58 a month, the last 4.61).
+        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49872) << qint64(4919)
+                                   << qint64(250) << 11 << "购买债权 500.00 元，实付 498.72 元";
+        // Earnings on the whole yuan: 1,000 × 491.91 ÷ 5,000 = 98.38; the
+        // price 995.4975 + 2.4452 = 997.94, 5.00 off (5.0025), so 2.44
+        // accrued: 100.82 of interest.
+        QTest::newRow("5004, 1,000.50") << "5004" << "1000.50" << 5000.0 << 4000.0 << qint64(99794) << qint64(9838)
+                                        << qint64(500) << 11 << "购买债权 1000.50 元，实付 997.94 元";
     }
 
     void claimPurchaseIsQuotedChargedAndHeld()
@@ -276,11 +327,13 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(double, remain);
         QFETCH(qint64, priceCents);
-        QFETCH(qint64, interestCents);
+        QFETCH(qint64, earningsCents);
         QFETCH(qint64, discountCents);
         QFETCH(int, periods);
         QFETCH(QString, summary);
         const qint64 moneyCents = qRound64(money.toDouble() * 100);
+        // What the holding pays in interest: what the form quoted, the accrued interest paid with the price on top.
+        const qint64 interestCents = earningsCents + priceCents - (moneyCents - discountCents);
 
         const QJsonObject before = data("/app/account/basic.html");
         const int plannedBefore = int(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size());
@@ -289,6 +342,13 @@ private Q_SLOTS:
         QCOMPARE(terms.value("accountWait").toDouble(), remain);
 
         m_now += kHour;
+        // The form's 预计收益 from the claim's figures, and the server's own figure for it.
+        const QJsonObject quoted = data("/app/bond/toBond.html", {{"id", claimId}});
+        const double earnings = std::floor(money.toDouble()) * quoted.value("allInterest").toDouble()
+                                / quoted.value("amount").toDouble();
+        QCOMPARE(QString::number(earnings, 'f', 2), QString::number(earningsCents / 100.0, 'f', 2));
+        QCOMPARE(cents(data("/app/bond/detailInterest.html", {{"id", claimId}, {"money", money}}).value("interest")),
+                 earningsCents);
         // The payment page asking for the trading password names the claim's amount and the price.
         const QString form = page("/app/bond/doBond.html", {{"id", claimId}, {"money", money}, {"session_id", "s"}, {"ifweb", "1"}});
         QVERIFY2(form.contains(summary), qPrintable(form));
@@ -504,25 +564,35 @@ private Q_SLOTS:
         }
     }
 
-    // The demo investor's history, worked by hand (11.5 % a year is 11.5 ÷ 12
-    // a month on what is still lent; half a cent rounds up):
+    // The demo investor's history, worked by hand (a month's interest is the
+    // rate ÷ 12 on what is lent; half a cent rounds up), the same on any day:
     //   recharges 31,533.14 + 50,000 + 5,000, a withdrawal of 2,000;
-    //   安鑫计划 30,000, equal principal: received 2,500 + 287.50 and 2,500 + 263.54;
-    //   鑫享计划 20,000, monthly interest: received 183.33;
-    //   5,000 of claim 5001 for 4,925 + 39.93 accrued: received 500 + 47.92;
+    //   安鑫计划 30,000 at 11.5 %, monthly interest: received 287.50 twice;
+    //   鑫享计划 20,000 at 11 %, monthly interest: received 183.33;
+    //   5,000 of claim 5001 (on 安鑫计划) 24 days into its second period, for
+    //   4,925 + 20,000 × 11.5 % × 24 ÷ 360 = 153.33 ÷ 4 = 38.33 accrued; the
+    //   form quoted 5,000 × (11 × 191.67 − 153.33) ÷ 20,000 = 488.76, so its
+    //   eleven periods pay 488.76 + 38.33 = 527.09 (47.92 a month, the last
+    //   47.89): received 47.92;
     //   稳盈宝 10,000 still raising, 10 of it paid by a red packet: 9,990 frozen.
-    // Balance 25,860.50; earnings 287.50 + 263.54 + 183.33 + 47.92 = 782.29;
-    // to collect 25,000 + 1,317.72 (安鑫) + 22,016.63 (鑫享) + 4,500 + 215.63
-    // (the claim) = 53,049.98 in 10 + 11 + 9 periods.
+    // Balance 86,533.14 − 2,000 − 30,000 − 20,000 − 9,990 − 4,963.33 + 575 +
+    // 183.33 + 47.92 = 20,386.06; earnings 575 + 183.33 + 47.92 = 806.25; to
+    // collect 32,875.00 (安鑫, ten periods) + 22,016.63 (鑫享, eleven) +
+    // 5,479.17 (the claim, ten) = 60,370.80; assets 20,386.06 + 10,000 +
+    // 60,370.80 = 90,756.86.
+    void seedFollowsFromItsHistory_data() { seedMoments(); }
+
     void seedFollowsFromItsHistory()
     {
+        QFETCH(QString, seeded);
+        reseedAt(seeded);
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(2586050));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(2038606));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1000000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5304998));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(78229));
-        QCOMPARE(cents(basic.value("totalMoney")), qint64(8891048));
-        QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size(), 30);
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6037080));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
+        QCOMPARE(cents(basic.value("totalMoney")), qint64(9075686));
+        QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size(), 31);
         QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 1}}).size(), 4);
 
         QStringList records;
@@ -547,6 +617,286 @@ private Q_SLOTS:
                 QCOMPARE(v.toObject().value("canExcharge").toString(), QStringLiteral("0"));
             }
         }
+        checkAgreement();
+    }
+
+    // Monthly periods fall on the loan's first day of each month, or on the
+    // month's last day where it is shorter, the last one on the loan's end.
+    // 安鑫计划 filled on 2026-10-31 at 10:00, 鑫享计划 on 2026-12-05 at 11:00.
+    void monthlyDatesFollowTheCalendar()
+    {
+        const QJsonObject first = data("/app/account/investRecordDetail.html", {{"id", "88001"}});
+        QCOMPARE(local(first.value("interestTime")), QStringLiteral("2026-10-31 10:00"));
+        QCOMPARE(dueDates(first.value("collections").toArray()),
+                 (QStringList{"2026-11-30 10:00", "2026-12-31 10:00", "2027-01-31 10:00", "2027-02-28 10:00",
+                              "2027-03-31 10:00", "2027-04-30 10:00", "2027-05-31 10:00", "2027-06-30 10:00",
+                              "2027-07-31 10:00", "2027-08-31 10:00", "2027-09-30 10:00", "2027-10-31 10:00"}));
+        QCOMPARE(local(first.value("dueDateTime")), QStringLiteral("2027-10-31 10:00"));
+        const QJsonObject second = data("/app/account/investRecordDetail.html", {{"id", "88002"}});
+        QCOMPARE(local(second.value("interestTime")), QStringLiteral("2026-12-05 11:00"));
+        QCOMPARE(dueDates(second.value("collections").toArray()),
+                 (QStringList{"2027-01-05 11:00", "2027-02-05 11:00", "2027-03-05 11:00", "2027-04-05 11:00",
+                              "2027-05-05 11:00", "2027-06-05 11:00", "2027-07-05 11:00", "2027-08-05 11:00",
+                              "2027-09-05 11:00", "2027-10-05 11:00", "2027-11-05 11:00", "2027-12-05 11:00"}));
+        QCOMPARE(local(second.value("dueDateTime")), QStringLiteral("2027-12-05 11:00"));
+    }
+
+    // The rule on any day: every monthly holding's k-th period falls k
+    // months after its start, on the same day, or the month's last day.
+    void monthlyDatesFollowTheCalendarOnAnyDay_data() { seedMoments(); }
+
+    void monthlyDatesFollowTheCalendarOnAnyDay()
+    {
+        QFETCH(QString, seeded);
+        reseedAt(seeded);
+        for (const QString id : {QStringLiteral("88001"), QStringLiteral("88002")}) {
+            const QJsonObject detail = data("/app/account/investRecordDetail.html", {{"id", id}});
+            const QDateTime start = QDateTime::fromMSecsSinceEpoch(detail.value("interestTime").toInteger());
+            const QJsonArray periods = detail.value("collections").toArray();
+            QCOMPARE(periods.size(), 12);
+            for (int k = 1; k <= 12; ++k) {
+                const int months = start.date().month() - 1 + k;
+                const int year = start.date().year() + months / 12;
+                const int month = months % 12 + 1;
+                const int day = qMin(start.date().day(), QDate(year, month, 1).daysInMonth());
+                const QDateTime due = QDateTime::fromMSecsSinceEpoch(periods.at(k - 1).toObject().value("addTime").toInteger());
+                QCOMPARE(due.date(), QDate(year, month, day));
+                QCOMPARE(due.time(), start.time());
+            }
+            QCOMPARE(periods.last().toObject().value("addTime").toInteger(), detail.value("dueDateTime").toInteger());
+        }
+    }
+
+    // Each repayment type's periods, as its text says, for 10,000 lent at 12 %
+    // for six months from 2027-01-31 10:00 (a month's interest 100.00).
+    void repaymentTypesScheduleAsTheirTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("periods"); // "MM-dd capital+interest"
+        // 10,000 × 1 % ÷ (1 − 1.01^−6) = 1,725.48 a month, the last squaring the principal.
+        QTest::newRow("1") << 1 << "等额本息"
+                           << QStringList{"02-28 1625.48+100.00", "03-31 1641.73+83.75", "04-30 1658.15+67.33",
+                                          "05-31 1674.73+50.75", "06-30 1691.48+34.00", "07-31 1708.43+17.08"};
+        QTest::newRow("2") << 2 << "一次性还本付息" << QStringList{"07-31 10000.00+600.00"};
+        QTest::newRow("3") << 3 << "按月付息到期还本"
+                           << QStringList{"02-28 0.00+100.00", "03-31 0.00+100.00", "04-30 0.00+100.00",
+                                          "05-31 0.00+100.00", "06-30 0.00+100.00", "07-31 10000.00+100.00"};
+        QTest::newRow("4") << 4 << "提前付息到期还本" << QStringList{"01-31 0.00+600.00", "07-31 10000.00+0.00"};
+        QTest::newRow("5") << 5 << "每月提前还息到期还本"
+                           << QStringList{"01-31 0.00+100.00", "02-28 0.00+100.00", "03-31 0.00+100.00",
+                                          "04-30 0.00+100.00", "05-31 0.00+100.00", "06-30 0.00+100.00",
+                                          "07-31 10000.00+0.00"};
+        QTest::newRow("10") << 10 << "按季付息到期还本" << QStringList{"04-30 0.00+300.00", "07-31 10000.00+300.00"};
+    }
+
+    void repaymentTypesScheduleAsTheirTexts()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(QStringList, periods);
+        QCOMPARE(data("/app/extra/repayTypesData.html").value("repayTypes").toObject().value(QString::number(type)).toString(),
+                 text);
+        QStringList shown;
+        for (const SandboxPeriod &p : sandboxSchedule(type, 1000000, 12.0, sandboxLoanPeriods(type, 0, 6, moment("2027-01-31 10:00")))) {
+            QCOMPARE(local(p.due).right(5), QStringLiteral("10:00"));
+            shown << QStringLiteral("%1 %2+%3").arg(local(p.due).mid(5, 5), QString::number(p.capital / 100.0, 'f', 2),
+                                                  QString::number(p.interest / 100.0, 'f', 2));
+        }
+        QCOMPARE(shown, periods);
+    }
+
+    // A claim is a share of its loan and keeps the loan's dates: the bought
+    // share of 5001 falls due with 安鑫计划 from its second period on and ends
+    // with the demo's own holding; the market's claims (the demo's own offer
+    // 6001 on 安鑫计划QV2405005 among them) count their days to their loan's
+    // end: 安鑫计划QV2405005 2027-10-31 10:00 (291 days from the seed),
+    // 鑫享计划QV2405010 2027-12-05 11:00 (326 days and an hour: 327),
+    // 房易贷QV2406018 (24 months from 2026-11-24 13:00) 2028-11-24 13:00
+    // (681 days and 3 hours: 682), 鑫享计划QV2406021 (from 2026-12-19
+    // 15:00) 2027-12-19 15:00 (341), 安鑫计划QV2406025 (6 months from
+    // 2026-12-12 16:00) 2027-06-12 16:00 (151).
+    void claimsKeepTheirLoansDates()
+    {
+        const QJsonObject share = data("/app/bond/boughDetail.html", {{"tender_id", "99001"}});
+        QCOMPARE(dueDates(share.value("logList").toArray()),
+                 (QStringList{"2026-12-31 10:00", "2027-01-31 10:00", "2027-02-28 10:00", "2027-03-31 10:00",
+                              "2027-04-30 10:00", "2027-05-31 10:00", "2027-06-30 10:00", "2027-07-31 10:00",
+                              "2027-08-31 10:00", "2027-09-30 10:00", "2027-10-31 10:00"}));
+        const QMap<QString, int> daysLeft{{"安鑫计划QV2405005", 291}, {"鑫享计划QV2405010", 327}, {"房易贷QV2406018", 682},
+                                          {"鑫享计划QV2406021", 341}, {"安鑫计划QV2406025", 151}};
+        const QJsonArray claims = wholeList("/app/bond/bondList.html");
+        QCOMPARE(claims.size(), 27);
+        for (const QJsonValue v : claims) {
+            const QString loan = v.toObject().value("name").toString().section(QLatin1Char('-'), 0, 0);
+            QVERIFY2(daysLeft.contains(loan), qPrintable(loan));
+            QCOMPARE(v.toObject().value("remainDays").toInt(), daysLeft.value(loan));
+        }
+    }
+
+    // On any day, the bought share's dates are the loan holding's last ones.
+    void claimsKeepTheirLoansDatesOnAnyDay_data() { seedMoments(); }
+
+    void claimsKeepTheirLoansDatesOnAnyDay()
+    {
+        QFETCH(QString, seeded);
+        reseedAt(seeded);
+        const QStringList loan =
+            dueDates(data("/app/account/investRecordDetail.html", {{"id", "88001"}}).value("collections").toArray());
+        const QStringList share = dueDates(data("/app/bond/boughDetail.html", {{"tender_id", "99001"}}).value("logList").toArray());
+        QCOMPARE(share.size(), 11);
+        QCOMPARE(share, loan.mid(1));
+    }
+
+    // Every notice announces an event of the history, on its moment: the
+    // repayments received (安鑫计划 on 11-30 and 12-31, the bought share with
+    // it on 12-31, 鑫享计划 on 01-05), the withdrawal of 01-06 and the
+    // newcomer's red packet of 01-08; newest first, those of the last week unread.
+    void noticesFollowTheirEvents()
+    {
+        QStringList notices;
+        for (const QJsonValue v : wholeList("/app/extra/messageList.html")) {
+            const QJsonObject m = v.toObject();
+            notices << QStringList{m.value("id").toString(), local(m.value("addTime")), m.value("title").toString(),
+                                   m.value("content").toString(), QString::number(m.value("status").toInt())}
+                           .join(QLatin1Char('|'));
+        }
+        QCOMPARE(notices,
+                 (QStringList{
+                     "701|2027-01-08 10:00|红包到账|恭喜您获得新手红包50元。<br/>投资满5000元即可使用，有效期30天。|0",
+                     "702|2027-01-06 15:00|提现通知|您的提现申请已处理，资金预计1个工作日内到账。|0",
+                     "703|2027-01-05 11:00|回款通知|您投资的鑫享计划QV2405010第1期回款已到账，请注意查收。|1",
+                     "704|2026-12-31 10:00|回款通知|您投资的安鑫计划QV2405005第2期回款已到账，请注意查收。|1",
+                     "705|2026-12-31 10:00|回款通知|您投资的安鑫计划QV2405005-转让1第1期回款已到账，请注意查收。|1",
+                     "706|2026-11-30 10:00|回款通知|您投资的安鑫计划QV2405005第1期回款已到账，请注意查收。|1"}));
+    }
+
+    // On any day, each notice has its event at its moment: a repayment in the
+    // fund flow with the holding and period it names, the withdrawal, the
+    // red packet's arrival.
+    void noticesFollowTheirEventsOnAnyDay_data() { seedMoments(); }
+
+    void noticesFollowTheirEventsOnAnyDay()
+    {
+        QFETCH(QString, seeded);
+        reseedAt(seeded);
+        const QJsonArray flows = wholeList("/app/account/logList.html");
+        const QJsonArray packets = data("/app/invest/redEnvelopeList.html", {{"page", 1}, {"page_size", 20}}).value("list").toArray();
+        const QRegularExpression repayment(QStringLiteral("^您投资的(.+)第(\\d+)期回款已到账"));
+        const QJsonArray notices = wholeList("/app/extra/messageList.html");
+        QCOMPARE(notices.size(), 6);
+        for (const QJsonValue v : notices) {
+            const QJsonObject notice = v.toObject();
+            const qint64 when = notice.value("addTime").toInteger();
+            const QString content = notice.value("content").toString();
+            bool found = false;
+            if (const QRegularExpressionMatch m = repayment.match(content); m.hasMatch()) {
+                const QString period = QStringLiteral("%1 第%2期<br/>").arg(m.captured(1), m.captured(2));
+                for (const QJsonValue f : flows) {
+                    found = found || (f.toObject().value("name").toString() == QStringLiteral("回款")
+                                      && f.toObject().value("addTime").toInteger() == when
+                                      && f.toObject().value("remark").toString().startsWith(period));
+                }
+            } else if (notice.value("title").toString() == QStringLiteral("提现通知")) {
+                for (const QJsonValue f : flows)
+                    found = found || (f.toObject().value("name").toString() == QStringLiteral("提现")
+                                      && f.toObject().value("addTime").toInteger() == when);
+            } else {
+                for (const QJsonValue p : packets)
+                    found = found || (content.contains(p.toObject().value("name").toString())
+                                      && p.toObject().value("addTime").toInteger() == when);
+            }
+            QVERIFY2(found, qPrintable(content));
+        }
+    }
+
+    // The coupons the history spent were spent on its last bid, as its
+    // investment record says: "端午红包" (10), "注册体验金" (1,000) and
+    // "1.5%加息券"; the automatic bids are the history's bids in the two
+    // loans, and the loans it came to full.
+    void couponsAndAutomaticBidsFollowTheBids()
+    {
+        const qint64 lastBid = moment("2027-01-11 17:00");
+        QJsonObject record;
+        for (const QJsonValue v : wholeList("/app/invest/tenderList.html", {{"id", "1001"}})) {
+            if (v.toObject().value("userName").toString() == QStringLiteral("138****8000"))
+                record = v.toObject();
+        }
+        QCOMPARE(record.value("tenderTime").toInteger(), lastBid);
+        QCOMPARE(record.value("usedRedMoney").toDouble(), 10.0);
+        QCOMPARE(record.value("usedExperienceMoney").toDouble(), 1000.0);
+        QCOMPARE(record.value("usedUpRate").toDouble(), 1.5);
+        const QList<QPair<QString, QString>> spent{{"/app/invest/redEnvelopeList.html", "303"},
+                                                   {"/app/invest/experienceList.html", "502"},
+                                                   {"/app/invest/upRateList.html", "403"}};
+        for (const auto &[path, id] : spent) {
+            int used = 0;
+            for (const QJsonValue v : data(path, {{"page", 1}, {"page_size", 20}}).value("list").toArray()) {
+                const QJsonObject coupon = v.toObject();
+                const int status = coupon.value("status").isString() ? coupon.value("status").toString().toInt()
+                                                                     : coupon.value("status").toInt();
+                if (status != 1)
+                    continue;
+                QCOMPARE(coupon.value("id").toString(), id);
+                QCOMPARE(coupon.value("usedTime").toInteger(), lastBid);
+                ++used;
+            }
+            QCOMPARE(used, 1);
+        }
+
+        QStringList log;
+        for (const QJsonValue v : wholeList("/app/invest/autoTenderList.html")) {
+            const QJsonObject bid = v.toObject();
+            log << QStringList{local(bid.value("addtime")), bid.value("borrowName").toString(),
+                               QString::number(bid.value("tenderMoney").toDouble(), 'f', 2), bid.value("remark").toString()}
+                       .join(QLatin1Char('|'));
+        }
+        QCOMPARE(log, (QStringList{"2026-12-19 17:00|鑫享计划QV2406021|0.00|项目已满标",
+                                   "2026-12-12 18:00|安鑫计划QV2406025|0.00|项目已满标",
+                                   "2026-12-04 13:00|鑫享计划QV2405010|20000.00|自动投标成功",
+                                   "2026-10-30 12:00|安鑫计划QV2405005|30000.00|自动投标成功"}));
+        // The successful ones are bids of the history, placed by automatic investing.
+        for (const auto &[product, when] : {std::pair{"1005", "2026-10-30 12:00"}, std::pair{"1010", "2026-12-04 13:00"}}) {
+            bool automatic = false;
+            for (const QJsonValue v : wholeList("/app/invest/tenderList.html", {{"id", product}})) {
+                automatic = automatic || (v.toObject().value("userName").toString() == QStringLiteral("138****8000")
+                                          && v.toObject().value("tenderTime").toInteger() == moment(when)
+                                          && v.toObject().value("tenderType").toString() == QStringLiteral("自动"));
+            }
+            QVERIFY2(automatic, product);
+        }
+    }
+
+    // The coupons of a purchase earn with its loan: the last 10 yuan of
+    // 车贷通QV2406017 (11.8 %, monthly interest, six months) with "1%加息券"
+    // and "新手体验金" (5,888) fill it, the loan runs from the seed's moment:
+    // (10 + 5,888) × 12.8 % ÷ 12 = 62.91 a month, the investor's own 10 back
+    // with the last, the experience coupon's sum to the platform.
+    void couponsEarnWithTheirLoan()
+    {
+        const QJsonObject product = state().market.products.at(16).toObject();
+        const QString uuid = product.value("uuid").toString();
+        QCOMPARE(product.value("remainAmount").toDouble(), 10.0);
+        const QJsonObject before = data("/app/account/basic.html");
+        const QString session = data("/app/invest/toInvest.html", {{"uuid", uuid}}).value("sessionId").toString();
+        QCOMPARE(call("/app/invest/doInvest.html", {{"uuid", uuid}, {"money", "10.00"}, {"session_id", session},
+                                                    {"paypwd", base64(demo().payPassword)}, {"up_rate_id", "402"},
+                                                    {"experience_ids", "501"}})
+                     .value("resCode").toInt(), 1);
+        const QJsonObject record = wholeList("/app/account/investRecordList.html").first().toObject();
+        QCOMPARE(record.value("statusStr").toString(), QStringLiteral("回款中"));
+        QStringList periods;
+        for (const QJsonValue v : data("/app/account/investRecordDetail.html", {{"id", record.value("id")}}).value("collections").toArray())
+            periods << local(v.toObject().value("addTime")) + QLatin1Char(' ')
+                           + QString::number(v.toObject().value("amount").toDouble(), 'f', 2);
+        QCOMPARE(periods, (QStringList{"2027-02-13 10:00 62.91", "2027-03-13 10:00 62.91", "2027-04-13 10:00 62.91",
+                                       "2027-05-13 10:00 62.91", "2027-06-13 10:00 62.91", "2027-07-13 10:00 72.91"}));
+        const QJsonObject after = data("/app/account/basic.html");
+        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) - 1000);
+        QCOMPARE(cents(after.value("toCollectMoney")), cents(before.value("toCollectMoney")) + 1000 + 6 * 6291);
+        const QJsonObject tender = wholeList("/app/invest/tenderList.html", {{"id", product.value("id")}}).first().toObject();
+        QCOMPARE(tender.value("usedUpRate").toDouble(), 1.0);
+        QCOMPARE(tender.value("usedExperienceMoney").toDouble(), 5888.0);
         checkAgreement();
     }
 
@@ -613,17 +963,20 @@ private Q_SLOTS:
             monthly << "183.33";
         QTest::newRow("鑫享计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88002"
                                                  << "collections" << (monthly << "20183.33") << 1;
-        // 等额本金: 2,500 a month and the interest on what is still lent.
-        QTest::newRow("安鑫计划, equal principal")
-            << "/app/account/investRecordDetail.html" << "id" << "88001" << "collections"
-            << QStringList{"2787.50", "2763.54", "2739.58", "2715.63", "2691.67", "2667.71", "2643.75", "2619.79",
-                           "2595.83", "2571.88", "2547.92", "2523.96"}
-            << 2;
-        // The claim on the same loan: 500 a month from 5,000.
-        QTest::newRow("claim share, equal principal")
-            << "/app/bond/boughDetail.html" << "tender_id" << "99001" << "logList"
-            << QStringList{"547.92", "543.13", "538.33", "533.54", "528.75", "523.96", "519.17", "514.38", "509.58", "504.79"}
-            << 1;
+        // The same for 安鑫计划: 30,000 × 11.5 % ÷ 12 = 287.50 a month.
+        QStringList first;
+        for (int i = 0; i < 11; ++i)
+            first << "287.50";
+        QTest::newRow("安鑫计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88001"
+                                                 << "collections" << (first << "30287.50") << 2;
+        // The claim on the same loan, bought in its second period: 5,000 ×
+        // 11.5 % ÷ 12 = 47.92 a month for the eleven periods left, the last
+        // 47.89 so that they pay the 527.09 quoted, the principal with it.
+        QStringList share;
+        for (int i = 0; i < 10; ++i)
+            share << "47.92";
+        QTest::newRow("claim share, monthly interest") << "/app/bond/boughDetail.html" << "tender_id" << "99001"
+                                                       << "logList" << (share << "5047.89") << 1;
     }
 
     void schedulesFollowTheirRepaymentType()
@@ -646,10 +999,12 @@ private Q_SLOTS:
     }
 
     // Claim figures hang together: discounts within the listing form's
-    // bounds; 5001 (15 days of its period passed) accrues 20,000 × 11.5 % ×
-    // 15 ÷ 360 = 95.83; 1,000 of 5004 earns 9.17 a month for ten periods less
-    // the 0.61 accrued over the 2 days passed: 91.09, the same figure the
-    // purchase then holds; the seeded share got 75.00 off 5,000 at 1.5 %.
+    // bounds; 5001 (13 days of its period passed) accrues 20,000 × 11.5 % ×
+    // 13 ÷ 360 = 83.06; 5004 (7 days and 23 hours passed: 7 days) accrues
+    // 5,000 × 11 % × 7 ÷ 360 = 10.69 and earns 11 × 45.83 − 10.69 = 493.44,
+    // so 1,000 of it earns 98.69 and pays 995 + 2.138 = 997.14, 2.14 of it
+    // accrued: the purchase holds 98.69 + 2.14 = 100.83 of interest; the
+    // seeded share got 75.00 off 5,000 at 1.5 %.
     void marketClaimsHangTogether()
     {
         const QJsonObject bounds = data("/app/bond/toAddBond.html");
@@ -659,19 +1014,20 @@ private Q_SLOTS:
             QVERIFY(claim.value("apr").toDouble() <= bounds.value("maxBondApr").toDouble() * 100);
             QCOMPARE(claim.value("allInterest").toString().toDouble(), claim.value("possibleEarnedAmount").toDouble());
         }
-        QCOMPARE(data("/app/bond/toBond.html", {{"id", "5001"}}).value("allNeePayInterest").toDouble(), 95.83);
-        QCOMPARE(data("/app/bond/detailInterest.html", {{"id", "5004"}, {"money", "1000"}}).value("interest").toDouble(), 91.09);
+        QCOMPARE(data("/app/bond/toBond.html", {{"id", "5001"}}).value("allNeePayInterest").toDouble(), 83.06);
+        QCOMPARE(data("/app/bond/detailInterest.html", {{"id", "5004"}, {"money", "1000"}}).value("interest").toDouble(), 98.69);
         QCOMPARE(buyClaim(QStringLiteral("5004"), QStringLiteral("1000.00")).value("resCode").toInt(), 1);
         const QString tender = data("/app/bond/boughtBondList.html", {{"page", 1}}).value("list").toArray().first()
                                    .toObject().value("tenderId").toString();
         const QJsonObject held = data("/app/bond/boughDetail.html", {{"tender_id", tender}});
-        QCOMPARE(cents(held.value("toCollectMoney")), qint64(9170));
+        QCOMPARE(cents(held.value("toCollectMoney")), qint64(10083));
         QCOMPARE(cents(data("/app/bond/boughDetail.html", {{"tender_id", "99001"}}).value("offPrice")), qint64(7500));
     }
 
     // After a purchase with a red packet, a claim bought, a recharge and a
-    // withdrawal every figure still agrees: 25,860.50 − 1,980 − 497.81 + 500
-    // − 200 = 23,682.69; 10,000 + 2,000 frozen; 53,049.98 + 500 + 45.80 to collect.
+    // withdrawal every figure still agrees: 20,386.06 − 1,980 − 498.72 (500
+    // of 5004, as above) + 500 − 200 = 18,207.34; 10,000 + 2,000 frozen;
+    // 60,370.80 + 500 + 50.41 to collect.
     void figuresAgreeAfterEveryFlow()
     {
         const QString product = state().market.products.at(0).toObject().value("uuid").toString();
@@ -700,10 +1056,38 @@ private Q_SLOTS:
         checkAgreement();
 
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(2368269));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(1820734));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1200000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(5359578));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(78229));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6092121));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
+    }
+
+    // The moments the seed is laid out around by the checks that hold on any
+    // day: the fixed one; loans that start on a month's last day, before a
+    // short February, a leap year's and a 30-day month; and the wall clock.
+    static void seedMoments()
+    {
+        QTest::addColumn<QString>("seeded");
+        QTest::newRow("2027-01-13") << QString::fromLatin1(kSeeded);
+        QTest::newRow("安鑫计划 from 2027-01-31") << "2027-04-15 10:00";
+        QTest::newRow("安鑫计划 from 2028-01-31") << "2028-04-14 10:00";
+        QTest::newRow("鑫享计划 from 2026-08-31") << "2026-10-09 10:00";
+        QTest::newRow("today") << QString();
+    }
+
+    void reseedAt(const QString &seeded)
+    {
+        if (seeded != QLatin1String(kSeeded))
+            reseed(seeded.isEmpty() ? 0 : moment(qPrintable(seeded)));
+    }
+
+    // The due dates of a payback list ("addTime" of each period), local.
+    QStringList dueDates(const QJsonArray &periods)
+    {
+        QStringList out;
+        for (const QJsonValue v : periods)
+            out << local(v.toObject().value("addTime"));
+        return out;
     }
 
     QJsonObject listClaim(const QString &holdingId, const QString &money, const QString &rate)
@@ -739,60 +1123,58 @@ private Q_SLOTS:
     }
 
     // The seller's side follows from the holdings. Seeded: 安鑫计划 (88001)
-    // has 25,000 to come (two of twelve 2,500 paid back), 10,000 of it on sale
-    // at 1.5 % (9,850 asked, 0.3 % of it, 29.55, the fee), so 15,000 is
-    // transferable; 鑫享计划 (88002) still has all of its 20,000 to come.
-    // Listing 5,000 of 88002 at 1 % (4,950, fee 14.85) leaves 15,000;
-    // withdrawing it gives the 20,000 back. Another investor buys the whole
-    // of 6001 with 14 days of the running period passed: 9,850 + 10,000 ×
-    // 11.5 % × 14 ÷ 360 = 44.72 accrued, less the fee: 9,865.17 to the
-    // seller. 88001 keeps 15,000 in ten periods of 1,500 and the interest on
-    // what is left (143.75 + 129.38 + 115.00 + 100.63 + 86.25 + 71.88 + 57.50
-    // + 43.13 + 28.75 + 14.38 = 790.65 instead of 1,317.72), so to collect
-    // falls from 53,049.98 by 10,000 + 527.07 to 42,522.91.
+    // has all of its 30,000 to come, 10,000 of it on sale at 1.5 % (9,850
+    // asked, 0.3 % of it, 29.55, the fee), so 20,000 is transferable;
+    // 鑫享计划 (88002) still has all of its 20,000 to come. Listing 5,000 of
+    // 88002 at 1 % (4,950, fee 14.85) leaves 15,000; withdrawing it gives the
+    // 20,000 back. Another investor buys the whole of 6001 with 13 days of
+    // the running period passed: 9,850 + 10,000 × 11.5 % × 13 ÷ 360 = 41.53
+    // accrued, less the fee: 9,861.98 to the seller. 88001 keeps 20,000:
+    // 191.67 a month for its ten periods, 21,916.70 instead of 32,875.00, so
+    // to collect falls from 60,370.80 to 49,412.50.
     void sellerSideFollowsFromTheHoldings()
     {
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
         QVERIFY(wholeList("/app/bond/soldBondList.html").isEmpty());
         checkAgreement();
 
         m_now += kHour;
         QCOMPARE(listClaim("88002", "5000.00", "1.0").value("resCode").toInt(), 1);
-        QCOMPARE(transferable(), (QStringList{"88002 15000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 15000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), (QStringList{"6002 5000.00 4950.00 14.85 1", "6001 10000.00 9850.00 29.55 1"}));
         // More than is left transferable is refused.
-        QVERIFY(listClaim("88001", "15000.01", "1.0").value("resCode").toInt() != 1);
+        QVERIFY(listClaim("88001", "20000.01", "1.0").value("resCode").toInt() != 1);
         checkAgreement();
 
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt(), 1);
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
 
         const QJsonObject before = data("/app/account/basic.html");
-        QCOMPARE(cents(before.value("toCollectMoney")), qint64(5304998));
+        QCOMPARE(cents(before.value("toCollectMoney")), qint64(6037080));
         {
             auto guard = state().lock();
             QVERIFY(!sandboxSellListing(demo(), "6001", 1000001, m_now));
             QVERIFY(sandboxSellListing(demo(), "6001", 1000000, m_now));
         }
         const QJsonObject after = data("/app/account/basic.html");
-        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) + 986517);
-        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4252291));
+        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) + 986198);
+        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4941250));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
-        QCOMPARE(cents(flow.value("money")), qint64(986517));
+        QCOMPARE(cents(flow.value("money")), qint64(986198));
         QVERIFY(offersOnSale().isEmpty());
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         const QJsonArray sold = wholeList("/app/bond/soldBondList.html");
         QCOMPARE(sold.size(), 1);
         const QJsonObject offer = sold.first().toObject();
         QCOMPARE(offer.value("id").toString(), QStringLiteral("6001"));
         QCOMPARE(cents(offer.value("soldCapital")), qint64(1000000));
         QCOMPARE(cents(offer.value("transfer")), qint64(985000));
-        QCOMPARE(cents(offer.value("payInterest")), qint64(4472));
+        QCOMPARE(cents(offer.value("payInterest")), qint64(4153));
         QCOMPARE(cents(offer.value("manageFee")), qint64(2955));
-        QCOMPARE(cents(offer.value("redemption")), qint64(986517));
+        QCOMPARE(cents(offer.value("redemption")), qint64(986198));
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6001"}}).value("resCode").toInt() == 1, false);
         checkAgreement();
 
@@ -804,7 +1186,7 @@ private Q_SLOTS:
             QVERIFY(sandboxSellListing(demo(), "6002", 50000, m_now));
         }
         QCOMPARE(offersOnSale(), QStringList{"6002 2000.00 2000.00 6.00 0"});
-        QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 20000.00"}));
         QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt() == 1, false);
         checkAgreement();
 
@@ -824,11 +1206,50 @@ private Q_SLOTS:
         checkAgreement();
     }
 
-    // One rule for every route that sets a login password: digits and letters.
+    // A share of a loan with a term in days accrues the loan's own days: 10,000
+    // lent 20 days ago, 4,000 or 5,000 of it sold at no discount an hour
+    // after the seed. 汇利宝QV2406020 (60 days, 10.5 %): 10,000 × 10.5 % × 20
+    // ÷ 360 = 58.33, 4,000 of it 23.33. 新手专享QV2405004 (30 days, 13 %):
+    // 72.22, 5,000 of it 36.11. 优选宝QV2405011 (90 days, 9.9 %, the interest
+    // in advance): the seller had the interest when the loan began, nothing
+    // accrues.
+    void dayTermShareAccruesItsOwnDays_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<qint64>("soldCents");
+        QTest::addColumn<qint64>("interestCents");
+        QTest::newRow("汇利宝, quarterly interest") << 19 << qint64(400000) << qint64(2333);
+        QTest::newRow("新手专享, at the end") << 3 << qint64(500000) << qint64(3611);
+        QTest::newRow("优选宝, interest in advance") << 10 << qint64(500000) << qint64(0);
+    }
+
+    void dayTermShareAccruesItsOwnDays()
+    {
+        QFETCH(int, product);
+        QFETCH(qint64, soldCents);
+        QFETCH(qint64, interestCents);
+        {
+            auto guard = state().lock();
+            const QJsonObject p = state().market.products.at(product).toObject();
+            const QString id = sandboxBid(demo(), p, 1000000, 0, m_now - 21 * kDay);
+            sandboxStartLoan(demo(), id, p, m_now - 20 * kDay);
+            const QString offer = sandboxListClaim(demo(), id, 1000000, 0, QStringLiteral("短期转让"), m_now);
+            QVERIFY(sandboxSellListing(demo(), offer, soldCents, m_now + kHour));
+        }
+        const QJsonObject flow = firstFlow();
+        QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
+        QVERIFY2(flow.value("remark").toString().contains(QStringLiteral("利息%1元").arg(QString::number(interestCents / 100.0, 'f', 2))),
+                 qPrintable(flow.value("remark").toString()));
+    }
+
     // The market, newest first by the time each claim was put up: the demo
-    // investor's offer 6001 (two days ago, 09:00) heads the seeded claims
-    // 5002 ... 5026 (one a day from two days ago), 5001 among them (put up
-    // 23 days ago at 04:00, after 5022 and before 5023): 27 claims, three pages.
+    // investor's offer 6001 (2027-01-11 19:00) heads the seeded claims 5002
+    // ... 5026 (one a day back from 01-11 10:00 to 2026-12-18 10:00, each
+    // after its loan began: the latest, 鑫享计划QV2406021, began 12-19 15:00
+    // and has 5008, 5013, 5018 and 5023, put up 01-05 to 12-21 10:00), 5001
+    // among them: put up three days before the demo bought into it, 24 days
+    // after its loan's first repayment (11-30 10:00), so 12-21 14:00, after
+    // 5022 (12-22 10:00) and before 5023 (12-21 10:00): 27 claims, three pages.
     void marketComesNewestFirst()
     {
         const QJsonArray market = wholeList("/app/bond/bondList.html");
@@ -853,18 +1274,21 @@ private Q_SLOTS:
     }
 
     // The demo investor's offer 6001 is a claim on the market: 10,000 of
-    // 安鑫计划 (11.5 %, equal principal) at 1.5 % off, 14 days into the
-    // loan's running period, so 10,000 × 11.5 % × 14 ÷ 360 = 44.72 accrued.
-    // Its seller may not buy it. Another investor buys 1,000 of it an hour
-    // later: 985.00 + 44.72 × 1,000 ÷ 10,000 = 4.472, so 989.47 paid; the
-    // share pays 100 a month for ten months and the interest on what is
-    // still lent (9.58 + 8.63 + 7.67 + 6.71 + 5.75 + 4.79 + 3.83 + 2.88 +
-    // 1.92 + 0.96 = 52.72), 1,052.72 to collect. The seller receives 989.47
-    // less 0.3 % of 985.00 (2.955, 2.96): 986.51, 25,860.50 → 26,847.01; its
-    // loan keeps 24,000 in ten periods of 2,400 and the interest (230 + 207
-    // + 184 + 161 + 138 + 115 + 92 + 69 + 46 + 23 = 1,265.00 instead of
-    // 1,317.72): to collect 53,049.98 → 51,997.26. The offer stays on sale
-    // with 9,000 left, no longer to be withdrawn.
+    // 安鑫计划 (11.5 %, monthly interest, repaid on the last day of the
+    // month) at 1.5 % off. An hour after the seed (01-13 11:00) 13 days of
+    // the running period (from 12-31 10:00) have passed: 10,000 × 11.5 % ×
+    // 13 ÷ 360 = 41.53 accrued. Its seller may not buy it. Another investor
+    // (2,000.00) buys 1,000 of it: 985.00 + 41.53 × 1,000 ÷ 10,000 = 4.153,
+    // so 989.15 paid, 1,010.85 left. Ten periods to come (01-31 … 10-31) of
+    // 95.83 on the whole offer: 958.30, less the 41.53 accrued, earns
+    // 916.77; 1,000 of it 91.68, and the 4.15 accrued with the price: 95.83
+    // of interest (9.58 a month, the last 9.61), 1,095.83 to collect. The
+    // seller receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19,
+    // 20,386.06 → 21,372.25; its loan keeps 29,000: 277.92 a month (29,000
+    // × 11.5 % × 30 ÷ 360 = 277.917) for ten periods, 31,779.20 instead of
+    // 32,875.00, so to collect 60,370.80 → 59,275.00. Transferable stays
+    // 20,000: 29,000 to come less the 9,000 still on sale. The offer stays
+    // on sale, no longer to be withdrawn.
     void investorsOfferIsOnTheMarket()
     {
         QString uuid;
@@ -879,10 +1303,10 @@ private Q_SLOTS:
         QCOMPARE(cents(offer.value("remainAmount")), qint64(1000000));
         QCOMPARE(offer.value("apr").toDouble(), 1.5);
         QCOMPARE(offer.value("borrowApr").toDouble(), 11.5);
-        QCOMPARE(offer.value("borrowRepayType").toString(), QStringLiteral("4"));
+        QCOMPARE(offer.value("borrowRepayType").toString(), QStringLiteral("3"));
         QCOMPARE(offer.value("status").toString(), QStringLiteral("0"));
         QCOMPARE(offer.value("tenderTimes").toInt(), 0);
-        QCOMPARE(offer.value("allNeePayInterest").toString(), QStringLiteral("44.72"));
+        QCOMPARE(offer.value("allNeePayInterest").toString(), QStringLiteral("41.53"));
         const QJsonObject noRecords = call("/app/bond/tenderList.html", {{"page", 1}, {"id", "6001"}, {"uuid", uuid}});
         QCOMPARE(noRecords.value("resCode").toInt(), 1);
         QVERIFY(noRecords.value("resData").toObject().value("list").toArray().isEmpty());
@@ -909,20 +1333,20 @@ private Q_SLOTS:
                                           {{"id", "6001"}, {"money", "1000.00"}, {"session_id", terms.value("sessionId").toString()},
                                            {"paypwd", base64(QStringLiteral("135790"))}});
         QCOMPARE(bought.value("resCode").toInt(), 1);
-        QCOMPARE(cents(bought.value("resData").toObject().value("pay")), qint64(98947));
+        QCOMPARE(cents(bought.value("resData").toObject().value("pay")), qint64(98915));
         const QJsonObject buyer = callAs(other, "/app/account/basic.html", {}).value("resData").toObject();
-        QCOMPARE(cents(buyer.value("useMoney")), qint64(101053));
-        QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(105272));
+        QCOMPARE(cents(buyer.value("useMoney")), qint64(101085));
+        QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(109583));
 
         // The seller is paid, one fund-flow entry; the offer has 9,000 left.
         const QJsonObject seller = data("/app/account/basic.html");
-        QCOMPARE(cents(seller.value("useMoney")), qint64(2684701));
-        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5199726));
+        QCOMPARE(cents(seller.value("useMoney")), qint64(2137225));
+        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927500));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
-        QCOMPARE(cents(flow.value("money")), qint64(98651));
+        QCOMPARE(cents(flow.value("money")), qint64(98619));
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 0"});
-        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 15000.00"}));
+        QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
         QVERIFY(call("/app/bond/stopBond.html", {{"id", "6001"}}).value("resCode").toInt() != 1);
         checkAgreement();
 
@@ -1028,6 +1452,7 @@ private Q_SLOTS:
         QCOMPARE(kinds, (QStringList{"/protocol/bond.html", "/protocol/invest.html", "/protocol/transfer.html"}));
     }
 
+    // One rule for every route that sets a login password: digits and letters.
     void loginPasswordNeedsDigitsAndLetters_data()
     {
         QTest::addColumn<QString>("password");

@@ -1,6 +1,7 @@
 #include "SandboxFixture.h"
 
 #include "PlainNetwork.h"
+#include "SandboxState.h"
 #include "platform/Network.h"
 
 #include <QNetworkAccessManager>
@@ -46,4 +47,17 @@ void SandboxFixture::setVariable(const char *name, const QString &value)
 {
     m_saved.append({QByteArray(name), qgetenv(name), qEnvironmentVariableIsSet(name)});
     qputenv(name, value.toUtf8());
+}
+
+qint64 SandboxFixture::daysIntoRunningPeriod(const QString &holdingId, int days)
+{
+    SandboxState &state = m_server->state();
+    auto guard = state.lock();
+    const SandboxHolding *h = sandboxHolding(state.accounts[state.demoUserId], holdingId, false);
+    if (!h)
+        return 0;
+    qint64 from = h->interestStart;
+    for (const SandboxPeriod &p : h->periods)
+        from = p.received ? p.due : from;
+    return from + days * kSandboxDay + 3600 * 1000LL;
 }

@@ -21,6 +21,12 @@ public:
     SandboxFixture &operator=(const SandboxFixture &) = delete;
 
     SandboxServer &server() { return *m_server; }
+
+    // A moment `days` days and an hour into the running period of the demo
+    // investor's loan holding `holdingId` (from its last repayment received):
+    // a clock for figures that depend on the interest accrued, the same on
+    // whatever day the seed was laid out.
+    qint64 daysIntoRunningPeriod(const QString &holdingId, int days);
     SandboxServer *operator->() { return m_server.get(); }
     bool isRunning() const { return m_server->isRunning(); }
     QString baseUrl() const { return m_server->baseUrl(); }
