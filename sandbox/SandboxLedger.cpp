@@ -131,7 +131,13 @@ qint64 listingPrice(qint64 principal, int discountTenths)
     return roundedQuotient(principal * (1000 - discountTenths), 1000);
 }
 
-qint64 listingFee(qint64 price) { return qRound64(double(price) * kSandboxListingFeeRate); }
+// In whole cents, half a cent up: the rate's product taken as a double can
+// fall either side of a half cent.
+qint64 listingFee(qint64 price)
+{
+    const qint64 permille = qRound64(kSandboxListingFeeRate * 1000);
+    return (price * permille + 500) / 1000;
+}
 
 // Agreement pages are the sandbox's own: paths, which the answers put its address in front of.
 QString offerProtocolUrl(const QString &id) { return QStringLiteral("/protocol/transfer.html?id=") + id; }
