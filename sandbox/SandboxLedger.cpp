@@ -610,7 +610,33 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     const qint64 discounted = listingPrice(cents, l->discountTenths);
     const qint64 interest = price - discounted;
     const qint64 fee = listingFee(discounted);
-    rescheduleRemaining(*h, outstandingOf(*h) - cents);
+    // The share's interest moves from seller to buyer whole: the seller's
+    // periods at the loan's own rate lose what the buyer's quote holds, the
+    // seller's last period taking the rounding. Each side rounded on its own
+    // would have the loan pay a few cents it never owed.
+    const qint64 before = outstandingOf(*h);
+    QList<SandboxPeriod> pending;
+    for (const SandboxPeriod &p : std::as_const(h->periods)) {
+        if (!p.received)
+            pending.append(p);
+    }
+    auto interestAtLoanRate = [&](qint64 principal) {
+        qint64 sum = 0;
+        for (const SandboxPeriod &p : sandboxSchedule(h->repayType, principal, h->apr, pending))
+            sum += p.interest;
+        return sum;
+    };
+    const qint64 lost = interestAtLoanRate(before) - interestAtLoanRate(before - cents);
+    qint64 gained = 0;
+    for (const SandboxPeriod &p : sandboxClaimQuote(sandboxListingAsClaim(*h, *l), cents, at).periods)
+        gained += p.interest;
+    rescheduleRemaining(*h, before - cents);
+    // Only rounding is moved: each period rounds by at most a cent between
+    // the two sides. A larger gap is no rounding (interest paid in advance).
+    const qint64 rounding = gained - lost;
+    if (before > cents && !pending.isEmpty() && qAbs(rounding) <= pending.size()
+        && h->periods.last().interest >= rounding)
+        h->periods.last().interest -= rounding;
     l->sold += cents;
     l->soldPrice += discounted;
     l->soldInterest += interest;

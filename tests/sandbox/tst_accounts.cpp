@@ -1285,8 +1285,10 @@ private Q_SLOTS:
     // of interest (9.58 a month, the last 9.61), 1,095.83 to collect. The
     // seller receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19,
     // 20,386.06 → 21,372.25; its loan keeps 29,000: 277.92 a month (29,000
-    // × 11.5 % × 30 ÷ 360 = 277.917) for ten periods, 31,779.20 instead of
-    // 32,875.00, so to collect 60,370.80 → 59,275.00. Transferable stays
+    // × 11.5 % × 30 ÷ 360 = 277.917) instead of 287.50, 9.58 less ten times
+    // (95.80) while the buyer holds 95.83, so its last period gives up the 3
+    // cents (277.89): 31,779.17 instead of 32,875.00, to collect 60,370.80 →
+    // 59,274.97, exactly the buyer's 1,095.83 less. Transferable stays
     // 20,000: 29,000 to come less the 9,000 still on sale. The offer stays
     // on sale, no longer to be withdrawn.
     void investorsOfferIsOnTheMarket()
@@ -1341,7 +1343,7 @@ private Q_SLOTS:
         // The seller is paid, one fund-flow entry; the offer has 9,000 left.
         const QJsonObject seller = data("/app/account/basic.html");
         QCOMPARE(cents(seller.value("useMoney")), qint64(2137225));
-        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927500));
+        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927497));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
         QCOMPARE(cents(flow.value("money")), qint64(98619));
