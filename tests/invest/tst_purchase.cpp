@@ -54,6 +54,33 @@ private:
         return screen;
     }
 
+    // The seed's first product (稳盈宝, open to every investor) on the
+    // purchase form, prepared, with the figures before any purchase.
+    struct FirstProduct {
+        QString uuid;
+        double remainBefore = 0;
+        double balanceBefore = 0;
+        PurchaseProductsVC *screen = nullptr;
+    };
+    void openFirstProduct(FirstProduct &opened)
+    {
+        {
+            auto guard = m_app->state().lock();
+            const QJsonObject p = m_app->state().market.products.at(0).toObject();
+            QVERIFY(p.value("name").toString().startsWith(QStringLiteral("稳盈宝")));
+            QCOMPARE(p.value("canTender").toInt(), 1);
+            QCOMPARE(p.value("directional").toInt(), 0);
+            opened.uuid = p.value("uuid").toString();
+            opened.remainBefore = p.value("remainAmount").toDouble();
+            opened.balanceBefore = m_app->account().useMoney;
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(opened.uuid, QStringLiteral("detailBorrowId"));
+        opened.screen = openPurchase(0);
+        QVERIFY(opened.screen);
+        QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId")));
+        QTRY_VERIFY_WITH_TIMEOUT(opened.screen->viewModel().has_value(), 10000);
+    }
+
     ViewController *top() const { return m_nav->topViewController(); }
 
 private Q_SLOTS:
@@ -75,23 +102,14 @@ private Q_SLOTS:
 
     void productWithRedPacket()
     {
-        QString uuid;
-        double remainBefore = 0;
-        double balanceBefore = 0;
-        {
-            auto guard = m_app->state().lock();
-            const QJsonObject p = m_app->state().market.products.at(0).toObject();
-            QCOMPARE(p.value("canTender").toInt(), 1);
-            QCOMPARE(p.value("directional").toInt(), 0);
-            uuid = p.value("uuid").toString();
-            remainBefore = p.value("remainAmount").toDouble();
-            balanceBefore = m_app->account().useMoney;
-        }
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QVERIFY(screen);
-        QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("detailBorrowId")));
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        FirstProduct opened;
+        openFirstProduct(opened);
+        if (QTest::currentTestFailed())
+            return;
+        const QString uuid = opened.uuid;
+        const double remainBefore = opened.remainBefore;
+        const double balanceBefore = opened.balanceBefore;
+        PurchaseProductsVC *screen = opened.screen;
         const QString firstToken = screen->request().sessionId.value_or(QString());
         QVERIFY(!firstToken.isEmpty());
         TenderTableView *form = screen->tableView();
@@ -191,21 +209,13 @@ private Q_SLOTS:
     // for the whole 2,000, and a second purchase goes through without it.
     void secondPurchaseAfterBackFromTheResultPage()
     {
-        QString uuid;
-        double remainBefore = 0;
-        double balanceBefore = 0;
-        {
-            auto guard = m_app->state().lock();
-            const QJsonObject p = m_app->state().market.products.at(0).toObject();
-            QVERIFY(p.value("name").toString().startsWith(QStringLiteral("稳盈宝")));
-            uuid = p.value("uuid").toString();
-            remainBefore = p.value("remainAmount").toDouble();
-            balanceBefore = m_app->account().useMoney;
-        }
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QVERIFY(screen);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        FirstProduct opened;
+        openFirstProduct(opened);
+        if (QTest::currentTestFailed())
+            return;
+        const double remainBefore = opened.remainBefore;
+        const double balanceBefore = opened.balanceBefore;
+        PurchaseProductsVC *screen = opened.screen;
         TenderTableView *form = screen->tableView();
         type(form->textCell()->inputMoney(), QStringLiteral("2000"));
 

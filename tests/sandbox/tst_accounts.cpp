@@ -623,22 +623,32 @@ private Q_SLOTS:
     // Monthly periods fall on the loan's first day of each month, or on the
     // month's last day where it is shorter, the last one on the loan's end.
     // 安鑫计划 filled on 2026-10-31 at 10:00, 鑫享计划 on 2026-12-05 at 11:00.
+    void monthlyDatesFollowTheCalendar_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("dues");
+        QTest::newRow("安鑫计划, from a month's last day")
+            << "88001" << "2026-10-31 10:00"
+            << QStringList{"2026-11-30 10:00", "2026-12-31 10:00", "2027-01-31 10:00", "2027-02-28 10:00",
+                           "2027-03-31 10:00", "2027-04-30 10:00", "2027-05-31 10:00", "2027-06-30 10:00",
+                           "2027-07-31 10:00", "2027-08-31 10:00", "2027-09-30 10:00", "2027-10-31 10:00"};
+        QTest::newRow("鑫享计划, from the 5th")
+            << "88002" << "2026-12-05 11:00"
+            << QStringList{"2027-01-05 11:00", "2027-02-05 11:00", "2027-03-05 11:00", "2027-04-05 11:00",
+                           "2027-05-05 11:00", "2027-06-05 11:00", "2027-07-05 11:00", "2027-08-05 11:00",
+                           "2027-09-05 11:00", "2027-10-05 11:00", "2027-11-05 11:00", "2027-12-05 11:00"};
+    }
+
     void monthlyDatesFollowTheCalendar()
     {
-        const QJsonObject first = data("/app/account/investRecordDetail.html", {{"id", "88001"}});
-        QCOMPARE(local(first.value("interestTime")), QStringLiteral("2026-10-31 10:00"));
-        QCOMPARE(dueDates(first.value("collections").toArray()),
-                 (QStringList{"2026-11-30 10:00", "2026-12-31 10:00", "2027-01-31 10:00", "2027-02-28 10:00",
-                              "2027-03-31 10:00", "2027-04-30 10:00", "2027-05-31 10:00", "2027-06-30 10:00",
-                              "2027-07-31 10:00", "2027-08-31 10:00", "2027-09-30 10:00", "2027-10-31 10:00"}));
-        QCOMPARE(local(first.value("dueDateTime")), QStringLiteral("2027-10-31 10:00"));
-        const QJsonObject second = data("/app/account/investRecordDetail.html", {{"id", "88002"}});
-        QCOMPARE(local(second.value("interestTime")), QStringLiteral("2026-12-05 11:00"));
-        QCOMPARE(dueDates(second.value("collections").toArray()),
-                 (QStringList{"2027-01-05 11:00", "2027-02-05 11:00", "2027-03-05 11:00", "2027-04-05 11:00",
-                              "2027-05-05 11:00", "2027-06-05 11:00", "2027-07-05 11:00", "2027-08-05 11:00",
-                              "2027-09-05 11:00", "2027-10-05 11:00", "2027-11-05 11:00", "2027-12-05 11:00"}));
-        QCOMPARE(local(second.value("dueDateTime")), QStringLiteral("2027-12-05 11:00"));
+        QFETCH(QString, id);
+        QFETCH(QString, start);
+        QFETCH(QStringList, dues);
+        const QJsonObject detail = data("/app/account/investRecordDetail.html", {{"id", id}});
+        QCOMPARE(local(detail.value("interestTime")), start);
+        QCOMPARE(dueDates(detail.value("collections").toArray()), dues);
+        QCOMPARE(local(detail.value("dueDateTime")), dues.last());
     }
 
     // The rule on any day: every monthly holding's k-th period falls k
