@@ -1,5 +1,7 @@
 #include "BoundedHttp.h"
 
+#include "MainQueue.h"
+
 #include <QSslSocket>
 #include <QTimer>
 
@@ -7,6 +9,11 @@
 
 #include <cstring>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#endif
 
 namespace BoundedHttp {
 
@@ -36,6 +43,26 @@ QString originOf(const QUrl &url)
 {
     return url.scheme().toLower() + QLatin1String("://") + url.host().toLower() + QLatin1Char(':')
         + QString::number(portOf(url));
+}
+
+// Whether a kept-alive connection is still open and quiet, including what the
+// event loop has not looked at yet: a server that closed it or spoke unasked
+// (a TLS alert before it closes) has had its say on it.
+bool stillOpen(QSslSocket *socket)
+{
+    if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesAvailable() > 0
+        || socket->encryptedBytesAvailable() > 0)
+        return false;
+#ifdef Q_OS_UNIX
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return false;
+    char byte = 0;
+    // 0: the server's end is closed; a byte: it spoke; nothing to read: open.
+    return ::recv(int(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+#else
+    return true;
+#endif
 }
 
 // A header name or value that would end its line or the head early.
@@ -211,10 +238,10 @@ Manager::~Manager()
 void Manager::closeIdleConnections()
 {
     for (Origin &origin : m_origins) {
-        for (QSslSocket *socket : std::as_const(origin.idle)) {
-            socket->disconnect(this);
-            socket->abort();
-            socket->deleteLater();
+        for (const Idle &idle : std::as_const(origin.idle)) {
+            idle.socket->disconnect(this);
+            idle.socket->abort();
+            idle.socket->deleteLater();
         }
         origin.idle.clear();
     }
@@ -242,10 +269,13 @@ QSslSocket *Manager::acquire(const QString &key, Reply *reply, bool *reused)
         origin.waiting.append(reply);
         return nullptr;
     }
+    const qint64 now = Clock::currentMSecsSinceEpoch();
     while (!origin.idle.isEmpty()) {
-        QSslSocket *socket = origin.idle.takeLast();
+        const Idle idle = origin.idle.takeLast();
+        QSslSocket *socket = idle.socket;
         socket->disconnect(this);
-        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+        const qint64 age = qMax(now - idle.since, idle.steady.elapsed());
+        if (age < kIdleConnectionMs && stillOpen(socket)) {
             ++origin.busy;
             *reused = true;
             return socket;
@@ -265,7 +295,9 @@ void Manager::release(const QString &key, QSslSocket *socket, bool reusable)
     Origin &origin = m_origins[key];
     --origin.busy;
     if (reusable && socket->state() == QAbstractSocket::ConnectedState) {
-        origin.idle.append(socket);
+        QElapsedTimer steady;
+        steady.start();
+        origin.idle.append({socket, Clock::currentMSecsSinceEpoch(), steady});
         // A kept-alive connection that the server closes, or that speaks
         // unasked, is not used again.
         connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { dropIdle(socket); });
@@ -296,7 +328,7 @@ void Manager::forget(const QString &key, Reply *reply)
 void Manager::dropIdle(QSslSocket *socket)
 {
     for (Origin &origin : m_origins) {
-        if (origin.idle.removeAll(socket) > 0) {
+        if (origin.idle.removeIf([socket](const Idle &idle) { return idle.socket == socket; }) > 0) {
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
@@ -466,6 +498,12 @@ void Reply::sendRequest()
     m_status = 0;
     m_inflater.reset();
     m_redirectTo.clear();
+    // Counted as bytes reach the network, not as they are queued or encrypted.
+    m_requestLeft = false;
+    if (m_socket->mode() == QSslSocket::UnencryptedMode)
+        connect(m_socket, &QIODevice::bytesWritten, this, [this] { m_requestLeft = true; });
+    else
+        connect(m_socket, &QSslSocket::encryptedBytesWritten, this, [this] { m_requestLeft = true; });
     m_socket->write(head + m_body);
     if (m_socket->bytesAvailable() > 0)
         readAnswer();
@@ -812,8 +850,8 @@ void Reply::connectionEnded()
         return;
     }
     // A kept-alive connection the server closed just as it was reused: once
-    // more on a new one.
-    if (m_reused && !m_retried && m_answerBytes == 0 && m_state == State::StatusLine) {
+    // more on a new one, if sending it twice does no harm.
+    if (m_reused && !m_retried && m_answerBytes == 0 && m_state == State::StatusLine && mayResend()) {
         m_retried = true;
         releaseConnection(false);
         start();
@@ -821,6 +859,13 @@ void Reply::connectionEnded()
     }
     const QAbstractSocket::SocketError error = m_socket->error();
     fail(replyErrorOf(error), m_socket->errorString());
+}
+
+bool Reply::mayResend() const
+{
+    // Whatever else may have reached the server and been acted on: a second
+    // copy would list, withdraw or pay twice, or be refused for the first.
+    return m_method == "GET" || m_method == "HEAD" || !m_requestLeft;
 }
 
 void Reply::tooLarge()

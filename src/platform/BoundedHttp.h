@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -22,6 +23,14 @@ class QTimer;
 // answered by BoundedHttp::Reply; callers keep QNetworkReply's interface.
 // Connections are kept alive and reused, at most six per origin; TLS
 // certificates are checked against the request's SSL configuration.
+//
+// A connection that ends before the first byte of the answer is ambiguous: the
+// server may have closed it before the request came, or taken the request and
+// then dropped the line. Only a request that is safe to repeat (GET, HEAD), or
+// one that provably never left (not one byte of it written), is sent again on
+// a new connection; any other fails. So that a POST rarely meets a connection
+// the server is about to close, a kept-alive connection is reused only while
+// it has been idle for less than kIdleConnectionMs.
 namespace BoundedHttp {
 
 // How Network hands a request's rules to the manager.
@@ -35,6 +44,14 @@ inline constexpr int kMaximumHeaderFields = 100;
 // A chunk's size line, extensions included.
 inline constexpr qsizetype kMaximumChunkLineBytes = 1024;
 inline constexpr int kMaximumRedirects = 10;
+// How long a kept-alive connection may sit idle and still be reused. Servers
+// close idle connections after a few seconds of their own (commonly 5, the
+// sandbox's too); staying well under that keeps a request from being written
+// as the server closes. Measured on the app's clock (Clock, MainQueue.h, which
+// tests move) and on the machine's steady one, whichever went further: a
+// wall clock set back, or one that tests hold still, never makes a connection
+// look fresher than it is.
+inline constexpr qint64 kIdleConnectionMs = 2000;
 
 class Reply;
 
@@ -53,8 +70,13 @@ protected:
 
 private:
     friend class Reply;
+    struct Idle {
+        QSslSocket *socket;
+        qint64 since; // Clock milliseconds
+        QElapsedTimer steady;
+    };
     struct Origin {
-        QList<QSslSocket *> idle;
+        QList<Idle> idle; // the most recently freed last
         int busy = 0;
         QList<QPointer<Reply>> waiting;
         // Handed a freed connection; their start is on its way.
@@ -105,6 +127,9 @@ private:
     void headComplete();
     void bodyBytes(const char *data, qsizetype size);
     bool keepsAlive() const;
+    // Whether the request may go out again on a new connection after its
+    // connection ended before any answer.
+    bool mayResend() const;
     void answerComplete();
     void connectionEnded();
     void fail(NetworkError error, const QString &text);
@@ -125,6 +150,7 @@ private:
     QSslSocket *m_socket = nullptr;
     bool m_reused = false;
     bool m_retried = false;
+    bool m_requestLeft = false; // some of the request's bytes reached the network
     QTimer *m_deadline = nullptr;
 
     State m_state = State::Idle;

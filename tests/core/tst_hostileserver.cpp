@@ -2,9 +2,11 @@
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
 #include "platform/AlertController.h"
+#include "platform/BoundedHttp.h"
 #include "platform/EscrowSdk.h"
 #include "platform/ImageDownloader.h"
 #include "platform/Keychain.h"
+#include "platform/MainQueue.h"
 #include "platform/Network.h"
 #include "platform/Window.h"
 #include "support/TestAppHome.h"
@@ -24,6 +26,7 @@
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -83,12 +86,18 @@ public:
         EndlessChunkSizeLine,
         BadChunkEnd,
         CompressedBomb,
+        // The first request on a connection is answered and the connection
+        // kept alive; any later one is read whole, then the connection ends
+        // without an answer: closed, or reset.
+        CloseReusedConnections,
+        ResetReusedConnections,
     };
 
     Mode mode = Mode::Stall;
     // HugeAtOnce: the size of the answer, written in one go without a length.
     qsizetype hugeBytes = 0;
     QList<QByteArray> requestLines;
+    int connections = 0;
 
     bool start(QString *caPath)
     {
@@ -125,6 +134,7 @@ private:
     void accept()
     {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            ++connections;
             auto buffer = std::make_shared<QByteArray>();
             // Requests on one kept-alive connection are answered in turn.
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
@@ -144,6 +154,7 @@ private:
                     buffer->remove(0, end + 4 + length);
                     const QByteArray requestLine = head.left(head.indexOf("\r\n"));
                     requestLines.append(requestLine);
+                    socket->setProperty("requests", socket->property("requests").toInt() + 1);
                     answer(socket, requestLine);
                 }
             });
@@ -243,6 +254,15 @@ private:
                           + "\r\n\r\n" + packed);
             break;
         }
+        case Mode::CloseReusedConnections:
+        case Mode::ResetReusedConnections:
+            if (socket->property("requests").toInt() == 1)
+                socket->write(okHeaders + "Content-Length: " + QByteArray::number(kEnvelope.size()) + "\r\n\r\n" + kEnvelope);
+            else if (mode == Mode::CloseReusedConnections)
+                socket->disconnectFromHost();
+            else
+                socket->abort();
+            break;
         case Mode::HoldImages:
             // The pictures hang; the API answers at once.
             if (!requestLine.contains("/images/"))
@@ -351,6 +371,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Clock::setManual(false);
         ImageDownloader::resetShared();
         EscrowSdk::reset();
         Window::reset();
@@ -684,6 +705,63 @@ private Q_SLOTS:
         QVERIFY(text.size() < 16 * 1024);
         QVERIFY(text.contains("]: responsed object = {resCode = 1; resData = {text = aaaa"));
         QVERIFY(text.contains("more characters)"));
+    }
+
+    // A kept-alive connection that ends once the request went out may have
+    // carried it to the server, which may have acted on it: a POST (a
+    // listing, a withdrawal, a new password) is not sent a second time and
+    // fails; a GET is sent again on a new connection.
+    void endedConnectionsResendOnlyWhatIsSafe_data()
+    {
+        QTest::addColumn<HostileServer::Mode>("mode");
+        QTest::addColumn<bool>("post");
+        for (const bool post : {true, false}) {
+            const char *method = post ? "POST" : "GET";
+            QTest::addRow("%s, connection closed", method) << HostileServer::Mode::CloseReusedConnections << post;
+            QTest::addRow("%s, connection reset", method) << HostileServer::Mode::ResetReusedConnections << post;
+        }
+    }
+
+    void endedConnectionsResendOnlyWhatIsSafe()
+    {
+        QFETCH(HostileServer::Mode, mode);
+        QFETCH(bool, post);
+        m_server->mode = mode;
+        // Time stands still: the connection is as fresh as can be.
+        Clock::setManual(true);
+        const auto first = send(false, QStringLiteral("/app/first.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(first->done, 5000);
+        QVERIFY(first->envelope);
+        const auto second = send(post, QStringLiteral("/app/second.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->done, 5000);
+        QTest::qWait(100); // a request sent again would arrive by now
+        QCOMPARE(m_server->requestLines.size(), post ? 2 : 3);
+        const QByteArray request = QByteArray(post ? "POST" : "GET") + " /app/second.html";
+        QCOMPARE(std::count_if(m_server->requestLines.cbegin(), m_server->requestLines.cend(),
+                               [&](const QByteArray &line) { return line.startsWith(request); }),
+                 post ? 1 : 2);
+        QCOMPARE(bool(second->envelope), !post);
+        QCOMPARE(bool(second->error), post);
+        QCOMPARE(m_server->connections, post ? 1 : 2);
+    }
+
+    // A connection idle past the limit may be closing on the server's side:
+    // a POST goes out on a new connection instead, and succeeds.
+    void idleConnectionsAreNotReused()
+    {
+        m_server->mode = HostileServer::Mode::CloseReusedConnections;
+        Clock::setManual(true);
+        const auto first = send(false, QStringLiteral("/app/first.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(first->done, 5000);
+        QVERIFY(first->envelope);
+        Clock::advance(BoundedHttp::kIdleConnectionMs / 1000.0);
+        const auto second = send(true, QStringLiteral("/app/second.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(second->done, 5000);
+        QVERIFY(second->envelope);
+        QCOMPARE(second->envelope->resCode, 1);
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestLines.size(), 2);
+        QCOMPARE(m_server->connections, 2);
     }
 
     // The blocking call waits no longer than the asynchronous ones.
