@@ -8,6 +8,8 @@
 
 #include <QtGlobal>
 
+#include <limits>
+
 namespace NvJson {
 
 // Amounts in yuan: 0 up to 10^13 yuan. As cents (10^15) they leave room for
@@ -51,11 +53,13 @@ struct TimeRange {
 };
 
 // Terms (in months or days), day counts, numbers of bids, pages and other
-// counts: never negative, and within 2^53, what the number (read as a double)
-// holds exactly. A fraction is cut, as for any integer of an answer.
+// counts: never negative, and within what an int holds, since that is what
+// the app counts pages, rows and terms in. A larger count is refused, never
+// cut to an int: page 4294967297 is no page 1. A fraction is cut, as for any
+// integer of an answer, once the number as sent is within the range.
 struct CountRange {
     static constexpr double min = 0;
-    static constexpr double max = 9007199254740992.0;
+    static constexpr double max = std::numeric_limits<int>::max();
 };
 
 template <class T, class Range>
@@ -102,5 +106,5 @@ using RateFraction = NvJson::Checked<double, NvJson::FractionRange>;
 using TimeValue = NvJson::Checked<qint64, NvJson::TimeRange>;
 // A time sent with a fraction.
 using TimeNumber = NvJson::Checked<double, NvJson::TimeRange>;
-// A term, a day count, a number of bids or pages: never negative.
-using Count = NvJson::Checked<qint64, NvJson::CountRange>;
+// A term, a day count, a number of bids or pages: 0 to INT_MAX.
+using Count = NvJson::Checked<int, NvJson::CountRange>;

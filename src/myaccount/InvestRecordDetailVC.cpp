@@ -76,7 +76,7 @@ void CollectionRecordTableViewCell::dataWithDict(const InvestRecordDetailCollect
                                                               QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     m_moneyLabel->setText(FormatNumber::stringFormatNumberWithFloat(period.amount));
     m_bottomRemarkLabel->setText(period.status != 0 ? QStringLiteral("已收款") : QStringLiteral("未收款"));
-    m_rightRemarkLabel->setText(QStringLiteral("第%1期").arg(period.period + 1));
+    m_rightRemarkLabel->setText(QStringLiteral("第%1期").arg(qint64(period.period) + 1));
 }
 
 void CollectionRecordTableViewCell::layoutSubviews()

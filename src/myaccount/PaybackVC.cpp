@@ -48,7 +48,7 @@ void PaybackTableView::loadViewModel(const NvPagedList::Request &request, const 
     // when a later page was asked for.
     if (viewModel.currentPage > 0) {
         NvPagedList::Request answered = request;
-        answered.page = int(viewModel.currentPage);
+        answered.page = viewModel.currentPage;
         if (m_pages->pageArrived(answered, viewModel.paymentRecordList))
             m_totalPage = viewModel.totalPage;
         return;

@@ -20,8 +20,8 @@ public:
     PayBackTableViewViewModel() = default;
     explicit PayBackTableViewViewModel(const PaymentRecordListModel &model);
 
-    qint64 currentPage = 0; // the answer's "pageNumber"
-    qint64 totalPage = 0;   // the answer's "pageCount"
+    int currentPage = 0; // the answer's "pageNumber"
+    int totalPage = 0;   // the answer's "pageCount"
     qint64 totalNumber = 0;
     std::vector<NvTraditionLogModel> paymentRecordList;
 };

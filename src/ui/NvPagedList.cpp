@@ -2,6 +2,8 @@
 
 #include "NvTableView.h"
 
+#include <limits>
+
 NvPagedList::NvPagedList(TableView *table, NVRootViewController *screen)
     : QObject(table), m_table(table), m_screen(screen)
 {
@@ -44,6 +46,13 @@ void NvPagedList::loadMore()
         // The pull-up control waits for an answer that this request will not
         // bring; let it go so that it can fire again later.
         if (m_table && m_outstanding->page == 1)
+            m_table->endLoadingMore();
+        return;
+    }
+    // A list that follows the server's page numbers may have reached the
+    // last one an int holds: there is no page after it to ask for.
+    if (m_loadedPage == std::numeric_limits<int>::max()) {
+        if (m_table)
             m_table->endLoadingMore();
         return;
     }

@@ -387,8 +387,18 @@ private Q_SLOTS:
         QTest::newRow("term -5 as text") << "count" << QByteArray("\"-5\"") << none << rejected;
         QTest::newRow("days -0.5") << "count" << QByteArray("-0.5") << none << rejected;
         QTest::newRow("term 1e300") << "count" << QByteArray("1e300") << none << rejected;
-        QTest::newRow("count at 2^53") << "count" << QByteArray("9007199254740992") << "9007199254740992" << ok;
+        // Pages, rows and terms are counted in int: a count beyond it is
+        // refused, never cut (4294967297 would be 1, 2147483648 negative).
+        QTest::newRow("count at INT_MAX") << "count" << QByteArray("2147483647") << "2147483647" << ok;
+        QTest::newRow("count at INT_MAX as text") << "count" << QByteArray("\"2147483647\"") << "2147483647" << ok;
+        QTest::newRow("count 2^31") << "count" << QByteArray("2147483648") << none << rejected;
+        QTest::newRow("count 2^32 + 1") << "count" << QByteArray("4294967297") << none << rejected;
+        QTest::newRow("count 2^32 + 1 as text") << "count" << QByteArray("\"4294967297\"") << none << rejected;
+        QTest::newRow("count just past INT_MAX") << "count" << QByteArray("2147483647.5") << none << rejected;
+        QTest::newRow("count -1") << "count" << QByteArray("-1") << none << rejected;
+        QTest::newRow("count at 2^53") << "count" << QByteArray("9007199254740992") << none << rejected;
         QTest::newRow("count beyond 2^53") << "count" << QByteArray("9007199254740994") << none << rejected;
+        QTest::newRow("count int64 max") << "count" << QByteArray("9223372036854775807") << none << rejected;
     }
 
     void checkedNumbers()

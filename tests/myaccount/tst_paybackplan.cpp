@@ -142,6 +142,48 @@ private Q_SLOTS:
         QCOMPARE(m_app->server().requestsTo(kPlan).last().params.value("page"), QStringLiteral("2"));
     }
 
+    // A page number beyond what the list counts pages in is refused, never
+    // cut to an int: page 4294967297 is no page 1 that replaces the rows.
+    void outOfRangePageNumbers_data()
+    {
+        QTest::addColumn<qint64>("pageNumber");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("2^32 + 1") << Q_INT64_C(4294967297) << 10;
+        QTest::newRow("2^31") << Q_INT64_C(2147483648) << 10;
+        QTest::newRow("-1") << Q_INT64_C(-1) << 10;
+        // The last page an int holds is appended; no page after it is asked for.
+        QTest::newRow("2^31 - 1") << Q_INT64_C(2147483647) << 13;
+    }
+    void outOfRangePageNumbers()
+    {
+        QFETCH(qint64, pageNumber);
+        QFETCH(int, rows);
+        PayBackVC *toCome = page(openPlan(), 0);
+        QVERIFY(settled(toCome, 10));
+        const QString firstTitle = toCome->tableView()->paymentRecordList().front().title();
+        const QJsonArray three{m_app->account().repayPlan.at(0), m_app->account().repayPlan.at(1),
+                               m_app->account().repayPlan.at(2)};
+        m_app->server().setOverride(
+            kPlan, SandboxServer::ok(QJsonObject{{"pageNumber", pageNumber}, {"pageCount", 1}, {"list", three}}));
+        const qsizetype asked = m_app->server().requestsTo(kPlan).size();
+        toCome->tableView()->requestMoreData();
+        QVERIFY(QTest::qWaitFor([&] { return m_app->server().requestsTo(kPlan).size() == asked + 1; }, 5000));
+        QVERIFY(settled(toCome, rows));
+        QCOMPARE(toCome->tableView()->paymentRecordList().front().title(), firstTitle);
+        QVERIFY(!toCome->tableView()->isEmptyViewVisible());
+
+        // The next pull-up asks for a page after a refused answer (dropped as
+        // one without a page number), and for none past the last page an
+        // int holds.
+        toCome->tableView()->requestMoreData();
+        flushEvents();
+        QVERIFY(settled(toCome, rows));
+        const bool arrived = rows > 10;
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->server().requestsTo(kPlan).size(), asked + (arrived ? 1 : 2), 5000);
+        QVERIFY(settled(toCome, rows));
+        QCOMPARE(toCome->tableView()->paymentRecordList().front().title(), firstTitle);
+    }
+
     // An answer without a page number replaces nothing and adds nothing.
     void answerWithoutPageNumber_data()
     {

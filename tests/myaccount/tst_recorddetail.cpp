@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <ctime>
+#include <limits>
 
 using namespace RecordsTest;
 namespace VM = InvestRecordDetailViewModel;
@@ -229,6 +230,11 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"第1期 已收款", "第2期 已收款", "第3期 未收款"}));
         QCOMPARE(cell.moneyLabel()->text(), QStringLiteral("100.50"));
         QCOMPARE(cell.timeLabel()->text(), QStringLiteral("2024-07-31 08:00:00"));
+        // The last period a count holds is shown one up, not wrapped.
+        InvestRecordDetailCollectionItemModel last = page.periods.at(2);
+        last.period = std::numeric_limits<int>::max();
+        cell.dataWithDict(last, IndexPath(1, 2));
+        QCOMPARE(cell.rightRemarkLabel()->text(), QStringLiteral("第2147483648期"));
     }
 
     void loanRecordAgainstTheSandbox()
