@@ -5,6 +5,7 @@
 #include "AccountRealNameViewModel.h"
 #include "SafetyScenes.h"
 #include "api/UserService.h"
+#include "core/NSString_NvUtility.h"
 #include "core/NvAppService.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Hud.h"
@@ -164,10 +165,15 @@ void AccountRealNameTableViewController::tidyIdCard()
 
 void AccountRealNameTableViewController::textFieldDidChange(TextField *field)
 {
-    if (field == m_realNameTF && field->text().size() > AccountRealNameViewModel::kNameMaxLength)
-        field->setText(field->text().left(AccountRealNameViewModel::kNameMaxLength));
-    else if (field == m_idCardTF && field->text().size() > AccountRealNameViewModel::kIdCardMaxLength)
-        field->setText(field->text().left(AccountRealNameViewModel::kIdCardMaxLength));
+    const auto limit = [field](int characters) {
+        const QString kept = NvUtility::leftCharacters(field->text(), characters);
+        if (kept.size() < field->text().size())
+            field->setText(kept);
+    };
+    if (field == m_realNameTF)
+        limit(AccountRealNameViewModel::kNameMaxLength);
+    else if (field == m_idCardTF)
+        limit(AccountRealNameViewModel::kIdCardMaxLength);
     // A name typed after the identity card number must enable the button too.
     if (field == m_realNameTF)
         updateSubmitButton();

@@ -1,11 +1,22 @@
 #include "AccountRealNameViewModel.h"
 
+#include "core/NSString_NvUtility.h"
 #include "core/NSString_Validation.h"
 
 namespace {
 constexpr int kRuleIdCard = 2;
 constexpr int kRuleChineseName = 10;
 } // namespace
+
+bool AccountRealNameViewModel::acceptsName(const QString &proposed)
+{
+    return NvUtility::characterCount(proposed) <= kNameMaxLength;
+}
+
+bool AccountRealNameViewModel::acceptsIdCard(const QString &proposed)
+{
+    return NvUtility::characterCount(proposed) <= kIdCardMaxLength;
+}
 
 QString AccountRealNameViewModel::tidyIdCard(const QString &idCard)
 {
@@ -23,9 +34,9 @@ QString AccountRealNameViewModel::validate(const QString &name, const QString &i
         return QStringLiteral("请输入身份证号");
     if (!Validation::validationType(idCard, kRuleIdCard))
         return QStringLiteral("身份证号输入有误");
-    if (name.size() > kNameMaxLength)
+    if (!acceptsName(name))
         return QStringLiteral("姓名长度过长");
-    if (idCard.size() > kIdCardMaxLength)
+    if (!acceptsIdCard(idCard))
         return QStringLiteral("身份证号码过长");
     if (bankCard.isEmpty())
         return QStringLiteral("请输入银行卡号");

@@ -14,8 +14,9 @@ public:
     static constexpr int kIdCardMaxLength = 18;
 
     // Whether an edit that would leave this text is accepted.
-    static bool acceptsName(const QString &proposed) { return proposed.size() <= kNameMaxLength; }
-    static bool acceptsIdCard(const QString &proposed) { return proposed.size() <= kIdCardMaxLength; }
+    // Lengths count characters (NvUtility::characterCount), not UTF-16 units.
+    static bool acceptsName(const QString &proposed);
+    static bool acceptsIdCard(const QString &proposed);
     // The identity card number as the field keeps it: "x" written "X".
     static QString tidyIdCard(const QString &idCard);
     static bool submitEnabled(const QString &name, const QString &idCard)

@@ -3,6 +3,7 @@
 #include "NvAppLogger.h"
 #include "NvAppUserProfile.h"
 #include "NvJsonMapper.h"
+#include "NSString_NvUtility.h"
 #include "NvLogMask.h"
 #include "platform/Bundle.h"
 #include "platform/Network.h"
@@ -75,8 +76,8 @@ QString clipped(const QString &text)
 {
     if (text.size() <= NvAppService::kMaximumLoggedCharacters)
         return text;
-    return text.left(NvAppService::kMaximumLoggedCharacters)
-           + QStringLiteral("... (%1 more characters)").arg(text.size() - NvAppService::kMaximumLoggedCharacters);
+    const QString kept = NvUtility::leftUnits(text, NvAppService::kMaximumLoggedCharacters);
+    return kept + QStringLiteral("... (%1 more characters)").arg(text.size() - kept.size());
 }
 
 QString logText(const QVariantMap &parameters) { return clipped(NvLogMask::describe(NvLogMask::masked(parameters))); }
@@ -347,7 +348,7 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
         const QString text = NvLogMask::describeMasked(answer, kMaximumLoggedCharacters, &whole);
         trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
                       .arg(idText(id), whole ? text
-                                             : text.left(kMaximumLoggedCharacters)
+                                             : NvUtility::leftUnits(text, kMaximumLoggedCharacters)
                                                    + QStringLiteral("... (more characters)")));
     }
     return outcome;

@@ -2,6 +2,7 @@
 
 #include "FundsMoney.h"
 
+#include "core/NSString_NvUtility.h"
 #include "core/NvAppSkinColor.h"
 #include "core/UIColor_Palette.h"
 #include "platform/ImageView.h"
@@ -90,7 +91,7 @@ QImage logoPlaceholder(const QString &bankName)
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Palette::colorFromHexString(QStringLiteral("#E14D79")));
-    painter.drawText(image.rect(), Qt::AlignCenter, bankName.left(1));
+    painter.drawText(image.rect(), Qt::AlignCenter, NvUtility::leftCharacters(bankName, 1));
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "ProductListCircleStyleCell.h"
 
 #include "core/NSString_FormatNumber.h"
+#include "core/NSString_NvUtility.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/Settings.h"
@@ -105,9 +106,8 @@ void ProductListCircleStyleCell::awakeFromNib()
 
 QString ProductListCircleStyleCell::interceptText(const AttributedText &text)
 {
-    if (text.text.size() >= 17)
-        return QStringLiteral("%1...").arg(text.text.left(16));
-    return text.text;
+    const QString head = NvUtility::leftCharacters(text.text, 16);
+    return head.size() < text.text.size() ? head + QStringLiteral("...") : text.text;
 }
 
 void ProductListCircleStyleCell::setCellDataModel(const ProduListViewCellModel &model)

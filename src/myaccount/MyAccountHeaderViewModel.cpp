@@ -1,4 +1,5 @@
 #include "MyAccountHeaderViewModel.h"
+#include "core/NSString_NvUtility.h"
 #include "core/NvMoney.h"
 
 #include "core/NvAppUserProfile.h"
@@ -24,8 +25,9 @@ MyAccountHeaderViewModel MyAccountHeaderViewModel::initViewModel(const AccountMo
 
 QString MyAccountHeaderViewModel::displayName(const QString &profileUserName, const QString &hideMobilePhone)
 {
-    if (profileUserName.size() == 11)
-        return profileUserName.left(3) + QStringLiteral("****") + profileUserName.right(4);
+    if (NvUtility::characterCount(profileUserName) == 11)
+        return NvUtility::leftCharacters(profileUserName, 3) + QStringLiteral("****")
+               + NvUtility::rightCharacters(profileUserName, 4);
     return hideMobilePhone;
 }
 

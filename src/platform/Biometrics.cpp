@@ -2,14 +2,12 @@
 
 #include "Settings.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "AlertController.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
 #include <optional>
 
 namespace {
@@ -76,35 +74,26 @@ void Biometrics::evaluate(const QString &reason, QObject *context, Callback call
         return;
     }
 
-    auto *dialog = new QDialog(QApplication::activeWindow());
-    dialog->setObjectName(QStringLiteral("biometricsDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Touch ID"));
-    dialog->setModal(true);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *label = new QLabel(reason, dialog);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *confirm = buttons->addButton(QStringLiteral("确认指纹"), QDialogButtonBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("biometricsConfirm"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("biometricsCancel"));
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-
+    // Drawn inside the app's window like every other alert (a card over the
+    // dimmed screen, which takes the touches while it shows), not as a
+    // top-level of its own that a window manager may place anywhere or, with
+    // none, paint as a bare box over the window.
+    auto *prompt = new AlertController(QStringLiteral("Touch ID"), reason);
+    prompt->setObjectName(QStringLiteral("biometricsPrompt"));
     const bool guarded = context != nullptr;
     QPointer<QObject> guard(context);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [guarded, guard, callback = std::move(callback)](int result) mutable {
-                         if (guarded && guard.isNull())
-                             return;
-                         const bool ok = result == QDialog::Accepted;
-                         deliver(guard.data(), std::move(callback), ok, ok ? NoError : UserCancel);
-                     });
-    dialog->open();
+    auto pending = std::make_shared<Callback>(std::move(callback));
+    const auto answer = [guarded, guard, pending](bool ok) {
+        if (guarded && guard.isNull())
+            return;
+        deliver(guard.data(), std::move(*pending), ok, ok ? NoError : UserCancel);
+    };
+    prompt->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel, [answer] { answer(false); });
+    prompt->addAction(QStringLiteral("确认指纹"), AlertController::ActionStyle::Default, [answer] { answer(true); });
+    // Nobody is left to answer: the prompt goes with the one who asked.
+    if (context)
+        QObject::connect(context, &QObject::destroyed, prompt, &AlertController::dismiss);
+    prompt->present();
 }
 
 void Biometrics::setTestDouble(bool enabled) { testDouble().enabled = enabled; }

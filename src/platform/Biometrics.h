@@ -8,7 +8,8 @@ class QObject;
 
 // Fingerprint check, standing in for the device-owner biometrics policy.
 // Availability comes from Settings::biometricsAvailable(). On the desktop an
-// evaluation asks the user to confirm in a small modal dialog. The answer is
+// evaluation asks the user to confirm on an alert card in the app's window
+// (AlertController, named "biometricsPrompt": 确认指纹 or 取消). The answer is
 // always delivered later, on the main thread, through the event loop (the real
 // service answers from a queue of its own), never inside evaluate().
 //

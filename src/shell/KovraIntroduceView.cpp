@@ -194,7 +194,10 @@ KovraIntroduceView::KovraIntroduceView(const QRect &frame, QWidget *parent)
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setGeometry(screenWidth() - 60, 30, 40, 40);
     m_closeButton->setTitle(QStringLiteral("关闭"));
-    m_closeButton->setTitleColor(Qt::darkGray);
+    // The platform's dark grey (a third of white; Qt's darkGray is the
+    // platform's mid grey, which no background lifts to a readable contrast).
+    // Each picture keeps a light corner under the button for it.
+    m_closeButton->setTitleColor(QColor(0x55, 0x55, 0x55));
     QFont font = m_closeButton->font();
     font.setPixelSize(15);
     m_closeButton->setTitleFont(font);

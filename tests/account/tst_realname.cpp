@@ -105,6 +105,14 @@ private Q_SLOTS:
         type(nameField(), tenChars + QStringLiteral("九"));
         QCOMPARE(nameField()->text(), tenChars);
         QCOMPARE(AccountRealNameViewModel::validate(tenChars, kIdCard, kBankCard), QString());
+        // A character of two UTF-16 units counts once: ten characters fit
+        // whatever their units, an eleventh does not.
+        const QString tenWithPair = QStringLiteral("欧阳一二三四五六七𠮷");
+        clearText(nameField());
+        paste(nameField(), tenWithPair);
+        QCOMPARE(nameField()->text(), tenWithPair);
+        paste(nameField(), QStringLiteral("𠮷"));
+        QCOMPARE(nameField()->text(), tenWithPair);
 
         // The bank card field takes any length.
         type(bankField(), QStringLiteral("62220202001122334455667788"));

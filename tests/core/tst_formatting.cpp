@@ -198,6 +198,95 @@ private Q_SLOTS:
         QCOMPARE(NvUtility::stringByTruncateWithLength(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
     }
 
+    // Cuts by length count what a person sees as one character: a cut never
+    // leaves half a surrogate pair, a letter without its accent or part of
+    // an emoji sequence.
+    void cutsKeepWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("characters");
+        const QString jiXiang = QStringLiteral("𠮷"); // outside the basic plane: two UTF-16 units
+        QTest::newRow("plain") << "abcdef" << 3 << "abc" << "def" << 6;
+        QTest::newRow("pair at the cut") << (QStringLiteral("一二") + jiXiang + QStringLiteral("三")) << 3
+                                         << (QStringLiteral("一二") + jiXiang) << (QStringLiteral("二") + jiXiang + QStringLiteral("三"))
+                                         << 4;
+        QTest::newRow("pairs only") << (jiXiang + jiXiang + jiXiang) << 2 << (jiXiang + jiXiang) << (jiXiang + jiXiang) << 3;
+        // e followed by the combining acute accent.
+        QTest::newRow("accent") << QStringLiteral("cafe\u0301s") << 4 << QStringLiteral("cafe\u0301") << QStringLiteral("afe\u0301s") << 5;
+        // Two flags: four regional indicators.
+        QTest::newRow("flags") << QStringLiteral("\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5x") << 1
+                               << QStringLiteral("\U0001F1E8\U0001F1F3") << QStringLiteral("x") << 3;
+        // A family: man, joiner, woman, joiner, girl.
+        QTest::newRow("joined emoji") << QStringLiteral("a\U0001F468\u200D\U0001F469\u200D\U0001F467b") << 2
+                                      << QStringLiteral("a\U0001F468\u200D\U0001F469\u200D\U0001F467")
+                                      << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467b") << 3;
+        QTest::newRow("fewer than asked") << "ab" << 5 << "ab" << "ab" << 2;
+        QTest::newRow("none asked") << "ab" << 0 << "" << "" << 2;
+        QTest::newRow("empty") << "" << 2 << "" << "" << 0;
+    }
+    void cutsKeepWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, characters);
+        QCOMPARE(NvUtility::leftCharacters(text, count), left);
+        QCOMPARE(NvUtility::prefixLength(text, count), left.size());
+        QCOMPARE(NvUtility::rightCharacters(text, count), right);
+        QCOMPARE(NvUtility::characterCount(text), characters);
+    }
+
+    // The cut reads only as far as it needs: a character that runs past the
+    // first look (a letter with many accents) is still kept whole, and a
+    // long text costs no more than its start.
+    void cutLooksFurtherForALongCharacter()
+    {
+        const QString accents(100, QChar(0x0301));
+        const QString text = QStringLiteral("ab") + QStringLiteral("c") + accents + QStringLiteral("d");
+        QCOMPARE(NvUtility::leftCharacters(text, 3), QStringLiteral("abc") + accents);
+        QCOMPARE(NvUtility::prefixLength(text + QString(1'000'000, QLatin1Char('x')), 4), text.size());
+    }
+
+    void truncationKeepsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("pair before the dots") << QStringLiteral("一二𠮷三四五六") << 6 << QStringLiteral("一二𠮷...");
+        QTest::newRow("fits by characters") << QStringLiteral("一二𠮷三四") << 5 << QStringLiteral("一二𠮷三四");
+        QTest::newRow("no room for the dots") << QStringLiteral("𠮷𠮷𠮷") << 2 << QStringLiteral("𠮷𠮷");
+    }
+    void truncationKeepsWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QCOMPARE(NvUtility::stringByTruncateWithLength(text, length), expected);
+    }
+
+    // A bound on size cuts by units, but never between the halves of a pair.
+    void unitCutKeepsPairs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("between pairs") << QStringLiteral("a𠮷b") << 3 << QStringLiteral("a𠮷");
+        QTest::newRow("inside a pair") << QStringLiteral("a𠮷b") << 2 << QStringLiteral("a");
+        QTest::newRow("accents are units") << QStringLiteral("e\u0301\u0301") << 2 << QStringLiteral("e\u0301");
+        QTest::newRow("whole") << QStringLiteral("a𠮷") << 9 << QStringLiteral("a𠮷");
+    }
+    void unitCutKeepsPairs()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(QString, expected);
+        QCOMPARE(NvUtility::leftUnits(text, units), expected);
+    }
+
     void repayTexts_data()
     {
         QTest::addColumn<QVariantMap>("stored"); // empty: no file

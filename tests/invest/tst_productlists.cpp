@@ -193,6 +193,13 @@ private Q_SLOTS:
         QTest::newRow("16") << "一二三四五六七八九十一二三四五六" << "一二三四五六七八九十一二三四五六";
         QTest::newRow("17") << "一二三四五六七八九十一二三四五六七" << "一二三四五六七八九十一二三四五六...";
         QTest::newRow("short") << "稳盈宝" << "稳盈宝";
+        // The sixteenth character takes two UTF-16 units: it is kept whole.
+        QTest::newRow("pair at the cut") << "一二三四五六七八九十甲乙丙丁戊𠮷己庚" << "一二三四五六七八九十甲乙丙丁戊𠮷...";
+        // Sixteen characters in seventeen units: not cut at all.
+        QTest::newRow("16 with a pair") << "一二三四五六七八九十甲乙丙丁戊𠮷" << "一二三四五六七八九十甲乙丙丁戊𠮷";
+        // A letter and its combining accent count as one.
+        QTest::newRow("accent at the cut") << QStringLiteral("abcdefghijklmnoe\u0301xyz")
+                                          << QStringLiteral("abcdefghijklmnoe\u0301...");
     }
     void nameIsCutAfterSixteenCharacters()
     {

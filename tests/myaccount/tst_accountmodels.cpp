@@ -131,6 +131,9 @@ private Q_SLOTS:
         QTest::newRow("10 characters") << "1380013800" << "138****0000";
         QTest::newRow("12 characters") << "138001380001" << "138****0000";
         QTest::newRow("empty") << "" << "138****0000";
+        // Counted in characters: a pair is one, and neither end is cut inside it.
+        QTest::newRow("11 characters with pairs") << "𠮷一二三四五六七八九𠮷" << "𠮷一二****七八九𠮷";
+        QTest::newRow("11 units, 10 characters") << "𠮷一二三四五六七八九" << "138****0000";
     }
     void headerName()
     {

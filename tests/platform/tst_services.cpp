@@ -1,8 +1,10 @@
 #include "platform/AdvertisingId.h"
+#include "platform/AlertController.h"
 #include "platform/Application.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Biometrics.h"
 #include "platform/Bundle.h"
+#include "platform/Button.h"
 #include "platform/ImageDownloader.h"
 #include "platform/ImagePicker.h"
 #include "platform/ImageView.h"
@@ -13,7 +15,9 @@
 #include "platform/TrustedCa.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDefaults.h"
+#include "platform/Window.h"
 #include "support/SandboxFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -339,30 +343,70 @@ private Q_SLOTS:
         QVERIFY(!called);
     }
 
-    void biometricsDesktopDialog_data()
+    // On the desktop the prompt is an alert card inside the app's window,
+    // not a window of its own; a tap on one of its buttons answers once.
+    void biometricsDesktopPrompt_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("success");
         QTest::addColumn<int>("code");
-        QTest::newRow("confirm") << "biometricsConfirm" << true << int(Biometrics::NoError);
-        QTest::newRow("cancel") << "biometricsCancel" << false << int(Biometrics::UserCancel);
+        QTest::newRow("confirm") << "确认指纹" << true << int(Biometrics::NoError);
+        QTest::newRow("cancel") << "取消" << false << int(Biometrics::UserCancel);
     }
-    void biometricsDesktopDialog()
+    void biometricsDesktopPrompt()
     {
         QFETCH(QString, button);
         QFETCH(bool, success);
         QFETCH(int, code);
-        qputenv("QUORVEL_BIOMETRICS", "1");
+        Window::reset();
+        const ScopedEnv biometrics("QUORVEL_BIOMETRICS", "1");
+        const QWidgetList before = QApplication::topLevelWidgets();
+        int replies = 0;
         std::optional<std::pair<bool, int>> reply;
-        Biometrics::evaluate(QStringLiteral("请进行指纹识别"), nullptr, [&](bool ok, int c) { reply = {ok, c}; });
-        qunsetenv("QUORVEL_BIOMETRICS");
-        auto *dialog = waitForWindow<QDialog>(QStringLiteral("biometricsDialog"));
-        QVERIFY(dialog);
-        QVERIFY(dialog->findChild<QLabel *>()->text().contains(QStringLiteral("请进行指纹识别")));
-        dialog->findChild<QPushButton *>(button)->click();
+        Biometrics::evaluate(QStringLiteral("请进行指纹识别"), nullptr, [&](bool ok, int c) {
+            ++replies;
+            reply = {ok, c};
+        });
+        AlertController *prompt = AlertController::topAlert();
+        QVERIFY(prompt);
+        QCOMPARE(prompt->objectName(), QStringLiteral("biometricsPrompt"));
+        QCOMPARE(prompt->window(), static_cast<QWidget *>(Window::instance()));
+        QCOMPARE(prompt->geometry(), Window::instance()->rect());
+        QCOMPARE(prompt->message(), QStringLiteral("请进行指纹识别"));
+        QCOMPARE(prompt->actionTitles(), (QStringList{QStringLiteral("取消"), QStringLiteral("确认指纹")}));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(before.contains(w) || w == Window::instance() || !w->isVisible(), qPrintable(w->objectName()));
+        Button *tapped = nullptr;
+        for (Button *b : prompt->findChildren<Button *>()) {
+            if (b->title() == button)
+                tapped = b;
+        }
+        QVERIFY(tapped);
+        QTest::mouseClick(tapped, Qt::LeftButton);
+        QTest::mouseClick(tapped, Qt::LeftButton);
         QTRY_VERIFY(reply.has_value());
         QCOMPARE(reply->first, success);
         QCOMPARE(reply->second, code);
+        QVERIFY(!AlertController::topAlert());
+        QTest::qWait(20);
+        QCOMPARE(replies, 1);
+        Window::reset();
+    }
+
+    // The one who asked is gone: the prompt goes too, and answers nobody.
+    void biometricsPromptGoesWithItsContext()
+    {
+        Window::reset();
+        const ScopedEnv biometrics("QUORVEL_BIOMETRICS", "1");
+        bool called = false;
+        auto *context = new QObject;
+        Biometrics::evaluate(QStringLiteral("请进行指纹识别"), context, [&](bool, int) { called = true; });
+        QVERIFY(AlertController::topAlert());
+        delete context;
+        QVERIFY(!AlertController::topAlert());
+        QTest::qWait(20);
+        QVERIFY(!called);
+        Window::reset();
     }
 
     // --- keychain, advertising id ---

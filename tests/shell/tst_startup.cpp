@@ -24,11 +24,15 @@
 #include "shell/KovraIntroduceView.h"
 #include "shell/ShellScenes.h"
 #include "support/SandboxFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 #include "ui/SetpasswordViewController.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 
@@ -40,6 +44,19 @@ void flushDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Relative luminance of an sRGB colour, as the web's contrast rule defines it.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QList<KovraIntroduceView *> introViews()
@@ -291,6 +308,53 @@ private Q_SLOTS:
         QCOMPARE(intro->closeButton()->title(), QStringLiteral("关闭"));
         saveScreenshot(QStringLiteral("introduction_page1"));
         delete intro;
+    }
+
+    // The close button's dark grey title reads on every picture: each pixel
+    // of the picture behind the button's whole frame gives it a contrast of
+    // 4.5:1 or more, on each screen size the pictures are drawn for.
+    void closeButtonReadsOnEveryPicture_data()
+    {
+        QTest::addColumn<QByteArray>("screen");
+        QTest::addColumn<int>("page");
+        for (const char *screen : {"320x480", "320x568", "375x667"}) {
+            for (int page = 0; page < 3; ++page)
+                QTest::addRow("%s page %d", screen, page + 1) << QByteArray(screen) << page;
+        }
+    }
+    void closeButtonReadsOnEveryPicture()
+    {
+        QFETCH(QByteArray, screen);
+        QFETCH(int, page);
+        const ScopedEnv windowSize("QUORVEL_WINDOW_SIZE", screen);
+        const QSize size = Settings::windowSize();
+        KovraIntroduceView intro(QRect(QPoint(), size));
+        intro.scrollView()->setContentOffsetX(page * size.width());
+        Button *close = intro.closeButton();
+        // The platform's dark grey, a third of white.
+        const QColor ink = close->titleColor();
+        QCOMPARE(ink, QColor(0x55, 0x55, 0x55));
+
+        ImageView *picture = intro.pageViews().at(page);
+        const QRect behind(picture->mapFrom(&intro, close->pos()), close->size());
+        QVERIFY(picture->rect().contains(behind));
+        const QImage pixels = picture->grab(behind).toImage().scaled(behind.size());
+        double worst = 21;
+        QPoint where;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const double c = contrast(ink, pixels.pixelColor(x, y));
+                if (c < worst) {
+                    worst = c;
+                    where = QPoint(x, y);
+                }
+            }
+        }
+        QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("%1:1 at %2,%3 (%4)")
+                                               .arg(worst, 0, 'f', 2)
+                                               .arg(where.x())
+                                               .arg(where.y())
+                                               .arg(pixels.pixelColor(where).name())));
     }
 
     void introductionExits_data()

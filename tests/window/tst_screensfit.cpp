@@ -16,6 +16,8 @@
 #include "invest/PurchaseProductsVC.h"
 #include "invest/TenderTableView.h"
 #include "invest/TenderTableViewModel.h"
+#include "platform/AlertController.h"
+#include "platform/Biometrics.h"
 #include "platform/Hud.h"
 #include "platform/SegmentedControl.h"
 #include "platform/HudView.h"
@@ -25,12 +27,18 @@
 #include "routing/MoreModulePageJumpMethod.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
 #include "shell/ShellScenes.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
+#include "ui/AliPayItem.h"
+#include "ui/AliPayViews.h"
 #include "ui/BaseViewNibs.h"
+#include "ui/FingerUISwitch.h"
+#include "ui/SetpasswordViewController.h"
 
 #include <QScreen>
 #include <QScrollArea>
@@ -249,6 +257,71 @@ CouponsTableViewCellViewModel rateUp(double apr, qint64 status)
     return CouponsTableViewCellViewModel::initUpRateModel(model);
 }
 
+QRect inWindow(QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+// Visible top-level windows other than the app's own.
+QStringList foreignWindows()
+{
+    QStringList found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != Window::instance() && w->isVisible())
+            found.append(QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName()));
+    }
+    return found;
+}
+
+Button *promptButton(AlertController *prompt, const QString &title)
+{
+    for (Button *button : prompt->findChildren<Button *>()) {
+        if (button->title() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+// The fingerprint prompt as the screen shows it: a card inside the app's
+// window, no window of its own, its texts whole and drawn there on the
+// card's white (not a black box).
+void checkPromptOnScreen(AlertController *prompt)
+{
+    QVERIFY(prompt);
+    QCOMPARE(prompt->objectName(), QStringLiteral("biometricsPrompt"));
+    QCOMPARE(prompt->window(), static_cast<QWidget *>(Window::instance()));
+    const QStringList foreign = foreignWindows();
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1String(", "))));
+    QTest::qWait(100);
+    const QImage picture = windowPicture(Window::instance());
+    const QRect window = Window::instance()->rect();
+    QLabel *reason = nullptr;
+    for (QLabel *label : prompt->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("请进行指纹识别"))
+            reason = label;
+    }
+    QVERIFY2(reason, qPrintable(prompt->title() + QLatin1Char('/') + prompt->message()));
+    QList<QWidget *> parts{reason, promptButton(prompt, QStringLiteral("确认指纹")), promptButton(prompt, QStringLiteral("取消"))};
+    for (QWidget *part : parts) {
+        QVERIFY(part && part->isVisible());
+        const QRect area = inWindow(part);
+        QVERIFY2(window.contains(area), qPrintable(part->objectName()));
+        int light = 0, ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int grey = qGray(picture.pixel(x, y));
+                light += grey > 0xe0 ? 1 : 0;
+                ink += grey < 0xb0 ? 1 : 0;
+            }
+        }
+        const int pixels = area.width() * area.height();
+        QVERIFY2(light * 2 > pixels, qPrintable(QStringLiteral("%1 of %2 pixels light").arg(light).arg(pixels)));
+        QVERIFY2(ink >= 10, qPrintable(QStringLiteral("%1 pixels of ink").arg(ink)));
+    }
+    const QStringList faults = textFaults(prompt, picture);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(CouponsTableViewCellViewModel)
@@ -385,6 +458,68 @@ private Q_SLOTS:
         const QRect end(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
         QVERIFY2(shown.contains(end), qPrintable(QStringLiteral("button at %1,%2 %3x%4")
                                                       .arg(end.x()).arg(end.y()).arg(end.width()).arg(end.height())));
+    }
+
+    // 指纹密码 with the desktop's own fingerprint check on the smallest phone:
+    // the prompt is a card inside the window and 确认指纹 turns the switch
+    // on. Then, at the lock, the same prompt lies over the gesture pad inside
+    // the window only, takes the touches while it shows, and once cancelled
+    // leaves the pad to draw on.
+    void fingerprintPromptInTheWindow()
+    {
+        const ScopedEnv biometrics("QUORVEL_BIOMETRICS", "1");
+        Biometrics::resetForTests();
+        start("320x568");
+        screens().value(QStringLiteral("passwords"))(m_tabs);
+        settle();
+        auto *fingerSwitch = current(m_tabs)->view()->findChild<FingerUISwitch *>();
+        QVERIFY(fingerSwitch && fingerSwitch->isVisible());
+        QVERIFY(!fingerSwitch->isOn());
+        clickInWindow(fingerSwitch);
+        checkPromptOnScreen(AlertController::topAlert());
+        if (QTest::currentTestFailed())
+            return;
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!dir.isEmpty())
+            windowPicture(Window::instance()).save(dir + QStringLiteral("/fingerprint_prompt_320.png"));
+        clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("确认指纹")));
+        settle();
+        QVERIFY(!AlertController::topAlert());
+        QVERIFY(fingerSwitch->isOn());
+        QVERIFY(AppPwdManageService::touchIdEnabled());
+
+        AppPwdManageService::installAsGestureStore();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        AppDelegate delegate;
+        delegate.showGestureView();
+        delegate.showFingerVerifyView();
+        settle();
+        QVERIFY(delegate.gestureVC());
+        AliPayViews *pad = delegate.gestureVC()->gridView();
+        QVERIFY(pad && pad->isVisible());
+        checkPromptOnScreen(AlertController::topAlert());
+        if (QTest::currentTestFailed())
+            return;
+        // While the prompt shows, the dimmed screen takes the touches.
+        QWindow *window = Window::instance()->windowHandle();
+        const auto centre = [pad](int item) { return pad->mapTo(pad->window(), pad->items().at(item)->geometry().center()); };
+        QTest::mousePress(window, Qt::LeftButton, {}, centre(0));
+        QTest::mouseMove(window, centre(1));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre(1));
+        QVERIFY(pad->btnArray().isEmpty());
+
+        clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("取消")));
+        settle();
+        QVERIFY(!AlertController::topAlert());
+        QVERIFY(!delegate.bgView());
+        QVERIFY(foreignWindows().isEmpty());
+        // The pad takes a drawing: the points it passes join the line.
+        QTest::mousePress(window, Qt::LeftButton, {}, centre(0));
+        for (int item : {1, 2, 4})
+            QTest::mouseMove(window, centre(item));
+        QCOMPARE(pad->btnArray().size(), 4);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, centre(4));
+        settle();
     }
 
     void screenFits_data()
