@@ -124,6 +124,34 @@ bool needsSignature(const QString &path)
     return path.startsWith(QLatin1String("/app/")) || path.startsWith(QLatin1String("/upload/"));
 }
 
+// What a request asks for, as one digest: its method, path and fields, less
+// those that only sign it or carry the login (a repeat signed anew, or sent
+// after the token was refreshed, asks for the same). Each piece goes in with
+// its length, so no two different requests run together into one text.
+QByteArray submissionDigest(const SandboxRequest &r)
+{
+    static const QStringList transportFields{QStringLiteral("ts"), QStringLiteral("signa"), QStringLiteral("oauthToken")};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto add = [&hash](const QByteArray &piece) {
+        const qint64 size = piece.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&size), sizeof size));
+        hash.addData(piece);
+    };
+    add(r.method.toUtf8());
+    add(r.path.toUtf8());
+    for (auto it = r.params.cbegin(); it != r.params.cend(); ++it) {
+        if (transportFields.contains(it.key()))
+            continue;
+        add(it.key().toUtf8());
+        add(it.value().toUtf8());
+    }
+    for (auto it = r.files.cbegin(); it != r.files.cend(); ++it) {
+        add(it.key().toUtf8());
+        add(it.value());
+    }
+    return hash.result();
+}
+
 void writeReply(httplib::Response &res, const SandboxReply &reply)
 {
     res.status = reply.status;
@@ -244,16 +272,26 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
         reply = fail(401, QStringLiteral("签名错误"));
     } else {
         auto stateGuard = state.lock();
-        try {
-            reply = handler(request, state);
-        } catch (const std::exception &e) {
-            qWarning("sandbox: handler of %s failed: %s", qPrintable(request.path), e.what());
-            reply = fail(500, QStringLiteral("服务器内部错误"));
-            reply.status = 500;
-        } catch (...) {
-            qWarning("sandbox: handler of %s failed", qPrintable(request.path));
-            reply = fail(500, QStringLiteral("服务器内部错误"));
-            reply.status = 500;
+        // A one-time session already used by this very submission answers as
+        // it did then; the handler runs only for what is new. (Without a
+        // "session_id" no handler can use a session.)
+        const QString sessionId = request.params.value(QStringLiteral("session_id"));
+        const QByteArray submission = sessionId.isEmpty() ? QByteArray() : submissionDigest(request);
+        if (const auto earlier = state.sessionOutcome(sessionId, submission, request.userId)) {
+            reply = *earlier;
+        } else {
+            try {
+                reply = handler(request, state);
+            } catch (const std::exception &e) {
+                qWarning("sandbox: handler of %s failed: %s", qPrintable(request.path), e.what());
+                reply = fail(500, QStringLiteral("服务器内部错误"));
+                reply.status = 500;
+            } catch (...) {
+                qWarning("sandbox: handler of %s failed", qPrintable(request.path));
+                reply = fail(500, QStringLiteral("服务器内部错误"));
+                reply.status = 500;
+            }
+            state.settleSessionOutcomes(submission, request.userId, reply);
         }
     }
 
@@ -422,12 +460,27 @@ void SandboxServer::addPageRoute(const QString &path, Handler handler, bool sign
 
 SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml, const QString &css)
 {
+    // A form is sent once, as payment pages do it: its buttons are disabled
+    // as it goes, and a second submission (a double click, Return pressed
+    // again) goes nowhere.
+    static const QString sendOnce = QStringLiteral(
+        "<script>\n"
+        "document.querySelectorAll('form').forEach(function (form) {\n"
+        "  form.addEventListener('submit', function (event) {\n"
+        "    if (form.dataset.sent) { event.preventDefault(); return; }\n"
+        "    form.dataset.sent = '1';\n"
+        "    form.querySelectorAll('button, input[type=submit]').forEach(function (b) { b.disabled = true; });\n"
+        "  });\n"
+        "});\n"
+        "</script>\n");
     const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                         "<title>%1</title>\n<style>body{font-family:sans-serif;margin:16px;color:#333;}"
                                         "input,select,button{font-size:16px;margin:6px 0;width:100%;box-sizing:border-box;}"
                                         "#error{color:#d0021b;}%3</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
-                             .arg(title.toHtmlEscaped(), bodyHtml, css);
+                             .arg(title.toHtmlEscaped(),
+                                  bodyHtml.contains(QLatin1String("<form")) ? bodyHtml + QLatin1Char('\n') + sendOnce : bodyHtml,
+                                  css);
     return SandboxReply{status, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
 }
 

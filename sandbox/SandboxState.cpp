@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qsizetype kRememberedOutcomes = 1000;
+
 // The demo investor's login password is deployment data, not code: it comes
 // from QUORVEL_SANDBOX_PASSWORD, else from the build's cache value.
 QString demoPassword()
@@ -127,7 +129,31 @@ bool SandboxState::consumeSessionId(const QString &sessionId, const QString &pur
     if (sessionId.isEmpty() || it == m_sessionIds.end() || it.value() != purpose)
         return false;
     m_sessionIds.erase(it);
+    m_consumedUnsettled.append(sessionId);
     return true;
+}
+
+std::optional<SandboxReply> SandboxState::sessionOutcome(const QString &sessionId, const QByteArray &submission,
+                                                         const QString &userId) const
+{
+    auto guard = lock();
+    const auto it = m_sessionOutcomes.constFind(sessionId);
+    if (sessionId.isEmpty() || it == m_sessionOutcomes.cend() || it->submission != submission || it->userId != userId)
+        return std::nullopt;
+    return it->reply;
+}
+
+void SandboxState::settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply)
+{
+    auto guard = lock();
+    for (const QString &id : std::as_const(m_consumedUnsettled)) {
+        m_sessionOutcomes.insert(id, SessionOutcome{submission, userId, reply});
+        m_usedOrder.enqueue(id);
+    }
+    m_consumedUnsettled.clear();
+    // A repeat comes within moments of its first: the oldest outcomes can go.
+    while (m_usedOrder.size() > kRememberedOutcomes)
+        m_sessionOutcomes.remove(m_usedOrder.dequeue());
 }
 
 QJsonObject SandboxState::page(const QJsonArray &items, int pageNumber, int pageSize)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "SandboxInvestor.h"
+#include "SandboxServer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QHash>
 #include <QMap>
+#include <QQueue>
 #include <QString>
 
 #include <functional>
@@ -79,6 +82,20 @@ public:
     // True once for an id issued with the same purpose; false ever after.
     bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
 
+    // A used id keeps the answer of the submission that used it: the same
+    // submission sent again (a double click, a browser repeating a form)
+    // gets that answer again, success or refusal, and moves no money; never
+    // "expired" after the money moved. Another submission on the used id is
+    // refused as before. The server asks before it runs a handler and
+    // settles after it, for every route alike; a handler only consumes.
+    // `submission` stands for the request's fields (the server's digest of
+    // them), `userId` for who sent it (empty: nobody logged on): the answer
+    // goes back to the same investor only.
+    std::optional<SandboxReply> sessionOutcome(const QString &sessionId, const QByteArray &submission,
+                                               const QString &userId) const;
+    // The ids consumed since the last settling keep `reply` as their outcome.
+    void settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply);
+
     // --- Paging ------------------------------------------------------------
     // One page of a list as list answers carry it: {"pageNumber", "pageCount",
     // "list"}. Pages count from 1; a page past the end has an empty list (the
@@ -91,5 +108,13 @@ private:
     mutable std::recursive_mutex m_mutex;
     QMap<QString, SandboxTokens> m_tokensByOauth;
     QMap<QString, QString> m_sessionIds; // id -> purpose
+    struct SessionOutcome {
+        QByteArray submission;
+        QString userId;
+        SandboxReply reply;
+    };
+    QHash<QString, SessionOutcome> m_sessionOutcomes; // used id -> what its submission answered
+    QQueue<QString> m_usedOrder;                       // used ids, oldest first, to bound the above
+    QStringList m_consumedUnsettled;                   // used by the handler running now
     std::function<qint64()> m_clock;
 };

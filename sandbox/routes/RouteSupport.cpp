@@ -1,5 +1,7 @@
 #include "RouteSupport.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrl>
@@ -64,6 +66,25 @@ bool acceptableLoginPassword(const QString &password)
         digit = digit || c.isDigit();
     }
     return letter && digit;
+}
+
+bool validIdNumber(const QString &number, qint64 now)
+{
+    static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    static const char checks[] = "10X98765432";
+    if (number.size() != 18)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 17; ++i) {
+        const QChar c = number.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        sum += (c.unicode() - '0') * weights[i];
+    }
+    if (number.at(17).toUpper() != QLatin1Char(checks[sum % 11]))
+        return false;
+    const QDate born = QDate::fromString(number.mid(6, 8), QStringLiteral("yyyyMMdd"));
+    return born.isValid() && born <= QDateTime::fromMSecsSinceEpoch(now).date();
 }
 
 QJsonValue withOwnAddresses(const QJsonValue &answer, const QString &baseUrl)

@@ -152,6 +152,21 @@ std::optional<double> canonicalAmount(const QString &text);
 // letters both. Every route that sets a login password asks this.
 bool acceptableLoginPassword(const QString &password);
 
+// Whether a pay password is acceptable: the app holds it to the login
+// password's rule, and so does every page that sets one.
+inline bool acceptablePayPassword(const QString &password) { return acceptableLoginPassword(password); }
+inline const QString kPayPasswordRule = QStringLiteral("8-16位，须含字母和数字");
+
+// --- Identity ---------------------------------------------------------------------
+
+// Whether an 18-character resident ID number passes the depository's check:
+// 17 digits and the check character they give (weights 7 9 10 5 8 4 2 1 6 3 7
+// 9 10 5 8 4 2, the sum modulo 11 read through "10X98765432"; "x" counts as
+// "X"), and a date of birth (characters 7 to 14, yyyyMMdd) that exists and is
+// not after the day of `now` (ms since 1970, the server's time).
+bool validIdNumber(const QString &number, qint64 now);
+inline const QString kBadIdNumber = QStringLiteral("身份证号码有误");
+
 // --- The sandbox's own addresses ------------------------------------------------------
 
 // Pictures and pages the sandbox serves itself are kept as paths

@@ -23,7 +23,7 @@ void registerSafetyScreenRoutes(SandboxServer &server)
 {
     server.addPageRoute(
         "/app/account/doRealName.html",
-        loggedInPage(kTitle, [](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+        loggedInPage(kTitle, [](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
             for (const char *key : {"realname", "card_id", "bankCard", "ifweb"}) {
                 if (param(r, key).isEmpty())
                     return refusal(QStringLiteral("身份信息不完整，请返回应用重新填写"));
@@ -33,6 +33,8 @@ void registerSafetyScreenRoutes(SandboxServer &server)
             const QString idCard = param(r, "card_id");
             if (idCard.size() != 18)
                 return refusal(QStringLiteral("身份证号输入有误"));
+            if (!validIdNumber(idCard, state.now()))
+                return outcomePage(kTitle, kBadParameter, kBadIdNumber);
             a.realName = param(r, "realname");
             a.idCard = idCard;
             return outcomePage(kTitle, 1, QStringLiteral("支付账户开通成功"));

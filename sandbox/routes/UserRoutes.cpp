@@ -179,7 +179,7 @@ void registerUserRoutes(SandboxServer &server)
                     }));
 
     server.addRoute("/app/account/realnameIdentify.html",
-                    loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
+                    loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
                         if (auto bad = requireFilled(r, {"realname", "card_id"}))
                             return *bad;
                         if (auto bad = require(r, {"ackToken"}))
@@ -188,6 +188,8 @@ void registerUserRoutes(SandboxServer &server)
                             return SandboxServer::fail(kRefused, QStringLiteral("已完成实名认证"));
                         if (param(r, "card_id").size() != 18)
                             return SandboxServer::fail(kBadParameter, QStringLiteral("身份证号码格式错误"));
+                        if (!validIdNumber(param(r, "card_id"), state.now()))
+                            return SandboxServer::fail(kBadParameter, kBadIdNumber);
                         a.realName = param(r, "realname");
                         a.idCard = param(r, "card_id");
                         return SandboxServer::ok(QJsonObject{{"realnameStatus", 1}}, QStringLiteral("实名认证成功"));

@@ -80,12 +80,6 @@ SandboxServer::Handler signedPage(const QString &title, F f)
     };
 }
 
-bool isSixDigits(const QString &text)
-{
-    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
-    return sixDigits.match(text).hasMatch();
-}
-
 // --- The depository pay password ------------------------------------------------
 
 SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
@@ -97,14 +91,16 @@ SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &
     if (!modify && !a.payPassword.isEmpty())
         return outcomePage(title, kRefused, QStringLiteral("支付密码已设置，如需更改请使用修改支付密码"));
     const QStringList fields{QStringLiteral("payPwd"), QStringLiteral("confirmPwd")};
+    // The app's rule for the pay password, said where it is typed.
     const QString inputs = QStringLiteral(
-        "<label>支付密码（6位数字）<input type=\"password\" name=\"payPwd\" id=\"payPwd\" inputmode=\"numeric\" maxlength=\"6\"></label>\n"
-        "<label>确认支付密码<input type=\"password\" name=\"confirmPwd\" id=\"confirmPwd\" inputmode=\"numeric\" maxlength=\"6\"></label>\n");
+        "<label>支付密码（%1）<input type=\"password\" name=\"payPwd\" id=\"payPwd\" maxlength=\"16\" autocomplete=\"off\"></label>\n"
+        "<label>确认支付密码<input type=\"password\" name=\"confirmPwd\" id=\"confirmPwd\" maxlength=\"16\" autocomplete=\"off\"></label>\n")
+                               .arg(kPayPasswordRule);
     QString problem;
     if (param(r, "submit") == QLatin1String("1")) {
         const QString pwd = param(r, "payPwd");
-        if (!isSixDigits(pwd))
-            problem = QStringLiteral("支付密码须为6位数字");
+        if (!acceptablePayPassword(pwd))
+            problem = QStringLiteral("支付密码须为%1").arg(kPayPasswordRule);
         else if (pwd != param(r, "confirmPwd"))
             problem = QStringLiteral("两次输入的密码不一致");
         if (problem.isEmpty()) {
@@ -118,7 +114,7 @@ SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &
 
 // --- Identity verification (the name is checked, the depository account opened) --
 
-SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &, SandboxAccount &a)
+SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("实名认证");
     if (!a.realName.isEmpty())
@@ -127,6 +123,8 @@ SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &, SandboxAc
     const QString idCard = param(r, "card_id");
     if (name.isEmpty() || idCard.size() != 18)
         return outcomePage(title, kRefused, QStringLiteral("身份信息不完整，请返回应用重新填写"));
+    if (!validIdNumber(idCard, state.now()))
+        return outcomePage(title, kBadParameter, kBadIdNumber);
     const QStringList fields{QStringLiteral("confirm")};
     if (param(r, "submit") != QLatin1String("1")) {
         const QString inputs = QStringLiteral("<p>姓名：<span id=\"name\">%1</span></p>\n<p>身份证号：%2</p>\n")

@@ -249,9 +249,9 @@ private Q_SLOTS:
             });
         }, "/app/account/securityInfo.html", {}, "1|model 1");
         row("realnameIdentify (already done)", [](Done d) {
-            UserService::realnameIdentifyWithRealName("李娜", "310101198808085126", "ADID-0001", payload(d));
+            UserService::realnameIdentifyWithRealName("李娜", "310101198808085125", "ADID-0001", payload(d));
         }, "/app/account/realnameIdentify.html",
-            {{"realname", "李娜"}, {"card_id", "310101198808085126"}, {"ackToken", "ADID-0001"}}, "1005|nil");
+            {{"realname", "李娜"}, {"card_id", "310101198808085125"}, {"ackToken", "ADID-0001"}}, "1005|nil");
         row("resetOldPassword (Base64)", [pw](Done d) { UserService::resetOldPassword(pw, "Newpass2024", errorOnly(d)); },
             "/app/account/modifyPwd.html", {{"old_pwd", b64(pw)}, {"new_pwd", b64("Newpass2024")}}, "1");
         row("resetOldPassword (instance, plain)", [pw](Done d) {

@@ -108,8 +108,9 @@ private Q_SLOTS:
         QVERIFY2(html.contains("mobile:finish"), html.constData());
         QCOMPARE(m_app->account().useMoney, 20886.06);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("充值"));
-        // The session was used once: the same page again is refused.
-        QVERIFY(fetchPage(url).body.contains("页面已过期"));
+        // The session was used once: the same page again answers as it did, the money moved once.
+        QCOMPARE(fetchPage(url).body, html);
+        QCOMPARE(m_app->account().useMoney, 20886.06);
 
         RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
         flushEvents();

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(done.status, 200);
         const QString link = returnLink(done.text());
         QVERIFY2(link.startsWith(QStringLiteral("mobile:finish?resCode=1&")), qPrintable(done.text()));
-        QCOMPARE(fetchPage(url).text().contains(QStringLiteral("页面已过期")), true); // the token is spent
+        QCOMPARE(fetchPage(url).text(), done.text()); // the token is spent: a repeat answers as it did, paying nothing
         {
             auto guard = m_app->state().lock();
             const QJsonObject p = m_app->state().market.products.at(0).toObject();

@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -137,6 +137,34 @@ private Q_SLOTS:
         QCOMPARE(finished.first().at(0).toBool(), true);
         QVERIFY(failed.isEmpty());
         QCOMPARE(sandbox->requestsTo("/" + path).size(), 1);
+    }
+
+    // A sandbox page's form goes out once: a second click while the first
+    // submission is on its way (its answer takes a while) sends nothing.
+    void sandboxFormIsSentOnce()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/form.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(
+                200, QStringLiteral("确认"),
+                QStringLiteral("<form method=\"post\" action=\"/test/sent.html\">"
+                               "<input type=\"hidden\" name=\"money\" value=\"12.50\">"
+                               "<button type=\"submit\" id=\"go\">确认提现</button></form>\n"
+                               "<script>window.addEventListener('load', function () {"
+                               " var go = document.getElementById('go'); go.click();"
+                               " setTimeout(function () { go.click(); }, 100); });</script>"));
+        });
+        sandbox->addRoute("/test/sent.html", [](const SandboxRequest &, SandboxState &) {
+            QThread::msleep(500);
+            return SandboxServer::page(200, QStringLiteral("完成"), QStringLiteral("<p id=\"message\">已提交</p>"));
+        });
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        view->load(QUrl(sandbox.baseUrl() + "test/form.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("完成"), 30000);
+        QTest::qWait(300); // room for a second submission to arrive
+        QCOMPARE(sandbox->requestsTo("/test/sent.html").size(), 1);
     }
 };
 

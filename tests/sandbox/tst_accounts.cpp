@@ -1593,6 +1593,143 @@ private Q_SLOTS:
         QVERIFY2(html.contains(QStringLiteral("<a id=\"done\" href=\"%1\">返回</a>").arg(link)), qPrintable(html));
         QVERIFY2(!html.contains(QStringLiteral("<script")), qPrintable(html)); // nothing follows the link by itself
     }
+
+    // A one-time session's submission sent twice in a row (a double click on
+    // a page's button, a repeated JSON call) moves the money once, and both
+    // answers are the first one: the second never says "expired" while the
+    // money moved. A different submission on the used session is refused as
+    // expired and moves nothing. "*" values come from the investor.
+    void submissionSentTwiceMovesOnceAndAnswersAlike_data()
+    {
+        QTest::addColumn<QString>("preparing");  // the call that hands out the session
+        QTest::addColumn<QVariantMap>("preparingParams");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("method");     // "GET": a page's link or form; "POST": a page's form or the JSON form
+        QTest::addColumn<QString>("changed");    // a field the different submission sends another value of
+        QTest::addColumn<QString>("changedTo");
+        QTest::addColumn<bool>("moves");         // done (else refused)
+        QTest::addColumn<qint64>("movedCents");  // the balance's change
+        QTest::addColumn<QString>("answer");
+        const QVariantMap none;
+        const QString card = QStringLiteral("6222021234567890123");
+        QTest::newRow("recharge page, its SMS code")
+            << "/app/account/toRecharge.html" << none << "/app/account/doRecharge.html"
+            << QVariantMap{{"money", "500.00"}, {"cardId", card}, {"smsSeq", "4321"}, {"SmsCode", "246810"}, {"ifweb", "1"}}
+            << "GET" << "money" << "600.00" << true << qint64(50000) << "充值成功，500.00元已计入可用余额";
+        QTest::newRow("withdraw page's password form")
+            << "/app/account/toCash.html" << none << "/app/account/doCash.html"
+            << QVariantMap{{"money", "100.00"}, {"bank_no", card}, {"bank", "中国工商银行"}, {"routFlag", "N"}, {"ifweb", "1"},
+                           {"password", "*"}}
+            << "GET" << "money" << "200.00" << true << qint64(-10000) << "提现申请已提交：提现100.00元，扣除手续费1.00元后，99.00元将转入尾号0123的银行卡";
+        // The purchase: 1,000.00 leaves the balance, frozen until the product is full.
+        QTest::newRow("purchase page's password form")
+            << "/app/invest/toInvest.html" << QVariantMap{{"uuid", "*"}} << "/app/invest/doInvest.html"
+            << QVariantMap{{"uuid", "*"}, {"money", "1000.00"}, {"red_ids", ""}, {"up_rate_id", ""}, {"experience_ids", ""},
+                           {"ifweb", "1"}, {"viaPage", "1"}, {"tradepwd", "*"}}
+            << "POST" << "money" << "2000.00" << true << qint64(-100000) << "投资成功";
+        QTest::newRow("purchase page, refused after the session was used")
+            << "/app/invest/toInvest.html" << QVariantMap{{"uuid", "*"}} << "/app/invest/doInvest.html"
+            << QVariantMap{{"uuid", "*"}, {"money", "1000.00"}, {"red_ids", "999"}, {"up_rate_id", ""}, {"experience_ids", ""},
+                           {"ifweb", "1"}, {"viaPage", "1"}, {"tradepwd", "*"}}
+            << "POST" << "money" << "2000.00" << false << qint64(0) << "所选优惠券不可用";
+        // 5001 at 1.5 % off with 83.06 accrued on 20,000: 985 + 4.15 = 989.15.
+        QTest::newRow("claim purchase page's password form")
+            << "/app/bond/toBond.html" << QVariantMap{{"id", "5001"}} << "/app/bond/doBond.html"
+            << QVariantMap{{"id", "5001"}, {"money", "1000.00"}, {"ifweb", "1"}, {"viaPage", "1"}, {"tradepwd", "*"}}
+            << "POST" << "money" << "500.00" << true << qint64(-98915) << "购买成功";
+        QTest::newRow("withdrawal, JSON form")
+            << "/app/account/toCash.html" << none << "/app/account/doCash.html"
+            << QVariantMap{{"money", "100.00"}, {"bank_no", card}, {"paypwd", "*"}} << "POST" << "money" << "200.00" << true
+            << qint64(-10000)
+            << "提现申请已提交";
+        QTest::newRow("card binding")
+            << "/app/account/toAddBank.html" << none << "/app/account/addBank.html"
+            << QVariantMap{{"bankId", "3"}, {"province", ""}, {"city", ""}, {"area", ""}, {"branch", ""},
+                           {"bank_no", "6217000010002000300"}}
+            << "POST" << "bank_no" << "6217000010002000301" << true << qint64(0) << "绑卡成功";
+        QTest::newRow("listing a claim")
+            << "/app/bond/toAddBond.html" << none << "/app/bond/doAddBond.html"
+            << QVariantMap{{"bond_apr", "1.0"}, {"bond_money", "2000.00"}, {"borrow_tender_id", "88002"}, {"kfid", "kf88002"},
+                           {"type", "1"}, {"bond_name", "转让88002"}}
+            << "POST" << "bond_money" << "3000.00" << true << qint64(0) << "转让申请已提交";
+    }
+
+    void submissionSentTwiceMovesOnceAndAnswersAlike()
+    {
+        QFETCH(QString, preparing);
+        QFETCH(QVariantMap, preparingParams);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, method);
+        QFETCH(QString, changed);
+        QFETCH(QString, changedTo);
+        QFETCH(bool, moves);
+        QFETCH(qint64, movedCents);
+        QFETCH(QString, answer);
+        m_now += kHour;
+        QString payPassword;
+        {
+            auto guard = state().lock();
+            const QString user = state().demoUserId;
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
+            state().smsCodes.insert(user + QStringLiteral("/rechargeSeq"), QStringLiteral("4321"));
+            payPassword = demo().payPassword;
+        }
+        const QString uuid = state().market.products.at(0).toObject().value("uuid").toString();
+        for (QVariantMap *map : {&preparingParams, &params}) {
+            for (auto it = map->begin(); it != map->end(); ++it) {
+                if (it.value() != QLatin1String("*"))
+                    continue;
+                it.value() = it.key() == QLatin1String("uuid") ? uuid
+                             : it.key() == QLatin1String("paypwd") ? base64(payPassword)
+                                                                   : payPassword;
+            }
+        }
+        params.insert("session_id", data(preparing, preparingParams).value("sessionId").toString());
+        QVERIFY(!params.value("session_id").toString().isEmpty());
+
+        // Signed once, as a page's form or a repeated call carries the same signature.
+        const auto send = [&](QVariantMap fields, const QString &token) {
+            fields = signedParams(fields, server().appKey(), server().appSecret());
+            fields.insert(QStringLiteral("oauthToken"), token);
+            fields.insert(QStringLiteral("userId"), m_tokens.userId);
+            const QString url = server().baseUrl() + path.mid(1);
+            const ScreenTest::Page page = method == QLatin1String("GET")
+                ? ScreenTest::fetchPage(QUrl(url + QLatin1Char('?') + QString::fromLatin1(formBody(fields))))
+                : ScreenTest::fetchPage(QUrl(url), formBody(fields));
+            return page.status == 200 ? page.text() : QStringLiteral("HTTP %1").arg(page.status);
+        };
+        // Everything a submission may move: the balance and frozen money,
+        // fund-flow entries, holdings, offers, cards.
+        const auto snapshot = [this] {
+            auto guard = state().lock();
+            const SandboxAccount &a = demo();
+            return QStringList{QString::number(centsOf(a.useMoney)), QString::number(centsOf(a.noUseMoney)),
+                               QString::number(a.ledger.size()), QString::number(a.holdings.size()),
+                               QString::number(a.listings.size()), QString::number(a.bankCards.size())};
+        };
+        const QStringList before = snapshot();
+
+        const QString first = send(params, m_tokens.oauthToken);
+        QVERIFY2(first.contains(answer), qPrintable(first));
+        const QStringList moved = snapshot();
+        QCOMPARE(moved.at(0).toLongLong(), before.at(0).toLongLong() + movedCents);
+        QCOMPARE(moved != before, moves); // what moves, if only a card or an offer
+
+        const QString second = send(params, m_tokens.oauthToken);
+        QCOMPARE(second, first);
+        QCOMPARE(snapshot(), moved);
+        // The answer is the investor's: sent without his login, it is not given.
+        const QString anonymous = send(params, QStringLiteral("stale"));
+        QVERIFY2(anonymous.contains(QStringLiteral("登录已失效")) || anonymous == QLatin1String("HTTP 401"), qPrintable(anonymous));
+
+        QVariantMap other = params;
+        other.insert(changed, changedTo);
+        const QString different = send(other, m_tokens.oauthToken);
+        QVERIFY2(different.contains(QStringLiteral("页面已过期")), qPrintable(different));
+        QCOMPARE(snapshot(), moved);
+    }
 };
 
 QUORVEL_TEST_MAIN(TestAccounts)

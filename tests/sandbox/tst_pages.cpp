@@ -12,6 +12,7 @@
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -165,7 +166,7 @@ private Q_SLOTS:
             << "修改支付密码";
         QTest::newRow("real name")
             << "/app/account/realnameIdentify.html"
-            << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011234"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
+            << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011237"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
             << true << true << "form" << "确认开通支付账户";
         QTest::newRow("bind card") << "/app/account/addBank.html" << none << true << true << "form" << "确认绑卡";
         QTest::newRow("invest")
@@ -192,7 +193,7 @@ private Q_SLOTS:
                                      << "尾号0123的银行卡已解绑";
         QTest::newRow("open account")
             << "/app/account/doRealName.html"
-            << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011234"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
+            << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011237"}, {"bankCard", "6222020200112233445"}, {"ifweb", "1"}}
             << true << true << "done" << "支付账户开通成功";
         // The product detail is open to visitors: its project pages need no login.
         QTest::newRow("project") << "/app/h5/borrow_info.html" << QVariantMap{{"uuid", "*"}, {"id", "*"}} << true << false
@@ -300,11 +301,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("submitted");
         QTest::addColumn<QString>("message");
         QTest::newRow("pay password") << "/app/paypwd/vtqPayPwd.html"
-                                      << QVariantMap{{"payPwd", "246810"}, {"confirmPwd", "246810"}} << "支付密码设置成功";
+                                      << QVariantMap{{"payPwd", "pay2468ab"}, {"confirmPwd", "pay2468ab"}} << "支付密码设置成功";
         QTest::newRow("bank card") << "/app/account/addBank.html"
                                    << QVariantMap{{"bankId", "3"}, {"bank_no", "6217000010002000300"}} << "绑卡成功";
         QTest::newRow("real name") << "/app/account/realnameIdentify.html"
-                                   << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011234"}, {"confirm", "1"}}
+                                   << QVariantMap{{"realname", "张三"}, {"card_id", "110101199001011237"}, {"confirm", "1"}}
                                    << "支付账户开通成功";
     }
 
@@ -327,27 +328,146 @@ private Q_SLOTS:
         QVERIFY(done.html.contains(QStringLiteral("href=\"mobile:")));
         auto guard = state().lock();
         if (path.contains(QLatin1String("paypwd")))
-            QCOMPARE(demo().payPassword, QStringLiteral("246810"));
+            QCOMPARE(demo().payPassword, QStringLiteral("pay2468ab"));
         else if (path.contains(QLatin1String("addBank")))
             QCOMPARE(int(demo().bankCards.size()), cardsBefore + 1);
         else
             QCOMPARE(demo().realName, QStringLiteral("张三"));
     }
 
-    void badInputStaysOnTheForm()
+    // The depository's pay-password page holds the password to the app's
+    // rule (8 to 16 characters, a letter and a digit among them) and says so
+    // on the page; what breaks it keeps the form open with the reason.
+    void payPasswordPageFollowsTheAppsRule_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("problem"); // empty: taken
+        const QString rule = QStringLiteral("支付密码须为8-16位，须含字母和数字");
+        QTest::newRow("six digits") << "135790" << "135790" << rule;
+        QTest::newRow("eight digits") << "13579024" << "13579024" << rule;
+        QTest::newRow("letters only") << "abcdefgh" << "abcdefgh" << rule;
+        QTest::newRow("seven") << "abc1234" << "abc1234" << rule;
+        QTest::newRow("seventeen") << "abcdefgh123456789" << "abcdefgh123456789" << rule;
+        QTest::newRow("not repeated alike") << "abcd1234" << "abcd1235" << "两次输入的密码不一致";
+        QTest::newRow("eight, a letter and digits") << "a1234567" << "a1234567" << "";
+        QTest::newRow("sixteen") << "abcdefgh12345678" << "abcdefgh12345678" << "";
+        QTest::newRow("the demo investor's kind") << "Quorvel2024" << "Quorvel2024" << "";
+    }
+
+    void payPasswordPageFollowsTheAppsRule()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, again);
+        QFETCH(QString, problem);
         {
             auto guard = state().lock();
             demo().payPassword.clear();
         }
-        const Answer mismatch = fetch(NvAppService::sharedInstance().urlForWebView(
-            QStringLiteral("/app/paypwd/vtqPayPwd.html"),
-            {{"payPwd", "246810"}, {"confirmPwd", "246811"}, {"submit", "1"}}));
-        QCOMPARE(mismatch.status, 200);
-        QVERIFY(mismatch.html.contains(QStringLiteral("两次输入的密码不一致")));
-        QVERIFY(!mismatch.html.contains(QStringLiteral("mobile:")));
+        const QString path = QStringLiteral("/app/paypwd/vtqPayPwd.html");
+        const Answer form = fetch(NvAppService::sharedInstance().urlForWebView(path, {}));
+        QVERIFY2(form.html.contains(QStringLiteral("支付密码（8-16位，须含字母和数字）")), qPrintable(form.html));
+        QVERIFY(!form.html.contains(QStringLiteral("6位数字")));
+
+        const Answer sent = fetch(NvAppService::sharedInstance().urlForWebView(
+            path, {{"payPwd", password}, {"confirmPwd", again}, {"submit", "1"}}));
+        QCOMPARE(sent.status, 200);
         auto guard = state().lock();
+        if (problem.isEmpty()) {
+            QVERIFY2(sent.html.contains(QStringLiteral("支付密码设置成功")), qPrintable(sent.html));
+            QVERIFY(sent.html.contains(QStringLiteral("href=\"mobile:finish?resCode=1&amp;")));
+            QCOMPARE(demo().payPassword, password);
+            return;
+        }
+        QVERIFY2(sent.html.contains(QStringLiteral("<p id=\"error\">%1</p>").arg(problem)), qPrintable(sent.html));
+        QVERIFY(sent.html.contains(QStringLiteral("<form")));
+        QVERIFY(!sent.html.contains(QStringLiteral("mobile:")));
         QVERIFY(demo().payPassword.isEmpty());
+    }
+
+    // The identity pages stand for the depository's check of the ID number:
+    // its check character (the last, from the other 17 by GB 11643) and its
+    // date of birth (one that exists, not after today) must hold, or the
+    // flow ends on "身份证号码有误" with no account opened. The JSON form
+    // refuses the same. Today is 2027-01-13 on the server's clock.
+    void idNumberIsChecked_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("idNumber");
+        QTest::addColumn<bool>("taken");
+        const struct {
+            const char *name;
+            const char *id;
+            bool taken;
+        } numbers[] = {
+            {"valid", "110101199001011237", true},
+            {"check digit off by one", "110101199001011238", false},
+            {"check X given as a digit", "110105194912310020", false},
+            {"check x in lower case", "11010519491231002x", true},
+            {"30 February", "110101199002301236", false},
+            {"29 February 1900", "440304190002290018", false},
+            {"29 February 2000", "440304200002290014", true},
+            {"born today", "110101202701131234", true},
+            {"born tomorrow", "11010120270114123X", false},
+            {"a letter inside", "1101011990A1011237", false},
+        };
+        const char *paths[] = {"/app/account/realnameIdentify.html", "/app/account/doRealName.html", "json"};
+        for (const char *path : paths) {
+            for (const auto &n : numbers)
+                QTest::addRow("%s, %s", QUrl(QString::fromLatin1(path)).fileName().toLatin1().constData(), n.name)
+                    << path << n.id << n.taken;
+        }
+    }
+
+    void idNumberIsChecked()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, idNumber);
+        QFETCH(bool, taken);
+        {
+            auto guard = state().lock();
+            demo().realName.clear();
+            demo().idCard.clear();
+            const qint64 today = QDateTime(QDate(2027, 1, 13), QTime(10, 0)).toMSecsSinceEpoch();
+            state().setClock([today] { return today; });
+        }
+        NvAppService &service = NvAppService::sharedInstance();
+        const QVariantMap person{{"realname", "张三"}, {"card_id", idNumber}};
+        QString answer;
+        if (path == QLatin1String("json")) {
+            QVariantMap params = person;
+            params.insert("ackToken", "ADID-0001");
+            const Answer sent = post(service.urlForWebView(QStringLiteral("/app/account/realnameIdentify.html"), params));
+            const QJsonObject envelope = QJsonDocument::fromJson(sent.html.toUtf8()).object();
+            QCOMPARE(envelope.value("resCode").toInt(), taken ? 1 : 1001);
+            answer = envelope.value("resMsg").toString();
+        } else {
+            QVariantMap params = person;
+            params.insert("ifweb", "1");
+            if (path.contains(QLatin1String("doRealName"))) {
+                params.insert("bankCard", "6222020200112233445");
+            } else {
+                params.insert("confirm", "1");
+                params.insert("submit", "1");
+            }
+            const Answer sent = fetch(service.urlForWebView(path, params));
+            QCOMPARE(sent.status, 200);
+            answer = sent.html;
+            QVERIFY2(answer.contains(taken ? QStringLiteral("mobile:finish?resCode=1&amp;")
+                                           : QStringLiteral("mobile:finish?resCode=1001&amp;")),
+                     qPrintable(answer));
+        }
+        auto guard = state().lock();
+        state().setClock({});
+        if (taken) {
+            QVERIFY2(!answer.contains(QStringLiteral("身份证号码有误")), qPrintable(answer));
+            QCOMPARE(demo().realName, QStringLiteral("张三"));
+            QCOMPARE(demo().idCard, idNumber);
+        } else {
+            QVERIFY2(answer.contains(QStringLiteral("身份证号码有误")), qPrintable(answer));
+            QVERIFY(demo().realName.isEmpty());
+            QVERIFY(demo().idCard.isEmpty());
+        }
     }
 
     void unknownNoticeIsNotFound()
