@@ -12,9 +12,13 @@ class QFile;
 //   <Trace>[yyyy-MM-dd HH:mm:ss] message\r\n
 // Every entry is flushed before the write returns. Callers mask secrets before
 // they log (see NvLogMask), and every entry passes the free-text mask on its
-// way to the file, unless its caller built it from masked parts only. The log is bounded: past maximumFileSize it moves
-// to "NvApp.bak" (replacing the older one) and starts afresh, so the two files
-// together never hold much more than twice the limit.
+// way to the file, unless its caller built it from masked parts only. An entry
+// is one line whatever its message holds: line breaks and other control
+// characters are written escaped ("\n", "\u2028"), and a message longer than
+// NvLogMask::kMaximumLineCharacters is cut (before it is masked) with a note.
+// The log is bounded: past maximumFileSize it moves to "NvApp.bak" (replacing
+// the older one) and starts afresh, so the two files together never hold much
+// more than twice the limit.
 class NvAppLogger
 {
 public:

@@ -7,50 +7,62 @@
 
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
-// (passwords, tokens, session ids, signatures, keys, credentials, card, account
-// and ID numbers, names, e-mail and postal addresses, one-time codes; "密码",
-// "口令", "验证码"), whatever its case and separators; a code that names a
-// result, a bank or a place is no secret. In every value an e-mail address loses
-// all but its domain and a run of kLongDigitRun or more digits (phone, card,
-// ID and user numbers) keeps only its last four digits. And the text form used in
-// log lines: a dictionary prints as "{key = value; key = value;}", a list as
-// "(a, b)", a missing value as "(null)".
+// (passwords, PINs, tokens, session ids, signatures, keys, credentials, card,
+// account and ID numbers, a person's name, e-mail and postal addresses,
+// one-time codes; "密码", "口令", "验证码", "姓名", "持卡人", "开户名"),
+// whatever its case and separators; a code that names a result, a bank or a
+// place is no secret, nor is a time under a time key ("ts", "addTime",
+// "startDate") or a flag or a count under a key that only names a secret
+// ("hasSetPayPwd", "bankCardCount"). Wherever the key does not say, an e-mail
+// address loses all but its domain and a run of kLongDigitRun or more digits
+// (phone, card, ID and user numbers) keeps only its last four digits; keys are
+// masked as values are. And the text form used in log lines: a dictionary
+// prints as "{key = value; key = value;}", a list as "(a, b)", a missing value
+// as "(null)".
+//
+// Whatever a server sends is hostile: masking reads a text once, from start to
+// end, so its cost grows with the text's length, never its square; and a line
+// that keeps only the start of a long text masks only that start.
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");
 inline constexpr int kLongDigitRun = 9;
+// The longest line the log and stderr take from one message; more is cut.
+inline constexpr qsizetype kMaximumLineCharacters = 16 * 1024;
 
 bool isSecretKey(const QString &key);
-// Keys of a log-in name ("username", "userName", "loginName"): an identifier
-// like the phone number, so it keeps only a tail.
-bool isLoginNameKey(const QString &key);
-// A log-in name for the log: a phone number as any long digit run, any other
-// name as a personal value.
+// A log-in name for the log ("username", "loginName"): a phone number as any
+// long digit run, any other name as a personal value.
 QString maskedLoginName(const QString &value);
 // Long digit runs masked, ASCII or full-width, also when written in the groups
 // of a card, phone or ID number; the rest of the text kept.
 QString maskedDigits(const QString &text);
-// A value's text: e-mail addresses (all but the domain) and digit runs masked.
-QString maskedValue(const QString &text);
-// Free text: values after a secret key ("pwd=..", "token: ..", "\"cardNo\":\"..\"",
-// "'pwd': '..'", "pwd：..", "password->..", "密码：..", "Authorization: Bearer ..",
-// also after another key as in "error: token=.."), the whole value up to the
-// end of the line or the next pair; a secret written in words ("password is
-// ..", "token abc123", "验证码是 .."); secret parameters of URLs inside the
-// text (query or fragment, "&" or ";"), the credentials of a URL, log-in
-// names, e-mail addresses and long digit runs masked. The mask reads the text
-// with its percent-escapes decoded ("pay_password%3D123456" is a pair) and
-// masks the text as written: the separators around a masked value, and every
-// character it leaves, keep their spelling. "Error Code=-1001" stays: the
-// code of an error or a result is no one-time code.
+// Free text: the value after a secret key ("pwd=..", "token: ..",
+// "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string, "<pwd>..</pwd>",
+// "'pwd': '..'", "pwd：..", "password->..", "密码：..", "验证码【..】",
+// "Authorization: Bearer ..", also after another key as in "error: token=..");
+// a secret written in words ("password is ..", "token abc123", "Bearer eyJ..",
+// "验证码是 .."); the parameters of URLs inside the text, the credentials of a
+// URL, log-in names, e-mail addresses and long digit runs. A value ends at a
+// blank, a separator of pairs, a Chinese mark (，。；！？、）】) or the next
+// "key=", so the rest of a sentence stays. The mask reads the text with its
+// percent-escapes decoded, twice over at most ("pay_password%253D123456" is a
+// pair) and masks the text as written. "Error Code=-1001" stays: the code of
+// an error or a result is no one-time code.
 QString maskedText(const QString &text);
+// The start of `text` that a line of `limit` characters keeps, masked: the
+// text is cut where no word, number or escape is split in two, so that what
+// is kept masks as it would within the whole, and only that is masked. At most
+// `limit` characters; `whole` tells whether nothing was left out.
+QString maskedText(const QString &text, qsizetype limit, bool *whole = nullptr);
 
 // A personal value (user id, phone, name) for a diagnostic line: the mask and,
 // for a value longer than four characters, its last two.
 QString maskedPersonal(const QString &value);
 
-// Routes every Qt message (qDebug ... qFatal) through maskedText before it
-// reaches stderr or the handler installed before. Once per process.
+// Routes every Qt message (qDebug ... qFatal) through maskedText, cut to
+// kMaximumLineCharacters, before it reaches stderr or the handler installed
+// before. Once per process.
 void installMessageFilter();
 
 QVariant masked(const QVariant &value);
@@ -64,10 +76,10 @@ QString maskedUrl(const QString &url);
 QString describe(const QVariant &value);
 QString describe(const QJsonValue &value);
 // describe(masked(value)) for a log line that keeps only its first `limit`
-// characters: only as much of the value is masked and described as the line
-// keeps, so a large answer costs no more than a small one. `whole` tells
-// whether the text is the whole description (otherwise it holds at least
-// `limit` characters and is cut).
+// characters: each key and text is cut to what the line keeps before it is
+// masked, so a large answer or a long message costs no more than a small one.
+// `whole` tells whether the text is the whole description (otherwise it is
+// cut, and holds at most `limit` characters).
 QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole = nullptr);
 
 } // namespace NvLogMask

@@ -1,12 +1,15 @@
 #include "core/NvAppLogger.h"
+#include "core/NvLogMask.h"
 #include "platform/Bundle.h"
 #include "platform/MainQueue.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSysInfo>
 
 #include <memory>
@@ -78,6 +81,9 @@ private Q_SLOTS:
         QTest::newRow("encoded e-mail address") << "e=zhang.san%40example.com" << QByteArray("e=******%40example.com");
         QTest::newRow("Chinese key") << "密码：hunter2" << QByteArray("密码：******");
         QTest::newRow("in words") << "password is hunter2, token abc123XYZ" << QByteArray("password is ******, token ******");
+        QTest::newRow("name") << "bind card 姓名：张三，开户行 ICBC" << QByteArray("bind card 姓名：******，开户行 ICBC");
+        QTest::newRow("reason phrase") << "NvAppService[0x2]: responsed error = Error Code=-1011 \"Request failed: token abc123XYZ (500)\""
+                                       << QByteArray("NvAppService[0x2]: responsed error = Error Code=-1011 \"Request failed: token ****** (500)\"");
         QTest::newRow("transport error") << "NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\""
                                          << QByteArray("NvAppService[0x1f]: responsed error = Error Code=-1001 \"The request timed out.\"");
     }
@@ -87,6 +93,82 @@ private Q_SLOTS:
         QFETCH(QByteArray, written);
         launch().traceWithFormat(message);
         QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] " + written + "\r\n");
+    }
+
+    // One entry is one line: whatever a message holds (a server's message,
+    // masked or not), its line breaks and other control characters are
+    // written escaped, so it can never stand as an entry of its own.
+    void oneEntryOneLine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<QByteArray>("written");
+        const QString forged = QStringLiteral("responsed object = {resMsg = 投资成功\r\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged line;}");
+        const QByteArray escaped("responsed object = {resMsg = 投资成功\\r\\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged line;}");
+        QTest::newRow("forged entry") << forged << false << escaped;
+        QTest::newRow("forged entry, masked already") << forged << true << escaped;
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028b\u2029c\u0085d") << false
+                                                       << QByteArray("a\\u2028b\\u2029c\\u0085d");
+        QTest::newRow("other controls") << QStringLiteral("bell\a tab\t escape\x1b[31m nul") + QChar(0) << true
+                                        << QByteArray("bell\\u0007 tab\\t escape\\u001b[31m nul\\u0000");
+        QTest::newRow("secret on the next line") << QStringLiteral("pwd=hunter2\nrest") << false << QByteArray("pwd=******\\nrest");
+    }
+    void oneEntryOneLine()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, masked);
+        QFETCH(QByteArray, written);
+        launch().traceWithFormat(message, masked ? NvAppLogger::Masked::Yes : NvAppLogger::Masked::No);
+        QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] " + written + "\r\n");
+    }
+
+    // A long message from a server is cut to what its line keeps before it is
+    // masked, so logging it takes no longer than logging a short one: a
+    // 1 MB resMsg in an answer, a 60 KB reason phrase in an error, a 1 MB
+    // message of any shape. Timed against a generous deadline.
+    void longMessagesAreLoggedQuickly_data()
+    {
+        QTest::addColumn<int>("path"); // 0: an answer described, 1: an error, 2: a trace
+        QTest::addColumn<QString>("text");
+        const qsizetype mb = 1024 * 1024;
+        auto sized = [](const char *shape, qsizetype size) {
+            const QString s = QString::fromUtf8(shape);
+            return s.repeated(size / s.size() + 1).left(size);
+        };
+        QTest::newRow("1 MB resMsg, a:") << 0 << sized("a:", mb);
+        QTest::newRow("1 MB resMsg, pwd is") << 0 << sized("pwd is x ", mb);
+        QTest::newRow("60 KB reason phrase") << 1 << sized("a is a=b pwd=x ", 60 * 1024);
+        QTest::newRow("1 MB trace, a=b") << 2 << sized("a=b ", mb);
+        QTest::newRow("1 MB trace, line breaks") << 2 << sized("x\r\n", mb);
+    }
+    void longMessagesAreLoggedQuickly()
+    {
+        QFETCH(int, path);
+        QFETCH(QString, text);
+        auto &logger = launch();
+        QElapsedTimer timer;
+        timer.start();
+        if (path == 0) {
+            bool whole = true;
+            const QString shown = NvLogMask::describeMasked(QJsonObject{{"resCode", 1}, {"resMsg", text}}, 4096, &whole);
+            QVERIFY(!whole);
+            QVERIFY(shown.size() <= 4096);
+            logger.traceWithFormat(QStringLiteral("NvAppService[0x1]: responsed object = ") + shown, NvAppLogger::Masked::Yes);
+        } else if (path == 1) {
+            logger.errorWithFormat(QStringLiteral("NvAppService[0x1]: responsed error = Error Code=-1011 \"Request failed: %1 (500)\"").arg(text));
+        } else {
+            logger.traceWithFormat(text);
+        }
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        const QByteArray log = readFile(NvAppLogger::logFilePathName());
+        QVERIFY(log.startsWith(header()));
+        const QByteArray entry = log.mid(header().size());
+        QCOMPARE(entry.count('\n'), 1);
+        QVERIFY(entry.endsWith("\r\n"));
+        QVERIFY(QString::fromUtf8(entry).size() < NvLogMask::kMaximumLineCharacters + 100);
+        QVERIFY(!entry.contains("pwd=x"));
+        QVERIFY(!entry.contains("pwd is x"));
     }
 
     void entryFormat_data()

@@ -1,6 +1,7 @@
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -151,7 +152,7 @@ private Q_SLOTS:
             QCOMPARE(text, full);
             QVERIFY(text.contains(QStringLiteral("{empty = {}; mobilephone = ******8000; name = ******; none = (); token = ******;}")));
         } else {
-            QVERIFY(text.size() >= limit);
+            QVERIFY(text.size() <= limit);
             QVERIFY2(full.startsWith(text), qPrintable(text));
             QVERIFY(!text.contains(QStringLiteral("13800138000")));
             QVERIFY(!text.contains(QStringLiteral("t-1")));
@@ -162,6 +163,115 @@ private Q_SLOTS:
         for (int i = 0; i < 1000; ++i)
             rows.append(QJsonObject{{"id", i}, {"name", QStringLiteral("稳盈宝")}});
         QVERIFY(NvLogMask::describeMasked(rows, 4096).size() < 4200);
+    }
+
+    // An answer's keys are masked as its values are, so that a line built
+    // from masked parts holds no personal number anywhere; names are
+    // secrets; times, flags and counts stay.
+    void answerKeysAndKinds_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("phone as a key") << QByteArray("{\"13800138000\":{\"money\":100}}") << "{******8000 = {money = 100;};}";
+        QTest::newRow("e-mail as a key") << QByteArray("{\"zhang@example.com\":1}") << "{******@example.com = 1;}";
+        QTest::newRow("names") << QByteArray("{\"holderName\":\"赵六\",\"inviter\":\"王大锤\",\"accountName\":\"张三\",\"bankName\":\"ICBC\"}")
+                               << "{accountName = ******; bankName = ICBC; holderName = ******; inviter = ******;}";
+        QTest::newRow("times") << QByteArray("{\"ts\":1481707847,\"addTime\":\"2016-12-14 17:30:47\",\"repaymentTime\":1481709692000}")
+                               << "{addTime = 2016-12-14 17:30:47; repaymentTime = 1481709692000; ts = 1481707847;}";
+        QTest::newRow("flags and counts") << QByteArray("{\"hasSetPayPwd\":1,\"payPwdLocked\":false,\"bankCardCount\":2,\"realNameStatus\":\"1\"}")
+                                          << "{bankCardCount = 2; hasSetPayPwd = 1; payPwdLocked = 0; realNameStatus = 1;}";
+        QTest::newRow("no flag under a flag key") << QByteArray("{\"payPwdLocked\":\"hunter2\",\"addTime\":\"13800138000 x\"}")
+                                                  << "{addTime = ******8000 x; payPwdLocked = ******;}";
+    }
+    void answerKeysAndKinds()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, shown);
+        const QJsonValue answer = QJsonDocument::fromJson(json).object();
+        QCOMPARE(NvLogMask::describeMasked(answer, 100000), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(answer)), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(answer.toObject().toVariantMap())), shown);
+    }
+
+    // A line keeps only the start of a long text, and masks only what it
+    // keeps: wherever the line's end falls in a secret, the part kept is
+    // masked still, and the line stays within its limit.
+    void secretsCutByTheLimitStayMasked_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("leak");
+        QTest::newRow("password") << "pwd=hunter2" << "hu";
+        QTest::newRow("password in words") << "password is hunter2" << "hu";
+        QTest::newRow("token in words") << "token abc123XYZ" << "ab";
+        QTest::newRow("phone") << "13800138000" << "138";
+        QTest::newRow("card in groups") << "6222 0212 3456 7890" << "6222";
+        QTest::newRow("ID number in groups") << "110105 19491231 002X" << "110105";
+        QTest::newRow("e-mail address") << "zhang.san@example.com" << "zh";
+        QTest::newRow("code") << "验证码482913" << "48";
+        QTest::newRow("name") << "姓名：张三丰" << "张";
+        QTest::newRow("credentials") << "https://user:hunter2@h.example/p" << "hu";
+        QTest::newRow("encoded pair") << "pay_password%3Dhunter2" << "hu";
+    }
+    void secretsCutByTheLimitStayMasked()
+    {
+        QFETCH(QString, secret);
+        QFETCH(QString, leak);
+        const QString before = QStringLiteral("x ").repeated(40);
+        const QString text = before + secret + QStringLiteral(" and more");
+        const QString prefix = QStringLiteral("{resMsg = ");
+        for (qsizetype limit = before.size(); limit <= before.size() + secret.size() + 1; ++limit) {
+            bool whole = true;
+            const QString line = NvLogMask::maskedText(text, limit, &whole);
+            QVERIFY2(!line.contains(leak), qPrintable(line));
+            QVERIFY(line.size() <= limit);
+            QVERIFY(!whole);
+            const QString described = NvLogMask::describeMasked(QJsonObject{{"resMsg", text}}, prefix.size() + limit, &whole);
+            QVERIFY2(!described.contains(leak), qPrintable(described));
+            QVERIFY(described.size() <= prefix.size() + limit);
+            QVERIFY(!whole);
+        }
+        // A long value is cut to the line's limit, not written whole.
+        const QString longText = QStringLiteral("a:").repeated(15000);
+        QCOMPARE(NvLogMask::describeMasked(QJsonObject{{"resMsg", longText}}, 4096).size(), 4096);
+    }
+
+    // Masking reads a text once: however a hostile server shapes its
+    // message, four times the text costs about four times as much, not
+    // sixteen. Timed as a ratio of two sizes, each the fastest of a few runs
+    // of enough work to rise above the timer's noise.
+    void costGrowsWithTheText_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const char *shape : {"a:", "a=b ", "pwd=x ", "a is ", "pwd is ", "token ", "token abc123 ", "password=a b ",
+                                  "1234567890", "1234 ", "138 0013 8000 ", "{\"a\":\"b\",", "{\"pwd\":\"x\",", "\\\"pwd\\\":\\\"x\\\",",
+                                  "<pwd>x</pwd>", "a@", "a.b@c.", "://a", "%3D", "%253D", "Error Code=1 ", "x", "姓名：张三 ",
+                                  "密码：x，", "验证码是", "QMap((\"pwd\", QVariant(QString, \"x\"))"})
+            QTest::newRow(shape) << QString::fromUtf8(shape);
+    }
+    void costGrowsWithTheText()
+    {
+        QFETCH(QString, shape);
+        const auto sized = [&shape](qsizetype size) { return shape.repeated(size / shape.size() + 1).left(size); };
+        const QString small = sized(20000);
+        const QString large = sized(80000);
+        // Enough work for each run to take some milliseconds.
+        QElapsedTimer calibration;
+        calibration.start();
+        NvLogMask::maskedText(small);
+        const int runs = int(std::clamp<qint64>(5000000 / std::max<qint64>(calibration.nsecsElapsed(), 1), 1, 50));
+        const auto fastest = [runs](const QString &text) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                QElapsedTimer timer;
+                timer.start();
+                for (int i = 0; i < runs; ++i)
+                    NvLogMask::maskedText(text);
+                best = std::min(best, timer.nsecsElapsed());
+            }
+            return double(best);
+        };
+        const double ratio = fastest(large) / fastest(small);
+        QVERIFY2(ratio < 8, qPrintable(QStringLiteral("80,000 characters cost %1 times 20,000").arg(ratio)));
     }
 
     void freeText_data()
@@ -258,6 +368,39 @@ private Q_SLOTS:
         QTest::newRow("status code") << "status code: 404" << "status code: 404";
         QTest::newRow("bank and city codes") << "code=123456&bankCode=ICBC&cityCode=110000"
                                              << "code=******&bankCode=ICBC&cityCode=110000";
+        // A person's name is personal data like a phone number.
+        QTest::newRow("name") << "姓名：张三" << "姓名：******";
+        QTest::newRow("real name") << "真实姓名=张三" << "真实姓名=******";
+        QTest::newRow("card holder") << "持卡人：张三，尾号 8000" << "持卡人：******，尾号 8000";
+        QTest::newRow("account holder") << "开户名=张三&bankCode=ICBC" << "开户名=******&bankCode=ICBC";
+        QTest::newRow("account name") << "accountName=张三" << "accountName=******";
+        QTest::newRow("holder name") << "{holderName = 赵六; bankName = ICBC;}" << "{holderName = ******; bankName = ICBC;}";
+        QTest::newRow("inviter") << "params = {inviter = 王大锤; money = 100;}" << "params = {inviter = ******; money = 100;}";
+        QTest::newRow("card holder in JSON") << "{\"cardHolder\":\"张三\"}" << "{\"cardHolder\":\"******\"}";
+        QTest::newRow("name words without a separator") << "请填写姓名和户名" << "请填写姓名和户名";
+        // Secrets in the other shapes servers and pages write them.
+        QTest::newRow("code in brackets") << "您的验证码【482913】，请勿告诉他人" << "您的验证码【******】，请勿告诉他人";
+        QTest::newRow("SMS code") << "短信码：482913" << "短信码：******";
+        QTest::newRow("bearer without its header") << "retry with Bearer eyJhbGciOiJIUzI1NiJ9.e30.sig now"
+                                                    << "retry with Bearer ****** now";
+        QTest::newRow("JSON inside a string") << "resMsg = {\\\"pwd\\\":\\\"x1y2z3\\\",\\\"n\\\":1}"
+                                              << "resMsg = {\\\"pwd\\\":\\\"******\\\",\\\"n\\\":1}";
+        QTest::newRow("XML") << "<req><pwd>x1y2z3</pwd><n>1</n></req>" << "<req><pwd>******</pwd><n>1</n></req>";
+        QTest::newRow("encoded twice") << "remark=pay_password%253D123456" << "remark=pay_password%253D******";
+        QTest::newRow("form-encoded words") << "note=password+is+hunter2" << "note=password+is+******";
+        QTest::newRow("pass, PIN and CVV") << "pass=hunter2&pin=1234&cvv2=123&n=1" << "pass=******&pin=******&cvv2=******&n=1";
+        // A value ends where a Chinese sentence goes on, as it does at ASCII separators.
+        QTest::newRow("rest of a sentence") << "密码：x，投资金额1000.00元" << "密码：******，投资金额1000.00元";
+        QTest::newRow("full stop and full-width space") << "密码：hunter2。　下一步 token：abc123　完成"
+                                                        << "密码：******。　下一步 token：******　完成";
+        QTest::newRow("closing bracket") << "（口令：abc-123）请保管" << "（口令：******）请保管";
+        // A time under a time key is a time; a flag or a count is no secret.
+        QTest::newRow("times kept") << "ts = 1481707847; addTime = 2016-12-14 17:30:47; repaymentTime = 1481709692000; startDate=2016-12-14"
+                                    << "ts = 1481707847; addTime = 2016-12-14 17:30:47; repaymentTime = 1481709692000; startDate=2016-12-14";
+        QTest::newRow("no time under a time key") << "addTime = 13800138000 x" << "addTime = ******8000 x";
+        QTest::newRow("flags and counts kept") << "{hasSetPayPwd = 1; payPwdLocked = 0; bankCardCount = 2; realNameStatus = 1;}"
+                                               << "{hasSetPayPwd = 1; payPwdLocked = 0; bankCardCount = 2; realNameStatus = 1;}";
+        QTest::newRow("no flag under a flag key") << "payPwdLocked = hunter2; payPwd = 1" << "payPwdLocked = ******; payPwd = ******";
     }
 
     void freeText()
@@ -371,11 +514,21 @@ private Q_SLOTS:
         NvLogMask::installMessageFilter();
         qInfo() << "escrow result" << QVariantMap{{"CardNo", "6222021234567890"}, {"RealName", "张三"}};
         qInfo("login phone %s", "13800138000");
+        // A long message is cut to a line, masked, at once.
+        const QString message = QStringLiteral("a is pwd=x ").repeated(100000);
+        QElapsedTimer timer;
+        timer.start();
+        qInfo("%s", qUtf8Printable(message));
+        const qint64 elapsed = timer.elapsed();
         qInstallMessageHandler(previous);
-        QCOMPARE(g_lines.size(), 2);
+        QCOMPARE(g_lines.size(), 3);
         QVERIFY2(!g_lines[0].contains(QStringLiteral("6222021234567890")), qPrintable(g_lines[0]));
         QVERIFY2(!g_lines[0].contains(QStringLiteral("张三")), qPrintable(g_lines[0]));
         QCOMPARE(g_lines[1], QStringLiteral("login phone ******8000"));
+        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+        QVERIFY(g_lines[2].size() <= NvLogMask::kMaximumLineCharacters + 32);
+        QVERIFY(g_lines[2].endsWith(QStringLiteral("... (more characters)")));
+        QVERIFY(!g_lines[2].contains(QStringLiteral("pwd=x")));
     }
 
     void personal_data()
