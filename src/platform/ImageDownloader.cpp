@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -320,8 +321,10 @@ void ImageDownloader::diskRead(const QString &key, const std::optional<ImageDisk
 
 void ImageDownloader::store(const QString &key, const QByteArray &bytes, qint64 fetchedAt, bool checkHeader)
 {
-    m_disk.start([this, cache = diskCache(), name = diskKey(key), key, bytes, fetchedAt, checkHeader] {
-        if (checkHeader && !looksLikeAPicture(bytes))
+    m_disk.start([this, cache = diskCache(), home = Settings::appHome(), name = diskKey(key), key, bytes, fetchedAt,
+                  checkHeader] {
+        // An app home that went meanwhile (a test's, at its end) is not made again.
+        if ((checkHeader && !looksLikeAPicture(bytes)) || !QFileInfo::exists(home))
             return;
         if (!cache->write(name, bytes, fetchedAt)) {
             QMetaObject::invokeMethod(
