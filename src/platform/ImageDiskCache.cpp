@@ -18,10 +18,10 @@ namespace {
 // What starts every file: the format's mark, then the time its picture was
 // fetched (ms since 1970, big-endian). A file without it (an earlier app's,
 // or a broken one) counts as absent.
-constexpr char kMark[8] = {'Q', 'V', 'P', 'I', 'C', '1', '\r', '\n'};
-constexpr int kHeaderBytes = 16;
+constexpr char kCacheMark[8] = {'Q', 'V', 'P', 'I', 'C', '1', '\r', '\n'};
+constexpr int kCacheHeaderBytes = 16;
 
-bool isKey(const QString &name)
+bool isCacheFileName(const QString &name)
 {
     return name.size() == 40
         && std::all_of(name.begin(), name.end(), [](QChar c) {
@@ -29,7 +29,7 @@ bool isKey(const QString &name)
            });
 }
 
-QDateTime moment(qint64 ms)
+QDateTime asFileTime(qint64 ms)
 {
     return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
 }
@@ -65,7 +65,7 @@ void ImageDiskCache::scan()
     std::vector<Found> found;
     const QFileInfoList infos = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &info : infos) {
-        if (isKey(info.fileName()))
+        if (isCacheFileName(info.fileName()))
             found.push_back({info.fileName(), info.size(), info.lastModified().toMSecsSinceEpoch()});
         else
             QFile::remove(info.filePath()); // a write cut short by the end of an earlier run
@@ -108,13 +108,15 @@ void ImageDiskCache::touch(const QString &key, qint64 now)
     m_byUse.insert({it->used, key});
     QFile file(pathFor(key));
     if (file.open(QIODevice::ReadOnly))
-        file.setFileTime(moment(now), QFileDevice::FileModificationTime);
+        file.setFileTime(asFileTime(now), QFileDevice::FileModificationTime);
 }
 
 void ImageDiskCache::trim()
 {
-    while (m_total > m_bound.bytes && !m_byUse.empty())
-        remove(m_byUse.begin()->second);
+    while (m_total > m_bound.bytes && !m_byUse.empty()) {
+        const QString key = m_byUse.begin()->second; // a copy: removing frees the set's
+        remove(key);
+    }
 }
 
 std::optional<ImageDiskCache::Entry> ImageDiskCache::read(const QString &key, qint64 now)
@@ -129,29 +131,29 @@ std::optional<ImageDiskCache::Entry> ImageDiskCache::read(const QString &key, qi
     }
     const QByteArray data = file.readAll();
     file.close();
-    if (data.size() < kHeaderBytes || !data.startsWith(QByteArrayView(kMark, sizeof kMark))) {
+    if (data.size() < kCacheHeaderBytes || !data.startsWith(QByteArrayView(kCacheMark, sizeof kCacheMark))) {
         remove(key);
         return std::nullopt;
     }
-    const qint64 fetchedAt = qFromBigEndian<qint64>(data.constData() + sizeof kMark);
+    const qint64 fetchedAt = qFromBigEndian<qint64>(data.constData() + sizeof kCacheMark);
     // A picture from the future says the clock went back: fetch it again
     // rather than trust it for longer than the age.
     if (fetchedAt > now || now - fetchedAt >= m_bound.maximumAgeMs)
         return std::nullopt;
     touch(key, now);
-    return Entry{data.sliced(kHeaderBytes), fetchedAt};
+    return Entry{data.sliced(kCacheHeaderBytes), fetchedAt};
 }
 
 bool ImageDiskCache::write(const QString &key, const QByteArray &bytes, qint64 now)
 {
     scan();
-    if (kHeaderBytes + bytes.size() > m_bound.bytes) {
+    if (kCacheHeaderBytes + bytes.size() > m_bound.bytes) {
         remove(key); // what it held is older than these bytes
         return true;
     }
     QByteArray data;
-    data.reserve(kHeaderBytes + bytes.size());
-    data.append(kMark, sizeof kMark);
+    data.reserve(kCacheHeaderBytes + bytes.size());
+    data.append(kCacheMark, sizeof kCacheMark);
     char stamp[8];
     qToBigEndian<qint64>(now, stamp);
     data.append(stamp, sizeof stamp);
@@ -165,7 +167,7 @@ bool ImageDiskCache::write(const QString &key, const QByteArray &bytes, qint64 n
     m_total += file.bytes;
     QFile written(pathFor(key));
     if (written.open(QIODevice::ReadOnly))
-        written.setFileTime(moment(now), QFileDevice::FileModificationTime);
+        written.setFileTime(asFileTime(now), QFileDevice::FileModificationTime);
     trim();
     return true;
 }
