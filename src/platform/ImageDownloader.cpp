@@ -1,13 +1,13 @@
 #include "ImageDownloader.h"
 
-#include "AppHome.h"
+#include "MainQueue.h"
 #include "Network.h"
+#include "Settings.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkReply>
@@ -21,8 +21,6 @@
 Q_LOGGING_CATEGORY(lcImages, "quorvel.images")
 
 namespace {
-// Decoding more pixels than this on the main thread would hold up the screen.
-constexpr qint64 kInlineDecodePixels = 1024 * 1024;
 constexpr int kMemoryCacheBytes = 32 * 1024 * 1024;
 
 std::unique_ptr<ImageDownloader> &sharedInstance()
@@ -50,6 +48,14 @@ bool fitsAScreen(const QSize &size)
 {
     return !size.isValid()
         || (size.width() <= ImageDownloader::kMaximumSide && size.height() <= ImageDownloader::kMaximumSide);
+}
+
+// Whether the bytes begin as a picture the app would show: what is kept
+// without a decode is checked at least this far.
+bool looksLikeAPicture(const QByteArray &bytes)
+{
+    const QSize size = declaredSize(bytes);
+    return size.isValid() && fitsAScreen(size);
 }
 
 // The one size that serves every fit: the largest each needs, side by side.
@@ -91,14 +97,21 @@ ImageDownloader::Picture decodePicture(const QByteArray &bytes, const QList<Imag
     return {image, source.isValid() ? source : image.size()};
 }
 
-QString cacheDir()
+// Where the disk cache lives; only a path: the folder is made by the first
+// write, off the main thread.
+QString diskFolder()
 {
-    const QString dir = AppHome::caches() + QStringLiteral("/images");
-    QDir().mkpath(dir);
-    return dir;
+    return Settings::appHome() + QStringLiteral("/Library/Caches/images");
+}
+
+// The disk cache's name for a URL.
+QString diskKey(const QString &key)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 } // namespace
+
 
 ImageDownloader &ImageDownloader::shared()
 {
@@ -115,18 +128,22 @@ void ImageDownloader::resetShared()
 
 ImageDownloader::ImageDownloader(QObject *parent)
     : QObject(parent)
+    , m_bound(ImageDiskCache::Bound::configured())
 {
     // Views hold the images they show; this keeps what they let go of, for
     // the next view of the same picture.
     m_memory.setMaxCost(kMemoryCacheBytes);
     m_decoders.setMaxThreadCount(2);
+    m_disk.setMaxThreadCount(1);
 }
 
 ImageDownloader::~ImageDownloader()
 {
-    // No decode outlives the downloader: what they posted goes with it.
+    // No decode outlives the downloader: what they posted goes with it. The
+    // disk's work is finished, so that what it writes is written whole.
     m_decoders.clear();
     m_decoders.waitForDone();
+    m_disk.waitForDone();
     for (const QPointer<QNetworkReply> &reply : std::as_const(m_replies)) {
         if (reply) {
             reply->disconnect(this);
@@ -145,8 +162,15 @@ bool ImageDownloader::isLoadable(const QUrl &url)
 
 QString ImageDownloader::diskCachePath(const QUrl &url) const
 {
-    const QByteArray hash = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
-    return cacheDir() + QLatin1Char('/') + QString::fromLatin1(hash);
+    return diskFolder() + QLatin1Char('/') + diskKey(QString::fromUtf8(url.toEncoded()));
+}
+
+std::shared_ptr<ImageDiskCache> ImageDownloader::diskCache()
+{
+    const QString folder = diskFolder();
+    if (!m_diskCache || m_diskCache->folder() != folder)
+        m_diskCache = std::make_shared<ImageDiskCache>(folder, m_bound);
+    return m_diskCache;
 }
 
 QSize ImageDownloader::decodedSize(const QSize &source, const Fit &fit)
@@ -172,30 +196,37 @@ bool ImageDownloader::covers(const Picture &picture, const Fit &fit)
         && picture.image.height() >= needed.height();
 }
 
-QImage ImageDownloader::cachedImage(const QUrl &url)
+const ImageDownloader::Cached *ImageDownloader::fresh(const QString &key)
 {
-    const QString key = QString::fromUtf8(url.toEncoded());
-    if (const Picture *hit = m_memory.object(key))
-        return hit->image;
-    QFile file(diskCachePath(url));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const Picture picture = decodePicture(file.readAll(), {});
-    keep(key, picture);
-    return picture.image;
+    const Cached *hit = m_memory.object(key);
+    if (!hit)
+        return nullptr;
+    const qint64 age = Clock::currentMSecsSinceEpoch() - hit->fetchedAt;
+    if (age >= 0 && age < m_bound.maximumAgeMs)
+        return hit;
+    m_memory.remove(key);
+    return nullptr;
 }
 
-void ImageDownloader::keep(const QString &key, const Picture &picture)
+QImage ImageDownloader::cachedImage(const QUrl &url)
+{
+    const Cached *hit = fresh(QString::fromUtf8(url.toEncoded()));
+    return hit ? hit->picture.image : QImage();
+}
+
+void ImageDownloader::keep(const QString &key, const Picture &picture, qint64 fetchedAt)
 {
     if (picture.image.isNull())
         return;
-    // One decode per URL: a smaller one than what is cached adds nothing.
-    if (const Picture *cached = m_memory.object(key)) {
-        if (cached->image.width() >= picture.image.width() && cached->image.height() >= picture.image.height())
+    // One decode per URL: a smaller one of the same bytes adds nothing.
+    if (const Cached *cached = m_memory.object(key)) {
+        const QImage &image = cached->picture.image;
+        if (cached->fetchedAt >= fetchedAt && image.width() >= picture.image.width()
+            && image.height() >= picture.image.height())
             return;
     }
     // What is larger than the whole cache is not kept (QCache drops it).
-    m_memory.insert(key, new Picture(picture), costOf(picture.image));
+    m_memory.insert(key, new Cached{picture, fetchedAt}, costOf(picture.image));
 }
 
 void ImageDownloader::clearMemoryCache()
@@ -205,7 +236,7 @@ void ImageDownloader::clearMemoryCache()
 
 void ImageDownloader::clearDiskCache()
 {
-    QDir(cacheDir()).removeRecursively();
+    m_disk.start([cache = diskCache()] { cache->clear(); });
 }
 
 void ImageDownloader::answer(const QList<Waiter> &waiters, const Picture &picture)
@@ -214,6 +245,18 @@ void ImageDownloader::answer(const QList<Waiter> &waiters, const Picture &pictur
         if (w.alive() && w.callback)
             w.callback(picture);
     }
+}
+
+bool ImageDownloader::dropGone(const QString &key)
+{
+    const auto pending = m_pending.find(key);
+    if (pending == m_pending.end())
+        return false;
+    pending->removeIf([](const Waiter &w) { return !w.alive(); });
+    if (!pending->isEmpty())
+        return true;
+    m_pending.erase(pending);
+    return false;
 }
 
 void ImageDownloader::load(const QUrl &url, QObject *context, Callback callback)
@@ -234,9 +277,9 @@ void ImageDownloader::load(const QUrl &url, const Fit &fit, QObject *context, Pi
     }
 
     const QString key = QString::fromUtf8(url.toEncoded());
-    if (const Picture *hit = m_memory.object(key); hit && covers(*hit, fit)) {
+    if (const Cached *hit = fresh(key); hit && covers(hit->picture, fit)) {
         // A copy: the callback may load again and so replace the cached one.
-        const Picture picture = *hit;
+        const Picture picture = hit->picture;
         answer({waiter}, picture);
         return;
     }
@@ -244,31 +287,54 @@ void ImageDownloader::load(const QUrl &url, const Fit &fit, QObject *context, Pi
     auto pending = m_pending.find(key);
     if (pending != m_pending.end()) {
         // Decoded for with the others; or, when a decode is already under
-        // way for smaller fits, once more after it.
+        // way for smaller fits, once more after it. Rows that scroll past
+        // while it comes leave no trail.
+        pending->removeIf([](const Waiter &w) { return !w.alive(); });
         pending->append(waiter);
         return;
     }
-
-    QFile file(diskCachePath(url));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        const QSize size = declaredSize(bytes);
-        if (size.isValid() && qint64(size.width()) * size.height() <= kInlineDecodePixels) {
-            QList<Waiter> waiters{waiter};
-            const Picture picture = decodePicture(bytes, fitsToDecode(key, waiters));
-            if (!picture.image.isNull()) {
-                keep(key, picture);
-                answer(waiters, picture);
-                return;
-            }
-        } else {
-            m_pending.insert(key, {waiter});
-            decodeLater(key, bytes, Origin::Disk);
-            return;
-        }
-    }
     m_pending.insert(key, {waiter});
-    download(key, url);
+    readDisk(key);
+}
+
+void ImageDownloader::readDisk(const QString &key)
+{
+    const qint64 now = Clock::currentMSecsSinceEpoch();
+    m_disk.start([this, cache = diskCache(), name = diskKey(key), key, now] {
+        const std::optional<ImageDiskCache::Entry> entry = cache->read(name, now);
+        // Back on the main thread; the destructor waits for this job, so
+        // `this` is still there to post to.
+        QMetaObject::invokeMethod(
+            this, [this, key, entry] { diskRead(key, entry); }, Qt::QueuedConnection);
+    });
+}
+
+void ImageDownloader::diskRead(const QString &key, const std::optional<ImageDiskCache::Entry> &entry)
+{
+    if (!dropGone(key))
+        return;
+    if (entry)
+        decodeLater(key, entry->bytes, Origin::Disk, entry->fetchedAt);
+    else
+        download(key, QUrl::fromEncoded(key.toUtf8()));
+}
+
+void ImageDownloader::store(const QString &key, const QByteArray &bytes, qint64 fetchedAt, bool checkHeader)
+{
+    m_disk.start([this, cache = diskCache(), home = Settings::appHome(), name = diskKey(key), key, bytes, fetchedAt,
+                  checkHeader] {
+        // An app home that went meanwhile (a test's, at its end) is not made again.
+        if ((checkHeader && !looksLikeAPicture(bytes)) || !QFileInfo::exists(home))
+            return;
+        if (!cache->write(name, bytes, fetchedAt)) {
+            QMetaObject::invokeMethod(
+                this,
+                [key] {
+                    qCWarning(lcImages) << "could not write the image cache for" << QUrl::fromEncoded(key.toUtf8());
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 QList<ImageDownloader::Fit> ImageDownloader::fitsToDecode(const QString &key, QList<Waiter> &waiters) const
@@ -280,8 +346,8 @@ QList<ImageDownloader::Fit> ImageDownloader::fitsToDecode(const QString &key, QL
         w.decoding = true;
         fits << w.fit;
     }
-    if (const Picture *cached = m_memory.object(key))
-        fits << Fit{cached->image.size(), Qt::IgnoreAspectRatio};
+    if (const Cached *cached = m_memory.object(key))
+        fits << Fit{cached->picture.image.size(), Qt::IgnoreAspectRatio};
     return fits;
 }
 
@@ -293,25 +359,31 @@ void ImageDownloader::download(const QString &key, const QUrl &url)
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { finished(reply, key); });
 }
 
-void ImageDownloader::decodeLater(const QString &key, const QByteArray &bytes, Origin origin)
+void ImageDownloader::decodeLater(const QString &key, const QByteArray &bytes, Origin origin, qint64 fetchedAt)
 {
     const QList<Fit> fits = fitsToDecode(key, m_pending[key]);
-    m_decoders.start([this, key, bytes, fits, origin] {
+    m_decoders.start([this, key, bytes, fits, origin, fetchedAt] {
         const Picture picture = decodePicture(bytes, fits);
         // Back on the main thread; the destructor waits for this job, so
         // `this` is still there to post to.
         QMetaObject::invokeMethod(
-            this, [this, key, bytes, picture, origin] { decoded(key, bytes, picture, origin); },
+            this, [this, key, bytes, picture, origin, fetchedAt] { decoded(key, bytes, picture, origin, fetchedAt); },
             Qt::QueuedConnection);
     });
 }
 
-void ImageDownloader::decoded(const QString &key, const QByteArray &bytes, const Picture &picture, Origin origin)
+void ImageDownloader::decoded(const QString &key, const QByteArray &bytes, const Picture &picture, Origin origin,
+                              qint64 fetchedAt)
 {
+    ++m_decodes;
     const QUrl url = QUrl::fromEncoded(key.toUtf8());
+    // Only the views still there decide what comes next: one that went while
+    // the picture came neither waits for it nor asks for another decode.
+    const bool waited = dropGone(key);
     if (picture.image.isNull() && origin == Origin::Disk) {
-        // The cached file no longer decodes: fetch it again.
-        download(key, url);
+        // The cached file no longer decodes: fetch it again, if still wanted.
+        if (waited)
+            download(key, url);
         return;
     }
     QList<Waiter> waiters = m_pending.take(key);
@@ -320,9 +392,9 @@ void ImageDownloader::decoded(const QString &key, const QByteArray &bytes, const
         answer(waiters, picture);
         return;
     }
-    keep(key, picture);
-    if (origin == Origin::Download && !AppHome::writeFileAtomically(diskCachePath(url), bytes))
-        qCWarning(lcImages) << "could not write the image cache for" << url;
+    keep(key, picture, fetchedAt);
+    if (origin == Origin::Download)
+        store(key, bytes, fetchedAt, false);
     // Those who came while it decoded, needing more, get a decode of their own.
     QList<Waiter> answered;
     QList<Waiter> later;
@@ -330,17 +402,23 @@ void ImageDownloader::decoded(const QString &key, const QByteArray &bytes, const
         (w.decoding || covers(picture, w.fit) ? answered : later) << w;
     if (!later.isEmpty()) {
         m_pending.insert(key, later);
-        decodeLater(key, bytes, Origin::Again);
+        decodeLater(key, bytes, Origin::Again, fetchedAt);
     }
     answer(answered, picture);
 }
+
 void ImageDownloader::finished(QNetworkReply *reply, const QString &key)
 {
     reply->deleteLater();
     m_replies.remove(key);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !Network::answerTooLarge(reply)) {
-        decodeLater(key, Network::body(reply), Origin::Download);
+        const QByteArray bytes = Network::body(reply);
+        const qint64 now = Clock::currentMSecsSinceEpoch();
+        if (dropGone(key))
+            decodeLater(key, bytes, Origin::Download, now);
+        else
+            store(key, bytes, now, true); // for the next view that shows it; nobody to decode for now
         return;
     }
     const QUrl url = QUrl::fromEncoded(key.toUtf8());

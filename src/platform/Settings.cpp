@@ -59,4 +59,11 @@ bool weChatInstalled() { return flag("QUORVEL_WECHAT_INSTALLED"); }
 bool weiboInstalled() { return flag("QUORVEL_WEIBO_INSTALLED"); }
 bool cameraAvailable() { return flag("QUORVEL_CAMERA"); }
 
+int imageCacheMegabytes()
+{
+    bool ok = false;
+    const int megabytes = value("QUORVEL_IMAGE_CACHE_MB", QString()).trimmed().toInt(&ok);
+    return ok && megabytes >= 0 && megabytes <= 1024 * 1024 ? megabytes : 50;
+}
+
 } // namespace Settings

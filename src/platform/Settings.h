@@ -23,6 +23,9 @@ bool biometricsAvailable(); // QUORVEL_BIOMETRICS=1
 bool weChatInstalled();     // QUORVEL_WECHAT_INSTALLED=1
 bool weiboInstalled();      // QUORVEL_WEIBO_INSTALLED=1
 bool cameraAvailable();     // QUORVEL_CAMERA=1
+// QUORVEL_IMAGE_CACHE_MB: how much the pictures cached on disk may take, in
+// MB (0 keeps none); 50 when unset or not a whole number.
+int imageCacheMegabytes();
 
 // Reads an environment override, falling back to the given build value.
 QString value(const char *envName, const QString &buildValue);

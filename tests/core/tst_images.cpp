@@ -2,10 +2,35 @@
 #include "core/UIImage_RTTint.h"
 #include "core/UIImage_Tint.h"
 #include "core/UIImage_UIImageExtras.h"
+#include "platform/AppHome.h"
+#include "platform/ImageDiskCache.h"
+#include "platform/ImageDownloader.h"
+#include "platform/ImageView.h"
+#include "platform/MainQueue.h"
+#include "support/SandboxFixture.h"
+#include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -21,6 +46,47 @@ bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
         && qAbs(actual.blue() - expected.blue()) <= tolerance && qAbs(actual.alpha() - expected.alpha()) <= tolerance;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture that does not compress: its file is about three bytes a pixel.
+QByteArray noisePng(int side, quint32 seed)
+{
+    QImage image(side, side, QImage::Format_RGB888);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < side; ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), side * 3 / 4);
+    return pngOf(image);
+}
+
+// Processor time of the whole process (every thread), in ms.
+qint64 processorMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) / 1000;
+}
+
+qint64 folderBytes(const QString &path)
+{
+    qint64 total = 0;
+    for (const QFileInfo &info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden))
+        total += info.size();
+    return total;
+}
+
+QString sha1Of(const QByteArray &name)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex());
 }
 
 } // namespace
@@ -120,6 +186,252 @@ private Q_SLOTS:
         const QImage icon = UIImageExtras::IcontoSize(source, QSizeF(8, 15));
         QCOMPARE(icon.size(), QSize(8, 15));
         QCOMPARE(icon.devicePixelRatio(), 1.0);
+    }
+    // --- pictures from the network: decodes and the disk cache ---
+
+    // Two views ask for one picture at two sizes and one (or both) goes while
+    // it downloads: the picture is decoded for the views still there, once,
+    // and the downloader then rests; a view that comes later is answered.
+    void aGoneViewIsNeverDecodedFor_data()
+    {
+        QTest::addColumn<bool>("smallGoes");
+        QTest::addColumn<bool>("largeGoes");
+        QTest::addColumn<int>("decodes");
+        QTest::addColumn<int>("decodesAfter"); // with a new large view
+        QTest::newRow("the larger view goes") << false << true << 1 << 2;
+        QTest::newRow("the smaller view goes") << true << false << 1 << 1; // a memory hit
+        QTest::newRow("both go") << true << true << 0 << 1;
+    }
+    void aGoneViewIsNeverDecodedFor()
+    {
+        QFETCH(bool, smallGoes);
+        QFETCH(bool, largeGoes);
+        QFETCH(int, decodes);
+        QFETCH(int, decodesAfter);
+        TestAppHome home;
+        ImageDownloader::resetShared();
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        const QByteArray png = noisePng(600, 1);
+        // The download is held until the views are gone.
+        auto arrived = std::make_shared<std::atomic<bool>>(false);
+        auto release = std::make_shared<QSemaphore>();
+        sandbox->addRoute("/img/picture.png", [png, arrived, release](const SandboxRequest &, SandboxState &) {
+            *arrived = true;
+            release->tryAcquire(1, 5000);
+            return SandboxReply{200, png, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/picture.png");
+        ImageDownloader &images = ImageDownloader::shared();
+
+        auto small = std::make_unique<ImageView>();
+        small->resize(40, 40);
+        small->setImageUrl(url);
+        auto large = std::make_unique<ImageView>();
+        large->resize(300, 300);
+        large->setImageUrl(url);
+        QTRY_VERIFY(*arrived);
+        if (smallGoes)
+            small.reset();
+        if (largeGoes)
+            large.reset();
+        release->release();
+
+        // Answered, or (for nobody) kept on the disk for the next view.
+        if (small)
+            QTRY_COMPARE(small->image().size(), QSize(40, 40));
+        if (large)
+            QTRY_COMPARE(large->image().size(), QSize(300, 300));
+        QTRY_VERIFY(QFile::exists(images.diskCachePath(url)));
+        QCOMPARE(images.decodeCount(), decodes);
+
+        // Then the downloader rests: nothing decoded, no processor taken.
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 before = processorMs();
+        QEventLoop rest; // as the app's own loop turns (QTest::qWait sleeps between its turns)
+        QTimer::singleShot(400, &rest, &QEventLoop::quit);
+        rest.exec();
+        const qint64 spent = processorMs() - before;
+        QVERIFY2(spent < wall.elapsed() / 4,
+                 qPrintable(QStringLiteral("%1 ms of processor in %2 ms of rest").arg(spent).arg(wall.elapsed())));
+        QCOMPARE(images.decodeCount(), decodes);
+
+        // A new large view still gets its picture, without a download.
+        ImageView again;
+        again.resize(300, 300);
+        again.setImageUrl(url);
+        QTRY_COMPARE(again.image().size(), QSize(300, 300));
+        QCOMPARE(images.decodeCount(), decodesAfter);
+        QCOMPARE(images.downloadCount(), 1);
+        QCOMPARE(sandbox->requestsTo("/img/picture.png").size(), 1);
+        ImageDownloader::resetShared();
+    }
+
+    // The disk cache holds what its setting allows (1 MB here, pictures of
+    // about 300 KB): the least recently used go first, and a picture read
+    // again from the disk counts as used.
+    void theDiskCacheStaysWithinItsBound()
+    {
+        TestAppHome home;
+        qputenv("QUORVEL_IMAGE_CACHE_MB", "1");
+        const auto unset = qScopeGuard([] { qunsetenv("QUORVEL_IMAGE_CACHE_MB"); });
+        ImageDownloader::resetShared();
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        QList<QUrl> urls;
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray png = noisePng(320, quint32(i + 10));
+            QVERIFY(png.size() > 300 * 1000 && png.size() < 320 * 1024);
+            const QString path = QStringLiteral("/img/%1.png").arg(i);
+            sandbox->addRoute(path, [png](const SandboxRequest &, SandboxState &) {
+                return SandboxReply{200, png, "image/png"};
+            });
+            urls << QUrl(sandbox.baseUrl() + path.mid(1));
+        }
+        const auto load = [](const QUrl &url) {
+            bool answered = false;
+            ImageDownloader::shared().load(url, nullptr, [&](const QImage &image, const QUrl &) {
+                answered = !image.isNull();
+            });
+            return QTest::qWaitFor([&] { return answered; }, 10000);
+        };
+        const auto kept = [&](int i) { return QFile::exists(ImageDownloader::shared().diskCachePath(urls[i])); };
+
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(load(urls[i]));
+            QTRY_VERIFY(kept(i));
+        }
+        // The first is read again from the disk (the memory cache gone).
+        ImageDownloader::resetShared();
+        QVERIFY(load(urls[0]));
+        QCOMPARE(ImageDownloader::shared().downloadCount(), 0);
+        for (int i = 3; i < 5; ++i) {
+            QVERIFY(load(urls[i]));
+            QTRY_VERIFY(kept(i));
+        }
+        QTRY_VERIFY(!kept(1) && !kept(2));
+        QVERIFY(kept(0));
+        QVERIFY(kept(3));
+        QVERIFY(kept(4));
+        const QString folder = QFileInfo(ImageDownloader::shared().diskCachePath(urls[0])).absolutePath();
+        QVERIFY(folder.startsWith(home.path() + "/Library/Caches/"));
+        QVERIFY2(folderBytes(folder) <= 1024 * 1024, qPrintable(QString::number(folderBytes(folder))));
+        ImageDownloader::resetShared();
+    }
+
+    // What an earlier run left is brought within the bound when the cache is
+    // first used, the least recently used first: the order of use outlives
+    // the app. What the cache did not write is never served.
+    void theDiskCacheKeepsItsOrderAcrossRuns()
+    {
+        TestAppHome home;
+        const QString folder = home.path() + "/Library/Caches/images";
+        const QString a = sha1Of("a"), b = sha1Of("b"), c = sha1Of("c"), d = sha1Of("d");
+        const QByteArray bytes(100 * 1000, 'x');
+        const qint64 day = 24 * 3600 * 1000;
+        const qint64 t0 = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        {
+            ImageDiskCache cache(folder, {1000 * 1000, ImageDiskCache::kMaximumAgeMs});
+            QVERIFY(cache.write(a, bytes, t0));
+            QVERIFY(cache.write(b, bytes, t0 + 1000));
+            QVERIFY(cache.write(c, bytes, t0 + 2000));
+            QVERIFY(cache.read(a, t0 + 3000)); // a is now the most recently used
+            QCOMPARE(cache.totalBytes(), qint64(3 * (bytes.size() + 16)));
+        }
+        // Left by a write cut short, and by an app that wrote bytes bare.
+        QVERIFY(AppHome::writeFileAtomically(folder + "/" + c + ".Ab12Cd", "half"));
+        QVERIFY(AppHome::writeFileAtomically(folder + "/" + d, pngOf(filled(4, 4, Qt::red))));
+        {
+            QFile bare(folder + "/" + d);
+            QVERIFY(bare.open(QIODevice::ReadOnly));
+            QVERIFY(bare.setFileTime(QDateTime::fromMSecsSinceEpoch(t0 + 4000), QFileDevice::FileModificationTime));
+        }
+
+        // Room for two of the three pictures: b, used longest ago, goes.
+        ImageDiskCache cache(folder, {2 * (bytes.size() + 16) + 1000, ImageDiskCache::kMaximumAgeMs});
+        const qint64 now = t0 + 5000;
+        QVERIFY(!cache.read(d, now)); // not of this cache: gone
+        QVERIFY(!QFile::exists(folder + "/" + d));
+        QVERIFY(!QFile::exists(folder + "/" + c + ".Ab12Cd"));
+        QVERIFY(!cache.read(b, now));
+        QVERIFY(!QFile::exists(folder + "/" + b));
+        QVERIFY(cache.read(c, now));
+        const std::optional<ImageDiskCache::Entry> kept = cache.read(a, now);
+        QVERIFY(kept);
+        QCOMPARE(kept->bytes, bytes);
+        QCOMPARE(kept->fetchedAt, t0);
+        QVERIFY(folderBytes(folder) <= cache.bound().bytes);
+
+        // A picture larger than the whole cache is not kept; nor what the
+        // key held before it.
+        QVERIFY(cache.write(c, QByteArray(cache.bound().bytes, 'y'), now));
+        QVERIFY(!QFile::exists(folder + "/" + c));
+        QVERIFY(!cache.read(c, now));
+
+        // Fresh for the age (a week), then no more; a clock put back makes
+        // a picture from its future stale too.
+        QVERIFY(cache.read(a, t0 + 7 * day - 1));
+        QVERIFY(!cache.read(a, t0 + 7 * day));
+        QVERIFY(!cache.read(a, t0 - 1));
+    }
+
+    // A picture replaced at its address (an avatar) is fetched again once
+    // older than the cache's age, from the memory cache as from the disk.
+    void aPictureOlderThanTheAgeIsFetchedAgain_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("relaunch"); // the memory cache gone: from the disk
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("6 days, memory") << 6 << false << false;
+        QTest::newRow("6 days, disk") << 6 << true << false;
+        QTest::newRow("8 days, memory") << 8 << false << true;
+        QTest::newRow("8 days, disk") << 8 << true << true;
+    }
+    void aPictureOlderThanTheAgeIsFetchedAgain()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, relaunch);
+        QFETCH(bool, fetched);
+        TestAppHome home;
+        Clock::setManual(true);
+        const auto realClock = qScopeGuard([] { Clock::setManual(false); });
+        Clock::setCurrentMSecsSinceEpoch(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+        ImageDownloader::resetShared();
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        auto lock = std::make_shared<std::mutex>();
+        auto served = std::make_shared<QByteArray>(pngOf(filled(8, 8, Qt::green)));
+        sandbox->addRoute("/img/avatar.png", [lock, served](const SandboxRequest &, SandboxState &) {
+            std::lock_guard guard(*lock);
+            return SandboxReply{200, *served, "image/png"};
+        });
+        const QUrl url(sandbox.baseUrl() + "img/avatar.png");
+        const auto load = [&url] {
+            QImage answer;
+            ImageDownloader::shared().load(url, nullptr, [&](const QImage &image, const QUrl &) { answer = image; });
+            (void)QTest::qWaitFor([&] { return !answer.isNull(); }, 10000);
+            return answer;
+        };
+
+        QCOMPARE(load().pixelColor(0, 0), QColor(Qt::green));
+        QTRY_VERIFY(QFile::exists(ImageDownloader::shared().diskCachePath(url)));
+        {
+            std::lock_guard guard(*lock);
+            *served = pngOf(filled(8, 8, Qt::blue));
+        }
+        Clock::setCurrentMSecsSinceEpoch(Clock::currentMSecsSinceEpoch() + qint64(days) * 24 * 3600 * 1000);
+        if (relaunch)
+            ImageDownloader::resetShared();
+        QCOMPARE(load().pixelColor(0, 0), fetched ? QColor(Qt::blue) : QColor(Qt::green));
+        QCOMPARE(sandbox->requestsTo("/img/avatar.png").size(), fetched ? 2 : 1);
+        if (fetched) {
+            // The new picture is what the disk holds from then on.
+            ImageDownloader::resetShared();
+            QCOMPARE(load().pixelColor(0, 0), QColor(Qt::blue));
+            QCOMPARE(sandbox->requestsTo("/img/avatar.png").size(), 2);
+        }
+        ImageDownloader::resetShared();
     }
 };
 

@@ -598,7 +598,8 @@ private Q_SLOTS:
         QCOMPARE(answers[0].size(), QSize(8, 6));
         QCOMPARE(answers[1].size(), QSize(8, 6));
         QCOMPARE(sandbox->requestsTo("/img/a.png").size(), 1);
-        QVERIFY(QFile::exists(images.diskCachePath(url)));
+        // Written off the main thread, after the answer.
+        QTRY_VERIFY(QFile::exists(images.diskCachePath(url)));
         QVERIFY(images.diskCachePath(url).startsWith(m_home->path() + "/Library/Caches/"));
 
         // Memory hit: answered at once, no request.
@@ -606,11 +607,13 @@ private Q_SLOTS:
         images.load(url, nullptr, [&](const QImage &i, const QUrl &) { hit = i; });
         QCOMPARE(hit.size(), QSize(8, 6));
 
-        // Disk hit after the memory cache is gone.
+        // Disk hit after the memory cache is gone: the file is read off the
+        // main thread, so it answers later, never inside load().
         ImageDownloader::resetShared();
         hit = QImage();
         ImageDownloader::shared().load(url, nullptr, [&](const QImage &i, const QUrl &) { hit = i; });
-        QCOMPARE(hit.size(), QSize(8, 6));
+        QVERIFY(hit.isNull());
+        QTRY_COMPARE(hit.size(), QSize(8, 6));
         QCOMPARE(sandbox->requestsTo("/img/a.png").size(), 1);
         QCOMPARE(ImageDownloader::shared().downloadCount(), 0);
     }
@@ -687,7 +690,10 @@ private Q_SLOTS:
         QCOMPARE(image.isNull(), !loads);
         if (loads)
             QCOMPARE(image.size(), size);
-        QCOMPARE(QFile::exists(ImageDownloader::shared().diskCachePath(url)), loads);
+        if (loads)
+            QTRY_VERIFY(QFile::exists(ImageDownloader::shared().diskCachePath(url)));
+        else
+            QVERIFY(!QFile::exists(ImageDownloader::shared().diskCachePath(url)));
     }
 
     // A large picture decodes while the main thread goes on; its answer
