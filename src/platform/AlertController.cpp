@@ -1,6 +1,7 @@
 #include "AlertController.h"
 
 #include "Button.h"
+#include "Label.h"
 #include "Window.h"
 
 #include <QLabel>
@@ -50,15 +51,21 @@ protected:
     }
 };
 
+// A longer text ends in "…": the card and its buttons stay in the window
+// whatever a server's message holds.
+constexpr int kMaxTextLines = 10;
+
 QLabel *textLabel(QWidget *parent, const QString &text, int pixelSize, bool bold, const QColor &color)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     label->setFont(f);
+    // The narrowest card's text width (an alert's; an action sheet is wider).
+    label->setText(Label::fittedText(text, f, kAlertWidth - 32, kMaxTextLines));
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -105,6 +106,11 @@ void Hud::reset()
     ++s.generation;
 }
 
-double Hud::displayDuration(const QString &text) { return 1.5 + 0.06 * double(text.size()); }
+double Hud::displayDuration(const QString &text)
+{
+    // The card shows a few lines of any text: a longer one does not keep the
+    // HUD up for longer (a server's message of a megabyte would for hours).
+    return std::min(1.5 + 0.06 * double(text.size()), kLongestDisplay);
+}
 
 void Hud::setPresenter(Presenter presenter) { store().presenter = std::move(presenter); }

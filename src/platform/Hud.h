@@ -38,8 +38,10 @@ public:
     // Forgets everything, including the presenter (a fresh start for tests).
     static void reset();
 
-    // How long a self-dismissing message stays: 1.5 s plus 0.06 s per UTF-16 unit.
+    // How long a self-dismissing message stays: 1.5 s plus 0.06 s per UTF-16
+    // unit, at most kLongestDisplay.
     static double displayDuration(const QString &text);
+    static constexpr double kLongestDisplay = 6.0;
 
     using Presenter = std::function<void(const State &)>;
     static void setPresenter(Presenter presenter);

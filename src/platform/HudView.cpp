@@ -1,6 +1,7 @@
 #include "HudView.h"
 
 #include "ActivityIndicator.h"
+#include "Label.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,6 +16,8 @@ constexpr int kIconSide = 32;
 constexpr int kSpacing = 10;
 constexpr int kMinSide = 100;
 constexpr int kMaxTextWidth = 220;
+// A message longer than this ends in "…": the card stays in the window.
+constexpr int kMaxLines = 6;
 
 QFont hudFont()
 {
@@ -39,6 +42,7 @@ HudView::HudView(QWidget *parent) : QWidget(parent), m_spinner(new ActivityIndic
 void HudView::setState(const Hud::State &state)
 {
     m_state = state;
+    m_shownText = Label::fittedLines(state.text, hudFont(), kMaxTextWidth, kMaxLines).join(QLatin1Char('\n'));
     if (state.kind == Hud::Kind::Spinner)
         m_spinner->startAnimating();
     else
@@ -56,8 +60,8 @@ QRect HudView::cardRect() const
         return {};
     const QFontMetrics fm(hudFont());
     QRect text;
-    if (!m_state.text.isEmpty())
-        text = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::TextWordWrap | Qt::AlignCenter, m_state.text);
+    if (!m_shownText.isEmpty())
+        text = fm.boundingRect(QRect(0, 0, kMaxTextWidth, 10000), Qt::AlignCenter, m_shownText);
     int w = text.width() + 2 * kPadding;
     int h = text.height() + 2 * kPadding;
     if (hasIcon(m_state.kind)) {
@@ -137,6 +141,6 @@ void HudView::paintEvent(QPaintEvent *)
     if (!m_state.text.isEmpty()) {
         painter.setPen(Qt::white);
         painter.setFont(hudFont());
-        painter.drawText(textRect(card), Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, m_state.text);
+        painter.drawText(textRect(card), Qt::AlignHCenter | Qt::AlignTop, m_shownText);
     }
 }

@@ -20,6 +20,9 @@ public:
     bool isShowingCard() const { return m_state.kind != Hud::Kind::None; }
     // The card's rectangle in this view's coordinates (empty when nothing shows).
     QRect cardRect() const;
+    // What the card's text reads: the state's text in its lines, cut with "…"
+    // where it needs more than the card holds.
+    QString shownText() const { return m_shownText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,5 +33,7 @@ private:
     void placeSpinner();
 
     Hud::State m_state;
+    // The state's text as the card's lines show it.
+    QString m_shownText;
     ActivityIndicator *m_spinner = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QTextLayout>
 #include <QtMath>
 
 namespace Label {
@@ -156,6 +157,63 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap)
     right->setGeometry(line.right() - rightWidth + 1, line.top(), rightWidth, line.height());
     left->setGeometry(line.left(), line.top(), std::max(0, line.width() - rightWidth - (rightWidth > 0 ? gap : 0)),
                       line.height());
+}
+
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+{
+    if (cut)
+        *cut = false;
+    if (text.isEmpty() || width <= 0 || maxLines <= 0)
+        return text.isEmpty() ? QStringList() : QStringList{QString()};
+    // No character that shows is narrower than a couple of pixels: what lies
+    // past this many cannot reach the lines.
+    const qsizetype enough = qsizetype(maxLines) * (width / 2 + 1);
+    bool more = text.size() > enough;
+    QString head = more ? text.left(enough) : text;
+    if (more && head.back().isHighSurrogate())
+        head.chop(1);
+    // A text's own line breaks end its lines on the card too.
+    head.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextLayout layout(head, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines) {
+            more = true;
+            break;
+        }
+        QString part = head.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (more) {
+        const QFontMetrics metrics(font);
+        const QString ellipsis(QChar(0x2026));
+        QString &last = lines.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+            last.chop(last.size() > 1 && last.back().isLowSurrogate() ? 2 : 1);
+        last += ellipsis;
+        if (cut)
+            *cut = true;
+    }
+    return lines;
+}
+
+QString fittedText(const QString &text, const QFont &font, int width, int maxLines)
+{
+    bool cut = false;
+    const QStringList lines = fittedLines(text, font, width, maxLines, &cut);
+    return cut ? lines.join(QLatin1Char('\n')) : text;
 }
 
 } // namespace Label

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
+class QFont;
 class QLabel;
 class QWidget;
 
@@ -40,5 +42,16 @@ void fitWidth(QLabel *label, int minimumPixelSize);
 // date on the right): the right one gets the width its text needs, up to the
 // whole line less the gap, the left one what is left of the line.
 void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
+
+// The lines a wrapped text shows in at most maxLines lines of the width,
+// broken between words or, in a word wider than the line, anywhere; where the
+// text needs more, the last line ends in "…" and *cut (if given) is set. Only
+// the start of the text that can show is laid out, so a message of any length
+// from a server costs what its first lines cost, and a card that holds it
+// keeps its buttons on the screen.
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
+// For a wrapping label: the text itself when it fits in the lines, otherwise
+// the lines fittedLines() keeps, joined by line breaks.
+QString fittedText(const QString &text, const QFont &font, int width, int maxLines);
 
 } // namespace Label

@@ -2,6 +2,7 @@
 
 #include "core/UIColor_Palette.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Settings.h"
 
 #include <QFontMetricsF>
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr int kCardWidth = 300;
+// A longer text ends in "…", so the card and its buttons stay in the window
+// whatever a server's message holds.
+constexpr int kMaxTitleLines = 2;
+constexpr int kMaxContentLines = 10;
 
 QPointer<NormalAlertView> &sharedPointer()
 {
@@ -148,15 +153,17 @@ void NormalAlertView::showAlert(bool animated, const QString &tag, const QString
     // Without a title (or content) its part takes no room in the card.
     qreal titleHeight = 0;
     if (!title.isNull()) {
-        titleHeight = getLabelFinalHeight(title, m_titleLabel->font(), 280);
-        m_titleLabel->setText(title);
+        const QString shown = Label::fittedText(title, m_titleLabel->font(), 280, kMaxTitleLines);
+        titleHeight = getLabelFinalHeight(shown, m_titleLabel->font(), 280);
+        m_titleLabel->setText(shown);
         m_titleLabel->setGeometry(10, 25, 280, qCeil(titleHeight));
         m_titleLabel->show();
     }
     qreal contentHeight = 0;
     if (!content.isNull()) {
-        contentHeight = getLabelFinalHeight(content, m_contentLabel->font(), 280);
-        m_contentLabel->setText(content);
+        const QString shown = Label::fittedText(content, m_contentLabel->font(), 280, kMaxContentLines);
+        contentHeight = getLabelFinalHeight(shown, m_contentLabel->font(), 280);
+        m_contentLabel->setText(shown);
         m_contentLabel->setGeometry(10, qCeil(25 + titleHeight + 6), 280, qCeil(contentHeight));
         m_contentLabel->show();
     }

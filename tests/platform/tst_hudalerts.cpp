@@ -11,6 +11,8 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 
 #include <memory>
@@ -90,6 +92,62 @@ private Q_SLOTS:
         Clock::advance(0.2);
         QVERIFY(!hud->isVisible());
         QVERIFY(hud->cardRect().isNull());
+    }
+
+    // A server's message of any length and shape: the HUD and an alert show
+    // its first lines ending in "…", inside the window, for no longer than
+    // the longest message stays, and at the cost of what they show.
+    void longMessagesStayInTheWindow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one word, 1 MB") << QString(QStringLiteral("a:")).repeated(500000);
+        QTest::newRow("Chinese, 1 MB") << QString(QStringLiteral("余额不足")).repeated(250000);
+        QTest::newRow("words, 1 MB") << QString(QStringLiteral("word ")).repeated(200000);
+        QTest::newRow("line breaks, 1 MB") << QString(QStringLiteral("\n")).repeated(1000000);
+        QTest::newRow("pairs, 1 MB") << QString(QStringLiteral("𠮷")).repeated(500000);
+        QTest::newRow("a long address") << QString(QStringLiteral("https://example.com/")).repeated(20);
+    }
+
+    void longMessagesStayInTheWindow()
+    {
+        QFETCH(QString, text);
+        Window::instance()->resize(320, 568);
+        const QRect window = Window::instance()->rect();
+        QElapsedTimer timer;
+        timer.start();
+        Hud::showError(text);
+        HudView *hud = Window::instance()->hudView();
+        QVERIFY(window.contains(hud->cardRect()));
+        const QString shown = hud->shownText();
+        QVERIFY(shown.size() < 1000);
+        QVERIFY(shown.endsWith(QChar(0x2026)) || shown == text);
+        QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+        QVERIFY(Hud::displayDuration(text) <= Hud::kLongestDisplay);
+        Clock::advance(Hud::kLongestDisplay + 0.1);
+        QVERIFY(!hud->isVisible());
+
+        bool ok = false;
+        auto *alert = new AlertController(QStringLiteral("提醒"), text);
+        alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default, [&] { ok = true; });
+        alert->present();
+        auto *button = alert->findChild<Button *>(QStringLiteral("alertAction"));
+        QVERIFY(button);
+        QVERIFY(window.contains(QRect(button->mapTo(Window::instance(), QPoint()), button->size())));
+        for (auto *label : alert->findChildren<QLabel *>())
+            QVERIFY(label->text().size() < 1000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(ok);
+        // Generous: a layout of the whole text took seconds.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void shortMessagesShowWhole()
+    {
+        Hud::showError(QStringLiteral("网络错误"));
+        QCOMPARE(Window::instance()->hudView()->shownText(), QStringLiteral("网络错误"));
+        const QString two = QStringLiteral("第一行\n第二行");
+        Hud::showError(two);
+        QCOMPARE(Window::instance()->hudView()->shownText(), two);
     }
 
     void spinnerStaysUntilHidden()

@@ -208,6 +208,26 @@ private Q_SLOTS:
         delete keep;
     }
 
+    // A server's message (an escrow result's, say) of any length: the card
+    // shows its first lines ending in "…" and its button stays in the window.
+    void longContentKeepsTheButtonsInTheWindow()
+    {
+        Window::instance()->resize(320, 480);
+        RecordingDelegate delegate;
+        const QString content = QString(QStringLiteral("余额不足a:")).repeated(100000);
+        NormalAlertView::show(false, QStringLiteral("long"), QStringLiteral("温馨提示"), content, QString(),
+                              QStringLiteral("我知道了"), &delegate);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        const QRect window = Window::instance()->rect();
+        const QRect card(alert->alertView()->mapTo(Window::instance(), QPoint()), alert->alertView()->size());
+        QVERIFY2(window.contains(card), qPrintable(QStringLiteral("%1 x %2").arg(card.width()).arg(card.height())));
+        QVERIFY(alert->okButton()->isVisible());
+        QVERIFY(alert->contentLabel()->text().endsWith(QChar(0x2026)));
+        QVERIFY(alert->contentLabel()->text().size() < 1000);
+        alert->okButton()->sendTouchUpInside();
+        QCOMPARE(delegate.calls, QStringList{QStringLiteral("ok:long")});
+    }
+
     void twoButtonsSitCancelLeftOkRight()
     {
         RecordingDelegate delegate;
