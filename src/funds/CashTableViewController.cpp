@@ -303,7 +303,7 @@ void CashTableViewController::DoCashActionWithPwd(const std::optional<QString> &
     qDebug("branchNo=%s,,,,routFlag=%s", qPrintable(m_viewModel.branchNo().value_or(QString())),
            qPrintable(m_viewModel.routFlag()));
     const QString url = NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doCash.html"), *parameters);
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("提现"));
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("提现"), QStringLiteral("提现记录"));
 }
 
 void CashTableViewController::payPasswordViewFinish(const QString &password)

@@ -111,5 +111,5 @@ void MyBankListVC::normalAlertViewOkClicked(NormalAlertView *alert)
     const QString url = NvAppService::sharedInstance().urlForWebView(
         QStringLiteral("/app/account/disableBank.html"),
         QVariantMap{{QStringLiteral("bankNo"), m_bankCard}, {QStringLiteral("ifweb"), QStringLiteral("1")}});
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("解绑银行卡"));
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("解绑银行卡"), QStringLiteral("我的银行卡"));
 }

@@ -256,7 +256,7 @@ void RechargeTableViewController::doRecharge()
         return;
     const QString url =
         NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doRecharge.html"), *page.parameters);
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("充值"));
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, url, QStringLiteral("充值"), QStringLiteral("充值记录"));
 }
 
 void RechargeTableViewController::bankCardButtonClick()

@@ -219,7 +219,7 @@ void PurchaseProductsVC::sureToBuyMethodWithPwd(const std::optional<QString> &pa
     const QString pageUrl = NvAppService::sharedInstance().urlForWebView(path, m_request.doInvestPost());
     // The password goes to the page's request only: the screen does not keep it.
     m_request.paypwd.reset();
-    ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"));
+    ProductPageJumpMethod::jumpToPayWebviewVC(this, pageUrl, QStringLiteral("支付"), QStringLiteral("投资记录"));
 }
 
 void PurchaseProductsVC::needSetPayPwd()

@@ -170,6 +170,10 @@ int EngineWebView::errorCodeFor(int engineCode, int domain)
         return CannotConnectToHost;
     case -100: // connection closed
     case -101: // connection reset
+    case -324: // closed before any byte of the answer
+    case -354: // closed before the whole body (Content-Length)
+    case -355: // closed before the last chunk
+    case -357: // closed inside the answer's head
         return NetworkConnectionLost;
     case -106: // internet disconnected
         return NotConnectedToInternet;

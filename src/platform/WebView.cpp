@@ -69,6 +69,21 @@ QString WebView::engineError()
     return EngineWebView::loadError();
 }
 
+bool WebView::mayHaveReachedServer(int errorCode)
+{
+    switch (errorCode) {
+    case BadUrl:
+    case UnsupportedUrl:
+    case CannotFindHost:
+    case CannotConnectToHost:
+    case NotConnectedToInternet:
+    case ServerCertificateUntrusted:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool WebView::decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     const NavigationType previous = m_pendingType;

@@ -49,6 +49,12 @@ public:
     static void setFactoryForTests(Factory factory);
     // Why the real engine is not available; empty when it loaded (or was not needed yet).
     static QString engineError();
+    // Whether the request of a load that failed with this code may have
+    // reached the server. Only a failure before anything was sent (no such
+    // host, no connection, no network, a refused certificate, an address the
+    // view cannot load) proves that it did not; a connection lost, a time-out
+    // or an error of no known kind may have come after the server took it.
+    static bool mayHaveReachedServer(int errorCode);
 
     QWidget *widget() { return this; }
 

@@ -20,6 +20,10 @@ void NVPaysWebViewController::viewDidLoad()
         const bool linkClicked = m_webView && m_webView->navigationType() == WebView::NavigationType::LinkClicked;
         return shouldStartLoad(url, linkClicked);
     };
+    connect(m_webView, &WebView::loadFailed, this, [this](int errorCode, bool cancelled) {
+        if (!m_returned)
+            NVWebViewVC::showLoadFailure(errorCode, cancelled, true, {});
+    });
     m_webView->load(QUrl(NvAppService::sharedInstance().urlForWebView(apiUrl, parma)));
     m_webView->show();
 }
@@ -55,6 +59,7 @@ bool NVPaysWebViewController::shouldStartLoad(const QUrl &url, bool linkClicked)
         qWarning("NVPaysWebViewController: return link ignored (not on the platform's own page)");
         return true;
     }
+    m_returned = true;
     const QString text = url.toString(QUrl::FullyEncoded);
     qInfo("NVPaysWebViewController: %s", qPrintable(NvLogMask::maskedUrl(text)));
     const QVariantMap pairs = resultPairs(text);

@@ -12,7 +12,9 @@ class WebView;
 // The payment channel's own web page: loads the signed page of `apiUrl` with
 // `parma`; a tapped "mobile:" link on one of the platform's pages ends it:
 // its query's pairs are posted as "WEB_RESULT" (when "resCode" is given),
-// "resMsg" is shown in the "提醒" alert, and the stack pops to its root.
+// "resMsg" is shown in the "提醒" alert, and the stack pops to its root. A
+// failed load before that leaves the payment's outcome unknown (see
+// NVWebViewVC::failureText).
 class NVPaysWebViewController : public ViewController
 {
     Q_OBJECT
@@ -34,4 +36,5 @@ protected:
 
 private:
     QPointer<WebView> m_webView;
+    bool m_returned = false;
 };

@@ -123,6 +123,7 @@ bool NVWebViewVC::shouldStartLoad(const QUrl &url, bool linkClicked, bool isMain
 void NVWebViewVC::returnToApp(const QUrl &url)
 {
     qInfo("NVWebViewVC: return link %s", qPrintable(NvLogMask::maskedUrl(url.toString())));
+    m_returned = true;
     NavigationController *nav = navigationController();
     if (!nav)
         return;
@@ -157,10 +158,31 @@ void NVWebViewVC::webViewDidFinishLoad() { Hud::hide(); }
 
 void NVWebViewVC::didFailLoad(int errorCode, bool cancelled)
 {
-    // A cancelled load gives way to the navigation that replaced it.
+    if (m_returned)
+        return;
+    showLoadFailure(errorCode, cancelled, m_actsOnServer, m_outcomeRecords);
+}
+
+QString NVWebViewVC::failureText(int errorCode, bool actsOnServer, const QString &outcomeRecords)
+{
+    if (!actsOnServer || !WebView::mayHaveReachedServer(errorCode))
+        return QStringLiteral("网络错误");
+    if (outcomeRecords.isEmpty())
+        return QStringLiteral("结果未知，请稍后查看");
+    return QStringLiteral("结果未知，请在%1中查看").arg(outcomeRecords);
+}
+
+void NVWebViewVC::showLoadFailure(int errorCode, bool cancelled, bool actsOnServer, const QString &outcomeRecords)
+{
     if (cancelled || errorCode == WebView::Cancelled)
         return;
-    Hud::showError(QStringLiteral("网络错误"));
+    if (actsOnServer && WebView::mayHaveReachedServer(errorCode)) {
+        qWarning("NVWebViewVC: the page failed (%d) after its request may have reached the server: outcome unknown",
+                 errorCode);
+        Hud::showInfo(failureText(errorCode, actsOnServer, outcomeRecords));
+        return;
+    }
+    Hud::showError(failureText(errorCode, actsOnServer, outcomeRecords));
 }
 
 QString NVWebViewVC::urlEncodedString(const QString &text)

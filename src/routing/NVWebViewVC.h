@@ -12,6 +12,12 @@
 // a tapped "mobile:" link, on which the page hands control back to the app by
 // popping itself and the screen that opened it. Only such links on pages of
 // the platform's own servers count, and only http(s) pages are loaded.
+//
+// A page that acts on the server (a payment, a card, a setting) may fail after
+// the server took its request: the money may have moved while the answer was
+// lost on its way. Such a failure leaves the outcome unknown, and the page
+// says so and where to look (the screen named by outcomeRecords()), never
+// that it failed; only a failure before anything was sent is a network error.
 class NVWebViewVC : public NVRootViewController, public NVRootViewControllerDelegate
 {
     Q_OBJECT
@@ -27,6 +33,19 @@ public:
     bool forbiddenGoBack() const { return m_forbiddenGoBack; }
     void setForbiddenGoBack(bool forbidden) { m_forbiddenGoBack = forbidden; }
     WebView *webView() const { return m_webView; }
+    bool actsOnServer() const { return m_actsOnServer; }
+    void setActsOnServer(bool acts) { m_actsOnServer = acts; }
+    // The title of the screen that shows the outcome ("投资记录"); empty: none to name.
+    QString outcomeRecords() const { return m_outcomeRecords; }
+    void setOutcomeRecords(const QString &title) { m_outcomeRecords = title; }
+
+    // What a failed load says: "网络错误", or, for a page that acts on the
+    // server and whose request may have reached it, that the outcome is
+    // unknown (and where to look, when `outcomeRecords` names a screen).
+    static QString failureText(int errorCode, bool actsOnServer, const QString &outcomeRecords);
+    // Shows what a failed load says; a cancelled load gives way to the
+    // navigation that replaced it and says nothing.
+    static void showLoadFailure(int errorCode, bool cancelled, bool actsOnServer, const QString &outcomeRecords);
 
     void goBackAction();
     // Loads the page again.
@@ -53,5 +72,9 @@ private:
 
     QString m_url;
     bool m_forbiddenGoBack = false;
+    bool m_actsOnServer = false;
+    QString m_outcomeRecords;
+    // The page's "mobile:" link ended the flow: its outcome is known.
+    bool m_returned = false;
     QPointer<WebView> m_webView;
 };

@@ -60,9 +60,10 @@ ViewController *ProductPageJumpMethod::jumpToProjectDetailSegementVCFromVC(ViewC
                                    {{"moduleType", QVariant(type)}});
 }
 
-ViewController *ProductPageJumpMethod::jumpToPayWebviewVC(ViewController *vc, const QString &url, const QString &title)
+ViewController *ProductPageJumpMethod::jumpToPayWebviewVC(ViewController *vc, const QString &url, const QString &title,
+                                                          const QString &outcomeRecords)
 {
-    return ShellRouting::pushWebPage(vc, url, title, true, TabBar::Hidden);
+    return ShellRouting::pushPayPage(vc, url, title, outcomeRecords, TabBar::Hidden);
 }
 
 ViewController *ProductPageJumpMethod::jumpToWebVCFromHomePageVC(ViewController *vc, const QString &url,

@@ -25,6 +25,16 @@ void applyAndPush(NavigationController *nav, ViewController *destination, const 
     nav->push(destination, true);
 }
 
+NVWebViewVC *webPage(const QString &url, const QString &title, bool forbiddenGoBack)
+{
+    auto *page = new NVWebViewVC;
+    // Title first, then the properties, as for the storyboard scenes.
+    page->setTitle(title);
+    page->setForbiddenGoBack(forbiddenGoBack);
+    page->setUrl(url);
+    return page;
+}
+
 } // namespace
 
 ViewController *pushScene(ViewController *from, const QString &storyboard, const QString &scene, const QString &title,
@@ -56,11 +66,17 @@ ViewController *pushWebPage(ViewController *from, const QString &url, const QStr
 {
     if (!from || !from->navigationController())
         return nullptr;
-    auto *page = new NVWebViewVC;
-    // Title first, then the properties, as for the storyboard scenes.
-    page->setTitle(title);
-    page->setForbiddenGoBack(forbiddenGoBack);
-    page->setUrl(url);
+    return pushBuilt(from, webPage(url, title, forbiddenGoBack), title, tabBar);
+}
+
+ViewController *pushPayPage(ViewController *from, const QString &url, const QString &title,
+                            const QString &outcomeRecords, TabBar tabBar)
+{
+    if (!from || !from->navigationController())
+        return nullptr;
+    NVWebViewVC *page = webPage(url, title, true);
+    page->setActsOnServer(true);
+    page->setOutcomeRecords(outcomeRecords);
     return pushBuilt(from, page, title, tabBar);
 }
 

@@ -27,6 +27,11 @@ ViewController *pushBuilt(ViewController *from, ViewController *destination, con
                           TabBar tabBar);
 ViewController *pushWebPage(ViewController *from, const QString &url, const QString &title, bool forbiddenGoBack,
                             TabBar tabBar);
+// A signed page that acts on the server (NVWebViewVC::actsOnServer): going
+// back inside it is forbidden; `outcomeRecords` names the screen that shows
+// its outcome (empty: none).
+ViewController *pushPayPage(ViewController *from, const QString &url, const QString &title,
+                            const QString &outcomeRecords, TabBar tabBar);
 // The login flow (initial scene of "LoginAndRegister", in a navigation stack)
 // presented modally, animated, by `presenter`.
 ViewController *presentLogin(ViewController *presenter);

@@ -232,7 +232,7 @@ void CustomTabBarVC::normalAlertViewOkClicked(NormalAlertView *alert)
     case 101: {
         const QString url =
             NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/addBank.html"), {});
-        ProductPageJumpMethod::jumpToPayWebviewVC(current, url, QStringLiteral("绑卡"));
+        ProductPageJumpMethod::jumpToPayWebviewVC(current, url, QStringLiteral("绑卡"), QStringLiteral("我的银行卡"));
         break;
     }
     case 103:

@@ -99,6 +99,27 @@ private Q_SLOTS:
         QCOMPARE(m_app->top(), m_app->root); // the page and the list are left together
     }
 
+    // The page's answer lost after the sandbox unbound the card (the code the
+    // engine reports for a cut answer): the outcome is unknown, and the list
+    // gone back to no longer shows the card.
+    void unbindingWhosePageBreaks()
+    {
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        list->bankCardList()->tapRow(IndexPath(0, 0));
+        list->normalAlertViewOkClicked(NormalAlertView::sharedView());
+        flushEvents();
+        QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
+        QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
+        QVERIFY(m_app->account().bankCards.isEmpty());
+        RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在我的银行卡中查看")}));
+
+        tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
+        QCOMPARE(m_app->top(), static_cast<ViewController *>(list));
+        QTRY_COMPARE_WITH_TIMEOUT(list->bankCardList()->viewModel().bankCardList.size(), size_t(0), 5000);
+    }
+
     // Coming back to the list asks for it once more and shows what changed meanwhile.
     void reloadsOnReturn()
     {

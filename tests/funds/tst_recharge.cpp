@@ -117,6 +117,31 @@ private Q_SLOTS:
         QCOMPARE(m_app->top(), m_app->root);
     }
 
+    // The page's answer lost after the sandbox took the recharge (the code the
+    // engine reports for a cut answer): the outcome is unknown, and the form
+    // gone back to shows the balance afresh.
+    void rechargeWhosePageBreaks()
+    {
+        RechargeTableViewController *form = m_app->openQuickRecharge();
+        QVERIFY(form);
+        auto *balance = form->view()->findChild<QLabel *>(QStringLiteral("useMoneyLabel"));
+        QVERIFY(balance);
+        QCOMPARE(balance->text(), QStringLiteral("20,386.06元"));
+        codeFor(form, QStringLiteral("500"));
+        tap(form->rechargeButton());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<NVWebViewVC *>(m_app->top()), 5000);
+        QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
+        QCOMPARE(m_app->account().useMoney, 20886.06);
+        RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在充值记录中查看")}));
+
+        tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
+        QVERIFY(!qobject_cast<NVWebViewVC *>(m_app->top()));
+        QVERIFY(form->moneyTF()->text().isEmpty());
+        Clock::advance(1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(balance->text(), QStringLiteral("20,886.06元"), 5000);
+    }
+
     // A recharge that would open the page without a code sequence or a card stops in the form.
     void refusesWithoutSmsSequence()
     {

@@ -96,6 +96,29 @@ private Q_SLOTS:
         QCOMPARE(m_app->top(), m_app->root);
     }
 
+    // The page's answer lost after the sandbox took the withdrawal (the code
+    // the engine reports for a cut answer): the outcome is unknown, and the
+    // form gone back to shows the balance afresh.
+    void withdrawalWhosePageBreaks()
+    {
+        CashTableViewController *form = openWithdraw();
+        QVERIFY(form);
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
+        type(form->moneyTF(), QStringLiteral("1000"));
+        tap(form->cashButton());
+        QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
+        QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
+        QCOMPARE(m_app->account().useMoney, 19386.06);
+        RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在提现记录中查看")}));
+
+        tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
+        QCOMPARE(m_app->top(), static_cast<ViewController *>(form));
+        QVERIFY(form->moneyTF()->text().isEmpty());
+        Clock::advance(0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(form->useMoneyLabel()->text(), QStringLiteral("19,386.06元"), 5000);
+    }
+
     // The field never holds more than the balance.
     void amountCappedAtBalance_data()
     {

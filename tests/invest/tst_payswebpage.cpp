@@ -1,6 +1,6 @@
 // The payment channel's web page: the return link's pairs, "WEB_RESULT",
 // the "提醒" alert and the pop to the root, only for a tapped link on the
-// platform's own page.
+// platform's own page; what a failed load says.
 #include "core/NvAppService.h"
 #include "platform/AlertController.h"
 #include "platform/Animation.h"
@@ -15,6 +15,8 @@
 #include "ui/CustomNavigationVC.h"
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Hud::State)
 
 class TestPaysWebPage : public QObject
 {
@@ -105,6 +107,37 @@ private Q_SLOTS:
         view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resMsg=x")));
         QCOMPARE(NotificationCenter::defaultCenter().postedLog().size(), 0);
         QCOMPARE(m_nav->viewControllers().size(), 1);
+    }
+
+    // The payment's page broken after its request may have reached the
+    // server: the outcome is unknown; refused before anything was sent: a
+    // network error; after the return link: nothing.
+    void failures_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("returnedFirst");
+        QTest::addColumn<Hud::State>("shown");
+        QTest::newRow("connection lost") << int(WebView::NetworkConnectionLost) << false
+                                         << Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")};
+        QTest::newRow("cannot connect") << int(WebView::CannotConnectToHost) << false
+                                        << Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")};
+        QTest::newRow("after the return link") << int(WebView::NetworkConnectionLost) << true << Hud::State{};
+    }
+    void failures()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, returnedFirst);
+        QFETCH(Hud::State, shown);
+        open();
+        QPointer<RecordingWebView> view = RecordingWebView::last();
+        if (returnedFirst) {
+            view->simulateLoadFinished();
+            view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1&resMsg=done")));
+            QVERIFY(view);
+        }
+        Hud::clearHistory();
+        view->simulateLoadFailed(code);
+        QCOMPARE(Hud::history().value(0), shown);
     }
 
     void foreignPageOrRedirectIgnored()

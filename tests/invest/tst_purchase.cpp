@@ -1,7 +1,8 @@
 // The purchase road against the sandbox: a product with a red packet (coupon
 // picker, fresh token, confirmation card, trading password, signed page, the
 // "mobile:" return to the detail) and a claim (straight to its page, which
-// asks for the trading password), each with the sandbox's recorded purchase.
+// asks for the trading password), each with the sandbox's recorded purchase;
+// and purchases whose page breaks after the sandbox took them.
 #include "account/AccountTestSupport.h"
 #include "account/PasswordTestSupport.h"
 #include "invest/ConfirmToInvestView.h"
@@ -9,11 +10,13 @@
 #include "invest/InvestScenes.h"
 #include "invest/MyCouponsListVC.h"
 #include "invest/PurchaseProductsVC.h"
+#include "platform/EngineWebView.h"
 #include "platform/PagedContainer.h"
 #include "platform/RecordingWebView.h"
 #include "platform/SegmentedControl.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "support/CuttingProxy.h"
 #include "support/ScopedEnv.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/CustomNavigationVC.h"
@@ -82,6 +85,44 @@ private:
     }
 
     ViewController *top() const { return m_nav->topViewController(); }
+
+    // The figure a row of the form shows ("剩余可购金额", "可用余额").
+    static QString formFigure(TenderTableView *form, const QString &title)
+    {
+        for (int section = 0; section < 3; ++section) {
+            for (int row = 0; row < 8; ++row) {
+                TableViewCell *cell = form->cellForRowAt(IndexPath(section, row));
+                if (cell && cell->textLabel()->text() == title)
+                    return cell->detailTextLabel()->text();
+            }
+        }
+        return {};
+    }
+
+    // The app's pages and calls go through a proxy in front of the sandbox,
+    // and its pages load in the real engine.
+    std::unique_ptr<CuttingProxy> throughProxy()
+    {
+        RecordingWebView::uninstall();
+        auto proxy = std::make_unique<CuttingProxy>(m_app->server());
+        if (!proxy->isRunning())
+            return {};
+        proxy->routeAppThrough();
+        NvAppService::sharedInstance().configureFromSettings();
+        return proxy;
+    }
+
+    // Back from the broken page: the form is prepared again (a new token).
+    void backToTheForm(PurchaseProductsVC *screen)
+    {
+        const QString token = screen->request().sessionId.value_or(QString());
+        auto *back = Window::instance()->findChild<Button *>(QStringLiteral("webBackButton"));
+        QVERIFY(back);
+        tap(back);
+        QTRY_COMPARE(top(), static_cast<ViewController *>(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->request().sessionId.value_or(token) != token, 10000);
+        flushEvents();
+    }
 
 private Q_SLOTS:
     void init()
@@ -381,6 +422,111 @@ private Q_SLOTS:
         RecordingWebView::last()->simulateNavigation(QUrl(link));
         flushEvents();
         QCOMPARE(top(), m_detail);
+    }
+
+    // The signed purchase page in the real engine, through a proxy that lets
+    // its request reach the sandbox (which makes the purchase) and cuts the
+    // answer. The page says that the outcome is unknown and where to look,
+    // never "网络错误"; back on the form, what remains to buy and the balance
+    // are read afresh: the money already gone shows before a second try.
+    void purchaseWhosePageBreaks_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("closed before any byte") << 0.0;
+        QTest::newRow("half the page") << 0.5;
+        QTest::newRow("the outcome shown, not the link") << 0.8;
+    }
+    void purchaseWhosePageBreaks()
+    {
+        QFETCH(double, fraction);
+        std::unique_ptr<CuttingProxy> proxy = throughProxy();
+        QVERIFY(proxy);
+        proxy->cut(QStringLiteral("/app/invest/doInvest.html"), fraction);
+        FirstProduct opened;
+        openFirstProduct(opened);
+        if (QTest::currentTestFailed())
+            return;
+        PurchaseProductsVC *screen = opened.screen;
+        TenderTableView *form = screen->tableView();
+        // 稳盈宝QV2405001: 200,000 of which 62.5 % sold; the demo investor's balance.
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("75,000.00元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+
+        type(form->textCell()->inputMoney(), QStringLiteral("1000"));
+        tap(form->confirmView()->confirm());
+        auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
+        QVERIFY(card);
+        tap(card->confirmButton());
+        auto *pay = Window::instance()->findChild<PayPasswordView *>();
+        QVERIFY(pay && pay->isVisible());
+        type(pay->passwordTextField(), kPayPassword);
+        tap(pay->sureBtn());
+        auto *page = qobject_cast<NVWebViewVC *>(top());
+        QVERIFY(page);
+        QVERIFY(qobject_cast<EngineWebView *>(page->webView()));
+
+        const QString unknown = QStringLiteral("结果未知，请在投资记录中查看");
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
+        QCOMPARE(proxy->cutCount(), 1);
+        {
+            auto guard = m_app->state().lock();
+            QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
+            QCOMPARE(m_app->account().useMoney, 19386.06);
+        }
+        backToTheForm(screen);
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("74,000.00元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,386.06元"));
+        QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
+        QCOMPARE(m_app->requestCount(QStringLiteral("/app/invest/doInvest.html")), 1);
+    }
+
+    // A claim's page asks for the trading password and pays on its form's
+    // post: the post's answer is lost. The outcome is unknown, and the claim
+    // form shows what remains of the claim and the balance after the purchase.
+    void claimWhosePageBreaks()
+    {
+        const qint64 now = m_app->sandbox->daysIntoRunningPeriod(QStringLiteral("88001"), 15);
+        m_app->state().setClock([now] { return now; });
+        std::unique_ptr<CuttingProxy> proxy = throughProxy();
+        QVERIFY(proxy);
+        proxy->cut(QStringLiteral("/app/bond/doBond.html"), 0, QStringLiteral("POST"));
+        {
+            auto guard = m_app->state().lock();
+            const QJsonObject c = m_app->state().market.claims.at(0).toObject();
+            auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
+            context->setString(c.value("id").toString(), QStringLiteral("detailBorrowId"));
+            context->setString(c.value("uuid").toString(), QStringLiteral("bonduuid"));
+        }
+        PurchaseProductsVC *screen = openPurchase(1);
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("15,000.00元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+        type(form->textCell()->inputMoney(), QStringLiteral("1000"));
+        Hud::clearHistory();
+        tap(form->confirmView()->confirm());
+        auto *page = qobject_cast<NVWebViewVC *>(top());
+        QVERIFY(page);
+        auto *engine = qobject_cast<EngineWebView *>(page->webView());
+        QVERIFY(engine);
+
+        // The password form on show (its load ended), then typed and sent.
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Spinner, {}) && Hud::current().kind == Hud::Kind::None, 30000);
+        engine->runJavaScript(QStringLiteral("document.getElementById('tradepwd').value = '%1';"
+                                             "document.getElementById('submit').click();").arg(kPayPassword));
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, QStringLiteral("结果未知，请在投资记录中查看")), 30000);
+        QCOMPARE(proxy->cutCount(), 1);
+        {
+            auto guard = m_app->state().lock();
+            QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
+            // 1,000 at 98.5 % and the interest accrued on it (see claim()): 989.79.
+            QCOMPARE(m_app->account().useMoney, 19396.27);
+        }
+        backToTheForm(screen);
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("14,000.00元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.27元"));
+        QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
     }
 
     void dialogsBeforeThePage()

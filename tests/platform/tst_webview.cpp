@@ -1,13 +1,16 @@
 // The real web view from the quorvel_webengine plug-in against the sandbox:
-// certificate trust through the configured CA, and return links ("mobile:")
-// reaching the navigation policy and being cancelled.
+// certificate trust through the configured CA, return links ("mobile:")
+// reaching the navigation policy and being cancelled, and what a broken
+// answer or a refused connection says about the request.
 #include "platform/Application.h"
 #include "platform/WebView.h"
+#include "support/CuttingProxy.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QThread>
 
@@ -75,6 +78,67 @@ private Q_SLOTS:
         QVERIFY(sandbox->requestsTo("/sandbox/return.html").isEmpty());
         for (const Navigation &n : navigations)
             QVERIFY(n.url.scheme() != "mobile");
+    }
+
+
+    // An answer that breaks after the server took the request (a proxy cuts
+    // it) is a failed load whose request may have reached the server, and
+    // the engine does not send it again; a refused connection never reached it.
+    void aBrokenAnswerMayHaveReachedTheServer_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("closed before any byte") << 0.0;
+        QTest::newRow("cut inside the head") << 0.1;
+        QTest::newRow("half the page") << 0.5;
+        QTest::newRow("the outcome shown, not the link") << 0.8;
+    }
+    void aBrokenAnswerMayHaveReachedTheServer()
+    {
+        QFETCH(double, fraction);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/outcome.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"),
+                                       QStringLiteral("<p id=\"message\">投资成功</p>\n<p><a id=\"done\" "
+                                                      "href=\"mobile:finish?resCode=1&amp;resMsg=ok\">返回</a></p>\n"));
+        });
+        CuttingProxy proxy(sandbox.server());
+        QVERIFY(proxy.isRunning());
+        proxy.routeAppThrough();
+        proxy.cut(QStringLiteral("/test/outcome.html"), fraction);
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/outcome.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 30000);
+        QTest::qWait(300); // room for a second attempt to show
+
+        QCOMPARE(proxy.cutCount(), 1);
+        QCOMPARE(sandbox->requestsTo("/test/outcome.html").size(), 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::NetworkConnectionLost));
+        QCOMPARE(failed.first().at(1).toBool(), false);
+        QVERIFY(WebView::mayHaveReachedServer(failed.first().at(0).toInt()));
+    }
+
+    void aRefusedConnectionNeverReachedTheServer()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(QStringLiteral("https://127.0.0.1:%1/app/invest/doInvest.html").arg(port)));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 30000);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::CannotConnectToHost));
+        QVERIFY(!WebView::mayHaveReachedServer(failed.first().at(0).toInt()));
     }
 
     void returnLinkReachesThePolicyAndIsCancelled_data()

@@ -211,6 +211,7 @@ private Q_SLOTS:
         QCOMPARE(page->title(), title);
         QCOMPARE(page->url(), QStringLiteral("https://api.quorvel.com/app/account/doRecharge.html?a=1"));
         QCOMPARE(page->forbiddenGoBack(), forbidden);
+        QCOMPARE(page->actsOnServer(), forbidden); // the pay page, and only it
         QCOMPARE(page->hidesBottomBarWhenPushed(), tabBarHidden);
     }
 

@@ -333,6 +333,8 @@ private Q_SLOTS:
             QVERIFY(page);
             QCOMPARE(page->title(), QStringLiteral("绑卡"));
             QVERIFY(page->forbiddenGoBack());
+            QVERIFY(page->actsOnServer());
+            QCOMPARE(page->outcomeRecords(), QStringLiteral("我的银行卡"));
             QVERIFY(page->url().contains(QStringLiteral("app/account/addBank.html?")));
             QVERIFY(page->url().contains(QStringLiteral("signa=")));
         } else {

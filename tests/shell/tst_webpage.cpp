@@ -54,7 +54,7 @@ private:
         for (int i = 1; i < below; ++i)
             m_nav->push(new Screen, false);
         ViewController *opener = m_nav->topViewController();
-        auto *page = qobject_cast<NVWebViewVC *>(pay ? ProductPageJumpMethod::jumpToPayWebviewVC(opener, url, "充值")
+        auto *page = qobject_cast<NVWebViewVC *>(pay ? ProductPageJumpMethod::jumpToPayWebviewVC(opener, url, "充值", "充值记录")
                                                      : MoreModulePageJumpMethod::jumpToWebVCFromVC(opener, url, "公告"));
         return page;
     }
@@ -146,22 +146,39 @@ private Q_SLOTS:
         QCOMPARE(m_nav->viewControllers().size(), 1);
     }
 
+    // A page that acts on the server says the outcome is unknown when its
+    // request may have reached the server; a failure before anything was
+    // sent, or on a plain page, is a network error.
     void spinnerAndFailures_data()
     {
+        QTest::addColumn<bool>("pay");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<int>("kind");
-        QTest::newRow("timed out") << int(WebView::TimedOut) << false << int(Hud::Kind::Error);
-        QTest::newRow("cannot connect") << int(WebView::CannotConnectToHost) << false << int(Hud::Kind::Error);
-        QTest::newRow("untrusted") << int(WebView::ServerCertificateUntrusted) << false << int(Hud::Kind::Error);
-        QTest::newRow("cancelled") << int(WebView::Cancelled) << true << int(Hud::Kind::Spinner);
+        QTest::addColumn<QString>("text");
+        const int error = int(Hud::Kind::Error);
+        const int info = int(Hud::Kind::Info);
+        const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");
+        const QString network = QStringLiteral("网络错误");
+        QTest::newRow("pay page, connection lost") << true << int(WebView::NetworkConnectionLost) << false << info << unknown;
+        QTest::newRow("pay page, timed out") << true << int(WebView::TimedOut) << false << info << unknown;
+        QTest::newRow("pay page, unknown error") << true << int(WebView::UnknownError) << false << info << unknown;
+        QTest::newRow("pay page, cannot connect") << true << int(WebView::CannotConnectToHost) << false << error << network;
+        QTest::newRow("pay page, no such host") << true << int(WebView::CannotFindHost) << false << error << network;
+        QTest::newRow("pay page, offline") << true << int(WebView::NotConnectedToInternet) << false << error << network;
+        QTest::newRow("pay page, untrusted") << true << int(WebView::ServerCertificateUntrusted) << false << error << network;
+        QTest::newRow("plain page, connection lost") << false << int(WebView::NetworkConnectionLost) << false << error << network;
+        QTest::newRow("plain page, timed out") << false << int(WebView::TimedOut) << false << error << network;
+        QTest::newRow("pay page, cancelled") << true << int(WebView::Cancelled) << true << int(Hud::Kind::Spinner) << QString();
     }
     void spinnerAndFailures()
     {
+        QFETCH(bool, pay);
         QFETCH(int, code);
         QFETCH(bool, cancelled);
         QFETCH(int, kind);
-        openPage(1, kOwnPage);
+        QFETCH(QString, text);
+        openPage(1, kOwnPage, pay);
         RecordingWebView *view = RecordingWebView::last();
         view->simulateNavigation(QUrl("https://api.quorvel.com/start.html"));
         QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
@@ -171,8 +188,36 @@ private Q_SLOTS:
         QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
         view->simulateLoadFailed(code, cancelled);
         QCOMPARE(int(Hud::current().kind), kind);
-        if (kind == int(Hud::Kind::Error))
-            QCOMPARE(Hud::current().text, QStringLiteral("网络错误"));
+        QCOMPARE(Hud::current().text, text);
+    }
+
+    // Which screen a pay page points to is its opener's; without one the
+    // outcome is unknown all the same.
+    void unknownOutcomeWithoutRecords()
+    {
+        m_nav = new CustomNavigationVC(new Screen);
+        Window::instance()->setRootViewController(m_nav);
+        auto *page = qobject_cast<NVWebViewVC *>(
+            ProductPageJumpMethod::jumpToPayWebviewVC(m_nav->topViewController(), kOwnPage, "交易密码"));
+        QVERIFY(page && page->actsOnServer());
+        QVERIFY(page->outcomeRecords().isEmpty());
+        RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")}));
+    }
+
+    // Once the page's "mobile:" link has ended the flow, its outcome is
+    // known: a failure the closing page reports afterwards says nothing.
+    void noFailureAfterTheReturnLink()
+    {
+        openPage(2, kOwnPage);
+        QPointer<RecordingWebView> view = RecordingWebView::last();
+        view->simulateLoadFinished();
+        view->simulateNavigation(QUrl(QStringLiteral("mobile:finish?resCode=1")));
+        QCOMPARE(m_nav->viewControllers().size(), 1);
+        QVERIFY(view); // the page goes later
+        Hud::clearHistory();
+        view->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QVERIFY(Hud::history().isEmpty());
     }
 
     void onlyWebAddressesAreLoaded_data()

@@ -1,0 +1,302 @@
+#include "CuttingProxy.h"
+
+#include "SandboxServer.h"
+#include "SandboxTls.h"
+
+#include <QFile>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+
+namespace {
+
+struct Cut {
+    QString path;
+    QString method;
+    double fraction = 0;
+};
+
+struct Rules {
+    mutable QMutex mutex;
+    QList<Cut> cuts;
+    int cutCount = 0;
+
+    // The fraction of the answer to pass on; 1 when the request is not cut.
+    double fractionFor(const QString &method, const QString &path)
+    {
+        QMutexLocker lock(&mutex);
+        for (const Cut &c : std::as_const(cuts)) {
+            if (c.path == path && (c.method.isEmpty() || c.method.compare(method, Qt::CaseInsensitive) == 0)) {
+                ++cutCount;
+                return c.fraction;
+            }
+        }
+        return 1;
+    }
+};
+
+QByteArray privateKeyPem(EVP_PKEY *key)
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    if (!bio)
+        return {};
+    QByteArray pem;
+    if (PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+        char *data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        pem = QByteArray(data, int(size));
+    }
+    BIO_free(bio);
+    return pem;
+}
+
+// The request whole (head and a Content-Length body), or nothing yet.
+struct Request {
+    QByteArray head;
+    QByteArray body;
+    QString method;
+    QString path;
+};
+
+std::optional<Request> takeRequest(const QByteArray &buffer)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return std::nullopt;
+    Request r;
+    r.head = buffer.left(end);
+    qint64 length = 0;
+    const QList<QByteArray> lines = r.head.split('\n');
+    for (const QByteArray &raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.toLower().startsWith("content-length:"))
+            length = line.mid(15).trimmed().toLongLong();
+    }
+    if (buffer.size() < end + 4 + length)
+        return std::nullopt;
+    r.body = buffer.mid(end + 4, length);
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    r.method = QString::fromLatin1(first.value(0));
+    const QByteArray target = first.value(1);
+    const qsizetype query = target.indexOf('?');
+    r.path = QString::fromLatin1(query < 0 ? target : target.left(query));
+    return r;
+}
+
+// The request as it goes on to the server: one request on its connection.
+QByteArray forwarded(const Request &r)
+{
+    QByteArray out;
+    for (const QByteArray &raw : r.head.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
+        if (name == "connection" || name == "keep-alive" || name == "proxy-connection")
+            continue;
+        out += line + "\r\n";
+    }
+    out += "Connection: close\r\n\r\n";
+    return out + r.body;
+}
+
+class Worker : public QObject
+{
+public:
+    Worker(quint16 targetPort, QList<QSslCertificate> targetCa, Rules *rules)
+        : m_targetPort(targetPort), m_targetCa(std::move(targetCa)), m_rules(rules)
+    {
+    }
+
+    quint16 listen(const QSslConfiguration &config)
+    {
+        m_server = new QSslServer(this);
+        m_server->setSslConfiguration(config);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
+                serve(qobject_cast<QSslSocket *>(socket));
+        });
+        if (!m_server->listen(QHostAddress::LocalHost, 0))
+            return 0;
+        return m_server->serverPort();
+    }
+
+private:
+    void serve(QSslSocket *client)
+    {
+        if (!client)
+            return;
+        client->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        auto taken = std::make_shared<bool>(false);
+        connect(client, &QSslSocket::disconnected, client, &QObject::deleteLater);
+        connect(client, &QSslSocket::readyRead, this, [this, client, buffer, taken] {
+            *buffer += client->readAll();
+            if (*taken)
+                return;
+            if (std::optional<Request> r = takeRequest(*buffer)) {
+                *taken = true;
+                forward(client, *r);
+            }
+        });
+    }
+
+    void forward(QSslSocket *client, const Request &request)
+    {
+        QPointer<QSslSocket> to(client);
+        auto *upstream = new QSslSocket(this);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setCaCertificates(m_targetCa);
+        upstream->setSslConfiguration(config);
+        auto answer = std::make_shared<QByteArray>();
+        auto delivered = std::make_shared<bool>(false);
+        auto deliver = [this, to, request, answer, delivered, upstream] {
+            if (*delivered)
+                return;
+            *delivered = true;
+            upstream->deleteLater();
+            if (!to)
+                return;
+            const double fraction = m_rules->fractionFor(request.method, request.path);
+            const qint64 keep = fraction >= 1 ? answer->size() : qint64(fraction * double(answer->size()));
+            if (keep > 0)
+                to->write(answer->left(keep));
+            to->disconnectFromHost();
+        };
+        connect(upstream, &QSslSocket::encrypted, upstream, [upstream, request] { upstream->write(forwarded(request)); });
+        connect(upstream, &QSslSocket::readyRead, upstream, [upstream, answer] { *answer += upstream->readAll(); });
+        connect(upstream, &QSslSocket::disconnected, this, [upstream, answer, deliver] {
+            *answer += upstream->readAll();
+            deliver();
+        });
+        connect(upstream, &QSslSocket::errorOccurred, this, [upstream, to, delivered](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError || *delivered)
+                return;
+            qWarning("CuttingProxy: the server's connection failed: %s", qPrintable(upstream->errorString()));
+            *delivered = true;
+            upstream->deleteLater();
+            if (to)
+                to->abort();
+        });
+        upstream->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_targetPort);
+    }
+
+    quint16 m_targetPort;
+    QList<QSslCertificate> m_targetCa;
+    Rules *m_rules;
+    QSslServer *m_server = nullptr;
+};
+
+struct SavedVariable {
+    QByteArray name;
+    QByteArray value;
+    bool wasSet = false;
+};
+
+} // namespace
+
+struct CuttingProxy::Private {
+    SandboxTls tls;
+    Rules rules;
+    QThread thread;
+    Worker *worker = nullptr;
+    quint16 port = 0;
+    QTemporaryDir dir;
+    QString caPath;
+    QList<SavedVariable> saved;
+
+    void setVariable(const char *name, const QString &value)
+    {
+        saved.append({QByteArray(name), qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv(name, value.toUtf8());
+    }
+};
+
+CuttingProxy::CuttingProxy(SandboxServer &server)
+    : d(std::make_unique<Private>())
+{
+    if (!d->tls.generate() || !d->dir.isValid()) {
+        qWarning("CuttingProxy: no certificate: %s", qPrintable(d->tls.errorString()));
+        return;
+    }
+    QFile sandboxCa(server.caPemPath());
+    if (!sandboxCa.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray sandboxPem = sandboxCa.readAll();
+    d->caPath = d->dir.filePath(QStringLiteral("ca.pem"));
+    QFile ca(d->caPath);
+    if (!ca.open(QIODevice::WriteOnly) || ca.write(d->tls.caCertificatePem() + "\n" + sandboxPem) < 0)
+        return;
+    ca.close();
+
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(QSslCertificate(d->tls.serverCertificatePem(), QSsl::Pem));
+    config.setPrivateKey(QSslKey(privateKeyPem(d->tls.serverKey()), QSsl::Ec, QSsl::Pem));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    d->worker = new Worker(server.port(), QSslCertificate::fromData(sandboxPem, QSsl::Pem), &d->rules);
+    d->worker->moveToThread(&d->thread);
+    d->thread.start();
+    quint16 port = 0;
+    QMetaObject::invokeMethod(d->worker, [&] { port = d->worker->listen(config); }, Qt::BlockingQueuedConnection);
+    d->port = port;
+    if (!port)
+        qWarning("CuttingProxy: cannot listen");
+}
+
+CuttingProxy::~CuttingProxy()
+{
+    if (d->worker) {
+        Worker *worker = d->worker;
+        QMetaObject::invokeMethod(worker, [worker] { delete worker; }, Qt::BlockingQueuedConnection);
+        d->worker = nullptr;
+    }
+    d->thread.quit();
+    d->thread.wait();
+    for (auto it = d->saved.crbegin(); it != d->saved.crend(); ++it) {
+        if (it->wasSet)
+            qputenv(it->name.constData(), it->value);
+        else
+            qunsetenv(it->name.constData());
+    }
+}
+
+bool CuttingProxy::isRunning() const { return d->port != 0; }
+
+QString CuttingProxy::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(d->port); }
+
+QString CuttingProxy::caPemPath() const { return d->caPath; }
+
+void CuttingProxy::routeAppThrough()
+{
+    d->setVariable("QUORVEL_API_SERVER", baseUrl());
+    d->setVariable("QUORVEL_TEST_SERVER", baseUrl());
+    d->setVariable("QUORVEL_CA_FILE", d->caPath);
+}
+
+void CuttingProxy::cut(const QString &path, double fraction, const QString &method)
+{
+    QMutexLocker lock(&d->rules.mutex);
+    d->rules.cuts.append({path, method, fraction});
+}
+
+void CuttingProxy::clearCuts()
+{
+    QMutexLocker lock(&d->rules.mutex);
+    d->rules.cuts.clear();
+}
+
+int CuttingProxy::cutCount() const
+{
+    QMutexLocker lock(&d->rules.mutex);
+    return d->rules.cutCount;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class SandboxServer;
+
+// A TLS proxy on loopback in front of the in-process sandbox, for answers that
+// break on their way back. Each request is taken whole and forwarded to the
+// sandbox over a connection of the proxy's own; the sandbox does its part and
+// its answer is read whole. The answer then goes back as it came, or cut when
+// its request matches cut(): the first `fraction` of the answer's bytes (head
+// and body) and the connection closes; at 0 it closes before any byte of the
+// answer. One request per connection: every answer says "Connection: close".
+//
+// The proxy serves its own certificate for 127.0.0.1; its CA file trusts the
+// proxy and the sandbox both (the answers name the sandbox's own address for
+// pictures). The proxy works on a thread of its own.
+class CuttingProxy
+{
+public:
+    explicit CuttingProxy(SandboxServer &server);
+    ~CuttingProxy();
+    CuttingProxy(const CuttingProxy &) = delete;
+    CuttingProxy &operator=(const CuttingProxy &) = delete;
+
+    bool isRunning() const;
+    QString baseUrl() const; // "https://127.0.0.1:<port>/"
+    QString caPemPath() const;
+
+    // Points the app at the proxy instead of the sandbox (QUORVEL_API_SERVER,
+    // QUORVEL_TEST_SERVER and QUORVEL_CA_FILE) until the proxy goes; the
+    // caller then has the app read its settings again.
+    void routeAppThrough();
+
+    // Every later answer to a request for the path (without its query) is cut
+    // after `fraction` of its bytes; `method` empty: any method.
+    void cut(const QString &path, double fraction, const QString &method = {});
+    void clearCuts();
+    // How many answers were cut so far.
+    int cutCount() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
