@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QtGui/private/qopenglcontext_p.h>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -76,6 +77,10 @@ QWebEngineProfile *WebEnginePlugin::profile()
         if (!m_profile->isOffTheRecord())
             m_profile = new QWebEngineProfile(QCoreApplication::instance());
         m_profile->installUrlSchemeHandler(kReturnScheme, new ReturnSchemeHandler(m_profile));
+        // A failed page stays blank and the app says what happened: the
+        // engine's own error page is in English and its Reload button would
+        // send a signed payment request again.
+        m_profile->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     }
     return m_profile;
 }

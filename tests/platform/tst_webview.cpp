@@ -123,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(failed.first().at(0).toInt(), int(WebView::NetworkConnectionLost));
         QCOMPARE(failed.first().at(1).toBool(), false);
         QVERIFY(WebView::mayHaveReachedServer(failed.first().at(0).toInt()));
+        // No engine's error page (titled by the host): its Reload button
+        // would send the signed request again.
+        QVERIFY(view->title() != proxy.baseUrl().section(QLatin1Char('/'), 2, 2).section(QLatin1Char(':'), 0, 0));
     }
 
     void aRefusedConnectionNeverReachedTheServer()
