@@ -144,3 +144,18 @@ bool SandboxTls::generate()
 
 QByteArray SandboxTls::caCertificatePem() const { return toPem(m_caCert); }
 QByteArray SandboxTls::serverCertificatePem() const { return toPem(m_serverCert); }
+
+QByteArray SandboxTls::serverKeyPem() const
+{
+    BIO *bio = BIO_new(BIO_s_mem());
+    if (!bio || !m_serverKey)
+        return {};
+    QByteArray pem;
+    if (PEM_write_bio_PrivateKey(bio, m_serverKey, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+        char *data = nullptr;
+        const long size = BIO_get_mem_data(bio, &data);
+        pem = QByteArray(data, int(size));
+    }
+    BIO_free(bio);
+    return pem;
+}

@@ -28,6 +28,9 @@ public:
     EVP_PKEY *serverKey() const { return m_serverKey; }
     QByteArray caCertificatePem() const;
     QByteArray serverCertificatePem() const;
+    // The server key for a peer of the tests' own that stands where the
+    // sandbox does (a proxy, a hostile server); never written to disk.
+    QByteArray serverKeyPem() const;
     QString errorString() const { return m_error; }
 
 private:

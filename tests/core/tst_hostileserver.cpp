@@ -23,27 +23,12 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
-#include <openssl/bio.h>
-#include <openssl/pem.h>
 
 #include <algorithm>
 #include <memory>
 #include <type_traits>
 
 namespace {
-
-QByteArray keyPem(EVP_PKEY *key)
-{
-    BIO *bio = BIO_new(BIO_s_mem());
-    QByteArray pem;
-    if (PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
-        char *data = nullptr;
-        const long size = BIO_get_mem_data(bio, &data);
-        pem = QByteArray(data, int(size));
-    }
-    BIO_free(bio);
-    return pem;
-}
 
 const QByteArray kEnvelope = "{\"resCode\":1,\"resMsg\":\"ok\"}";
 
@@ -105,7 +90,7 @@ public:
             return false;
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setLocalCertificate(QSslCertificate(m_tls.serverCertificatePem()));
-        config.setPrivateKey(QSslKey(keyPem(m_tls.serverKey()), QSsl::Ec));
+        config.setPrivateKey(QSslKey(m_tls.serverKeyPem(), QSsl::Ec));
         m_server.setSslConfiguration(config);
         connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, &HostileServer::accept);
         if (!m_server.listen(QHostAddress::LocalHost))

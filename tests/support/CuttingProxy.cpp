@@ -16,8 +16,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <openssl/bio.h>
-#include <openssl/pem.h>
 
 namespace {
 
@@ -45,21 +43,6 @@ struct Rules {
         return 1;
     }
 };
-
-QByteArray privateKeyPem(EVP_PKEY *key)
-{
-    BIO *bio = BIO_new(BIO_s_mem());
-    if (!bio)
-        return {};
-    QByteArray pem;
-    if (PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
-        char *data = nullptr;
-        const long size = BIO_get_mem_data(bio, &data);
-        pem = QByteArray(data, int(size));
-    }
-    BIO_free(bio);
-    return pem;
-}
 
 // The request whole (head and a Content-Length body), or nothing yet.
 struct Request {
@@ -240,7 +223,7 @@ CuttingProxy::CuttingProxy(SandboxServer &server)
 
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     config.setLocalCertificate(QSslCertificate(d->tls.serverCertificatePem(), QSsl::Pem));
-    config.setPrivateKey(QSslKey(privateKeyPem(d->tls.serverKey()), QSsl::Ec, QSsl::Pem));
+    config.setPrivateKey(QSslKey(d->tls.serverKeyPem(), QSsl::Ec, QSsl::Pem));
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
 
     d->worker = new Worker(server.port(), QSslCertificate::fromData(sandboxPem, QSsl::Pem), &d->rules);
