@@ -30,34 +30,6 @@ QString info(const char *key)
 
 const QString kRule = QStringLiteral("================================================");
 
-// One entry, one line: line breaks and other control characters are written
-// escaped ("\n", "\r", "\u2028"), so that no message, whatever it holds,
-// can end its entry and write one of its own.
-QString oneLine(const QString &text)
-{
-    auto isControl = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
-    };
-    if (std::none_of(text.begin(), text.end(), isControl))
-        return text;
-    QString out;
-    out.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        if (!isControl(c))
-            out += c;
-        else if (c == u'\n')
-            out += QLatin1String("\\n");
-        else if (c == u'\r')
-            out += QLatin1String("\\r");
-        else if (c == u'\t')
-            out += QLatin1String("\\t");
-        else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-    }
-    return out;
-}
-
 } // namespace
 
 NvAppLogger::NvAppLogger() = default;
@@ -128,7 +100,7 @@ void NvAppLogger::writeEntry(const char *tag, const QString &message, Masked mas
     // a short one.
     const qsizetype limit = NvLogMask::kMaximumLineCharacters;
     bool whole = message.size() <= limit;
-    QString text = oneLine(masked == Masked::Yes ? message.left(limit) : NvLogMask::maskedText(message, limit, &whole));
+    QString text = NvLogMask::oneLine(masked == Masked::Yes ? message.left(limit) : NvLogMask::maskedText(message, limit, &whole));
     if (text.size() > limit) {
         text.truncate(limit);
         whole = false;

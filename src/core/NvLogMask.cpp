@@ -1152,6 +1152,31 @@ QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole)
     return description.out;
 }
 
+QString oneLine(const QString &text)
+{
+    auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            out += c;
+        else if (c == u'\n')
+            out += QLatin1String("\\n");
+        else if (c == u'\r')
+            out += QLatin1String("\\r");
+        else if (c == u'\t')
+            out += QLatin1String("\\t");
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 namespace {
 
 QtMessageHandler g_next = nullptr;
@@ -1159,7 +1184,7 @@ QtMessageHandler g_next = nullptr;
 void maskingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     bool whole = true;
-    QString text = maskedText(message, kMaximumLineCharacters, &whole);
+    QString text = oneLine(maskedText(message, kMaximumLineCharacters, &whole));
     if (!whole)
         text += QStringLiteral("... (more characters)");
     if (g_next) {

@@ -60,9 +60,14 @@ QString maskedText(const QString &text, qsizetype limit, bool *whole = nullptr);
 // for a value longer than four characters, its last two.
 QString maskedPersonal(const QString &value);
 
+// One entry, one line: line breaks and other control characters written
+// escaped ("\n", "\r", "\u2028"), so that no message, whatever it holds, can
+// end its entry and write one of its own.
+QString oneLine(const QString &text);
+
 // Routes every Qt message (qDebug ... qFatal) through maskedText, cut to
-// kMaximumLineCharacters, before it reaches stderr or the handler installed
-// before. Once per process.
+// kMaximumLineCharacters and made one line, before it reaches stderr or the
+// handler installed before. Once per process.
 void installMessageFilter();
 
 QVariant masked(const QVariant &value);

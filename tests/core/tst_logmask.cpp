@@ -520,8 +520,11 @@ private Q_SLOTS:
         timer.start();
         qInfo("%s", qUtf8Printable(message));
         const qint64 elapsed = timer.elapsed();
+        // A reason phrase's line break stays inside its line.
+        qWarning("Server replied: %s", "Bad\r\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged");
         qInstallMessageHandler(previous);
-        QCOMPARE(g_lines.size(), 3);
+        QCOMPARE(g_lines.size(), 4);
+        QCOMPARE(g_lines[3], QStringLiteral("Server replied: Bad\\r\\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged"));
         QVERIFY2(!g_lines[0].contains(QStringLiteral("6222021234567890")), qPrintable(g_lines[0]));
         QVERIFY2(!g_lines[0].contains(QStringLiteral("张三")), qPrintable(g_lines[0]));
         QCOMPARE(g_lines[1], QStringLiteral("login phone ******8000"));
