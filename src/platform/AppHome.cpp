@@ -39,6 +39,7 @@ static QString sub(const QString &relative)
 QString documents() { return sub(QStringLiteral("Documents")); }
 QString preferences() { return sub(QStringLiteral("Library/Preferences")); }
 QString caches() { return sub(QStringLiteral("Library/Caches")); }
+QString cachesPath() { return Settings::appHome() + QStringLiteral("/Library/Caches"); }
 QString documentPath(const QString &fileName) { return documents() + QLatin1Char('/') + fileName; }
 
 namespace {

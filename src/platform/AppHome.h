@@ -14,6 +14,7 @@ QString root();
 QString documents();            // created on demand
 QString preferences();          // created on demand
 QString caches();               // created on demand
+QString cachesPath();           // the same folder, not created (for work off the main thread)
 QString documentPath(const QString &fileName);
 
 // Creates the folder (and parents) readable by the owner only.

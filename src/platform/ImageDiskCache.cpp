@@ -161,13 +161,9 @@ bool ImageDiskCache::write(const QString &key, const QByteArray &bytes, qint64 n
     if (!QDir().mkpath(m_folder) || !AppHome::writeFileAtomically(pathFor(key), data))
         return false;
     forget(key);
-    const File file{data.size(), {now, ++m_sequence}};
-    m_files.insert(key, file);
-    m_byUse.insert({file.used, key});
-    m_total += file.bytes;
-    QFile written(pathFor(key));
-    if (written.open(QIODevice::ReadOnly))
-        written.setFileTime(asFileTime(now), QFileDevice::FileModificationTime);
+    m_files.insert(key, File{data.size(), {}});
+    m_total += data.size();
+    touch(key, now); // a write is a use
     trim();
     return true;
 }

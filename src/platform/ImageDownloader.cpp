@@ -1,5 +1,6 @@
 #include "ImageDownloader.h"
 
+#include "AppHome.h"
 #include "MainQueue.h"
 #include "Network.h"
 #include "Settings.h"
@@ -101,7 +102,7 @@ ImageDownloader::Picture decodePicture(const QByteArray &bytes, const QList<Imag
 // write, off the main thread.
 QString diskFolder()
 {
-    return Settings::appHome() + QStringLiteral("/Library/Caches/images");
+    return AppHome::cachesPath() + QStringLiteral("/images");
 }
 
 // The disk cache's name for a URL.
@@ -111,7 +112,6 @@ QString diskKey(const QString &key)
 }
 
 } // namespace
-
 
 ImageDownloader &ImageDownloader::shared()
 {

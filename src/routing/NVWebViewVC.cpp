@@ -176,13 +176,14 @@ void NVWebViewVC::showLoadFailure(int errorCode, bool cancelled, bool actsOnServ
 {
     if (cancelled || errorCode == WebView::Cancelled)
         return;
-    if (actsOnServer && WebView::mayHaveReachedServer(errorCode)) {
-        qWarning("NVWebViewVC: the page failed (%d) after its request may have reached the server: outcome unknown",
-                 errorCode);
-        Hud::showInfo(failureText(errorCode, actsOnServer, outcomeRecords));
+    const QString text = failureText(errorCode, actsOnServer, outcomeRecords);
+    if (!actsOnServer || !WebView::mayHaveReachedServer(errorCode)) {
+        Hud::showError(text);
         return;
     }
-    Hud::showError(failureText(errorCode, actsOnServer, outcomeRecords));
+    qWarning("NVWebViewVC: the page failed (%d) after its request may have reached the server: outcome unknown",
+             errorCode);
+    Hud::showInfo(text);
 }
 
 QString NVWebViewVC::urlEncodedString(const QString &text)
