@@ -450,7 +450,7 @@ int main(int argc, char *argv[])
     qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&removeObject);
 
     QApplication application(argc, argv);
-    Label::installTailTruncation(); // as the app draws its labels
+    Label::install(); // as the app draws its labels
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
     header();

@@ -6,6 +6,7 @@
 #include "platform/Bundle.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
+#include "platform/Label.h"
 #include "platform/NavigationBar.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
@@ -105,7 +106,7 @@ void NextRegisterViewController::initNavigationController()
 {
     setTitle(QStringLiteral("密码设置"));
     const QString displayName = Bundle::displayName();
-    m_termsLabel->setTextFormat(Qt::RichText);
+    Label::useRichText(m_termsLabel);
     m_termsLabel->setText(NextRegisterViewModel::termsCaptionHtml(displayName));
     m_registProtrocolBtn->setAccessibleName(NextRegisterViewModel::termsCaption(displayName));
     QFont font = m_termsLabel->font();

@@ -5,6 +5,7 @@
 #include "core/NvAppService.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Hud.h"
+#include "platform/Label.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/Switch.h"
@@ -108,10 +109,10 @@ TableViewCell *AutoTenderHomepageTableView::cellForRow(TableView *, const IndexP
         connect(statusSwitch, &Switch::valueChanged, this, [this, statusSwitch](bool on) { switchAutoTender(statusSwitch, on); });
     }
     if (indexPath.section == 0 && indexPath.row == 0) {
-        cell->titleLabel()->setTextFormat(Qt::RichText);
+        Label::useRichText(cell->titleLabel());
         cell->titleLabel()->setText(m_viewModel->balanceTitleHtml());
     } else {
-        cell->titleLabel()->setTextFormat(Qt::PlainText);
+        Label::useRichText(cell->titleLabel(), false);
         cell->titleLabel()->setText(title);
     }
     const bool disclosure = (indexPath.section == 1 && indexPath.row == 1) || (indexPath.section == 2 && indexPath.row == 0);

@@ -7,6 +7,7 @@
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
+#include "platform/Label.h"
 #include "platform/NavigationController.h"
 #include "routing/ProductPageJumpMethod.h"
 
@@ -44,7 +45,7 @@ AutoTenderSettingTableView::AutoTenderSettingTableView(QWidget *parent) : NvTabl
     font.setPixelSize(15);
     m_titleLabel->setFont(font);
     AutoTenderLook::setTextColor(m_titleLabel, AutoTenderLook::darkGray());
-    m_titleLabel->setTextFormat(Qt::RichText);
+    Label::useRichText(m_titleLabel);
     m_titleLabel->setText(QStringLiteral("您的可用余额: --元"));
     setTableHeaderView(header);
 

@@ -1,6 +1,7 @@
 #include "AssignedClaimBottomView.h"
 
 #include "core/NvAppSkinColor.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 #include "ui/NVButton.h"
 
@@ -51,7 +52,7 @@ AssignedClaimBottomView::AssignedClaimBottomView(QWidget *parent) : QWidget(pare
     m_protocolLabel = new QLabel(this);
     m_protocolLabel->setObjectName(QStringLiteral("protocolLabel"));
     m_protocolLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_protocolLabel->setTextFormat(Qt::RichText);
+    Label::useRichText(m_protocolLabel);
     m_protocolLabel->setText(QStringLiteral("<a href=\"protocol\" style=\"color:%1;text-decoration:none\">《债权转让协议》</a>")
                                  .arg(skin.mainColor().name()));
     m_protocolLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);

@@ -1,5 +1,7 @@
 #include "AttributedText.h"
 
+#include "platform/Label.h"
+
 #include <algorithm>
 
 bool AttributedText::emphasize(const QString &part, const QColor &color, std::optional<int> pointSize)
@@ -60,6 +62,6 @@ bool AttributedText::operator==(const AttributedText &other) const
 
 void AttributedText::showIn(QLabel *label) const
 {
-    label->setTextFormat(Qt::RichText);
+    Label::useRichText(label);
     label->setText(toHtml());
 }

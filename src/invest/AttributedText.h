@@ -34,7 +34,8 @@ struct AttributedText {
 
     // Escaped rich text for a label (spans as <span style=...>).
     QString toHtml() const;
-    // Shows the text in the label as rich text.
+    // Shows the text in the label as rich text (the label opting in through
+    // Label::useRichText).
     void showIn(QLabel *label) const;
 
     bool operator==(const AttributedText &other) const;

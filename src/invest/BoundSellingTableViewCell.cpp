@@ -34,7 +34,7 @@ BoundSellingTableViewCell::BoundSellingTableViewCell(QWidget *parent)
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     m_nameLab = rowLabel(contentView(), "nameLab", 15, skin.labelImportantColor());
     m_moneyAccount = rowLabel(contentView(), "moneyAccount", 13, skin.labelNormalColor());
-    m_moneyAccount->setTextFormat(Qt::RichText);
+    Label::useRichText(m_moneyAccount);
     m_timeLab = rowLabel(contentView(), "timeLab", 12, skin.labelAssistColor());
     m_timeLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_statusBnt = new Button(QStringLiteral("撤回"), contentView());

@@ -31,7 +31,7 @@ ProductDetailHeaderView::ProductDetailHeaderView(QWidget *parent) : QWidget(pare
     m_aprCaption = makeLabel(this, "aprCaption", 13, soft);
     m_aprCaption->setText(QStringLiteral("预期年化收益率"));
     m_aprLabel = makeLabel(this, "aprLabel", 44, Qt::white);
-    m_aprLabel->setTextFormat(Qt::RichText);
+    Label::useRichText(m_aprLabel);
     m_leftTitle = makeLabel(this, "leftTitleLabel", 12, soft);
     m_midTitle = makeLabel(this, "midTitleLabel", 12, soft);
     m_rightTitle = makeLabel(this, "rightTitleLabel", 12, soft);

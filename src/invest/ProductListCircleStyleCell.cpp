@@ -19,10 +19,12 @@ constexpr int kRightMargin = 12;
 const QColor kLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
 const QColor kOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
 
-QLabel *makeCellLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
+// The rate, term and amount lines pick out their figures (AttributedText);
+// the product's name and its state are shown as they come.
+QLabel *makeCellLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color, bool rich)
 {
     QLabel *label = Label::make(parent, name, pixelSize, color);
-    label->setTextFormat(Qt::RichText);
+    Label::useRichText(label, rich);
     return label;
 }
 
@@ -53,20 +55,18 @@ ProductListCircleStyleCell::ProductListCircleStyleCell(const QString &reuseIdent
     white.setColor(QPalette::Base, Qt::white);
     card->setPalette(white);
 
-    m_nameLabel = makeCellLabel(card, QStringLiteral("nameLabel"), 16, skin.titleFontColor());
-    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel = makeCellLabel(card, QStringLiteral("nameLabel"), 16, skin.titleFontColor(), false);
     m_flagButton = new Button(card);
     m_flagButton->setObjectName(QStringLiteral("flagButton"));
     QFont flagFont = m_flagButton->font();
     flagFont.setPixelSize(11);
     m_flagButton->setTitleFont(flagFont);
-    m_aprLabel = makeCellLabel(card, QStringLiteral("aprLabel"), 16, kOrange);
-    m_timeLimitedLabel = makeCellLabel(card, QStringLiteral("timeLimitedLabel"), 13, skin.labelNormalColor());
-    m_startMoneyLabel = makeCellLabel(card, QStringLiteral("startMoneyLabel"), 13, skin.labelNormalColor());
+    m_aprLabel = makeCellLabel(card, QStringLiteral("aprLabel"), 16, kOrange, true);
+    m_timeLimitedLabel = makeCellLabel(card, QStringLiteral("timeLimitedLabel"), 13, skin.labelNormalColor(), true);
+    m_startMoneyLabel = makeCellLabel(card, QStringLiteral("startMoneyLabel"), 13, skin.labelNormalColor(), true);
     m_circleProgressView = new CircleView(QRect(0, 0, kRingSize, kRingSize), card);
     m_circleProgressView->setObjectName(QStringLiteral("circleProgressView"));
-    m_progresStatusLabel = makeCellLabel(card, QStringLiteral("progresStatusLabel"), 11, kOrange);
-    m_progresStatusLabel->setTextFormat(Qt::PlainText);
+    m_progresStatusLabel = makeCellLabel(card, QStringLiteral("progresStatusLabel"), 11, kOrange, false);
     m_progresStatusLabel->setAlignment(Qt::AlignCenter);
 
     awakeFromNib();

@@ -19,9 +19,11 @@ QLabel *makeCardLabel(QWidget *parent, const QString &name, int pixelSize, const
     return label;
 }
 
+// The card's labels are reused: one that showed a styled figure shows the
+// dash again as text.
 void showPlain(QLabel *label, const QString &text)
 {
-    label->setTextFormat(Qt::PlainText);
+    Label::useRichText(label, false);
     label->setText(text);
 }
 

@@ -45,7 +45,6 @@ ProdulistViewCell::ProdulistViewCell(const QString &reuseIdentifier, QWidget *pa
 
 void ProdulistViewCell::setCellDataModel(const ProduListViewCellModel &model)
 {
-    m_name->setTextFormat(Qt::PlainText);
     m_name->setText(model.name.text);
     model.apr.showIn(m_apr);
     model.timeLimited.showIn(m_timelimit);

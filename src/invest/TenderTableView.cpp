@@ -160,8 +160,6 @@ QWidget *TenderTableView::viewForHeaderInSection(TableView *, int section)
     header->resize(viewport()->width(), kProfitHeight);
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("profitMoney"));
-    // Part of the text is the server's own ("upinterest"): never markup.
-    label->setTextFormat(Qt::PlainText);
     QFont f = label->font();
     f.setPixelSize(15);
     label->setFont(f);

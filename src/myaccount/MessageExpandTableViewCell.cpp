@@ -40,11 +40,9 @@ MessageExpandTableViewCell::MessageExpandTableViewCell(QWidget *parent)
     m_content = messageLabel(m_contentV, "content", 13, "#666666");
     m_content->setWordWrap(true);
     m_content->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_content->setTextFormat(Qt::PlainText);
     m_platform = messageLabel(m_contentV, "platform", 12, "#999999");
     m_addTime = messageLabel(m_contentV, "addTime", 12, "#999999");
     m_addTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_title->setTextFormat(Qt::PlainText);
 
     m_deleteButton = new Button(QStringLiteral("删除"), this);
     m_deleteButton->setObjectName(QStringLiteral("deleteButton"));

@@ -28,7 +28,6 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, Qt::Alignment al
     font.setBold(bold);
     l->setFont(font);
     l->setAlignment(alignment);
-    l->setTextFormat(Qt::PlainText); // names come from the server
     QColor color = kWhite;
     color.setAlphaF(alpha);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));

@@ -11,7 +11,6 @@ NoticeListCell::NoticeListCell(QWidget *parent) : TableViewCell(Style::Default, 
     m_readFlagImgView->setStyleSheet(QStringLiteral("background: #5687be; border-radius: 3px;"));
     m_noticeNameLabel = new QLabel(contentView());
     m_noticeNameLabel->setObjectName(QStringLiteral("noticeNameLabel"));
-    m_noticeNameLabel->setTextFormat(Qt::PlainText);
     m_noticeNameLabel->setStyleSheet(QStringLiteral("color: #333333;"));
     m_timeLabel = new QLabel(contentView());
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));

@@ -8,7 +8,6 @@ QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor 
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -43,7 +43,7 @@ int Application::main(int &argc, char **argv, const std::function<std::unique_pt
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
-    Label::installTailTruncation();
+    Label::install();
     FirstPaintProbe::installIfAsked();
     int rc = 0;
     {

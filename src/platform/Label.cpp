@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -79,6 +80,34 @@ private:
     bool m_fitting = false;
 };
 
+// A screen's choice of rich text, kept on the label itself so that a style
+// change that polishes the label again keeps it.
+const char kRichTextKey[] = "Label_richText";
+
+void keepPlain(QLabel *label)
+{
+    if (label->textFormat() != Qt::PlainText && !label->property(kRichTextKey).toBool())
+        label->setTextFormat(Qt::PlainText);
+}
+
+// QLabel's own default (Qt::AutoText) lays out any text that looks like
+// markup as rich text. Every widget is polished once before it is measured
+// or shown, whoever made it: that is where a label gets plain text.
+class PlainTextByDefault : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                keepPlain(label);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // QLabel draws a plain-text line through its style's drawItemText, with the
 // rectangle its text may fill (margins and indent taken off); rich text and
 // selectable text go another way and are left alone.
@@ -107,11 +136,21 @@ public:
 
 } // namespace
 
-void installTailTruncation()
+void install()
 {
-    if (dynamic_cast<TailTruncatingStyle *>(QApplication::style()))
-        return;
-    QApplication::setStyle(new TailTruncatingStyle(QApplication::style()->name()));
+    static QPointer<PlainTextByDefault> plainText;
+    if (!plainText) {
+        plainText = new PlainTextByDefault(qApp);
+        qApp->installEventFilter(plainText);
+    }
+    if (!dynamic_cast<TailTruncatingStyle *>(QApplication::style()))
+        QApplication::setStyle(new TailTruncatingStyle(QApplication::style()->name()));
+}
+
+void useRichText(QLabel *label, bool rich)
+{
+    label->setProperty(kRichTextKey, rich ? QVariant(true) : QVariant());
+    label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
 }
 
 int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
@@ -140,6 +179,7 @@ QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

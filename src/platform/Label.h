@@ -11,16 +11,31 @@ class QWidget;
 
 namespace Label {
 
-// The phone's default for a label's one line: a text wider than the label is
-// cut at its tail with "…" (the last whole characters that leave room for
-// it), never mid-character at the edge. It holds for every QLabel of the
-// application whose text is one plain line: labels that wrap (word wrap or
-// line breaks) and rich-text labels are drawn as before, and a label that
-// shrinks its font to fit (fitWidth) is elided only when even its smallest
-// size does not fit. The label's text() stays whole. Installed once, right
-// after the QApplication is made (it becomes the application's style, a
-// proxy of the one in use); calling it again does nothing.
-void installTailTruncation();
+// The phone's rules for every QLabel of the application, installed once,
+// right after the QApplication is made; calling it again does nothing.
+//
+// A label shows its text as text: markup in it ("<br>", "<b>", "<table>",
+// "&lt;") reads as the characters it is and is laid out as one plain text,
+// whatever the text holds and wherever it came from. A label shows rich text
+// only where its screen asked for it through useRichText(). A label gets the
+// rule when it is polished, which its first size hint or its showing does;
+// labels made through make() have it from the start.
+//
+// A plain one-line text wider than the label is cut at its tail with "…"
+// (the last whole characters that leave room for it), never mid-character
+// at the edge. Labels that wrap (word wrap or line breaks) and rich-text
+// labels are drawn as before, and a label that shrinks its font to fit
+// (fitWidth) is elided only when even its smallest size does not fit. The
+// label's text() stays whole. This part is the application's style, a proxy
+// of the one in use.
+void install();
+
+// A screen's own choice of rich text for one label (rich = false takes it
+// back: a reused cell's label that shows plain text again). The screen writes
+// the markup itself and escapes every piece it did not write, a server's
+// text or a user's (QString::toHtmlEscaped), so that such a piece reads as
+// itself and cannot style, break or stretch the label.
+void useRichText(QLabel *label, bool rich = true);
 
 // A label as the screens set them up: an object name (tests find widgets by
 // it), a font size in pixels and a text colour. The colour goes into both

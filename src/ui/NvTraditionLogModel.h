@@ -6,7 +6,9 @@
 
 // Row view model of a repayment-plan item: the four texts come from the item
 // every time they are read. Styled (rich-text) versions may be set and take
-// precedence in NvTraditionLogTableViewCell::setupWithModel().
+// precedence in NvTraditionLogTableViewCell::setupWithModel(): markup the
+// setter writes itself, with every piece of the item in it escaped
+// (toHtmlEscaped).
 class NvTraditionLogModel
 {
 public:

@@ -20,13 +20,8 @@ QLabel *makeRecordLabel(QWidget *parent, const QString &name, int pixelSize, con
 
 void showText(QLabel *label, const QString &styled, const QString &plain)
 {
-    if (!styled.isEmpty()) {
-        label->setTextFormat(Qt::RichText);
-        label->setText(styled);
-    } else {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(plain);
-    }
+    Label::useRichText(label, !styled.isEmpty());
+    label->setText(styled.isEmpty() ? plain : styled);
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "invest/InvestTenderViewHeaderCell.h"
 #include "invest/ProductDetailHeaderView.h"
 #include "invest/TenderDetailModel.h"
+#include "support/LabelText.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -158,6 +160,35 @@ private Q_SLOTS:
         QCOMPARE(cell.loweraccount()->text(), model->BorrowinglowerAccount.toHtml());
         QCOMPARE(cell.reuseIdentifier(), QStringLiteral("cell"));
         QCOMPARE(cell.InvestTenderView()->palette().color(QPalette::Window), NvAppSkinColor::sharedInstance().auxiliaryColor());
+    }
+
+    // A styled row text (the header's and the product rows' figures) shows
+    // its spans in colour and every character of its text as itself: a piece
+    // from a server that looks like markup neither styles nor breaks the line.
+    void styledTextShowsItsTextAsText_data()
+    {
+        QTest::addColumn<QString>("server");
+        for (const auto &[name, text] : ScreenTest::markupShapes(500))
+            QTest::newRow(qPrintable(name)) << text;
+    }
+    void styledTextShowsItsTextAsText()
+    {
+        QFETCH(QString, server);
+        AttributedText text(QStringLiteral("起购金额 ") + server + QStringLiteral(" 元"));
+        QVERIFY(text.emphasize(server, QColor(0xff, 0x80, 0x00), 20));
+        InvestTenderViewHeaderCell cell;
+        QLabel *label = cell.loweraccount();
+        text.showIn(label);
+        cell.show();
+        QCOMPARE(label->textFormat(), Qt::RichText);
+        QTextDocument document;
+        document.setHtml(label->text());
+        QCOMPARE(document.toPlainText(), text.text);
+        QVERIFY(!ScreenTest::differsFromPlainText(label).isEmpty()); // the span's colour and size show
+        QFont span = label->font();
+        span.setPixelSize(20);
+        QVERIFY2(label->sizeHint().height() < 2 * QFontMetrics(span).lineSpacing(), // one line
+                 qPrintable(QString::number(label->sizeHint().height())));
     }
 
     void percentLabelPlace_data()

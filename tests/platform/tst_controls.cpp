@@ -11,6 +11,7 @@
 #include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TouchOutsideFields.h"
+#include "support/LabelText.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -20,10 +21,13 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QProxyStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -116,7 +120,8 @@ QLabel *plainTwin(QLabel *label)
         twin->setStyle(proxy->baseStyle());
     twin->setFont(label->font());
     twin->setPalette(label->palette());
-    twin->setTextFormat(label->textFormat());
+    if (label->textFormat() == Qt::RichText)
+        Label::useRichText(twin);
     twin->setWordWrap(label->wordWrap());
     twin->setAlignment(label->alignment());
     twin->setText(label->text());
@@ -394,7 +399,7 @@ private Q_SLOTS:
         QWidget window;
         window.resize(400, 200);
         QLabel *label = Label::make(&window, QStringLiteral("label"), 16, Qt::black);
-        label->setTextFormat(Qt::TextFormat(format));
+        Label::useRichText(label, format == Qt::RichText);
         label->setWordWrap(wrap);
         label->setText(text);
         if (width == 0)
@@ -408,6 +413,99 @@ private Q_SLOTS:
         window.show();
         QLabel *twin = plainTwin(label);
         QCOMPARE(label->grab().toImage(), twin->grab().toImage());
+    }
+
+    // A label shows its text as text, however a screen made it and whatever
+    // the text holds: measured before it is first shown (a layout sizing it)
+    // and drawn, as a label told to show plain text, its text() whole.
+    void labelShowsMarkupAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wrap");
+        for (const auto &[name, text] : ScreenTest::markupShapes(500)) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", one line"))) << text << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", wrapped"))) << text << true;
+        }
+    }
+    void labelShowsMarkupAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wrap);
+        const QList<std::pair<const char *, std::function<QLabel *(QWidget *)>>> makers = {
+            {"new QLabel", [](QWidget *parent) { return new QLabel(parent); }},
+            {"new QLabel with its text", [&](QWidget *parent) { return new QLabel(text, parent); }},
+            {"Label::make", [](QWidget *parent) { return Label::make(parent, QStringLiteral("made"), 15, Qt::black); }},
+            {"with a style sheet",
+             [](QWidget *parent) {
+                 auto *label = new QLabel(parent);
+                 label->setStyleSheet(QStringLiteral("color: #333333;"));
+                 return label;
+             }},
+            {"a format set without asking",
+             [](QWidget *parent) {
+                 auto *label = new QLabel(parent);
+                 label->setTextFormat(Qt::RichText);
+                 return label;
+             }},
+        };
+        for (const auto &[how, make] : makers) {
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            QLabel *label = make(&window);
+            label->setWordWrap(wrap);
+            label->setText(text);
+            layout->addWidget(label);
+            window.resize(320, 400);
+            layout->activate(); // sized before it is shown
+            QString differences = ScreenTest::differsFromPlainText(label);
+            QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(how) + QStringLiteral(", measured: ") + differences));
+            window.show();
+            QCOMPARE(label->text(), text);
+            differences = ScreenTest::differsFromPlainText(label);
+            QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(how) + QStringLiteral(", shown: ") + differences));
+            // A style sheet set later polishes the label again: still text.
+            label->setStyleSheet(QStringLiteral("color: #666666;"));
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
+    // Rich text where a screen asks for it, and only there: the screen's own
+    // markup styles the label, a server's text escaped into it reads as
+    // itself and takes one line; taking the choice back shows markup as text.
+    void labelShowsRichTextOnlyWhereItsScreenAsks_data()
+    {
+        QTest::addColumn<QString>("server");
+        for (const auto &[name, text] : ScreenTest::markupShapes(500))
+            QTest::newRow(qPrintable(name)) << text;
+    }
+    void labelShowsRichTextOnlyWhereItsScreenAsks()
+    {
+        QFETCH(QString, server);
+        QWidget window;
+        window.resize(320, 200);
+        QLabel *label = Label::make(&window, QStringLiteral("label"), 15, Qt::black);
+        Label::useRichText(label);
+        const QString html = QStringLiteral("<b>余额</b>：") + server.toHtmlEscaped();
+        label->setText(html);
+        label->setGeometry(0, 0, 320, 30);
+        window.show();
+        label->setStyleSheet(QStringLiteral("color: #333333;")); // polished again
+        QCOMPARE(label->textFormat(), Qt::RichText);
+        QVERIFY(!ScreenTest::differsFromPlainText(label).isEmpty()); // the screen's bold shows
+
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setHtml(label->text());
+        QCOMPARE(document.toPlainText(), QStringLiteral("余额：") + server);
+        QVERIFY2(label->sizeHint().height() < 2 * QFontMetrics(label->font()).lineSpacing(),
+                 qPrintable(QString::number(label->sizeHint().height())));
+
+        Label::useRichText(label, false); // a reused label that shows plain text again
+        label->setText(server);
+        label->setStyleSheet(QString());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        const QString differences = ScreenTest::differsFromPlainText(label);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
     // --- TextField ---------------------------------------------------------

@@ -7,6 +7,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "platform/Label.h"
+#include "support/LabelText.h"
+#include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -14,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -27,6 +31,17 @@ private:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A window keeps the size it was made with: a fresh one of this size.
+    static void showWindowOfSize(const QSize &size)
+    {
+        const ScopedEnv env("QUORVEL_WINDOW_SIZE", QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()));
+        Hud::reset();
+        Window::reset();
+        Window::instance()->setRootViewController(new ViewController);
+        Window::instance()->show();
+        QCOMPARE(Window::instance()->size(), size);
     }
 
 private Q_SLOTS:
@@ -111,7 +126,7 @@ private Q_SLOTS:
     void longMessagesStayInTheWindow()
     {
         QFETCH(QString, text);
-        Window::instance()->resize(320, 568);
+        showWindowOfSize(QSize(320, 568));
         const QRect window = Window::instance()->rect();
         QElapsedTimer timer;
         timer.start();
@@ -139,6 +154,65 @@ private Q_SLOTS:
         QVERIFY(ok);
         // Generous: a layout of the whole text took seconds.
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // A server's message shaped as markup reads as the characters it is, in
+    // the HUD and in an alert's title and message, and the alert's buttons
+    // stay in the window on the smallest screen and the common one.
+    void markupInAMessageReadsAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("window");
+        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+            for (const auto &[name, text] : ScreenTest::markupShapes(250000))
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2x%3").arg(name).arg(size.width()).arg(size.height())))
+                    << text << size;
+        }
+    }
+    void markupInAMessageReadsAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, window);
+        showWindowOfSize(window);
+        const QRect inside = Window::instance()->rect();
+        const auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+
+        Hud::showError(text);
+        HudView *hud = Window::instance()->hudView();
+        QVERIFY(inside.contains(hud->cardRect()));
+        // The HUD draws shownText() as text: its lines are the message's own
+        // characters, up to "…" when it is longer.
+        QString shown = hud->shownText();
+        if (shown.endsWith(QChar(0x2026))) {
+            shown.chop(1);
+            QVERIFY(squeezed(text).startsWith(squeezed(shown)));
+        } else {
+            QCOMPARE(squeezed(shown), squeezed(text));
+        }
+        Clock::advance(Hud::kLongestDisplay + 0.1);
+        QVERIFY(!hud->isVisible());
+
+        bool ok = false;
+        auto *alert = new AlertController(text, text);
+        alert->addAction(QStringLiteral("取消"), AlertController::ActionStyle::Cancel);
+        alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default, [&] { ok = true; });
+        alert->present();
+        const QList<Button *> buttons = alert->findChildren<Button *>(QStringLiteral("alertAction"));
+        QCOMPARE(buttons.size(), 2);
+        for (Button *button : buttons) {
+            const QRect at(button->mapTo(Window::instance(), QPoint()), button->size());
+            QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("%1 at y = %2").arg(button->currentTitle()).arg(at.y())));
+        }
+        const QList<QLabel *> labels = alert->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 2);
+        for (QLabel *label : labels) {
+            QCOMPARE(label->text(), Label::fittedText(text, label->font(), 270 - 32, 10));
+            const QString differences = ScreenTest::differsFromPlainText(label);
+            QVERIFY2(differences.isEmpty(), qPrintable(differences));
+        }
+        Button *okButton = buttons.at(0)->currentTitle() == QStringLiteral("确定") ? buttons.at(0) : buttons.at(1);
+        QTest::mouseClick(okButton, Qt::LeftButton);
+        QVERIFY(ok);
     }
 
     void shortMessagesShowWhole()

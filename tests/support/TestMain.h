@@ -13,7 +13,7 @@
             qputenv("QT_QPA_PLATFORM", "offscreen");                               \
         QApplication app(argc, argv);                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
-        Label::installTailTruncation();                                            \
+        Label::install();                                                          \
         TestClass tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&tc, argc, argv);                                      \

@@ -109,7 +109,7 @@ std::optional<DrawnText> labelText(QLabel *label)
         const int flags = int(alignment) | (label->wordWrap() ? Qt::TextWordWrap : 0);
         const QFontMetrics metrics(label->font());
         // A plain line too long for its label is drawn with its tail cut
-        // with "…" (Label::installTailTruncation): it keeps to its room.
+        // with "…" (Label::install): it keeps to its room.
         QString drawn = text;
         if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))
             && qCeil(QFontMetricsF(metrics).horizontalAdvance(text)) > room.width())

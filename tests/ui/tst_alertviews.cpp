@@ -6,6 +6,9 @@
 #include "platform/Settings.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
+#include "platform/Label.h"
+#include "support/LabelText.h"
+#include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 #include "ui/EscrowAuthorization.h"
@@ -226,6 +229,53 @@ private Q_SLOTS:
         QVERIFY(alert->contentLabel()->text().size() < 1000);
         alert->okButton()->sendTouchUpInside();
         QCOMPARE(delegate.calls, QStringList{QStringLiteral("ok:long")});
+    }
+
+    // A server's title and message shaped as markup read as the characters
+    // they are, and the card's buttons stay in the window, on the smallest
+    // screen and the common one.
+    void markupReadsAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("window");
+        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+            for (const auto &[name, text] : ScreenTest::markupShapes(250000))
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2x%3").arg(name).arg(size.width()).arg(size.height())))
+                    << text << size;
+        }
+    }
+    void markupReadsAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, window);
+        // The window and the card take their size from the setting when made.
+        const ScopedEnv size("QUORVEL_WINDOW_SIZE", QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height()));
+        if (NormalAlertView::hasSharedView())
+            delete NormalAlertView::sharedView();
+        Window::reset();
+        Window::instance()->setRootViewController(new ViewController);
+        Window::instance()->show();
+        QCOMPARE(Window::instance()->size(), window);
+
+        RecordingDelegate delegate;
+        NormalAlertView::show(false, QStringLiteral("markup"), text, text, QStringLiteral("取消"), QStringLiteral("确定"),
+                              &delegate);
+        NormalAlertView *alert = NormalAlertView::sharedView();
+        const QRect inside = Window::instance()->rect();
+        for (QWidget *part : {alert->alertView(), static_cast<QWidget *>(alert->okButton()),
+                              static_cast<QWidget *>(alert->cancelButton())}) {
+            QVERIFY(part->isVisible());
+            const QRect at(part->mapTo(Window::instance(), QPoint()), part->size());
+            QVERIFY2(inside.contains(at), qPrintable(part->objectName()));
+        }
+        const std::pair<QLabel *, int> labels[] = {{alert->titleLabel(), 2}, {alert->contentLabel(), 10}};
+        for (const auto &[label, lines] : labels) {
+            QCOMPARE(label->text(), Label::fittedText(text, label->font(), 280, lines));
+            const QString differences = ScreenTest::differsFromPlainText(label);
+            QVERIFY2(differences.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") + differences));
+        }
+        alert->okButton()->sendTouchUpInside();
+        QCOMPARE(delegate.calls, QStringList{QStringLiteral("ok:markup")});
     }
 
     void twoButtonsSitCancelLeftOkRight()
