@@ -864,12 +864,12 @@ void Reply::inflateStep()
         m_decodedBytes += produced;
         m_largestInflateStep = qMax(m_largestInflateStep, produced);
         m_newData = m_newData || produced > 0;
-        if (!valid) {
-            fail(ProtocolFailure, QStringLiteral("Invalid compressed answer"));
-            return;
-        }
         if (m_decodedBytes > m_maximumBytes) {
             tooLarge();
+            return;
+        }
+        if (!valid) {
+            fail(ProtocolFailure, QStringLiteral("Invalid compressed answer"));
             return;
         }
     }
