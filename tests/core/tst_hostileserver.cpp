@@ -608,6 +608,10 @@ private Q_SLOTS:
         QTest::newRow("gzip bomb, the API's bound") << QByteArray("gzip") << bomb << 0 << 8 * mb << QByteArray() << tooLarge;
         QTest::newRow("deflate bomb") << QByteArray("deflate") << HostileServer::compressedBomb() << 0 << mb << QByteArray() << tooLarge;
         QTest::newRow("gzip, a byte past the bound") << QByteArray("gzip") << Gzip::packed(text) << 0 << qint64(text.size() - 1) << QByteArray() << tooLarge;
+        // Too large whatever follows, however the pieces fall.
+        for (const int piece : {0, 1000})
+            QTest::addRow("gzip a byte past the bound, then other bytes, %s", piece ? "1 KB pieces" : "at once")
+                << QByteArray("gzip") << Gzip::packed(text) + "tail" << piece << qint64(text.size() - 1) << QByteArray() << tooLarge;
 
         const auto broken = int(Outcome::Broken);
         const QByteArray packed = Gzip::packed(text);
