@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,6 +42,39 @@ QString preferences() { return sub(QStringLiteral("Library/Preferences")); }
 QString caches() { return sub(QStringLiteral("Library/Caches")); }
 QString cachesPath() { return Settings::appHome() + QStringLiteral("/Library/Caches"); }
 QString documentPath(const QString &fileName) { return documents() + QLatin1Char('/') + fileName; }
+
+Lock::Lock() = default;
+Lock::Lock(Lock &&) noexcept = default;
+Lock &Lock::operator=(Lock &&) noexcept = default;
+Lock::~Lock() = default;
+
+QString lockPath() { return Settings::appHome() + QStringLiteral("/Library/app.lock"); }
+
+Lock lock()
+{
+    Lock result;
+    const QString path = lockPath();
+    root();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return result;
+    auto file = std::make_unique<QLockFile>(path);
+    // Never stale by its age, which says nothing of an app that may hold its
+    // home for days: stale once its process is gone from this machine (a
+    // crash). Another machine's (a shared home) holds until removed by hand.
+    file->setStaleLockTime(0);
+    if (file->tryLock(0)) {
+        result.state = Lock::State::Held;
+        result.file = std::move(file);
+    } else if (file->error() == QLockFile::LockFailedError) {
+        result.state = Lock::State::HeldByAnother;
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (file->getLockInfo(&pid, &host, &application) && pid > 0)
+            result.holder = pid;
+    }
+    return result;
+}
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QLockFile;
 
 // The app's private container, shaped like an iOS one:
 //   <home>/Documents, <home>/Library/Preferences, <home>/Library/Caches.
@@ -16,6 +19,27 @@ QString preferences();          // created on demand
 QString caches();               // created on demand
 QString cachesPath();           // the same folder, not created (for work off the main thread)
 QString documentPath(const QString &fileName);
+
+// One app per app home: two would each keep the shared caches within their
+// own bound, and each clear away what the other is writing. The app takes the
+// home's lock (the file lockPath()) at start, before anything in the home is
+// read or written, and holds it until it ends; a lock left by a process that
+// no longer runs (a crash) is taken over. Tests, which move the home between
+// test functions and start no app, take none.
+struct Lock {
+    // Unavailable: the lock cannot be made at all (a home that cannot be
+    // written, where nothing else can be either).
+    enum class State { Held, HeldByAnother, Unavailable };
+    State state = State::Unavailable;
+    qint64 holder = 0;               // HeldByAnother: its process id (0 when its lock file does not say)
+    std::unique_ptr<QLockFile> file; // Held: released when this goes
+    Lock();
+    Lock(Lock &&) noexcept;
+    Lock &operator=(Lock &&) noexcept;
+    ~Lock();
+};
+QString lockPath();
+Lock lock();
 
 // Creates the folder (and parents) readable by the owner only.
 bool ensurePrivateDir(const QString &path);

@@ -1,18 +1,23 @@
 #include "Application.h"
 
+#include "AppHome.h"
 #include "ApplicationDelegate.h"
 #include "Bundle.h"
 #include "FirstPaintProbe.h"
 #include "Label.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 
 #include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -36,6 +41,21 @@ extern "C" void onTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// Another running app holds the app home: one line on standard error, and a
+// message box wherever a screen can show one.
+void refuseSecondStart(const AppHome::Lock &lock)
+{
+    const QString name = Bundle::displayName();
+    const QString running = lock.holder > 0 ? QStringLiteral("%1 已经在运行（进程 %2）。").arg(name).arg(lock.holder)
+                                            : QStringLiteral("%1 已经在运行。").arg(name);
+    const QString text = running + QStringLiteral("同一个应用目录只能同时运行一个 %1：%2").arg(name, Settings::appHome());
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::warning(nullptr, name, text);
+}
+
 } // namespace
 
 int Application::main(int &argc, char **argv, const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate)
@@ -43,6 +63,14 @@ int Application::main(int &argc, char **argv, const std::function<std::unique_pt
     QApplication app(argc, argv);
     QApplication::setApplicationName(Bundle::displayName());
     QApplication::setApplicationVersion(Bundle::shortVersion());
+    // Before anything reads or writes the app home; held until the app ends.
+    const AppHome::Lock lock = AppHome::lock();
+    if (lock.state == AppHome::Lock::State::HeldByAnother) {
+        refuseSecondStart(lock);
+        return kHomeInUseExitCode;
+    }
+    if (lock.state == AppHome::Lock::State::Unavailable)
+        qWarning("Application: the app home cannot be locked (%s)", qPrintable(AppHome::lockPath()));
     Label::install();
     FirstPaintProbe::installIfAsked();
     int rc = 0;

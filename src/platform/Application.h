@@ -29,7 +29,11 @@ public:
     // Creates the QApplication and the delegate, launches and runs the event
     // loop. Returns the loop's exit code. Nothing for the web engine is made
     // here: its plug-in brings it with the first web page.
+    // One app per app home (AppHome::lock): when another running app holds
+    // the home, says so (standard error, and a message box where a screen
+    // shows one) and returns kHomeInUseExitCode, having made nothing else.
     static int main(int &argc, char **argv, const std::function<std::unique_ptr<ApplicationDelegate>()> &makeDelegate);
+    static constexpr int kHomeInUseExitCode = 3;
 
     explicit Application(ApplicationDelegate *delegate, QObject *parent = nullptr);
     ~Application() override;

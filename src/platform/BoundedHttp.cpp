@@ -153,13 +153,21 @@ QNetworkReply::NetworkError replyErrorOfStatus(int status)
 
 } // namespace
 
-// gzip, zlib-wrapped or raw deflate, decoded no further than the answer's bound.
+// gzip, zlib-wrapped or raw deflate. What arrives is only queued; it is
+// inflated a step at a time, each step bounded in what it may write, so that
+// neither one turn of the event loop nor the whole answer does more work than
+// the bound allows, however far the bytes would inflate.
 struct Reply::Inflater {
     z_stream stream{};
     bool deflate = false; // "deflate": zlib-wrapped, or raw as some servers send it
     bool initialised = false;
     bool ended = false;
-    QByteArray first; // until the wrapper is known
+    bool invalid = false;
+    // The last step filled the room it had: zlib may hold more output for
+    // bytes it has already taken, the last ones included.
+    bool outputPending = false;
+    QByteArray input; // arrived, not yet inflated, from inputAt on
+    qsizetype inputAt = 0;
 
     explicit Inflater(bool isDeflate)
         : deflate(isDeflate)
@@ -171,57 +179,93 @@ struct Reply::Inflater {
             inflateEnd(&stream);
     }
 
-    // Appends what the bytes decode to, stopping soon after `out` passes
-    // `limit`; false for bytes that are not what they claim to be.
-    bool feed(const char *data, qsizetype size, QByteArray &out, qint64 limit)
+    void feed(const char *data, qsizetype size)
     {
-        if (ended)
-            return size == 0;
-        if (initialised)
-            return run(data, size, out, limit);
-        first.append(data, size);
-        int windowBits = 15 + 32; // gzip or zlib, told by the header
-        if (deflate) {
-            if (first.size() < 2)
-                return true;
-            const uint cmf = uchar(first[0]);
-            const uint flg = uchar(first[1]);
-            windowBits = (cmf & 0x0f) == 8 && ((cmf << 8) | flg) % 31 == 0 ? 15 : -15;
+        // What was inflated goes once it is at least half the buffer: moving
+        // the rest costs no more than the bytes that went before it.
+        if (inputAt > 0 && inputAt >= input.size() - inputAt) {
+            input.remove(0, inputAt);
+            inputAt = 0;
         }
-        if (inflateInit2(&stream, windowBits) != Z_OK)
-            return false;
-        initialised = true;
-        const QByteArray bytes = std::exchange(first, QByteArray());
-        return run(bytes.constData(), bytes.size(), out, limit);
+        input.append(data, size);
     }
 
-    bool run(const char *data, qsizetype size, QByteArray &out, qint64 limit)
+    qsizetype queued() const { return input.size() - inputAt; }
+
+    // Whether a step would get anywhere: output held back, bytes to inflate,
+    // or bytes that break the stream (after its end, or not a stream at all).
+    bool canStep() const
     {
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-        stream.avail_in = uInt(size);
+        if (invalid)
+            return false;
+        if (outputPending)
+            return true;
+        if (queued() == 0)
+            return false;
+        // "deflate" tells its wrapper by its first two bytes.
+        return initialised || ended || !deflate || queued() >= 2;
+    }
+
+    // Inflates queued bytes, appending at most `room` bytes to `out`; false
+    // for bytes that are not what they claim to be.
+    bool step(QByteArray &out, qint64 room)
+    {
+        if (invalid)
+            return false;
+        // A second stream after the first is not what was declared.
+        if (ended) {
+            invalid = queued() > 0;
+            return !invalid;
+        }
+        if (!initialised) {
+            int windowBits = 15 + 32; // gzip or zlib, told by the header
+            if (deflate) {
+                if (queued() < 2)
+                    return true;
+                const uint cmf = uchar(input[inputAt]);
+                const uint flg = uchar(input[inputAt + 1]);
+                windowBits = (cmf & 0x0f) == 8 && ((cmf << 8) | flg) % 31 == 0 ? 15 : -15;
+            }
+            if (inflateInit2(&stream, windowBits) != Z_OK) {
+                invalid = true;
+                return false;
+            }
+            initialised = true;
+        }
         char buffer[16 * 1024];
-        while (out.size() <= limit) {
+        while (room > 0 && (queued() > 0 || outputPending)) {
+            const uInt inSize = uInt(qMin<qsizetype>(queued(), 1024 * 1024 * 1024));
+            const uInt outSize = uInt(qMin<qint64>(room, qint64(sizeof buffer)));
+            stream.next_in = reinterpret_cast<Bytef *>(input.data() + inputAt);
+            stream.avail_in = inSize;
             stream.next_out = reinterpret_cast<Bytef *>(buffer);
-            stream.avail_out = sizeof buffer;
+            stream.avail_out = outSize;
             const int result = inflate(&stream, Z_NO_FLUSH);
-            out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+            const qsizetype produced = qsizetype(outSize - stream.avail_out);
+            inputAt += qsizetype(inSize - stream.avail_in);
+            out.append(buffer, produced);
+            room -= produced;
+            outputPending = stream.avail_out == 0;
             if (result == Z_STREAM_END) {
                 ended = true;
-                // A second stream after the first is not what was declared.
-                return stream.avail_in == 0;
+                outputPending = false;
+                invalid = queued() > 0;
+                return !invalid;
             }
-            if (result == Z_BUF_ERROR)
+            if (result == Z_BUF_ERROR) {
+                outputPending = false;
                 return true; // wants more input
-            if (result != Z_OK)
+            }
+            if (result != Z_OK) {
+                invalid = true;
                 return false;
-            if (stream.avail_in == 0 && stream.avail_out != 0)
-                return true;
+            }
         }
         return true;
     }
 
     // Every byte that arrived made part of a whole stream.
-    bool complete() const { return ended || (!initialised && first.isEmpty()); }
+    bool complete() const { return !invalid && !outputPending && queued() == 0 && (ended || !initialised); }
 };
 
 Manager::Manager(QObject *parent)
@@ -382,20 +426,26 @@ void Reply::abort()
 
 qint64 Reply::bytesAvailable() const
 {
-    return m_data.size() - m_readAt + QNetworkReply::bytesAvailable();
+    return m_unread + QNetworkReply::bytesAvailable();
 }
 
 qint64 Reply::readData(char *data, qint64 maxSize)
 {
-    const qint64 n = qMin<qint64>(maxSize, m_data.size() - m_readAt);
-    if (n <= 0)
+    if (m_unread == 0)
         return isFinished() ? -1 : 0;
-    std::memcpy(data, m_data.constData() + m_readAt, size_t(n));
-    m_readAt += n;
-    if (m_readAt == m_data.size()) {
-        m_data.clear();
-        m_readAt = 0;
+    qint64 n = 0;
+    while (n < maxSize && !m_data.empty()) {
+        const QByteArray &piece = m_data.front();
+        const qint64 take = qMin<qint64>(maxSize - n, piece.size() - m_readAt);
+        std::memcpy(data + n, piece.constData() + m_readAt, size_t(take));
+        n += take;
+        m_readAt += take;
+        if (m_readAt == piece.size()) {
+            m_data.pop_front();
+            m_readAt = 0;
+        }
     }
+    m_unread -= n;
     return n;
 }
 
@@ -523,6 +573,15 @@ void Reply::readAnswer()
     }
     m_in.append(bytes);
     parse();
+    // Inflated from the event queue only: the TLS socket may call here
+    // once per record in a single turn of the loop.
+    if (m_inflater && m_inflater->canStep() && !isFinished())
+        queueInflateStep();
+    announceData();
+}
+
+void Reply::announceData()
+{
     if (m_newData && !isFinished()) {
         m_newData = false;
         Q_EMIT readyRead();
@@ -557,6 +616,7 @@ void Reply::parse()
         switch (m_state) {
         case State::Idle:
         case State::Connecting:
+        case State::Inflating:
         case State::Done:
             return;
         case State::StatusLine: {
@@ -770,21 +830,65 @@ void Reply::bodyBytes(const char *data, qsizetype size)
 {
     if (m_redirectTo.isValid())
         return;
-    const qsizetype before = m_data.size();
     if (m_inflater) {
-        if (!m_inflater->feed(data, size, m_data, m_maximumBytes)) {
-            fail(ProtocolFailure, QStringLiteral("Invalid compressed answer"));
-            return;
-        }
-    } else {
-        m_data.append(data, size);
+        // Inflated step by step (inflateStep); what waits is bounded by the
+        // bytes the answer may bring.
+        m_inflater->feed(data, size);
+        return;
     }
-    m_decodedBytes += m_data.size() - before;
+    if (size > 0)
+        m_data.emplace_back(data, size);
+    m_unread += size;
+    m_decodedBytes += size;
     if (m_decodedBytes > m_maximumBytes) {
         tooLarge();
         return;
     }
-    m_newData = m_newData || m_data.size() > before;
+    m_newData = m_newData || size > 0;
+}
+
+void Reply::inflateStep()
+{
+    if (isFinished() || !m_inflater)
+        return;
+    if (m_inflater->canStep()) {
+        // One byte past the bound tells that the answer is too large: the
+        // work on a bomb ends there, whatever is left of it.
+        const qint64 room = qMin(kInflateStepBytes, m_maximumBytes - m_decodedBytes + 1);
+        QByteArray piece;
+        const bool valid = m_inflater->step(piece, room);
+        const qint64 produced = piece.size();
+        if (produced > 0)
+            m_data.push_back(std::move(piece));
+        m_unread += produced;
+        m_decodedBytes += produced;
+        m_largestInflateStep = qMax(m_largestInflateStep, produced);
+        m_newData = m_newData || produced > 0;
+        if (m_decodedBytes > m_maximumBytes) {
+            tooLarge();
+            return;
+        }
+        if (!valid) {
+            fail(ProtocolFailure, QStringLiteral("Invalid compressed answer"));
+            return;
+        }
+    }
+    if (m_inflater->canStep())
+        queueInflateStep();
+    else if (m_state == State::Inflating)
+        answerComplete();
+}
+
+void Reply::queueInflateStep()
+{
+    if (m_inflateStepQueued)
+        return;
+    m_inflateStepQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_inflateStepQueued = false;
+        inflateStep();
+        announceData();
+    }, Qt::QueuedConnection);
 }
 
 bool Reply::keepsAlive() const
@@ -824,6 +928,12 @@ void Reply::answerComplete()
         start();
         return;
     }
+    if (m_inflater && m_inflater->canStep()) {
+        // Finished once what arrived is inflated, a step per turn.
+        m_state = State::Inflating;
+        queueInflateStep();
+        return;
+    }
     if (m_inflater && !m_inflater->complete()) {
         fail(ProtocolFailure, QStringLiteral("Compressed answer cut short"));
         return;
@@ -845,6 +955,11 @@ void Reply::connectionEnded()
         readAnswer();
     if (isFinished() || !m_socket)
         return;
+    if (m_state == State::Inflating) {
+        // The whole answer is here: the connection has done its part.
+        releaseConnection(false);
+        return;
+    }
     if (m_state == State::Body && m_framing == Framing::UntilClose) {
         answerComplete();
         return;
@@ -884,6 +999,7 @@ void Reply::fail(NetworkError error, const QString &text)
     m_state = State::Done;
     m_data.clear();
     m_readAt = 0;
+    m_unread = 0;
     m_newData = false;
     setError(error, text);
     Q_EMIT errorOccurred(error);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <deque>
 #include <memory>
 
 class QSslSocket;
@@ -44,6 +45,11 @@ inline constexpr int kMaximumHeaderFields = 100;
 // A chunk's size line, extensions included.
 inline constexpr qsizetype kMaximumChunkLineBytes = 1024;
 inline constexpr int kMaximumRedirects = 10;
+// What a compressed answer may inflate to in one turn of the event loop: the
+// rest waits for the next turn, so that a small answer that inflates to
+// gigabytes holds the app no longer than a plain one, and is refused as soon
+// as it passes its bound.
+inline constexpr qint64 kInflateStepBytes = 256 * 1024;
 // How long a kept-alive connection may sit idle and still be reused. Servers
 // close idle connections after a few seconds of their own (commonly 5, the
 // sandbox's too); staying well under that keeps a request from being written
@@ -108,13 +114,18 @@ public:
 
     bool deadlinePassed() const { return m_deadlinePassed; }
     bool answerTooLarge() const { return m_tooLarge; }
+    // Tests and benchmarks: the body's bytes as decoded so far, and the most
+    // that one step of inflating a compressed answer wrote.
+    qint64 decodedBytes() const { return m_decodedBytes; }
+    qint64 largestInflateStep() const { return m_largestInflateStep; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
 
 private:
     friend class Manager;
-    enum class State { Idle, Connecting, StatusLine, Headers, Body, ChunkLine, ChunkData, ChunkEnd, Trailers, Done };
+    // Inflating: the whole answer arrived; what it inflates to is still being made.
+    enum class State { Idle, Connecting, StatusLine, Headers, Body, ChunkLine, ChunkData, ChunkEnd, Trailers, Inflating, Done };
     enum class Framing { None, Length, Chunked, UntilClose };
     struct Inflater;
 
@@ -126,6 +137,12 @@ private:
     bool takeLine(QByteArray *line, qsizetype maximum, bool countAsHead);
     void headComplete();
     void bodyBytes(const char *data, qsizetype size);
+    // One bounded step of inflating what arrived; the next is queued while
+    // bytes wait.
+    void inflateStep();
+    void queueInflateStep();
+    // readyRead for what was decoded since the last time.
+    void announceData();
     bool keepsAlive() const;
     // Whether the request may go out again on a new connection after its
     // connection ended before any answer.
@@ -164,10 +181,15 @@ private:
     bool m_http10 = false;
     qint64 m_remaining = 0; // of the declared length or the current chunk
     std::unique_ptr<Inflater> m_inflater;
+    bool m_inflateStepQueued = false;
+    qint64 m_largestInflateStep = 0;
     QUrl m_redirectTo;
 
-    QByteArray m_data; // the answer's body, decoded
-    qsizetype m_readAt = 0;
+    // The answer's body, decoded and not yet read: pieces as they came, never
+    // one buffer grown (and copied whole) as a large answer arrives.
+    std::deque<QByteArray> m_data;
+    qsizetype m_readAt = 0; // in the first piece
+    qint64 m_unread = 0;
     qint64 m_decodedBytes = 0;
     bool m_newData = false;
     bool m_deadlinePassed = false;

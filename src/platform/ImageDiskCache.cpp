@@ -36,6 +36,14 @@ QDateTime asFileTime(qint64 ms)
 
 } // namespace
 
+bool ImageDiskCache::isFresh(qint64 fetchedAt, qint64 now, qint64 maximumAgeMs)
+{
+    // Between two times in range the age cannot overflow.
+    if (fetchedAt < kEarliestStampMs || fetchedAt > now)
+        return false;
+    return now - fetchedAt < maximumAgeMs;
+}
+
 ImageDiskCache::Bound ImageDiskCache::Bound::configured()
 {
     return {qint64(Settings::imageCacheMegabytes()) * 1024 * 1024, kMaximumAgeMs};
@@ -136,9 +144,10 @@ std::optional<ImageDiskCache::Entry> ImageDiskCache::read(const QString &key, qi
         return std::nullopt;
     }
     const qint64 fetchedAt = qFromBigEndian<qint64>(data.constData() + sizeof kCacheMark);
-    // A picture from the future says the clock went back: fetch it again
+    // A picture from the future says the clock went back, one from before
+    // the cache's era says the file is not what it claims: fetch it again
     // rather than trust it for longer than the age.
-    if (fetchedAt > now || now - fetchedAt >= m_bound.maximumAgeMs)
+    if (!isFresh(fetchedAt, now, m_bound.maximumAgeMs))
         return std::nullopt;
     touch(key, now);
     return Entry{data.sliced(kCacheHeaderBytes), fetchedAt};

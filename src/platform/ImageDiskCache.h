@@ -32,6 +32,14 @@ public:
         static Bound configured();
     };
     static constexpr qint64 kMaximumAgeMs = qint64(7) * 24 * 3600 * 1000;
+    // No picture was fetched before 2000-01-01 (UTC).
+    static constexpr qint64 kEarliestStampMs = 946684800000;
+
+    // Whether a picture fetched at `fetchedAt` may still be served at `now`.
+    // A time no picture could have been fetched at (before kEarliestStampMs,
+    // or after `now`: the clock went back) is stale whatever it says, never
+    // fresh for ever through an overflowing age.
+    static bool isFresh(qint64 fetchedAt, qint64 now, qint64 maximumAgeMs);
 
     struct Entry {
         QByteArray bytes;

@@ -201,8 +201,7 @@ const ImageDownloader::Cached *ImageDownloader::fresh(const QString &key)
     const Cached *hit = m_memory.object(key);
     if (!hit)
         return nullptr;
-    const qint64 age = Clock::currentMSecsSinceEpoch() - hit->fetchedAt;
-    if (age >= 0 && age < m_bound.maximumAgeMs)
+    if (ImageDiskCache::isFresh(hit->fetchedAt, Clock::currentMSecsSinceEpoch(), m_bound.maximumAgeMs))
         return hit;
     m_memory.remove(key);
     return nullptr;

@@ -9,6 +9,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Network.h"
 #include "platform/Window.h"
+#include "support/Gzip.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -31,6 +32,9 @@
 namespace {
 
 const QByteArray kEnvelope = "{\"resCode\":1,\"resMsg\":\"ok\"}";
+
+// What becomes of a compressed answer.
+enum class Outcome { Decoded, TooLarge, Broken };
 
 // The memory the process holds now.
 qint64 residentBytes()
@@ -71,6 +75,9 @@ public:
         EndlessChunkSizeLine,
         BadChunkEnd,
         CompressedBomb,
+        // `compressed` under `coding`: whole with its length, or chunked in
+        // pieces of `pieceBytes`, one per event-loop turn.
+        Compressed,
         // The first request on a connection is answered and the connection
         // kept alive; any later one is read whole, then the connection ends
         // without an answer: closed, or reset.
@@ -81,6 +88,9 @@ public:
     Mode mode = Mode::Stall;
     // HugeAtOnce: the size of the answer, written in one go without a length.
     qsizetype hugeBytes = 0;
+    QByteArray compressed;
+    QByteArray coding;
+    int pieceBytes = 0;
     QList<QByteArray> requestLines;
     int connections = 0;
 
@@ -237,6 +247,26 @@ private:
             const QByteArray &packed = compressedBomb();
             socket->write(okHeaders + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(packed.size())
                           + "\r\n\r\n" + packed);
+            break;
+        }
+        case Mode::Compressed: {
+            const QByteArray head = okHeaders + "Content-Encoding: " + coding + "\r\n";
+            if (pieceBytes == 0) {
+                socket->write(head + "Content-Length: " + QByteArray::number(compressed.size()) + "\r\n\r\n" + compressed);
+                break;
+            }
+            socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+            auto *pump = new QTimer(socket);
+            auto at = std::make_shared<qsizetype>(0);
+            connect(pump, &QTimer::timeout, socket, [socket, pump, at, bytes = compressed, piece = pieceBytes] {
+                const QByteArray chunk = bytes.mid(*at, piece);
+                *at += chunk.size();
+                socket->write(chunk.isEmpty() ? QByteArray("0\r\n\r\n")
+                                              : QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+                if (chunk.isEmpty())
+                    pump->stop();
+            });
+            pump->start(0);
             break;
         }
         case Mode::CloseReusedConnections:
@@ -536,6 +566,103 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(answer->done, 10000);
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::DataLengthExceedsMaximum));
+    }
+
+    // A compressed answer is inflated a bounded step per turn of the event
+    // loop, never past its bound: a bomb costs the bound, not what it would
+    // inflate to, and is refused as too large; an answer decodes the same
+    // whether it comes at once or in pieces of any size, a step's worth and
+    // one byte more included (what zlib holds back once it took the last
+    // input byte); a stream cut short or followed by other bytes is broken.
+    void compressedAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<QByteArray>("compressed");
+        QTest::addColumn<int>("pieceBytes"); // 0: at once
+        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<int>("outcome");
+
+        QByteArray text;
+        for (int i = 0; text.size() < 1536 * 1024; ++i)
+            text += "{\"id\":" + QByteArray::number(i) + ",\"title\":\"Loan " + QByteArray::number(i * 7919 % 10007) + "\"},";
+        const QByteArray small = text.left(6000);
+        // Mostly zeros: a few bytes of input make a step's worth of output.
+        QByteArray sparse(BoundedHttp::kInflateStepBytes + 1, '\0');
+        for (qsizetype i = 0; i < sparse.size(); i += 977)
+            sparse[i] = char(i % 7);
+        const qint64 mb = 1024 * 1024;
+        const auto decoded = int(Outcome::Decoded);
+        QTest::newRow("gzip, at once") << QByteArray("gzip") << Gzip::packed(text) << 0 << 8 * mb << text << decoded;
+        QTest::newRow("gzip, 64 KB pieces") << QByteArray("gzip") << Gzip::packed(text) << 64 * 1024 << 8 * mb << text << decoded;
+        QTest::newRow("gzip, 7-byte pieces") << QByteArray("gzip") << Gzip::packed(small) << 7 << mb << small << decoded;
+        QTest::newRow("deflate, 1-byte pieces") << QByteArray("deflate") << Gzip::deflated(small, false) << 1 << mb << small << decoded;
+        QTest::newRow("raw deflate, 1-byte pieces") << QByteArray("deflate") << Gzip::deflated(small, true) << 1 << mb << small << decoded;
+        QTest::newRow("raw deflate, a step and a byte") << QByteArray("deflate") << Gzip::deflated(sparse, true) << 0 << mb << sparse << decoded;
+        QTest::newRow("gzip, exactly the bound") << QByteArray("gzip") << Gzip::packed(text) << 0 << qint64(text.size()) << text << decoded;
+
+        const auto tooLarge = int(Outcome::TooLarge);
+        const QByteArray bomb = Gzip::zeros(64 * mb);
+        QTest::newRow("gzip bomb, at once") << QByteArray("gzip") << bomb << 0 << mb << QByteArray() << tooLarge;
+        QTest::newRow("gzip bomb, 1 KB pieces") << QByteArray("gzip") << bomb << 1024 << mb << QByteArray() << tooLarge;
+        QTest::newRow("gzip bomb, the API's bound") << QByteArray("gzip") << bomb << 0 << 8 * mb << QByteArray() << tooLarge;
+        QTest::newRow("deflate bomb") << QByteArray("deflate") << HostileServer::compressedBomb() << 0 << mb << QByteArray() << tooLarge;
+        QTest::newRow("gzip, a byte past the bound") << QByteArray("gzip") << Gzip::packed(text) << 0 << qint64(text.size() - 1) << QByteArray() << tooLarge;
+        // Too large whatever follows, however the pieces fall.
+        for (const int piece : {0, 1000})
+            QTest::addRow("gzip a byte past the bound, then other bytes, %s", piece ? "1 KB pieces" : "at once")
+                << QByteArray("gzip") << Gzip::packed(text) + "tail" << piece << qint64(text.size() - 1) << QByteArray() << tooLarge;
+
+        const auto broken = int(Outcome::Broken);
+        const QByteArray packed = Gzip::packed(text);
+        QTest::newRow("gzip cut short") << QByteArray("gzip") << packed.left(packed.size() - 5) << 0 << 8 * mb << QByteArray() << broken;
+        QTest::newRow("gzip, then other bytes") << QByteArray("gzip") << packed + "tail" << 0 << 8 * mb << QByteArray() << broken;
+        QTest::newRow("not gzip") << QByteArray("gzip") << text.left(5000) << 0 << 8 * mb << QByteArray() << broken;
+    }
+
+    void compressedAnswers()
+    {
+        QFETCH(QByteArray, coding);
+        QFETCH(QByteArray, compressed);
+        QFETCH(int, pieceBytes);
+        QFETCH(qint64, bound);
+        QFETCH(QByteArray, plain);
+        QFETCH(int, outcome);
+        m_server->mode = HostileServer::Mode::Compressed;
+        m_server->coding = coding;
+        m_server->compressed = compressed;
+        m_server->pieceBytes = pieceBytes;
+        const QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/app/compressed.html").arg(m_server->port())));
+        std::unique_ptr<QNetworkReply> reply(Network::get(request, Network::Rules::api(60000).boundedTo(bound)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(60000));
+        const auto *bounded = qobject_cast<const BoundedHttp::Reply *>(reply.get());
+        QVERIFY(bounded);
+        // However far the bytes would inflate, no turn of the loop inflated more than a step.
+        QVERIFY2(bounded->largestInflateStep() <= BoundedHttp::kInflateStepBytes,
+                 QByteArray::number(bounded->largestInflateStep()).constData());
+        switch (Outcome(outcome)) {
+        case Outcome::Decoded:
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(Network::body(reply.get()), plain);
+            break;
+        case Outcome::TooLarge: {
+            QVERIFY(Network::answerTooLarge(reply.get()));
+            QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+            QVERIFY(Network::body(reply.get()).isEmpty());
+            // Refused once past the bound, with no more than a step's work beyond it.
+            const QByteArray work = QByteArray::number(bounded->decodedBytes()) + " bytes inflated for a bound of "
+                + QByteArray::number(bound);
+            QVERIFY2(bounded->decodedBytes() > bound, work.constData());
+            QVERIFY2(bounded->decodedBytes() <= bound + BoundedHttp::kInflateStepBytes, work.constData());
+            break;
+        }
+        case Outcome::Broken:
+            QCOMPARE(reply->error(), QNetworkReply::ProtocolFailure);
+            QVERIFY(!Network::answerTooLarge(reply.get()));
+            QVERIFY(Network::body(reply.get()).isEmpty());
+            break;
+        }
     }
 
     // A server whose certificate the app cannot trust gets no request.

@@ -25,10 +25,12 @@
 #include <QSemaphore>
 #include <QTimeZone>
 #include <QTimer>
+#include <QtEndian>
 
 #include <sys/resource.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -374,6 +376,71 @@ private Q_SLOTS:
         QVERIFY(cache.read(a, t0 + 7 * day - 1));
         QVERIFY(!cache.read(a, t0 + 7 * day));
         QVERIFY(!cache.read(a, t0 - 1));
+    }
+
+    // The stamp in a file's header is read as the file says it: one the
+    // cache could not have written (before its era, from the future, or so
+    // far off that its age would overflow) makes the picture stale, never
+    // fresh for ever; it is fetched again and the new copy is served.
+    void theDiskCacheTrustsOnlyStampsItCouldHaveWritten_data()
+    {
+        const qint64 now = QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+        const qint64 day = 24 * 3600 * 1000;
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<qint64>("stamp");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("INT64_MIN") << now << std::numeric_limits<qint64>::min() << false;
+        QTest::newRow("INT64_MAX") << now << std::numeric_limits<qint64>::max() << false;
+        QTest::newRow("-1") << now << qint64(-1) << false;
+        QTest::newRow("0") << now << qint64(0) << false;
+        QTest::newRow("now + 1 day") << now << now + day << false;
+        QTest::newRow("now - 8 days") << now << now - 8 * day << false;
+        QTest::newRow("now - 1 day") << now << now - day << true;
+        QTest::newRow("now") << now << now << true;
+        // A clock far in the future: the age of a stamp near the other end overflows.
+        QTest::newRow("INT64_MIN, now INT64_MAX") << std::numeric_limits<qint64>::max()
+                                                  << std::numeric_limits<qint64>::min() << false;
+        QTest::newRow("-1, now INT64_MAX") << std::numeric_limits<qint64>::max() << qint64(-1) << false;
+    }
+
+    void theDiskCacheTrustsOnlyStampsItCouldHaveWritten()
+    {
+        QFETCH(qint64, now);
+        QFETCH(qint64, stamp);
+        QFETCH(bool, fresh);
+        TestAppHome home;
+        const QString folder = home.path() + "/Library/Caches/images";
+        const QString key = sha1Of("stamped");
+        const QByteArray bytes = pngOf(filled(4, 4, Qt::red));
+        const ImageDiskCache::Bound bound{1000 * 1000, ImageDiskCache::kMaximumAgeMs};
+        {
+            ImageDiskCache cache(folder, bound);
+            QVERIFY(cache.write(key, bytes, QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch()));
+        }
+        // The stamp follows the format's 8-byte mark, big-endian.
+        QFile file(folder + "/" + key);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        char big[8];
+        qToBigEndian<qint64>(stamp, big);
+        QVERIFY(file.seek(8));
+        QCOMPARE(file.write(big, 8), qint64(8));
+        file.close();
+
+        ImageDiskCache cache(folder, bound);
+        const std::optional<ImageDiskCache::Entry> entry = cache.read(key, now);
+        QCOMPARE(bool(entry), fresh);
+        if (fresh) {
+            QCOMPARE(entry->fetchedAt, stamp);
+            QCOMPARE(entry->bytes, bytes);
+            return;
+        }
+        QVERIFY(!cache.read(key, now)); // a second look is no hit either
+        const QByteArray again = pngOf(filled(4, 4, Qt::blue));
+        const qint64 fetched = qMin(now, QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+        QVERIFY(cache.write(key, again, fetched));
+        const std::optional<ImageDiskCache::Entry> refetched = cache.read(key, fetched);
+        QVERIFY(refetched);
+        QCOMPARE(refetched->bytes, again);
     }
 
     // A picture replaced at its address (an avatar) is fetched again once

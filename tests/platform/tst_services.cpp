@@ -1,5 +1,6 @@
 #include "platform/AdvertisingId.h"
 #include "platform/AlertController.h"
+#include "platform/AppHome.h"
 #include "platform/Application.h"
 #include "platform/ApplicationDelegate.h"
 #include "platform/Biometrics.h"
@@ -25,7 +26,10 @@
 #include <QBuffer>
 #include <QFile>
 #include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFileDialog>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QTimer>
@@ -38,6 +42,7 @@
 #include <QtMath>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -65,6 +70,61 @@ QByteArray pngBytes(const QSize &size, const QColor &colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// This program started again as a second process, with QUORVEL_TEST_CHILD:
+//   hold  takes the app home's lock, says "held" (or "refused"), and keeps it
+//         until its standard input closes or it is killed;
+//   start starts an app on the home as the program's main does, one that
+//         ends as soon as it has launched.
+int childMain(int &argc, char **argv)
+{
+    const QByteArray mode = qgetenv("QUORVEL_TEST_CHILD");
+    if (mode == "hold") {
+        const AppHome::Lock lock = AppHome::lock();
+        std::puts(lock.state == AppHome::Lock::State::Held ? "held" : "refused");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
+    if (mode == "start") {
+        class Quitting : public ApplicationDelegate
+        {
+            bool didFinishLaunching(const QVariantMap &) override
+            {
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                return true;
+            }
+        };
+        return Application::main(argc, argv, [] { return std::make_unique<Quitting>(); });
+    }
+    return 2;
+}
+
+// Every file and folder under the folder, with its size.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        found << it.filePath().mid(folder.size()) + QLatin1Char(' ') + QString::number(it.fileInfo().size());
+    }
+    found.sort();
+    return found;
+}
+
+// Starts this program as a second process on the home.
+std::unique_ptr<QProcess> startChild(const char *mode, const QString &home)
+{
+    auto child = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_TEST_CHILD"), QString::fromLatin1(mode));
+    env.insert(QStringLiteral("QUORVEL_HOME"), home);
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(), {});
+    return child;
 }
 
 // Answers the first visible top-level widget with the object name, once it shows.
@@ -300,6 +360,92 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(delegate.calls, QStringList({"willTerminate"}));
         QCOMPARE(app.state(), Application::State::Terminated);
+    }
+
+    // One app per app home: a second start on a home another running app
+    // holds (for however long) says so on standard error and ends, having
+    // written nothing; an app on another home starts; the first app's lock
+    // goes with it.
+    void aSecondAppOnTheHomeIsRefused()
+    {
+        const QString home = m_home->path();
+        const std::unique_ptr<QProcess> first = startChild("hold", home);
+        QVERIFY(first->waitForReadyRead(30000));
+        QCOMPARE(first->readLine().trimmed(), QByteArray("held"));
+        // Held for an hour already: a lock is never too old to hold.
+        {
+            QFile held(AppHome::lockPath());
+            QVERIFY(held.open(QIODevice::ReadOnly));
+            QVERIFY(held.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        const QStringList before = filesUnder(home);
+
+        const std::unique_ptr<QProcess> second = startChild("start", home);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), Application::kHomeInUseExitCode);
+        const QString said = QString::fromUtf8(second->readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("Quorvel 已经在运行（进程 %1）。同一个应用目录只能同时运行一个 Quorvel：%2\n")
+                                   .arg(first->processId()).arg(home)),
+                 qPrintable(said));
+        QCOMPARE(filesUnder(home), before);
+        // A lock attempt of this process is refused the same way, and names the holder.
+        {
+            const AppHome::Lock lock = AppHome::lock();
+            QCOMPARE(lock.state, AppHome::Lock::State::HeldByAnother);
+            QCOMPARE(lock.holder, first->processId());
+        }
+
+        TestAppHome other;
+        const std::unique_ptr<QProcess> elsewhere = startChild("start", other.path());
+        QVERIFY(elsewhere->waitForFinished(30000));
+        QCOMPARE(elsewhere->exitCode(), 0);
+
+        first->closeWriteChannel();
+        QVERIFY(first->waitForFinished(30000));
+        QVERIFY(!QFile::exists(AppHome::lockPath()));
+        const std::unique_ptr<QProcess> after = startChild("start", home);
+        QVERIFY(after->waitForFinished(30000));
+        QCOMPARE(after->exitCode(), 0);
+        QVERIFY(!QFile::exists(AppHome::lockPath()));
+    }
+
+    // The lock of an app that crashed stays on the disk, naming a process
+    // that no longer runs: the next app takes it over, and holds it.
+    void aLockLeftByACrashIsTakenOver()
+    {
+        const QString home = m_home->path();
+        const auto crash = [&home] {
+            const std::unique_ptr<QProcess> crashed = startChild("hold", home);
+            if (!crashed->waitForReadyRead(30000) || crashed->readLine().trimmed() != "held")
+                return qint64(0);
+            const qint64 pid = crashed->processId();
+            crashed->kill();
+            crashed->waitForFinished(30000);
+            return pid;
+        };
+        const qint64 pid = crash();
+        QVERIFY(pid > 0);
+        {
+            QLockFile left(AppHome::lockPath());
+            qint64 holder = 0;
+            QString host, application;
+            QVERIFY(left.getLockInfo(&holder, &host, &application));
+            QCOMPARE(holder, pid);
+        }
+        const std::unique_ptr<QProcess> next = startChild("start", home);
+        QVERIFY(next->waitForFinished(30000));
+        QCOMPARE(next->exitCode(), 0);
+        QVERIFY(!QFile::exists(AppHome::lockPath())); // gone with the app that took it over
+
+        QVERIFY(crash() > 0);
+        const AppHome::Lock lock = AppHome::lock();
+        QCOMPARE(lock.state, AppHome::Lock::State::Held);
+        const std::unique_ptr<QProcess> refused = startChild("hold", home);
+        QVERIFY(refused->waitForReadyRead(30000));
+        QCOMPARE(refused->readLine().trimmed(), QByteArray("refused"));
+        refused->closeWriteChannel();
+        QVERIFY(refused->waitForFinished(30000));
     }
 
     // --- biometrics ---
@@ -951,5 +1097,18 @@ private Q_SLOTS:
     }
 };
 
-QUORVEL_TEST_MAIN(TestServices)
+// QUORVEL_TEST_MAIN, with this program's second-process modes (childMain).
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsSet("QUORVEL_TEST_CHILD"))
+        return childMain(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    Label::installTailTruncation();
+    TestServices tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_services.moc"
