@@ -12,11 +12,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QtDebug>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string_view>
 #include <thread>
@@ -186,6 +188,9 @@ struct SandboxServer::Private {
     QMap<QString, Page> pages;
     QMap<QString, SandboxReply> overrides;
     QList<SandboxRequest> requests;
+    QSet<QString> held;      // paths whose requests wait
+    int waiting = 0;         // requests waiting now
+    std::condition_variable heldReleased;
 
     SandboxRequest parse(const httplib::Request &req) const;
     void serve(const httplib::Request &req, httplib::Response &res);
@@ -243,10 +248,15 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
     bool page = false;
     bool signedPage = true;
     {
-        std::lock_guard guard(mutex);
+        std::unique_lock guard(mutex);
         requests.append(request);
         if (requests.size() > kMaxRecordedRequests)
             requests.removeFirst();
+        if (held.contains(request.path)) {
+            ++waiting;
+            heldReleased.wait(guard, [&] { return !held.contains(request.path); });
+            --waiting;
+        }
         if (const auto it = overrides.constFind(request.path); it != overrides.cend())
             override = *it;
         handler = routes.value(request.path);
@@ -407,6 +417,8 @@ bool SandboxServer::start()
 
 void SandboxServer::stop()
 {
+    // stop() waits for the workers: none may be left waiting for a release.
+    releaseHeld();
     if (d->http)
         d->http->stop();
     if (d->thread.joinable())
@@ -542,4 +554,25 @@ void SandboxServer::clearOverrides()
 {
     std::lock_guard guard(d->mutex);
     d->overrides.clear();
+}
+
+void SandboxServer::holdAnswers(const QString &path)
+{
+    std::lock_guard guard(d->mutex);
+    d->held.insert(normalizedPath(path));
+}
+
+void SandboxServer::releaseHeld()
+{
+    {
+        std::lock_guard guard(d->mutex);
+        d->held.clear();
+    }
+    d->heldReleased.notify_all();
+}
+
+int SandboxServer::heldCount() const
+{
+    std::lock_guard guard(d->mutex);
+    return d->waiting;
 }

@@ -111,6 +111,13 @@ public:
     void setOverride(const QString &path, SandboxReply reply);
     void clearOverride(const QString &path);
     void clearOverrides();
+    // Every later request for the path is recorded and then waits, without
+    // an answer, until releaseHeld() (or stop()): a list that is loading.
+    void holdAnswers(const QString &path);
+    // Answers every request held so far, and holds no more.
+    void releaseHeld();
+    // How many requests wait now.
+    int heldCount() const;
 
     struct Private;
 

@@ -23,12 +23,6 @@ HomeTableView::HomeTableView(QWidget *parent)
     beginRefreshing();
 }
 
-HomeTableView::~HomeTableView()
-{
-    setDataSource(nullptr);
-    setDelegate(nullptr);
-}
-
 double HomeTableView::bannerHeight(double h)
 {
     return h <= 568 ? 200.0 : h * 200.0 / 568.0;

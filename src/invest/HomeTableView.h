@@ -30,7 +30,6 @@ class HomeTableView : public TableView, public TableViewDataSource, public Table
     Q_OBJECT
 public:
     explicit HomeTableView(QWidget *parent = nullptr);
-    ~HomeTableView() override;
 
     // Heights by the screen height h (points).
     static double bannerHeight(double screenHeight);

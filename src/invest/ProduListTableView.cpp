@@ -22,14 +22,6 @@ ProduListTableView::ProduListTableView(NVRootViewController *screen, QWidget *pa
     setDelegate(this);
 }
 
-ProduListTableView::~ProduListTableView()
-{
-    // The data source and delegate are this very object: let go of them
-    // before the base classes' destructors run.
-    setDataSource(nullptr);
-    setDelegate(nullptr);
-}
-
 void ProduListTableView::setIsTransferAbleModule(bool transferAble)
 {
     if (m_transferAbleModule == transferAble)

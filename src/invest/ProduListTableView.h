@@ -42,7 +42,6 @@ public:
     // `screen` (not owned) shows the network-problem view for a failed first
     // page and retries through it; may be nullptr.
     explicit ProduListTableView(NVRootViewController *screen = nullptr, QWidget *parent = nullptr);
-    ~ProduListTableView() override;
 
     // Saleable-holdings mode: no ring and no progress text in any row.
     bool isTransferAbleModule() const { return m_transferAbleModule; }

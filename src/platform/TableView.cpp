@@ -96,16 +96,49 @@ TableView::TableView(Style style, QWidget *parent) : QAbstractScrollArea(parent)
 
 TableView::~TableView()
 {
+    beginTeardown();
+}
+
+// --- going away -------------------------------------------------------------
+
+void TableView::beginTeardown()
+{
+    if (m_tearingDown)
+        return;
+    m_tearingDown = true;
     if (m_dataSource)
         m_dataSource->m_tables.removeAll(this);
     if (m_delegate)
         m_delegate->m_tables.removeAll(this);
+    m_dataSource = nullptr;
+    m_delegate = nullptr;
+}
+
+void TableView::beginTeardown(QWidget *root)
+{
+    if (!root)
+        return;
+    if (auto *table = qobject_cast<TableView *>(root))
+        table->beginTeardown();
+    const QList<TableView *> tables = root->findChildren<TableView *>();
+    for (TableView *table : tables)
+        table->beginTeardown();
+}
+
+bool TableView::adopt(QWidget *view)
+{
+    if (!m_tearingDown)
+        return true;
+    delete view;
+    return false;
 }
 
 // --- data source and delegate --------------------------------------------
 
 void TableView::setDataSource(TableViewDataSource *dataSource)
 {
+    if (m_tearingDown)
+        dataSource = nullptr;
     if (m_dataSource == dataSource)
         return;
     if (m_dataSource)
@@ -114,12 +147,16 @@ void TableView::setDataSource(TableViewDataSource *dataSource)
     if (dataSource) {
         dataSource->m_tables.removeAll(nullptr);
         dataSource->m_tables.append(this);
+        reloadData();
+    } else {
+        reloadLater();
     }
-    reloadData();
 }
 
 void TableView::setDelegate(TableViewDelegate *delegate)
 {
+    if (m_tearingDown)
+        delegate = nullptr;
     if (m_delegate == delegate)
         return;
     if (m_delegate)
@@ -128,22 +165,43 @@ void TableView::setDelegate(TableViewDelegate *delegate)
     if (delegate) {
         delegate->m_tables.removeAll(nullptr);
         delegate->m_tables.append(this);
+        reloadData();
+    } else {
+        reloadLater();
     }
-    reloadData();
 }
 
+// The data source's destructor calls this: what derives from it is gone.
 void TableView::forgetDataSource(TableViewDataSource *dataSource)
 {
     if (m_dataSource != dataSource)
         return;
     m_dataSource = nullptr;
-    invalidateGeometry();
+    reloadLater();
 }
 
 void TableView::forgetDelegate(TableViewDelegate *delegate)
 {
-    if (m_delegate == delegate)
-        m_delegate = nullptr;
+    if (m_delegate != delegate)
+        return;
+    m_delegate = nullptr;
+    reloadLater();
+}
+
+void TableView::reloadLater()
+{
+    m_geometryDirty = true;
+    if (m_tearingDown || m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    // Dropped with the table when it goes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_reloadQueued = false;
+            reloadData();
+        },
+        Qt::QueuedConnection);
 }
 
 void TableView::setRowHeight(int height)
@@ -367,7 +425,7 @@ void TableView::scrollToRow(const IndexPath &indexPath, ScrollPosition position,
 
 void TableView::scrolled()
 {
-    if (m_layingOut)
+    if (m_layingOut || m_tearingDown)
         return;
     // Move what is on screen as one piece (the window blits it and paints only
     // the strip that comes into view) instead of moving every row, which
@@ -532,6 +590,8 @@ int TableView::liveCellCount() const
 
 void TableView::reloadData()
 {
+    if (m_tearingDown)
+        return;
     m_geometryDirty = true;
     for (TableViewCell *cell : std::as_const(m_visible))
         recycle(cell);
@@ -544,6 +604,8 @@ void TableView::reloadData()
 
 void TableView::reloadRows(const QList<IndexPath> &indexPaths)
 {
+    if (m_tearingDown)
+        return;
     for (const IndexPath &path : indexPaths) {
         if (TableViewCell *cell = m_visible.take(path))
             recycle(cell);
@@ -583,7 +645,7 @@ QWidget *TableView::makeSectionView(int section, bool header)
 
 void TableView::layoutVisible()
 {
-    if (m_layingOut)
+    if (m_layingOut || m_tearingDown)
         return;
     const QScopedValueRollback<bool> guard(m_layingOut, true);
     ensureGeometry();
@@ -659,6 +721,8 @@ void TableView::layoutVisible()
 
 void TableView::layoutDecorations()
 {
+    if (m_tearingDown)
+        return;
     const int width = viewport()->width();
     const int height = viewport()->height();
     const int dy = shift();
@@ -912,7 +976,7 @@ void TableView::startRefreshing(bool byUser)
 
 void TableView::fireRefresh()
 {
-    if (!m_refreshing || m_refreshFired)
+    if (!m_refreshing || m_refreshFired || m_tearingDown)
         return;
     m_refreshFired = true;
     if (m_refreshHandler) {
@@ -977,7 +1041,7 @@ void TableView::pullUp()
 
 void TableView::beginLoadingMore()
 {
-    if (m_loadingMore || !m_loadMoreHandler)
+    if (m_loadingMore || !m_loadMoreHandler || m_tearingDown)
         return;
     m_loadingMore = true;
     m_loadMoreSpinner->startAnimating();
@@ -1003,7 +1067,7 @@ void TableView::endLoadingMore()
 
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (m_tableHeader == view)
+    if (m_tableHeader == view || !adopt(view))
         return;
     delete m_tableHeader.data();
     m_tableHeader = view;
@@ -1017,7 +1081,7 @@ void TableView::setTableHeaderView(QWidget *view)
 
 void TableView::setTableFooterView(QWidget *view)
 {
-    if (m_tableFooter == view)
+    if (m_tableFooter == view || !adopt(view))
         return;
     delete m_tableFooter.data();
     m_tableFooter = view;
@@ -1058,7 +1122,7 @@ void TableView::setBackgroundColor(const QColor &color)
 
 void TableView::setEmptyView(QWidget *view)
 {
-    if (m_emptyView == view)
+    if (m_emptyView == view || !adopt(view))
         return;
     delete m_emptyView.data();
     m_emptyView = view;

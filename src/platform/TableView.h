@@ -31,6 +31,16 @@ class TableViewDelegate;
 //
 // The empty-state view lies over the rows area (below the table header);
 // the list still scrolls and refreshes under it.
+//
+// Going away: a table that is being destroyed, or whose screen or window is
+// (beginTeardown()), asks its data source and delegate nothing more, reloads
+// and lays out nothing, and builds or adopts no view. Such a table lives in a
+// widget tree that is coming apart: the root of a screen taken off the
+// window has left the window's focus chain before its children go, and a
+// view re-parented into it then brings the program down. Letting go of a
+// data source or delegate (setting nullptr, or the other object going first)
+// asks nothing either: destructors do that, while the table's subclass or
+// its screen is half gone; the rows empty on the next event-loop turn.
 class TableView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -47,6 +57,8 @@ public:
 
     Style style() const { return m_style; }
 
+    // A new data source or delegate is asked at once (reloadData()); nullptr
+    // lets go of the old one, which is asked nothing more.
     void setDataSource(TableViewDataSource *dataSource);
     TableViewDataSource *dataSource() const { return m_dataSource; }
     void setDelegate(TableViewDelegate *delegate);
@@ -137,6 +149,14 @@ public:
     // Cell widgets alive now: on screen and in the reuse pools.
     int liveCellCount() const;
 
+    // The table is going (its own destructor, or its screen's or window's):
+    // it lets go of its data source and delegate, takes no new ones, and
+    // from now on reloads, lays out and builds nothing. For good.
+    void beginTeardown();
+    bool isTearingDown() const { return m_tearingDown; }
+    // beginTeardown() for every table in the widget tree under root (root included).
+    static void beginTeardown(QWidget *root);
+
 Q_SIGNALS:
     void contentOffsetChanged(int offset);
 
@@ -165,6 +185,11 @@ private:
 
     void forgetDataSource(TableViewDataSource *dataSource);
     void forgetDelegate(TableViewDelegate *delegate);
+    // Rows from nobody: answered at once, shown on the next event-loop turn.
+    void reloadLater();
+    // Adopts a view handed over as the table's (header, footer, empty state);
+    // while the table is going, the view is deleted instead.
+    bool adopt(QWidget *view);
 
     void invalidateGeometry();
     void ensureGeometry() const;
@@ -236,6 +261,8 @@ private:
     bool m_allowsSelection = true;
     IndexPath m_selected;
 
+    bool m_tearingDown = false;
+    bool m_reloadQueued = false;
     bool m_layingOut = false;
     int m_overscroll = 0; // > 0 pulled down past the top, < 0 pulled up past the end
 

@@ -5,6 +5,7 @@
 #include "NavigationItem.h"
 #include "PlatformHooks.h"
 #include "TabBarController.h"
+#include "TableView.h"
 #include "Window.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,10 @@ ViewController::ViewController(QObject *parent) : QObject(parent) {}
 
 ViewController::~ViewController()
 {
+    // The tables in our view ask and build nothing from here on: their data
+    // sources and delegates are often our derived parts, already gone.
+    if (m_view)
+        TableView::beginTeardown(m_view);
     // Children and presented controllers are QObject children and die after
     // this body: cut their links back to us first, our derived parts are gone.
     for (ViewController *child : std::as_const(m_children))
@@ -42,8 +47,10 @@ ViewController::~ViewController()
     m_children.clear();
     if (m_presented) {
         m_presented->m_presenting = nullptr;
-        if (m_presented->parent() != this) // owned elsewhere: at least take its view off the window
+        if (m_presented->parent() != this) { // owned elsewhere: at least take its view off the window
+            TableView::beginTeardown(m_presented->m_view);
             delete m_presented->m_view.data();
+        }
         m_presented = nullptr;
     }
     if (m_presenting) {
@@ -189,8 +196,12 @@ void ViewController::disposeLater(ViewController *controller, QObject *formerOwn
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [guard] {
-            if (guard && !guard->parent() && !guard->m_parentVC && !guard->m_presenting)
+            if (guard && !guard->parent() && !guard->m_parentVC && !guard->m_presenting) {
+                // Before any destructor runs, ours or the derived screen's:
+                // the screen's tables stop asking it anything now.
+                TableView::beginTeardown(guard->m_view);
                 delete guard.data();
+            }
         },
         Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 #include "NavigationController.h"
 #include "Settings.h"
 #include "TabBarController.h"
+#include "TableView.h"
 #include "ViewController.h"
 
 #include <QAbstractAnimation>
@@ -109,6 +110,8 @@ Window::Window()
 
 Window::~Window()
 {
+    // Nothing in the window reloads or builds a list while it comes apart.
+    TableView::beginTeardown(this);
     // Controllers first, while the widget tree they refer to is still whole.
     if (m_root) {
         if (m_root->m_presented)

@@ -41,6 +41,9 @@ void NvTableView::setExtraCellLineHidden(TableView *table)
 
 void NvTableView::reloadEmptyDataSet()
 {
+    // A table that is going builds no empty state (see TableView).
+    if (isTearingDown())
+        return;
     if (emptyDataSetShouldDisplay()) {
         setEmptyView(customViewForEmptyDataSet());
         setEmptyViewVisible(true);

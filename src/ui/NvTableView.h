@@ -10,7 +10,8 @@
 // once, then after each first-page answer set showEmptyView and reload.
 //
 // The empty state follows showEmptyView on every reloadData() (or
-// reloadEmptyDataSet()).
+// reloadEmptyDataSet()), except while the table is going: then nothing is
+// asked or built.
 class NvTableView : public TableView
 {
     Q_OBJECT

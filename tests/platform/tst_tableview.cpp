@@ -107,6 +107,126 @@ void flushDeletions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+
+// What a list table and its feed were asked, and what was asked once the
+// table's owner had begun to let it go (nothing should be).
+struct Probe {
+    bool going = false;
+    QStringList asked;
+    QStringList askedWhileGoing;
+    int emptyViewsBuilt = 0;
+    void note(const char *what)
+    {
+        asked << QLatin1String(what);
+        if (going)
+            askedWhileGoing << QLatin1String(what);
+    }
+};
+
+// A data source and delegate of a table, standing apart from it.
+class Feed : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    explicit Feed(Probe &probe) : m_probe(probe) {}
+    int numberOfRowsInSection(TableView *, int) override
+    {
+        m_probe.note("rows");
+        return 0;
+    }
+    TableViewCell *cellForRow(TableView *, const IndexPath &) override
+    {
+        m_probe.note("cell");
+        return new TableViewCell;
+    }
+    double heightForHeaderInSection(TableView *, int) override
+    {
+        m_probe.note("height");
+        return -1;
+    }
+    void didScroll(TableView *) override { m_probe.note("didScroll"); }
+
+private:
+    Probe &m_probe;
+};
+
+// A list table as the app writes them: its own data source and delegate
+// (unless given others), an empty-state view built on every reload while it
+// has no rows, and a destructor that lets go of its data source and delegate.
+class ListTable : public TableView, public TableViewDataSource, public TableViewDelegate
+{
+public:
+    ListTable(Probe &probe, TableViewDataSource *dataSource, TableViewDelegate *delegate, QWidget *parent)
+        : TableView(Style::Plain, parent), m_probe(probe)
+    {
+        setDataSource(dataSource ? dataSource : this);
+        setDelegate(delegate ? delegate : this);
+    }
+    ~ListTable() override
+    {
+        setDataSource(nullptr);
+        setDelegate(nullptr);
+    }
+    int numberOfRowsInSection(TableView *, int) override
+    {
+        m_probe.note("rows");
+        return 0;
+    }
+    TableViewCell *cellForRow(TableView *, const IndexPath &) override
+    {
+        m_probe.note("cell");
+        return new TableViewCell;
+    }
+    void didScroll(TableView *) override { m_probe.note("didScroll"); }
+
+protected:
+    void didReloadData() override
+    {
+        m_probe.note("didReloadData");
+        if (numberOfRows(0) > 0)
+            return;
+        ++m_probe.emptyViewsBuilt;
+        setEmptyView(new QLabel(QStringLiteral("没有记录哦")));
+        setEmptyViewVisible(true);
+    }
+
+private:
+    Probe &m_probe;
+};
+
+// A screen holding a list table; its destructor reloads the table, as a
+// screen that tidies its list on the way out would.
+class ListScreen : public ViewController
+{
+public:
+    ListScreen(Probe &probe, TableViewDataSource *dataSource, TableViewDelegate *delegate, bool reloadsOnTheWayOut)
+        : m_probe(probe), m_dataSource(dataSource), m_delegate(delegate), m_reloadsOnTheWayOut(reloadsOnTheWayOut)
+    {
+    }
+    ~ListScreen() override
+    {
+        if (m_reloadsOnTheWayOut && m_table)
+            m_table->reloadData();
+    }
+    QPointer<ListTable> m_table;
+
+protected:
+    QWidget *loadView() override
+    {
+        auto *view = ViewController::loadView();
+        auto *layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_table = new ListTable(m_probe, m_dataSource, m_delegate, view);
+        layout->addWidget(m_table);
+        return view;
+    }
+
+private:
+    Probe &m_probe;
+    TableViewDataSource *m_dataSource;
+    TableViewDelegate *m_delegate;
+    bool m_reloadsOnTheWayOut;
+};
+
 } // namespace
 
 class TestTableView : public QObject
@@ -439,8 +559,101 @@ private Q_SLOTS:
         QVERIFY(!table->dataSource());
         QVERIFY(!table->delegate());
         table->reloadData();
-        QCOMPARE(table->numberOfSections(), 0);
+        QCOMPARE(table->TableView::numberOfSections(), 0);
         QCOMPARE(table->visibleCells().size(), 0);
+    }
+
+    // A table whose empty state shows goes with what holds it: it asks
+    // nothing more of its data source and delegate, and builds no view on its
+    // way out, wherever it is (a root taken out of the window has left the
+    // window's focus chain before its children go: a view built and
+    // re-parented there brings the program down).
+    void tableGoesQuietly_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("feed");
+        for (const char *where : {"in the window", "out of the window", "the window goes", "popped screen",
+                                  "popped screen that reloads on its way out"}) {
+            for (const char *feed : {"its own", "another's, gone first", "another's data source gone first"}) {
+                QTest::addRow("%s, %s", where, feed) << QString::fromLatin1(where) << QString::fromLatin1(feed);
+            }
+        }
+    }
+    void tableGoesQuietly()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, feed);
+        Probe probe;
+        auto first = std::make_unique<Feed>(probe);
+        auto second = std::make_unique<Feed>(probe);
+        TableViewDataSource *dataSource = nullptr;
+        TableViewDelegate *delegate = nullptr;
+        if (feed == QLatin1String("another's, gone first")) {
+            dataSource = first.get();
+            delegate = first.get();
+        } else if (feed == QLatin1String("another's data source gone first")) {
+            dataSource = first.get();
+            delegate = second.get();
+        }
+
+        Window *window = Window::instance();
+        window->show();
+        QPointer<ListTable> table;
+        QPointer<QWidget> holder;
+        QPointer<ViewController> screen;
+        NavigationController *navigation = nullptr;
+        if (where.startsWith(QLatin1String("popped screen"))) {
+            auto *list = new ListScreen(probe, dataSource, delegate, where.endsWith(QLatin1String("way out")));
+            screen = list;
+            navigation = new NavigationController(new ViewController);
+            window->setRootViewController(navigation);
+            navigation->push(list, false);
+            table = list->m_table;
+        } else {
+            holder = new QWidget(window);
+            holder->setGeometry(window->rect());
+            auto *layout = new QVBoxLayout(holder);
+            table = new ListTable(probe, dataSource, delegate, holder);
+            layout->addWidget(table);
+            holder->show();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(table);
+        QVERIFY(table->isVisible());
+        QVERIFY(table->isEmptyViewVisible());
+        QVERIFY(probe.emptyViewsBuilt > 0);
+
+        // The feed that goes first goes while the table is whole; the table
+        // shows its rows from nobody on the next turn.
+        if (dataSource == first.get()) {
+            first.reset();
+            QVERIFY(!table->dataSource());
+            QCOMPARE(table->delegate() == nullptr, delegate != second.get());
+            QCOMPARE(table->TableView::numberOfSections(), 0);
+        }
+        flushDeletions();
+        QVERIFY(table->isEmptyViewVisible());
+        const int built = probe.emptyViewsBuilt;
+        probe.going = true;
+        if (where == QLatin1String("in the window")) {
+            delete holder.data();
+        } else if (where == QLatin1String("out of the window")) {
+            holder->setParent(nullptr);
+            delete holder.data();
+        } else if (where == QLatin1String("the window goes")) {
+            Window::reset();
+        } else {
+            navigation->pop(true);
+            QVERIFY(screen);
+            flushDeletions();
+        }
+        QVERIFY(!table);
+        QVERIFY(!screen);
+        QCOMPARE(probe.askedWhileGoing, QStringList());
+        QCOMPARE(probe.emptyViewsBuilt, built);
+        // What a table let go of may go after it.
+        second.reset();
+        flushDeletions();
     }
 
     void renderSampleScreen()
