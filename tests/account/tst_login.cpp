@@ -34,6 +34,7 @@ void captureMessage(QtMsgType type, const QMessageLogContext &context, const QSt
 // One text of an access screen as the contrast check reads it: its ink, the
 // glyphs' box in the window, and the window drawn without that ink.
 struct Reading {
+    QWidget *widget = nullptr;
     QString name;
     QColor ink;
     QRect box;
@@ -56,6 +57,7 @@ QList<Reading> readings()
     QList<Reading> found;
     for (const ShownText &text : shownTexts(Window::instance())) {
         Reading r;
+        r.widget = text.widget;
         r.name = text.widget->objectName();
         r.box = text.ink;
         r.disabled = !text.widget->isEnabled();
@@ -97,6 +99,7 @@ QList<Reading> readings()
         if (field->text().isEmpty() || !field->isVisible() || field->height() == 0)
             continue;
         Reading r;
+        r.widget = field;
         r.name = field->objectName() + QStringLiteral(" text");
         r.ink = field->textColor();
         const QRect room = field->placeholderRect();
@@ -455,6 +458,9 @@ private Q_SLOTS:
         QStringList checked, faults;
         for (const Reading &text : readings()) {
             if (kept.contains(text.name)) {
+                // The bar's given white, kept (the caption's colours are its own).
+                if (text.widget && qobject_cast<NavigationBar *>(text.widget->parentWidget()))
+                    QCOMPARE(text.ink, QColor(Qt::white));
                 checked << text.name;
                 continue;
             }
