@@ -489,7 +489,7 @@ SandboxReply SandboxServer::page(int status, const QString &title, const QString
                                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                         "<title>%1</title>\n<style>body{font-family:sans-serif;margin:16px;color:#333;}"
                                         "input,select,button{font-size:16px;margin:6px 0;width:100%;box-sizing:border-box;}"
-                                        "#error{color:#d0021b;}%3</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
+                                        "#error{color:#d0021b;}.refused{border:2px solid #d0021b;background:#fff5f5;}%3</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
                              .arg(title.toHtmlEscaped(),
                                   bodyHtml.contains(QLatin1String("<form")) ? bodyHtml + QLatin1Char('\n') + sendOnce : bodyHtml,
                                   css);

@@ -133,6 +133,13 @@ bool SandboxState::consumeSessionId(const QString &sessionId, const QString &pur
     return true;
 }
 
+bool SandboxState::sessionIdUsable(const QString &sessionId, const QString &purpose) const
+{
+    auto guard = lock();
+    const auto it = m_sessionIds.constFind(sessionId);
+    return !sessionId.isEmpty() && it != m_sessionIds.cend() && it.value() == purpose;
+}
+
 std::optional<SandboxReply> SandboxState::sessionOutcome(const QString &sessionId, const QByteArray &submission,
                                                          const QString &userId) const
 {

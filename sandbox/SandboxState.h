@@ -51,6 +51,7 @@ public:
     SandboxMarket market;               // products, transfer market, banks, areas, notices
     QMap<QString, SandboxAccount> accounts; // by userId: holdings, coupons, records, cards...
     QMap<QString, QString> smsCodes;    // phone (or "<userId>/<purpose>") -> the last code "sent"
+    QMap<QString, int> wrongCodeTries;  // the same key -> wrong codes typed on a page for that code
 
     // The user's account data (created empty for a user without any).
     SandboxAccount &account(const QString &userId);
@@ -81,6 +82,9 @@ public:
     QString issueSessionId(const QString &purpose = {});
     // True once for an id issued with the same purpose; false ever after.
     bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
+    // Whether consumeSessionId would take the id now, without taking it: a
+    // form refused for what was typed leaves its session for the next try.
+    bool sessionIdUsable(const QString &sessionId, const QString &purpose = {}) const;
 
     // A used id keeps the answer of the submission that used it: the same
     // submission sent again (a double click, a browser repeating a form)

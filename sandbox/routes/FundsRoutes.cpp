@@ -233,30 +233,65 @@ bool branchExists(const SandboxState &state, const QString &number)
     return false;
 }
 
+// Wrong codes a recharge page takes for one code sent before the code is void.
+constexpr int kCodeTries = 5;
+
 // "/app/account/doRecharge.html" as a page: the one-time session, the SMS code
-// sent for the card, then the balance grows.
+// sent for the card, then the balance grows. An amount or a code refused
+// comes back as the page's form (the amount as typed, the code empty) on the
+// same session, which only the recharge itself uses up.
 SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("充值");
-    if (auto missing = missingOnPage(r, title, {"session_id", "money", "smsSeq", "SmsCode", "cardId"}))
+    if (auto missing = missingOnPage(r, title, {"session_id", "smsSeq", "cardId"}))
         return *missing;
-    if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
+    const QString purpose = "recharge/" + r.userId;
+    if (!state.sessionIdUsable(param(r, "session_id"), purpose))
         return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "cardId"));
     if (!card)
         return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
     const QString codeKey = r.userId + "/recharge";
     const QString seqKey = r.userId + "/rechargeSeq";
-    if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq")
-        || state.smsCodes.value(codeKey) != param(r, "SmsCode"))
-        return outcomePage(title, kBadCode, QStringLiteral("验证码错误"));
+    if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq"))
+        return outcomePage(title, kBadCode, QStringLiteral("验证码已失效，请重新获取验证码"));
     const std::optional<double> money = canonicalAmount(param(r, "money"));
-    if (!money)
-        return outcomePage(title, kBadParameter, QStringLiteral("充值金额无效"));
-    if (*money < 1)
-        return outcomePage(title, kBadParameter, QStringLiteral("充值金额不能小于1元"));
+    const QString code = param(r, "SmsCode");
+    QString problem, refused;
+    if (!money) {
+        problem = QStringLiteral("充值金额无效");
+        refused = QStringLiteral("money");
+    } else if (*money < 1) {
+        problem = QStringLiteral("充值金额不能小于1元");
+        refused = QStringLiteral("money");
+    } else if (code.isEmpty()) {
+        problem = QStringLiteral("请输入验证码");
+        refused = QStringLiteral("SmsCode");
+    } else if (state.smsCodes.value(codeKey) != code) {
+        // A six-digit code is not to be guessed on one page: a few tries, then a new code.
+        if (++state.wrongCodeTries[codeKey] >= kCodeTries) {
+            state.smsCodes.remove(codeKey);
+            state.smsCodes.remove(seqKey);
+            state.wrongCodeTries.remove(codeKey);
+            return outcomePage(title, kBadCode, QStringLiteral("验证码错误次数过多，请重新获取验证码"));
+        }
+        problem = QStringLiteral("验证码错误");
+        refused = QStringLiteral("SmsCode");
+    }
+    if (!problem.isEmpty()) {
+        const QList<FormField> fields{
+            typedField(QStringLiteral("money"), QStringLiteral("充值金额（元）"), param(r, "money"),
+                       QStringLiteral("inputmode=\"decimal\" maxlength=\"14\"")),
+            secretField(QStringLiteral("SmsCode"), QStringLiteral("短信验证码"), QStringLiteral("text"),
+                        QStringLiteral("inputmode=\"numeric\" maxlength=\"6\"")),
+        };
+        const QString shown = QStringLiteral("<p id=\"card\">银行卡：尾号%1</p>\n").arg(cardTail(*card).toHtmlEscaped());
+        return SandboxServer::page(200, title, shown + pageForm(r, r.path, fields, problem, refused, QStringLiteral("确认充值")));
+    }
+    state.consumeSessionId(param(r, "session_id"), purpose);
     state.smsCodes.remove(codeKey);
     state.smsCodes.remove(seqKey);
+    state.wrongCodeTries.remove(codeKey);
     credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"), card);
     return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
 }
@@ -281,22 +316,26 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const qint64 cents = centsOf(*money);
     const QString fee = QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2);
     const QString received = QString::number(yuanOf(cents - sandboxWithdrawFee(cents)), 'f', 2);
-    if (!r.params.contains("paypwd") && !r.params.contains("password")) {
-        QString hidden;
-        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
-            hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
-                          .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
+    // The trading password is asked for here; a wrong one asks again.
+    const auto passwordForm = [&](const QString &problem) {
+        const QList<FormField> fields{secretField(QStringLiteral("password"), QStringLiteral("交易密码"), QStringLiteral("password"),
+                                                  QStringLiteral("placeholder=\"请输入交易密码\""))};
         return SandboxServer::page(200, title,
-                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n"
-                                                  "<form id=\"confirm\" method=\"get\" action=\"%3\">\n%4"
-                                                  "<p><input type=\"password\" name=\"password\" placeholder=\"请输入交易密码\"></p>\n"
-                                                  "<p><button type=\"submit\">确认提现</button></p>\n</form>")
-                                       .arg(QString::number(*money, 'f', 2), fee, r.path.toHtmlEscaped(), hidden));
-    }
+                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
+                                           .arg(QString::number(*money, 'f', 2), fee)
+                                       + pageForm(r, r.path, fields, problem, QStringLiteral("password"), QStringLiteral("确认提现")));
+    };
+    if (!r.params.contains("paypwd") && !r.params.contains("password"))
+        return passwordForm({});
     const std::optional<QString> given =
         r.params.contains("paypwd") ? fromBase64(param(r, "paypwd")) : std::optional<QString>(param(r, "password"));
-    if (auto denied = payPasswordRefusal(a, given))
+    if (given && given->isEmpty())
+        return passwordForm(QStringLiteral("请输入交易密码"));
+    if (auto denied = payPasswordRefusal(a, given)) {
+        if (QJsonDocument::fromJson(denied->body).object().value("resCode").toInteger() == kWrongPassword)
+            return passwordForm(QStringLiteral("交易密码错误"));
         return outcomePage(title, *denied);
+    }
     if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
         return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
@@ -540,6 +579,7 @@ void registerFundsRoutes(SandboxServer &server)
                             && !findIn(a.bankCards, "bankId", param(r, "cardId")))
                             return notFound(QStringLiteral("银行卡"));
                         const QString seq = QString::number(QRandomGenerator::global()->bounded(1000, 10000));
+                        state.wrongCodeTries.remove(r.userId + "/recharge");
                         state.smsCodes.insert(r.userId + "/recharge", newSmsCode());
                         state.smsCodes.insert(r.userId + "/rechargeSeq", seq);
                         return SandboxServer::ok(QJsonObject{{"smsSeq", seq},

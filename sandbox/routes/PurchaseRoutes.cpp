@@ -7,6 +7,8 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
+#include <QJsonDocument>
+
 
 using namespace SandboxRoutes;
 
@@ -16,21 +18,21 @@ namespace {
 
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
-// The trading-password form: the query's fields go back as hidden fields.
-SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QString &summary)
+// The trading-password form: the query's fields go back as hidden fields
+// (never a password); a refused password asks again, the field marked.
+SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QString &summary, const QString &problem = {})
 {
-    QString hidden;
-    for (auto it = r.params.begin(); it != r.params.end(); ++it) {
-        if (it.key() == QLatin1String("paypwd") || it.key() == QLatin1String("tradepwd") || it.key() == QLatin1String("viaPage"))
-            continue;
-        hidden += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(escaped(it.key()), escaped(it.value()));
-    }
+    const QString marked = problem.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" class=\"refused\" aria-invalid=\"true\" aria-describedby=\"error\" autofocus");
     const QString body = QStringLiteral(
-        "<p id=\"summary\">%1</p>\n<form id=\"pay\" method=\"post\" action=\"%2\">\n%3"
+        "<p id=\"summary\">%1</p>\n%2<form id=\"pay\" method=\"post\" action=\"%3\">\n%4"
         "<input type=\"hidden\" name=\"viaPage\" value=\"1\">\n"
-        "<p>交易密码</p><input id=\"tradepwd\" name=\"tradepwd\" type=\"password\" autocomplete=\"off\">\n"
+        "<p>交易密码</p><input id=\"tradepwd\" name=\"tradepwd\" type=\"password\" autocomplete=\"off\"%5>\n"
         "<button id=\"submit\" type=\"submit\">确认支付</button>\n</form>\n")
-                             .arg(escaped(summary), escaped(path), hidden);
+                             .arg(escaped(summary),
+                                  problem.isEmpty() ? QString() : QStringLiteral("<p id=\"error\">%1</p>\n").arg(escaped(problem)),
+                                  escaped(path), hiddenInputs(r, {QStringLiteral("viaPage")}), marked);
     return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
@@ -259,9 +261,17 @@ SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, Summ
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
         const std::optional<QString> password = payPasswordOf(r);
-        if (!password)
-            return passwordForm(r, path, summary(r, state, *money));
-        return outcomePage(QStringLiteral("支付"), purchase(r, state, a, *password));
+        if (!password) {
+            const bool sentEmpty = param(r, "viaPage") == QLatin1String("1");
+            return passwordForm(r, path, summary(r, state, *money), sentEmpty ? QStringLiteral("请输入交易密码") : QString());
+        }
+        const SandboxReply paid = purchase(r, state, a, *password);
+        // A wrong password pays nothing and leaves the session: ask again.
+        const auto refusal = payPasswordRefusal(a, *password);
+        if (refusal && QJsonDocument::fromJson(paid.body).object().value("resCode").toInteger() == kWrongPassword
+            && QJsonDocument::fromJson(refusal->body).object().value("resCode").toInteger() == kWrongPassword)
+            return passwordForm(r, path, summary(r, state, *money), QStringLiteral("交易密码错误"));
+        return outcomePage(QStringLiteral("支付"), paid);
     });
 }
 

@@ -33,6 +33,65 @@ std::optional<SandboxReply> payPasswordRefusal(const SandboxAccount &a, const st
     return std::nullopt;
 }
 
+QString hiddenInputs(const SandboxRequest &request, const QStringList &skip)
+{
+    // What a page never writes back, whoever asks: passwords and codes.
+    static const QStringList secrets{QStringLiteral("password"), QStringLiteral("paypwd"), QStringLiteral("tradepwd"),
+                                     QStringLiteral("payPwd"), QStringLiteral("confirmPwd"), QStringLiteral("SmsCode")};
+    QString html;
+    for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
+        if (skip.contains(it.key()) || secrets.contains(it.key()))
+            continue;
+        html += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n")
+                    .arg(it.key().toHtmlEscaped(), it.value().toHtmlEscaped());
+    }
+    return html;
+}
+
+QString selectOptions(const QList<QPair<QString, QString>> &valuesAndNames, const QString &selected)
+{
+    QString html;
+    for (const auto &[value, name] : valuesAndNames)
+        html += QStringLiteral("<option value=\"%1\"%2>%3</option>\n")
+                    .arg(value.toHtmlEscaped(), value == selected ? QStringLiteral(" selected") : QString(), name.toHtmlEscaped());
+    return html;
+}
+
+QString pageForm(const SandboxRequest &request, const QString &path, const QList<FormField> &fields,
+                 const QString &problem, const QString &refused, const QString &button, const QString &method)
+{
+    QString html;
+    if (!problem.isEmpty())
+        html += QStringLiteral("<p id=\"error\">%1</p>\n").arg(problem.toHtmlEscaped());
+    html += QStringLiteral("<form method=\"%1\" action=\"%2\">\n").arg(method, path.toHtmlEscaped());
+    QStringList typed;
+    for (const FormField &field : fields) {
+        typed << field.name;
+        const QString name = field.name.toHtmlEscaped();
+        const QString marked = field.name == refused && !problem.isEmpty()
+                                   ? QStringLiteral(" class=\"refused\" aria-invalid=\"true\" aria-describedby=\"error\" autofocus")
+                                   : QString();
+        QString control;
+        if (!field.optionsHtml.isEmpty()) {
+            control = QStringLiteral("<select name=\"%1\" id=\"%1\"%2>\n%3</select>").arg(name, marked, field.optionsHtml);
+        } else {
+            QString attributes = field.attributes;
+            if (field.secret)
+                attributes += QStringLiteral(" autocomplete=\"off\"");
+            else if (!field.value.isEmpty())
+                attributes += QStringLiteral(" value=\"%1\"").arg(field.value.toHtmlEscaped());
+            control = QStringLiteral("<input type=\"%1\" name=\"%2\" id=\"%2\"%3%4>")
+                          .arg(field.type.toHtmlEscaped(), name,
+                               attributes.isEmpty() ? QString() : QLatin1Char(' ') + attributes.trimmed(), marked);
+        }
+        html += QStringLiteral("<label>%1%2</label>\n").arg(field.label.toHtmlEscaped(), control);
+    }
+    html += hiddenInputs(request, typed + QStringList{QStringLiteral("submit")});
+    html += QStringLiteral("<input type=\"hidden\" name=\"submit\" value=\"1\">\n");
+    html += QStringLiteral("<button type=\"submit\" id=\"submit\">%1</button>\n</form>").arg(button.toHtmlEscaped());
+    return html;
+}
+
 SandboxReply outcomePage(const QString &title, qint64 code, const QString &message)
 {
     const QString id = code == 1 ? QStringLiteral("message") : QStringLiteral("error");

@@ -142,6 +142,63 @@ SandboxReply outcomePage(const QString &title, qint64 code, const QString &messa
 // The same for the outcome a JSON handler answered.
 SandboxReply outcomePage(const QString &title, const SandboxReply &envelope);
 
+// --- Forms on pages ------------------------------------------------------------------
+// A form that submits back to its page carries the page's signed query along
+// as hidden fields. A refused submission comes back as the same form with
+// what was typed in it (HTML-escaped: it is the user's input) and the field
+// that was refused marked (class "refused", aria-invalid) under the reason;
+// a secret (a password, an SMS code) is never written back into a page.
+
+struct FormField {
+    QString name;
+    QString label;
+    QString value;                          // what was typed; never written for a secret
+    bool secret = false;                    // a password or a code: always empty
+    QString type = QStringLiteral("text");  // the input's type
+    QString attributes;                     // more of the input's attributes, as HTML
+    QString optionsHtml;                    // a <select>'s options instead of an input (the typed value selected)
+};
+// What was typed, written back when refused.
+inline FormField typedField(const QString &name, const QString &label, const QString &value, const QString &attributes = {})
+{
+    FormField f;
+    f.name = name;
+    f.label = label;
+    f.value = value;
+    f.attributes = attributes;
+    return f;
+}
+// A password or a code: never written back.
+inline FormField secretField(const QString &name, const QString &label, const QString &type, const QString &attributes = {})
+{
+    FormField f;
+    f.name = name;
+    f.label = label;
+    f.secret = true;
+    f.type = type;
+    f.attributes = attributes;
+    return f;
+}
+// A choice from a list, the options given with the typed one selected.
+inline FormField choiceField(const QString &name, const QString &label, const QString &optionsHtml)
+{
+    FormField f;
+    f.name = name;
+    f.label = label;
+    f.optionsHtml = optionsHtml;
+    return f;
+}
+
+// The request's fields as hidden inputs, all but `skip` and the secrets.
+QString hiddenInputs(const SandboxRequest &request, const QStringList &skip = {});
+// The form: the reason it was refused (when it was), the fields (`refused`
+// marked), the hidden fields of the request, and the button.
+QString pageForm(const SandboxRequest &request, const QString &path, const QList<FormField> &fields,
+                 const QString &problem, const QString &refused, const QString &button,
+                 const QString &method = QStringLiteral("get"));
+// A page's option list with the typed value selected.
+QString selectOptions(const QList<QPair<QString, QString>> &valuesAndNames, const QString &selected);
+
 // --- Money ---------------------------------------------------------------------
 
 // An amount as the app sends it: digits, optionally two decimals, above 0;

@@ -45,30 +45,6 @@ SandboxReply errorPage(int status, const QString &title, const QString &message)
     return SandboxServer::page(status, title, QStringLiteral("<p id=\"error\">%1</p>").arg(esc(message)));
 }
 
-// The signed query of the page, for a form that submits back to it.
-QString hiddenFields(const SandboxRequest &request, const QStringList &formFields)
-{
-    QString html;
-    for (auto it = request.params.cbegin(); it != request.params.cend(); ++it) {
-        if (formFields.contains(it.key()) || it.key() == QLatin1String("submit"))
-            continue;
-        html += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">\n").arg(esc(it.key()), esc(it.value()));
-    }
-    return html + QStringLiteral("<input type=\"hidden\" name=\"submit\" value=\"1\">\n");
-}
-
-QString form(const SandboxRequest &request, const QString &path, const QStringList &formFields, const QString &inputs,
-             const QString &problem, const QString &button)
-{
-    QString html;
-    if (!problem.isEmpty())
-        html += QStringLiteral("<p id=\"error\">%1</p>\n").arg(esc(problem));
-    html += QStringLiteral("<form method=\"get\" action=\"%1\">\n").arg(esc(path));
-    html += hiddenFields(request, formFields) + inputs;
-    html += QStringLiteral("<button type=\"submit\" id=\"submit\">%1</button>\n</form>").arg(esc(button));
-    return html;
-}
-
 // Signed pages need the investor the signed query names.
 template <class F>
 SandboxServer::Handler signedPage(const QString &title, F f)
@@ -90,26 +66,30 @@ SandboxReply vtqPayPwd(const SandboxRequest &r, SandboxState &, SandboxAccount &
         return outcomePage(title, kRefused, QStringLiteral("您尚未设置支付密码"));
     if (!modify && !a.payPassword.isEmpty())
         return outcomePage(title, kRefused, QStringLiteral("支付密码已设置，如需更改请使用修改支付密码"));
-    const QStringList fields{QStringLiteral("payPwd"), QStringLiteral("confirmPwd")};
     // The app's rule for the pay password, said where it is typed.
-    const QString inputs = QStringLiteral(
-        "<label>支付密码（%1）<input type=\"password\" name=\"payPwd\" id=\"payPwd\" maxlength=\"16\" autocomplete=\"off\"></label>\n"
-        "<label>确认支付密码<input type=\"password\" name=\"confirmPwd\" id=\"confirmPwd\" maxlength=\"16\" autocomplete=\"off\"></label>\n")
-                               .arg(kPayPasswordRule);
-    QString problem;
+    const QList<FormField> fields{
+        secretField(QStringLiteral("payPwd"), QStringLiteral("支付密码（%1）").arg(kPayPasswordRule), QStringLiteral("password"),
+                    QStringLiteral("maxlength=\"16\"")),
+        secretField(QStringLiteral("confirmPwd"), QStringLiteral("确认支付密码"), QStringLiteral("password"),
+                    QStringLiteral("maxlength=\"16\"")),
+    };
+    QString problem, refused;
     if (param(r, "submit") == QLatin1String("1")) {
         const QString pwd = param(r, "payPwd");
-        if (!acceptablePayPassword(pwd))
+        if (!acceptablePayPassword(pwd)) {
             problem = QStringLiteral("支付密码须为%1").arg(kPayPasswordRule);
-        else if (pwd != param(r, "confirmPwd"))
+            refused = QStringLiteral("payPwd");
+        } else if (pwd != param(r, "confirmPwd")) {
             problem = QStringLiteral("两次输入的密码不一致");
+            refused = QStringLiteral("confirmPwd");
+        }
         if (problem.isEmpty()) {
             a.payPassword = pwd;
             a.payPasswordLocked = false;
             return outcomePage(title, 1, modify ? QStringLiteral("支付密码修改成功") : QStringLiteral("支付密码设置成功"));
         }
     }
-    return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确定")));
+    return SandboxServer::page(200, title, pageForm(r, r.path, fields, problem, refused, QStringLiteral("确定")));
 }
 
 // --- Identity verification (the name is checked, the depository account opened) --
@@ -121,15 +101,26 @@ SandboxReply realnameIdentify(const SandboxRequest &r, SandboxState &state, Sand
         return outcomePage(title, kRefused, QStringLiteral("您已开通支付账户"));
     const QString name = param(r, "realname");
     const QString idCard = param(r, "card_id");
-    if (name.isEmpty() || idCard.size() != 18)
-        return outcomePage(title, kRefused, QStringLiteral("身份信息不完整，请返回应用重新填写"));
-    if (!validIdNumber(idCard, state.now()))
-        return outcomePage(title, kBadParameter, kBadIdNumber);
-    const QStringList fields{QStringLiteral("confirm")};
+    QString problem, refused;
+    if (name.isEmpty()) {
+        problem = QStringLiteral("请输入姓名");
+        refused = QStringLiteral("realname");
+    } else if (!validIdNumber(idCard, state.now())) {
+        problem = idCard.isEmpty() ? QStringLiteral("请输入身份证号") : kBadIdNumber;
+        refused = QStringLiteral("card_id");
+    }
+    // Refused: the name and the number come back to be put right here.
+    if (!problem.isEmpty()) {
+        const QList<FormField> fields{
+            typedField(QStringLiteral("realname"), QStringLiteral("姓名"), name),
+            typedField(QStringLiteral("card_id"), QStringLiteral("身份证号"), idCard, QStringLiteral("maxlength=\"18\"")),
+        };
+        return SandboxServer::page(200, title, pageForm(r, r.path, fields, problem, refused, QStringLiteral("确认开通支付账户")));
+    }
     if (param(r, "submit") != QLatin1String("1")) {
-        const QString inputs = QStringLiteral("<p>姓名：<span id=\"name\">%1</span></p>\n<p>身份证号：%2</p>\n")
-                                   .arg(esc(name), esc(idCard.left(4) + QStringLiteral("**********") + idCard.right(4)));
-        return SandboxServer::page(200, title, form(r, r.path, fields, inputs, {}, QStringLiteral("确认开通支付账户")));
+        const QString shown = QStringLiteral("<p>姓名：<span id=\"name\">%1</span></p>\n<p>身份证号：%2</p>\n")
+                                  .arg(esc(name), esc(idCard.left(4) + QStringLiteral("**********") + idCard.right(4)));
+        return SandboxServer::page(200, title, shown + pageForm(r, r.path, {}, {}, {}, QStringLiteral("确认开通支付账户")));
     }
     a.realName = name;
     a.idCard = idCard;
@@ -143,28 +134,31 @@ SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAc
     const QString title = QStringLiteral("绑卡");
     if (a.realName.isEmpty())
         return outcomePage(title, kRefused, QStringLiteral("请先开通支付账户"));
-    const QStringList fields{QStringLiteral("bankId"), QStringLiteral("bank_no")};
-    QString options;
+    QList<QPair<QString, QString>> banks;
     for (const QJsonValue &bank : state.market.banks) {
         const QJsonObject b = bank.toObject();
-        options += QStringLiteral("<option value=\"%1\">%2</option>\n")
-                       .arg(b.value("id").toInteger())
-                       .arg(esc(b.value("name").toString()));
+        banks.append({QString::number(b.value("id").toInteger()), b.value("name").toString()});
     }
-    const QString inputs = QStringLiteral("<p>持卡人：%1</p>\n<label>银行<select name=\"bankId\" id=\"bankId\">\n%2</select></label>\n"
-                                          "<label>银行卡号<input name=\"bank_no\" id=\"bank_no\" inputmode=\"numeric\" maxlength=\"19\"></label>\n")
-                               .arg(esc(QStringLiteral("*") + a.realName.mid(1)), options);
-    QString problem;
+    const QList<FormField> fields{
+        choiceField(QStringLiteral("bankId"), QStringLiteral("银行"), selectOptions(banks, param(r, "bankId"))),
+        typedField(QStringLiteral("bank_no"), QStringLiteral("银行卡号"), param(r, "bank_no"),
+                   QStringLiteral("inputmode=\"numeric\" maxlength=\"19\"")),
+    };
+    QString problem, refused;
     if (param(r, "submit") == QLatin1String("1")) {
         const QString number = param(r, "bank_no").remove(QLatin1Char(' '));
         static const QRegularExpression cardNumber(QStringLiteral("^\\d{16,19}$"));
         const std::optional<QJsonObject> bank = findIn(state.market.banks, "id", param(r, "bankId"));
-        if (!bank)
+        if (!bank) {
             problem = QStringLiteral("请选择银行");
-        else if (!cardNumber.match(number).hasMatch())
+            refused = QStringLiteral("bankId");
+        } else if (!cardNumber.match(number).hasMatch()) {
             problem = QStringLiteral("银行卡号格式错误");
-        else if (findIn(a.bankCards, "cardNumber", number))
+            refused = QStringLiteral("bank_no");
+        } else if (findIn(a.bankCards, "cardNumber", number)) {
             problem = QStringLiteral("该银行卡已绑定");
+            refused = QStringLiteral("bank_no");
+        }
         if (problem.isEmpty()) {
             a.bankCards.append(QJsonObject{
                 {"logoPicUrl", bankLogoPath(*bank)},
@@ -178,7 +172,8 @@ SandboxReply addBankPage(const SandboxRequest &r, SandboxState &state, SandboxAc
             return outcomePage(title, 1, QStringLiteral("绑卡成功"));
         }
     }
-    return SandboxServer::page(200, title, form(r, r.path, fields, inputs, problem, QStringLiteral("确认绑卡")));
+    const QString holder = QStringLiteral("<p>持卡人：%1</p>\n").arg(esc(QStringLiteral("*") + a.realName.mid(1)));
+    return SandboxServer::page(200, title, holder + pageForm(r, r.path, fields, problem, refused, QStringLiteral("确认绑卡")));
 }
 
 // --- Plain pages, opened with the bare API address ---------------------------

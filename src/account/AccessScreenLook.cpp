@@ -25,12 +25,28 @@ QColor textFeildColor() { return Palette::colorFromHexString(QStringLiteral("#b9
 QColor focusColor() { return Palette::colorFromHexString(QStringLiteral("#FFFFFF"), 1); }
 QColor buttonTitleColor() { return Palette::colorFromHexString(QStringLiteral("#004282"), 1); }
 
+// Our own backgrounds under the given colours, so that every text reads
+// against what lies behind it wherever the gradient puts it (4.5:1 for a
+// text, 3:1 for a control that is off): a field is filled with a dark blue
+// glass that the pale placeholders and the white typed text read on; a
+// small text button is a pale pill that its dark blue title reads on; a
+// control that is off shows a slate title on a fainter pill.
+QColor fieldFillColor() { return Palette::colorFromHexString(QStringLiteral("#002850"), 0.72); }
+QColor textButtonFillColor() { return Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.75); }
+QColor offFillColor() { return Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.55); }
+QColor offTitleColor() { return Palette::colorFromHexString(QStringLiteral("#4a6078"), 1); }
+
 FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFieldDelegate *delegate)
 {
     field->setDelegate(delegate);
     field->setBorderStyle(TextField::BorderStyle::None);
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    const QColor fill = fieldFillColor();
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: rgba(%1, %2, %3, %4); border: none; padding: 0 8px; }")
+                             .arg(fill.red())
+                             .arg(fill.green())
+                             .arg(fill.blue())
+                             .arg(fill.alpha()));
     field->setPlaceholder(placeholder);
     field->setPlaceholderColor(textFeildColor());
     field->setTextColor(focusColor());
@@ -38,6 +54,9 @@ FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFie
     QFont font = field->font();
     font.setPixelSize(15);
     field->setFont(font);
+    // A hint such as the password rule reads whole on the narrowest phone.
+    field->setAdjustsFontSizeToFitWidth(true);
+    field->setMinimumFontSize(kMinimumFieldFontSize);
     field->setFixedHeight(44);
     auto *line = new FieldUnderline(field);
     line->setColor(textFeildColor());
@@ -47,9 +66,9 @@ FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFie
 void styleActionButton(Button *button)
 {
     button->setTitleColor(buttonTitleColor());
-    button->setTitleColor(Palette::colorFromHexString(QStringLiteral("#7f9bb8")), Button::Disabled);
+    button->setTitleColor(offTitleColor(), Button::Disabled);
     button->setBackgroundColor(Qt::white);
-    button->setBackgroundColor(Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.55), Button::Disabled);
+    button->setBackgroundColor(offFillColor(), Button::Disabled);
     button->setCornerRadius(4);
     QFont font = button->font();
     font.setPixelSize(17);
@@ -60,7 +79,10 @@ void styleActionButton(Button *button)
 void styleTextButton(Button *button)
 {
     button->setTitleColor(buttonTitleColor());
-    button->setTitleColor(textFeildColor(), Button::Disabled);
+    button->setTitleColor(offTitleColor(), Button::Disabled);
+    button->setBackgroundColor(textButtonFillColor());
+    button->setBackgroundColor(offFillColor(), Button::Disabled);
+    button->setCornerRadius(4);
     QFont font = button->font();
     font.setPixelSize(14);
     button->setTitleFont(font);
@@ -69,7 +91,9 @@ void styleTextButton(Button *button)
 void styleLinkButton(Button *button)
 {
     button->setBackgroundColor(Palette::colorFromHexString(QStringLiteral("#ffffff"), 0.05));
-    button->setTitleColor(focusColor());
+    // The link lies on the gradient's pale amber foot: the screen's dark
+    // blue button title reads there, white would not.
+    button->setTitleColor(buttonTitleColor());
     QFont font = button->font();
     font.setPixelSize(15);
     button->setTitleFont(font);

@@ -13,16 +13,25 @@ class TextFieldDelegate;
 class ViewController;
 
 // The look the login, registration and password-recovery screens share:
-// a blue-to-amber gradient behind white text, fields drawn as a bare line,
-// and a transparent navigation bar.
+// a blue-to-amber gradient, fields filled with a dark blue glass over their
+// underline, pale pills and white buttons with dark blue titles, and a
+// transparent navigation bar.
 namespace AccessLook {
 
 QColor textFeildColor();   // idle placeholders and underlines
 QColor focusColor();       // typed text, underline of the field being edited
 QColor buttonTitleColor(); // normal title of the screen's buttons
+QColor fieldFillColor();      // behind a field's placeholder and text
+QColor textButtonFillColor(); // behind a small text button's title
+QColor offFillColor();        // behind the title of a button that is off
+QColor offTitleColor();       // title of a button that is off
+
+// The smallest size (pixels) a field's placeholder shrinks to, to fit.
+inline constexpr int kMinimumFieldFontSize = 12;
 
 // Sets up a field: delegate, placeholder in the idle colour, text in the
-// focus colour, no frame; answers its underline (a child of the field).
+// focus colour, no frame, a placeholder too long for the field drawn smaller
+// (down to kMinimumFieldFontSize); answers its underline (a child of the field).
 class FieldUnderline;
 FieldUnderline *styleField(TextField *field, const QString &placeholder, TextFieldDelegate *delegate);
 
@@ -38,11 +47,14 @@ struct PhoneCodeForm {
 };
 PhoneCodeForm buildPhoneCodeForm(QWidget *parent, const QString &nextName);
 
-// The main action button (login, next, register, finish).
+// The main action button (login, next, register, finish): white, its
+// title dark blue; off, a fainter pill with a slate title.
 void styleActionButton(Button *button);
-// A small text button (get code, forgot password, show password).
+// A small text button (get code, forgot password, show password): a pale
+// pill, its title dark blue; off as the action button.
 void styleTextButton(Button *button);
-// The secondary link at the foot of a screen (white at alpha 0.05).
+// The secondary link at the foot of a screen (white at alpha 0.05), its
+// title dark blue.
 void styleLinkButton(Button *button);
 
 // The navigation bar turns transparent (white title and back arrow) or back

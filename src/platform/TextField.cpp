@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QtMath>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -105,7 +108,8 @@ TextField::TextField(QWidget *parent) : QLineEdit(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::PlaceholderText, QColor(0xc7, 0xc7, 0xcd));
+    m_placeholderColor = QColor(0xc7, 0xc7, 0xcd);
+    pal.setColor(QPalette::PlaceholderText, m_placeholderColor);
     setPalette(pal);
     setAutoFillBackground(false);
 
@@ -148,9 +152,75 @@ void TextField::setSecureTextEntry(bool secure) { setEchoMode(secure ? QLineEdit
 
 void TextField::setPlaceholderColor(const QColor &color)
 {
+    m_placeholderColor = color;
+    applyPlaceholderInk();
+}
+
+void TextField::applyPlaceholderInk()
+{
     QPalette pal = palette();
-    pal.setColor(QPalette::PlaceholderText, color);
+    pal.setColor(QPalette::PlaceholderText, m_adjustsFontSize ? QColor(Qt::transparent) : m_placeholderColor);
     setPalette(pal);
+}
+
+void TextField::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    if (m_adjustsFontSize == adjusts)
+        return;
+    m_adjustsFontSize = adjusts;
+    applyPlaceholderInk();
+    update();
+}
+
+void TextField::setMinimumFontSize(int pixelSize)
+{
+    m_minimumFontSize = std::max(1, pixelSize);
+    update();
+}
+
+QRect TextField::placeholderRect() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    // QLineEdit keeps two pixels clear on each side of its text.
+    return contents.adjusted(2, 0, -2, 0);
+}
+
+QFont TextField::placeholderFont() const
+{
+    QFont f = font();
+    const QString hint = placeholderText();
+    if (!m_adjustsFontSize || hint.isEmpty())
+        return f;
+    const int room = placeholderRect().width();
+    int size = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    const int least = std::min(size, m_minimumFontSize);
+    while (size > least && qCeil(QFontMetricsF(f).horizontalAdvance(hint)) > room)
+        f.setPixelSize(--size);
+    return f;
+}
+
+// With adjustsFontSizeToFitWidth the placeholder is drawn here, where
+// QLineEdit would draw it (it draws none: its ink is transparent).
+void TextField::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    const QString hint = placeholderText();
+    if (!m_adjustsFontSize || hint.isEmpty() || !text().isEmpty() || m_composing)
+        return;
+    const Qt::Alignment alignment = QStyle::visualAlignment(layoutDirection(), this->alignment());
+    // As QLineEdit: a centred placeholder gives way to the caret.
+    if ((alignment & Qt::AlignHCenter) && hasFocus())
+        return;
+    const QRect room = placeholderRect();
+    const QFont f = placeholderFont();
+    QPainter painter(this);
+    painter.setClipRect(room);
+    painter.setFont(f);
+    painter.setPen(m_placeholderColor);
+    const QString shown = QFontMetrics(f).elidedText(hint, Qt::ElideRight, room.width());
+    painter.drawText(room, int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shown);
 }
 
 void TextField::setTextColor(const QColor &color)
@@ -548,6 +618,7 @@ void TextField::keyPressEvent(QKeyEvent *event)
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
+    m_composing = !event->preeditString().isEmpty();
     if (isReadOnly() || (event->commitString().isEmpty() && event->replacementLength() == 0)) {
         QLineEdit::inputMethodEvent(event);
         return;

@@ -44,6 +44,23 @@ public:
     QString placeholder() const { return placeholderText(); }
     void setPlaceholder(const QString &text) { setPlaceholderText(text); }
     void setPlaceholderColor(const QColor &color);
+    QColor placeholderColor() const { return m_placeholderColor; }
+
+    // The phone's "adjusts font size to fit width" for the placeholder: one
+    // wider than the field's room is drawn smaller, down to
+    // minimumFontSize() pixels (12 by default), so that a hint such as a
+    // password rule reads whole; one that does not fit even then is cut
+    // with "…" at that size. Off by default: the placeholder keeps the
+    // field's font and is cut where it ends. The typed text keeps the
+    // field's font either way (it scrolls).
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    bool adjustsFontSizeToFitWidth() const { return m_adjustsFontSize; }
+    void setMinimumFontSize(int pixelSize);
+    int minimumFontSize() const { return m_minimumFontSize; }
+    // The font the placeholder is drawn with at the field's present width,
+    // and the room it is laid out in (the field's coordinates).
+    QFont placeholderFont() const;
+    QRect placeholderRect() const;
     void setTextColor(const QColor &color);
     QColor textColor() const;
     void setBorderStyle(BorderStyle style);
@@ -98,6 +115,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class TextFieldDelegate;
@@ -120,6 +138,9 @@ private:
     void endEditing();
     void updateClearButton();
     void layoutSideViews();
+    // QLineEdit's own placeholder ink: the set colour, or none while the
+    // field draws its placeholder itself (adjustsFontSizeToFitWidth).
+    void applyPlaceholderInk();
 
     TextFieldDelegate *m_delegate = nullptr;
     ClearButtonMode m_clearMode = ClearButtonMode::Never;
@@ -131,4 +152,8 @@ private:
     bool m_refusingFocus = false;
     bool m_endApproved = false;
     bool m_pointRefused = false; // see the class comment
+    QColor m_placeholderColor;
+    bool m_adjustsFontSize = false;
+    int m_minimumFontSize = 12;
+    bool m_composing = false; // an input method's composition is on show
 };

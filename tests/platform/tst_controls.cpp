@@ -130,6 +130,16 @@ QLabel *plainTwin(QLabel *label)
     return twin;
 }
 
+// A field's hint too long for a narrow field.
+const QString kRule = QStringLiteral("登录密码由8-16数字及字母组成");
+
+QFont ruleFont(int pixelSize)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TextField::KeyboardType)
@@ -893,6 +903,66 @@ private Q_SLOTS:
         field.setLeftView(left);
         QCOMPARE(left->parentWidget(), &field);
         QCOMPARE(field.textMargins().left(), 30);
+    }
+
+    // With adjustsFontSizeToFitWidth a placeholder wider than its field is
+    // drawn smaller, never below the least size (cut with "…" there); one
+    // that fits, or a field that does not adjust, keeps the field's font.
+    // QLineEdit's own placeholder ink stays off while the field draws it.
+    void placeholderShrinksToFit_data()
+    {
+        QTest::addColumn<bool>("adjusts");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shrinks"); // "no", "some" or "to least"
+        const int rule = qCeil(QFontMetricsF(ruleFont(15)).horizontalAdvance(kRule)) + 4;
+        QTest::newRow("fits") << true << rule + 20 << "no";
+        QTest::newRow("a little too wide") << true << rule - 20 << "some";
+        QTest::newRow("far too wide") << true << rule / 3 << "to least";
+        QTest::newRow("not adjusting") << false << rule / 3 << "no";
+    }
+    void placeholderShrinksToFit()
+    {
+        QFETCH(bool, adjusts);
+        QFETCH(int, width);
+        QFETCH(QString, shrinks);
+        TextField field;
+        field.setFont(ruleFont(15));
+        field.setPlaceholder(kRule);
+        field.setPlaceholderColor(QColor("#b9d4f6"));
+        field.setAdjustsFontSizeToFitWidth(adjusts);
+        field.setMinimumFontSize(11);
+        field.resize(width, 44);
+        const QFont font = field.placeholderFont();
+        const int needs = qCeil(QFontMetricsF(font).horizontalAdvance(kRule));
+        if (shrinks == QLatin1String("no")) {
+            QCOMPARE(font.pixelSize(), 15);
+        } else if (shrinks == QLatin1String("some")) {
+            QVERIFY(font.pixelSize() < 15 && font.pixelSize() > 11);
+            QVERIFY(needs <= field.placeholderRect().width());
+            // The largest size that fits.
+            QVERIFY(qCeil(QFontMetricsF(ruleFont(font.pixelSize() + 1)).horizontalAdvance(kRule)) > field.placeholderRect().width());
+        } else {
+            QCOMPARE(font.pixelSize(), 11);
+            QVERIFY(needs > field.placeholderRect().width());
+        }
+        QCOMPARE(field.placeholderColor(), QColor("#b9d4f6"));
+        QCOMPARE(field.palette().color(QPalette::PlaceholderText), adjusts ? QColor(Qt::transparent) : QColor("#b9d4f6"));
+        // Drawn: the field's picture holds the placeholder's ink, in its colour,
+        // until text is typed.
+        const auto placeholderInk = [&field] {
+            const QImage picture = field.grab().toImage();
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (c.alpha() > 200 && qAbs(c.red() - 0xb9) < 12 && qAbs(c.green() - 0xd4) < 12 && qAbs(c.blue() - 0xf6) < 12)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(placeholderInk());
+        field.setText(QStringLiteral("a"));
+        QVERIFY(!placeholderInk());
     }
 
     // --- other controls ----------------------------------------------------

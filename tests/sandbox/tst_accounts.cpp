@@ -1556,11 +1556,11 @@ private Q_SLOTS:
                                   << QVariantMap{{"money", "500.00"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"},
                                                  {"SmsCode", "246810"}, {"ifweb", "1"}}
                                   << 1 << "充值成功，500.00元已计入可用余额";
-        QTest::newRow("recharge with a wrong code")
+        QTest::newRow("recharge with a code never sent")
             << "/app/account/doRecharge.html"
-            << QVariantMap{{"money", "500.00"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"}, {"SmsCode", "000000"},
+            << QVariantMap{{"money", "500.00"}, {"cardId", "6222021234567890123"}, {"smsSeq", "9999"}, {"SmsCode", "246810"},
                            {"ifweb", "1"}}
-            << 1006 << "验证码错误";
+            << 1006 << "验证码已失效，请重新获取验证码";
         QTest::newRow("withdrawal") << "/app/account/doCash.html"
                                     << QVariantMap{{"money", "100.00"}, {"bank_no", "6222021234567890123"}, {"bank", "中国工商银行"},
                                                    {"routFlag", "N"}, {"ifweb", "1"}, {"password", "*"}}

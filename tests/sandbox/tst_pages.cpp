@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <memory>
@@ -73,6 +74,60 @@ QString withQueryValue(const QString &url, const QString &key, const QString &va
     query.addQueryItem(key, value);
     u.setQuery(query);
     return u.toString();
+}
+
+// A form of a page as a browser sends it: its method and action, and every
+// field with the value the page wrote in it (hidden and typed alike; a
+// <select> its selected option).
+struct PageForm {
+    QString method;
+    QString action;
+    QList<QPair<QString, QString>> fields;
+};
+
+QString unescaped(QString text)
+{
+    return text.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+QString attribute(const QString &tag, const QString &name)
+{
+    const QRegularExpression pattern(QStringLiteral("\\s%1=\"([^\"]*)\"").arg(name));
+    const QRegularExpressionMatch m = pattern.match(tag);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+PageForm formOf(const QString &html)
+{
+    PageForm form;
+    static const QRegularExpression formTag(QStringLiteral("<form\\b[^>]*>"));
+    const QString tag = formTag.match(html).captured(0);
+    form.method = attribute(tag, QStringLiteral("method"));
+    form.action = unescaped(attribute(tag, QStringLiteral("action")));
+    static const QRegularExpression control(QStringLiteral("<input\\b[^>]*>|<select\\b[^>]*>.*?</select>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    auto it = control.globalMatch(html);
+    while (it.hasNext()) {
+        const QString c = it.next().captured(0);
+        QString value = attribute(c, QStringLiteral("value"));
+        if (c.startsWith(QLatin1String("<select"))) {
+            static const QRegularExpression selected(QStringLiteral("<option value=\"([^\"]*)\" selected>"));
+            value = selected.match(c).captured(1);
+        }
+        form.fields.append({unescaped(attribute(c, QStringLiteral("name"))), unescaped(value)});
+    }
+    return form;
+}
+
+// The control of the form named `name` (its opening tag).
+QString controlNamed(const QString &html, const QString &name)
+{
+    const QRegularExpression pattern(QStringLiteral("<(input|select)\\b[^>]*\\sname=\"%1\"[^>]*>").arg(QRegularExpression::escape(name)));
+    return pattern.match(html).captured(0);
 }
 
 } // namespace
@@ -388,8 +443,9 @@ private Q_SLOTS:
     // The identity pages stand for the depository's check of the ID number:
     // its check character (the last, from the other 17 by GB 11643) and its
     // date of birth (one that exists, not after today) must hold, or the
-    // flow ends on "身份证号码有误" with no account opened. The JSON form
-    // refuses the same. Today is 2027-01-13 on the server's clock.
+    // page says "身份证号码有误" over its form, the number marked, with no
+    // account opened. The JSON form refuses the same. Today is 2027-01-13
+    // on the server's clock.
     void idNumberIsChecked_data()
     {
         QTest::addColumn<QString>("path");
@@ -453,9 +509,15 @@ private Q_SLOTS:
             const Answer sent = fetch(service.urlForWebView(path, params));
             QCOMPARE(sent.status, 200);
             answer = sent.html;
-            QVERIFY2(answer.contains(taken ? QStringLiteral("mobile:finish?resCode=1&amp;")
-                                           : QStringLiteral("mobile:finish?resCode=1001&amp;")),
-                     qPrintable(answer));
+            if (taken) {
+                QVERIFY2(answer.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(answer));
+            } else {
+                QVERIFY2(answer.contains(QStringLiteral("<p id=\"error\">身份证号码有误</p>")), qPrintable(answer));
+                QVERIFY2(answer.contains(QStringLiteral("name=\"card_id\" id=\"card_id\" maxlength=\"18\" value=\"%1\" class=\"refused\"")
+                                             .arg(idNumber)),
+                         qPrintable(answer));
+                QVERIFY(!answer.contains(QStringLiteral("mobile:")));
+            }
         }
         auto guard = state().lock();
         state().setClock({});
@@ -468,6 +530,228 @@ private Q_SLOTS:
             QVERIFY(demo().realName.isEmpty());
             QVERIFY(demo().idCard.isEmpty());
         }
+    }
+
+    // A page that refuses what was typed on it comes back as its form with
+    // what was typed in it, escaped (a name holding "<script>" is text), the
+    // refused field marked under the reason, and never a password or a code
+    // in it. Nothing moves; the one-time session the form runs on is still
+    // good, so the corrected form then goes through, moving the money once,
+    // and the same corrected submission sent again moves nothing more.
+    void refusedFormsComeBackFilled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("sent");     // what the first submission carried
+        QTest::addColumn<QString>("refused");      // the field marked
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QVariantMap>("echoed");   // typed values the page holds again
+        QTest::addColumn<QStringList>("secrets");  // fields that stay empty
+        QTest::addColumn<QVariantMap>("corrected"); // what the person then types
+        QTest::addColumn<QString>("moves");         // what the corrected submission changes
+        const QString name = QStringLiteral("张三<script>alert(1)</script>");
+        const QString goodId = QStringLiteral("110101199001011237");
+        const QString card = QStringLiteral("6222020200112233445");
+        const QVariantMap person{{"realname", name}, {"card_id", "110101199001011238"}, {"bankCard", card}, {"ifweb", "1"}};
+        QTest::newRow("identity: ID number")
+            << "/app/account/doRealName.html" << person << "card_id" << "身份证号码有误"
+            << QVariantMap{{"realname", name}, {"card_id", "110101199001011238"}, {"bankCard", card}} << QStringList()
+            << QVariantMap{{"card_id", goodId}} << "identity";
+        QTest::newRow("identity: ID number too short")
+            << "/app/account/doRealName.html" << QVariantMap{{"realname", name}, {"card_id", "1101011990"}, {"bankCard", card}, {"ifweb", "1"}}
+            << "card_id" << "身份证号输入有误" << QVariantMap{{"realname", name}, {"card_id", "1101011990"}, {"bankCard", card}}
+            << QStringList() << QVariantMap{{"card_id", goodId}} << "identity";
+        QTest::newRow("identity: no card number")
+            << "/app/account/doRealName.html" << QVariantMap{{"realname", name}, {"card_id", goodId}, {"bankCard", ""}, {"ifweb", "1"}}
+            << "bankCard" << "请输入银行卡号" << QVariantMap{{"realname", name}, {"card_id", goodId}} << QStringList()
+            << QVariantMap{{"bankCard", card}} << "identity";
+        QTest::newRow("identity check: ID number")
+            << "/app/account/realnameIdentify.html"
+            << QVariantMap{{"realname", name}, {"card_id", "110101199002301236"}, {"ifweb", "1"}} << "card_id" << "身份证号码有误"
+            << QVariantMap{{"realname", name}, {"card_id", "110101199002301236"}} << QStringList()
+            << QVariantMap{{"card_id", goodId}} << "identity";
+        QTest::newRow("identity check: no name")
+            << "/app/account/realnameIdentify.html" << QVariantMap{{"realname", ""}, {"card_id", goodId}, {"ifweb", "1"}} << "realname"
+            << "请输入姓名" << QVariantMap{{"card_id", goodId}} << QStringList() << QVariantMap{{"realname", name}} << "identity";
+        QTest::newRow("card binding: number")
+            << "/app/account/addBank.html" << QVariantMap{{"bankId", "3"}, {"bank_no", "6217<b>0001"}, {"submit", "1"}} << "bank_no"
+            << "银行卡号格式错误" << QVariantMap{{"bankId", "3"}, {"bank_no", "6217<b>0001"}} << QStringList()
+            << QVariantMap{{"bank_no", "6217000010002000300"}} << "card";
+        QTest::newRow("card binding: bank")
+            << "/app/account/addBank.html" << QVariantMap{{"bankId", ""}, {"bank_no", "6217000010002000300"}, {"submit", "1"}}
+            << "bankId" << "请选择银行" << QVariantMap{{"bank_no", "6217000010002000300"}} << QStringList()
+            << QVariantMap{{"bankId", "3"}} << "card";
+        QTest::newRow("pay password: rule")
+            << "/app/paypwd/vtqPayPwd.html" << QVariantMap{{"payPwd", "135790"}, {"confirmPwd", "135790"}, {"submit", "1"}} << "payPwd"
+            << "支付密码须为8-16位，须含字母和数字" << QVariantMap() << QStringList{"payPwd", "confirmPwd"}
+            << QVariantMap{{"payPwd", "pay2468ab"}, {"confirmPwd", "pay2468ab"}} << "pay password";
+        QTest::newRow("pay password: not repeated alike")
+            << "/app/paypwd/vtqPayPwd.html" << QVariantMap{{"payPwd", "pay2468ab"}, {"confirmPwd", "pay2468ac"}, {"submit", "1"}}
+            << "confirmPwd" << "两次输入的密码不一致" << QVariantMap() << QStringList{"payPwd", "confirmPwd"}
+            << QVariantMap{{"payPwd", "pay2468ab"}, {"confirmPwd", "pay2468ab"}} << "pay password";
+        const QVariantMap recharge{{"session_id", "*"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"}, {"ifweb", "1"}};
+        QVariantMap wrongCode = recharge;
+        wrongCode.insert({{"money", "500.00"}, {"SmsCode", "975310"}});
+        QTest::newRow("recharge: SMS code")
+            << "/app/account/doRecharge.html" << wrongCode << "SmsCode" << "验证码错误" << QVariantMap{{"money", "500.00"}}
+            << QStringList{"SmsCode"} << QVariantMap{{"SmsCode", "246810"}} << "recharge";
+        QVariantMap smallAmount = recharge;
+        smallAmount.insert({{"money", "0.5"}, {"SmsCode", "246810"}});
+        QTest::newRow("recharge: amount")
+            << "/app/account/doRecharge.html" << smallAmount << "money" << "充值金额不能小于1元" << QVariantMap{{"money", "0.5"}}
+            << QStringList{"SmsCode"} << QVariantMap{{"money", "500.00"}, {"SmsCode", "246810"}} << "recharge";
+        QTest::newRow("withdraw: password")
+            << "/app/account/doCash.html"
+            << QVariantMap{{"money", "100.00"}, {"session_id", "*"}, {"bank_no", "6222021234567890123"}, {"bank", "中国工商银行"},
+                           {"routFlag", "N"}, {"ifweb", "1"}, {"password", "wrong2468"}}
+            << "password" << "交易密码错误" << QVariantMap() << QStringList{"password"} << QVariantMap{{"password", "*"}} << "withdraw";
+        QTest::newRow("invest: password")
+            << "/app/invest/doInvest.html"
+            << QVariantMap{{"money", "1000.00"}, {"session_id", "*"}, {"uuid", "*"}, {"red_ids", ""}, {"up_rate_id", ""},
+                           {"experience_ids", ""}, {"ifweb", "1"}, {"tradepwd", "wrong2468"}, {"viaPage", "1"}}
+            << "tradepwd" << "交易密码错误" << QVariantMap() << QStringList{"tradepwd"} << QVariantMap{{"tradepwd", "*"}} << "invest";
+    }
+
+    void refusedFormsComeBackFilled()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, sent);
+        QFETCH(QString, refused);
+        QFETCH(QString, problem);
+        QFETCH(QVariantMap, echoed);
+        QFETCH(QStringList, secrets);
+        QFETCH(QVariantMap, corrected);
+        QFETCH(QString, moves);
+        const QString user = state().demoUserId;
+        QString payPassword;
+        {
+            auto guard = state().lock();
+            if (moves == QLatin1String("identity")) {
+                demo().realName.clear();
+                demo().idCard.clear();
+            } else {
+                demo().realName = QStringLiteral("王小明");
+            }
+            if (moves == QLatin1String("pay password"))
+                demo().payPassword.clear();
+            payPassword = demo().payPassword;
+        }
+        sent = withLiveValues(path, sent);
+        {
+            auto guard = state().lock();
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
+            state().smsCodes.insert(user + QStringLiteral("/rechargeSeq"), QStringLiteral("4321"));
+        }
+        // What the investor's account shows of each flow.
+        const auto effect = [this] {
+            auto guard = state().lock();
+            return QStringList{demo().realName, demo().idCard, QString::number(demo().bankCards.size()), demo().payPassword,
+                               QString::number(qRound64(demo().useMoney * 100))};
+        };
+        const QStringList before = effect();
+
+        const Answer refusal = fetch(NvAppService::sharedInstance().urlForWebView(path, sent));
+        QCOMPARE(refusal.status, 200);
+        const QString html = refusal.html;
+        QVERIFY2(html.contains(QStringLiteral("<p id=\"error\">%1</p>").arg(problem.toHtmlEscaped())), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<form")) && !html.contains(QStringLiteral("mobile:")), qPrintable(html));
+        QVERIFY2(controlNamed(html, refused).contains(QStringLiteral("class=\"refused\" aria-invalid=\"true\"")), qPrintable(html));
+        // Only the refused field is marked.
+        QCOMPARE(html.count(QStringLiteral("class=\"refused\"")), 1);
+        for (auto it = echoed.cbegin(); it != echoed.cend(); ++it) {
+            const QString control = controlNamed(html, it.key());
+            const QString value = it.value().toString().toHtmlEscaped();
+            QVERIFY2(control.startsWith(QLatin1String("<select")) ? html.contains(QStringLiteral("<option value=\"%1\" selected>").arg(value))
+                                                                 : control.contains(QStringLiteral(" value=\"%1\"").arg(value)),
+                     qPrintable(it.key() + QStringLiteral(": ") + html));
+        }
+        QVERIFY2(!html.contains(QLatin1String("<script>alert")) && !html.contains(QLatin1String("<b>")), qPrintable(html));
+        for (const QString &secret : secrets) {
+            const QString control = controlNamed(html, secret);
+            QVERIFY2(!control.isEmpty() && !control.contains(QLatin1String(" value=")), qPrintable(secret + QStringLiteral(": ") + html));
+            if (!sent.value(secret).toString().isEmpty())
+                QVERIFY2(!html.contains(sent.value(secret).toString()), qPrintable(secret + QStringLiteral(" written back: ") + html));
+        }
+        QVERIFY2(!html.contains(QLatin1String("246810")), qPrintable(html)); // the code on file, never shown
+        QCOMPARE(effect(), before);
+
+        // The person puts it right on the page and sends it.
+        PageForm form = formOf(html);
+        QVERIFY2(!form.action.isEmpty(), qPrintable(html));
+        for (auto it = corrected.cbegin(); it != corrected.cend(); ++it) {
+            const QString value = it.value() == QLatin1String("*") ? payPassword : it.value().toString();
+            bool found = false;
+            for (auto &field : form.fields) {
+                if (field.first == it.key()) {
+                    field.second = value;
+                    found = true;
+                }
+            }
+            QVERIFY2(found, qPrintable(it.key()));
+        }
+        QUrlQuery query;
+        for (const auto &[key, value] : std::as_const(form.fields))
+            query.addQueryItem(key, value);
+        const QString encoded = query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B"));
+        const QString action = m_sandbox->baseUrl() + form.action.mid(1);
+        const auto send = [&] {
+            if (form.method == QLatin1String("post")) {
+                QUrl u(action);
+                u.setQuery(encoded, QUrl::StrictMode);
+                return post(u.toString(QUrl::FullyEncoded));
+            }
+            return fetch(action + QLatin1Char('?') + encoded);
+        };
+        const Answer done = send();
+        QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
+        const QStringList after = effect();
+        QStringList expected = before;
+        const qint64 cents = before.at(4).toLongLong();
+        if (moves == QLatin1String("identity")) {
+            expected[0] = corrected.value(QStringLiteral("realname"), sent.value(QStringLiteral("realname"))).toString();
+            expected[1] = corrected.value(QStringLiteral("card_id"), sent.value(QStringLiteral("card_id"))).toString();
+        } else if (moves == QLatin1String("card")) {
+            expected[2] = QString::number(before.at(2).toInt() + 1);
+        } else if (moves == QLatin1String("pay password")) {
+            expected[3] = QStringLiteral("pay2468ab");
+        } else {
+            const qint64 change = moves == QLatin1String("recharge") ? 50000 : moves == QLatin1String("withdraw") ? -10000 : -100000;
+            expected[4] = QString::number(cents + change);
+        }
+        QCOMPARE(after, expected);
+
+        // Sent again as it was (a second tap, a browser's repeat): nothing more moves.
+        send();
+        QCOMPARE(effect(), after);
+    }
+
+    // The recharge page takes a few wrong codes for one code sent, then the
+    // code is void: the right one no longer pays, a new one must be asked for.
+    void rechargeCodeTriesAreFew()
+    {
+        const QString user = state().demoUserId;
+        QVariantMap sent{{"money", "500.00"}, {"session_id", "*"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"},
+                         {"SmsCode", "000000"}, {"ifweb", "1"}};
+        sent = withLiveValues(QStringLiteral("/app/account/doRecharge.html"), sent);
+        double balance = 0;
+        {
+            auto guard = state().lock();
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
+            balance = demo().useMoney;
+        }
+        NvAppService &service = NvAppService::sharedInstance();
+        for (int wrong = 1; wrong <= 5; ++wrong) {
+            sent.insert(QStringLiteral("SmsCode"), QStringLiteral("00000%1").arg(wrong));
+            const Answer answer = fetch(service.urlForWebView(QStringLiteral("/app/account/doRecharge.html"), sent));
+            const bool last = wrong == 5;
+            QVERIFY2(answer.html.contains(last ? QStringLiteral("验证码错误次数过多，请重新获取验证码") : QStringLiteral("<p id=\"error\">验证码错误</p>")),
+                     qPrintable(answer.html));
+            QCOMPARE(answer.html.contains(QStringLiteral("mobile:finish?resCode=1006&amp;")), last);
+        }
+        sent.insert(QStringLiteral("SmsCode"), QStringLiteral("246810"));
+        const Answer late = fetch(service.urlForWebView(QStringLiteral("/app/account/doRecharge.html"), sent));
+        QVERIFY2(late.html.contains(QStringLiteral("验证码已失效，请重新获取验证码")), qPrintable(late.html));
+        auto guard = state().lock();
+        QCOMPARE(demo().useMoney, balance);
     }
 
     void unknownNoticeIsNotFound()

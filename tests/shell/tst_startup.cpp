@@ -23,6 +23,7 @@
 #include "shell/CustomTabBarVC.h"
 #include "shell/KovraIntroduceView.h"
 #include "shell/ShellScenes.h"
+#include "support/Contrast.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
@@ -30,9 +31,6 @@
 #include "ui/SetpasswordViewController.h"
 
 #include <QFile>
-
-#include <algorithm>
-#include <cmath>
 
 #include <memory>
 
@@ -44,19 +42,6 @@ void flushDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Relative luminance of an sRGB colour, as the web's contrast rule defines it.
-double luminance(const QColor &colour)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QList<KovraIntroduceView *> introViews()
@@ -339,22 +324,8 @@ private Q_SLOTS:
         const QRect behind(picture->mapFrom(&intro, close->pos()), close->size());
         QVERIFY(picture->rect().contains(behind));
         const QImage pixels = picture->grab(behind).toImage().scaled(behind.size());
-        double worst = 21;
-        QPoint where;
-        for (int y = 0; y < pixels.height(); ++y) {
-            for (int x = 0; x < pixels.width(); ++x) {
-                const double c = contrast(ink, pixels.pixelColor(x, y));
-                if (c < worst) {
-                    worst = c;
-                    where = QPoint(x, y);
-                }
-            }
-        }
-        QVERIFY2(worst >= 4.5, qPrintable(QStringLiteral("%1:1 at %2,%3 (%4)")
-                                               .arg(worst, 0, 'f', 2)
-                                               .arg(where.x())
-                                               .arg(where.y())
-                                               .arg(pixels.pixelColor(where).name())));
+        const ScreenTest::WorstContrast worst = ScreenTest::worstContrast(ink, pixels, pixels.rect());
+        QVERIFY2(worst.ratio >= 4.5, qPrintable(worst.describe()));
     }
 
     void introductionExits_data()

@@ -2,6 +2,7 @@
 
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/TextField.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
@@ -148,6 +149,14 @@ std::optional<DrawnText> placeholderText(QLineEdit *field)
 {
     if (!field->text().isEmpty() || field->placeholderText().trimmed().isEmpty())
         return std::nullopt;
+    const Qt::Alignment alignment = QStyle::visualAlignment(field->layoutDirection(), field->alignment());
+    // The platform's field may draw its placeholder smaller, to fit.
+    if (auto *own = qobject_cast<TextField *>(field)) {
+        const QRect room = own->placeholderRect();
+        const QRect ink = glyphBox(QFontMetrics(own->placeholderFont()), room, int(alignment) | Qt::AlignVCenter,
+                                   field->placeholderText());
+        return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink)};
+    }
     QStyleOptionFrame panel;
     panel.initFrom(field);
     panel.rect = field->rect();
@@ -158,7 +167,6 @@ std::optional<DrawnText> placeholderText(QLineEdit *field)
     room = room.marginsRemoved(field->textMargins());
     // The field keeps two points clear on each side of its text.
     room.adjust(2, 0, -2, 0);
-    const Qt::Alignment alignment = QStyle::visualAlignment(field->layoutDirection(), field->alignment());
     const QRect ink = glyphBox(QFontMetrics(field->font()), room, int(alignment) | Qt::AlignVCenter,
                                field->placeholderText());
     return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink)};
@@ -364,6 +372,20 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
         }
     }
     return faults;
+}
+
+QList<ShownText> shownTexts(QWidget *root)
+{
+    std::vector<Text> texts;
+    std::vector<Picture> pictures;
+    gather(root, texts, pictures);
+    QList<ShownText> shown;
+    for (const Text &text : texts) {
+        const QRect ink = text.drawn.ink.intersected(text.place.shown);
+        if (!ink.isEmpty())
+            shown.append(ShownText{text.drawn.widget, text.drawn.text, ink});
+    }
+    return shown;
 }
 
 QImage windowPicture(QWidget *widget)

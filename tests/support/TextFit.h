@@ -8,6 +8,8 @@
 // scroll view beneath a fixed bar, are not faults: they scroll.
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +25,15 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture = {});
 // What the screen shows of the widget's window (a real window's picture, not
 // a repaint of the tree).
 QImage windowPicture(QWidget *widget);
+
+// The texts on show under root (labels, button titles, the placeholders of
+// empty fields), each with where its glyphs land in the window, cut to what
+// is on show.
+struct ShownText {
+    QWidget *widget = nullptr;
+    QString text;
+    QRect ink;
+};
+QList<ShownText> shownTexts(QWidget *root);
 
 } // namespace ScreenTest

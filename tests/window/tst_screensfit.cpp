@@ -190,6 +190,10 @@ const QHash<QString, Opener> &screens()
         {"login", fromMoreTab([](ViewController *vc) { ProductPageJumpMethod::jumpToLoginVC(vc); })},
         {"register", fromMoreTab([](ViewController *vc) { LoginRegisterPageJumping::jumpToRegisterVCFrom(vc); })},
         {"forgotten password", fromMoreTab([](ViewController *vc) { LoginRegisterPageJumping::jumpToForgetPasswordVCFrom(vc); })},
+        {"register step two", fromMoreTab([](ViewController *vc) { LoginRegisterPageJumping::jumpToNextRegisterVCFrom(vc); })},
+        {"reset password", fromMoreTab([](ViewController *vc) {
+             LoginRegisterPageJumping::jumpToResetPasswordVCFrom(vc, QStringLiteral("13912345678"), QStringLiteral("session"));
+         })},
         {"notices", fromMoreTab([](ViewController *vc) { MoreModulePageJumpMethod::jumpToNoticeListVCFromVC(vc); })},
         {"feedback", fromMoreTab([](ViewController *vc) { MoreModulePageJumpMethod::jumpToFeedBackVCFromVC(vc); })},
         {"messages", fromAccountTab([](ViewController *vc) { M::jumpToPersonalMessageVCFromVC(vc); })},
