@@ -1106,7 +1106,7 @@ int main(int argc, char *argv[])
         return childMain(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    Label::installTailTruncation();
+    Label::install();
     TestServices tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&tc, argc, argv);
