@@ -62,6 +62,11 @@ QString stringFormatNumberWithFloat(double value)
     return NvMoney::groupedText(NvMoney::cents(value));
 }
 
+QString unknownFigure()
+{
+    return QStringLiteral("----");
+}
+
 QString stringFormatPercentNumberWithFloat(float value)
 {
     QString text = printf2(double(value), "%.2f") + u'%';

@@ -9,6 +9,10 @@ namespace FormatNumber {
 // Money: to the cent by the one rounding rule (NvMoney.h), then thousands
 // separators (1234567.891 -> "1,234,567.89", 25860.125 -> "25,860.13").
 QString stringFormatNumberWithFloat(double value);
+// What a figure not known yet reads as, wherever figures are shown: no answer
+// that holds it has come (not yet, or only failures). Never a zero, which
+// would read as an amount held.
+QString unknownFigure();
 // Percent: "%.2f%%", then separators in the integer part (1234.5 -> "1,234.50%").
 QString stringFormatPercentNumberWithFloat(float value);
 // The object's description with separators in its integer part, every decimal kept.

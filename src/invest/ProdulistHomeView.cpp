@@ -1,5 +1,6 @@
 #include "ProdulistHomeView.h"
 
+#include "core/NSString_FormatNumber.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -10,7 +11,6 @@ namespace {
 
 const QColor kHomeLightGray = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
 const QColor kHomeOrange = QColor::fromRgbF(1.0, 0.5, 0.0);
-const QString kDash = QStringLiteral("----");
 
 QLabel *makeCardLabel(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
 {
@@ -65,7 +65,7 @@ void ProdulistHomeView::updateModel(const ProdulistHomeViewModel &model)
 {
     if (model.isPlaceholder()) {
         for (QLabel *label : {m_name, m_annualyield, m_hadcastPeople, m_lowercast, m_timelimited})
-            showPlain(label, kDash);
+            showPlain(label, FormatNumber::unknownFigure());
         return;
     }
     showPlain(m_name, model.name->text);

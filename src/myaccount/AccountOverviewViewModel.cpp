@@ -26,16 +26,20 @@ std::vector<double> AccountOverviewViewModel::shares(const AccountModel &model)
 AccountOverviewViewModel AccountOverviewViewModel::initWithModel(const std::optional<AccountModel> &model)
 {
     const AccountModel m = model.value_or(AccountModel{});
+    // Without an answer no figure is known: none reads as an amount.
+    auto money = [&model](double amount) {
+        return model ? FormatNumber::stringFormatNumberWithFloat(amount) : FormatNumber::unknownFigure();
+    };
     AccountOverviewViewModel vm;
     vm.colors = {availableColor(), frozenColor(), collectColor()};
-    vm.totalNum = FormatNumber::stringFormatNumberWithFloat(m.totalMoney);
+    vm.totalNum = money(m.totalMoney);
     vm.describe = QStringLiteral("总资产(元)");
     vm.nums = shares(m);
     vm.deleteTempData();
-    auto row = [](const QColor &color, const QString &describe, double amount) {
+    auto row = [&money](const QColor &color, const QString &describe, double amount) {
         return QVariantMap{{QStringLiteral("color"), color},
                            {QStringLiteral("describe"), describe},
-                           {QStringLiteral("number"), FormatNumber::stringFormatNumberWithFloat(amount)},
+                           {QStringLiteral("number"), money(amount)},
                            {QStringLiteral("other"), QVariantList()}};
     };
     vm.listType = {row(availableColor(), QStringLiteral("可用余额(元)"), m.useMoney),

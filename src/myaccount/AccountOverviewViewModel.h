@@ -38,6 +38,8 @@ struct AccountOverviewViewModel {
     // (first) segment is centred at the bottom.
     double startAngle() const { return nums.empty() ? 0.5 : nums.front() + 0.5; }
 
+    // Without a model (no answer yet) every figure reads as
+    // FormatNumber::unknownFigure() and the ring has no shares.
     static AccountOverviewViewModel initWithModel(const std::optional<AccountModel> &model);
 
     // The shares of available, frozen and to-be-collected in the total, each

@@ -42,7 +42,9 @@ void AssetStatisticsVC::getDataFromServer()
     UserService::getUserInfoCallBack([self](const std::optional<AccountModel> &model, const NvAppError &error) {
         if (!self || !self->m_tableView)
             return;
-        if (error.isSuccess())
+        // An answer whose data do not map gives no figure: like a failed one,
+        // it leaves the figures on show (or none, before the first).
+        if (error.isSuccess() && model)
             self->m_tableView->loadViewModel(AccountOverviewViewModel::initWithModel(model));
         else
             self->m_tableView->showIfTempViewModel();

@@ -1,4 +1,5 @@
 #include "MyAccountHeaderViewModel.h"
+#include "core/NSString_FormatNumber.h"
 #include "core/NSString_NvUtility.h"
 #include "core/NvMoney.h"
 
@@ -14,10 +15,10 @@ MyAccountHeaderViewModel MyAccountHeaderViewModel::initViewModel(const AccountMo
 {
     MyAccountHeaderViewModel vm;
     vm.userName = displayName(profileUserName, model.hideMobilePhone);
-    vm.total = model.totalMoney;
-    vm.yestodayProfit = model.todayEarnAmount;
-    vm.allProfit = model.earnAmount;
-    vm.useMoney = model.useMoney;
+    vm.total = double(model.totalMoney);
+    vm.yestodayProfit = double(model.todayEarnAmount);
+    vm.allProfit = double(model.earnAmount);
+    vm.useMoney = double(model.useMoney);
     vm.hasNewMsg = model.unreadMessageCount > 0;
     vm.avatarUrl = model.avatarUrl;
     return vm;
@@ -31,4 +32,7 @@ QString MyAccountHeaderViewModel::displayName(const QString &profileUserName, co
     return hideMobilePhone;
 }
 
-QString MyAccountHeaderViewModel::figure(double value) { return NvMoney::plainText(NvMoney::cents(value)); }
+QString MyAccountHeaderViewModel::figure(const std::optional<double> &value)
+{
+    return value ? NvMoney::plainText(NvMoney::cents(*value)) : FormatNumber::unknownFigure();
+}

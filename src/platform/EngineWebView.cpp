@@ -109,13 +109,13 @@ bool EngineWebView::pageNavigationRequested(const QUrl &url, int kind, bool isMa
 void EngineWebView::pageLoadStarted()
 {
     if (m_page)
-        Q_EMIT loadStarted();
+        reportStarted();
 }
 
 void EngineWebView::pageLoadSucceeded()
 {
     if (m_page)
-        Q_EMIT loadFinished(true);
+        reportFinished();
 }
 
 void EngineWebView::pageLoadFailed(int code, int domain, bool stopped)
@@ -124,7 +124,7 @@ void EngineWebView::pageLoadFailed(int code, int domain, bool stopped)
         return;
     // The server answered with an error status: its page is on screen.
     if (domain == WebEngine::HttpStatusCode && !stopped) {
-        Q_EMIT loadFinished(true);
+        reportFinished();
         return;
     }
     const int error = stopped ? int(Cancelled) : errorCodeFor(code, domain);

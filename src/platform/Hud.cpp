@@ -46,14 +46,15 @@ void present(const Hud::State &state)
         s.presenter(s.state);
 }
 
-void show(Hud::Kind kind, const QString &text, bool selfDismiss)
+// A message goes after `seconds`; a spinner (seconds < 0) stays until hidden.
+void show(Hud::Kind kind, const QString &text, double seconds)
 {
     auto &s = store();
     s.waitingSpinner.reset();
     const quint64 generation = ++s.generation;
     present({kind, text});
-    if (selfDismiss) {
-        MainQueue::after(Hud::displayDuration(text), &s.context, [generation] {
+    if (seconds >= 0) {
+        MainQueue::after(seconds, &s.context, [generation] {
             auto &s = store();
             if (s.generation != generation)
                 return;
@@ -74,12 +75,13 @@ void Hud::showSpinner(const QString &text)
         s.waitingSpinner = State{Kind::Spinner, text};
         return;
     }
-    show(Kind::Spinner, text, false);
+    show(Kind::Spinner, text, -1);
 }
-void Hud::showText(const QString &text) { show(Kind::Text, text, true); }
-void Hud::showSuccess(const QString &text) { show(Kind::Success, text, true); }
-void Hud::showError(const QString &text) { show(Kind::Error, text, true); }
-void Hud::showInfo(const QString &text) { show(Kind::Info, text, true); }
+void Hud::showText(const QString &text) { show(Kind::Text, text, displayDuration(text)); }
+void Hud::showSuccess(const QString &text) { show(Kind::Success, text, displayDuration(text)); }
+void Hud::showError(const QString &text) { show(Kind::Error, text, displayDuration(text)); }
+void Hud::showInfo(const QString &text) { show(Kind::Info, text, displayDuration(text)); }
+void Hud::showLastingInfo(const QString &text) { show(Kind::Info, text, kLongestDisplay); }
 
 void Hud::hide()
 {

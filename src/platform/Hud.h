@@ -28,6 +28,9 @@ public:
     static void showSuccess(const QString &text);
     static void showError(const QString &text);
     static void showInfo(const QString &text);
+    // An info the person has to act on (what became of their money): it stays
+    // kLongestDisplay whatever its length, never less than an error does.
+    static void showLastingInfo(const QString &text);
     static void hide();
 
     static State current();

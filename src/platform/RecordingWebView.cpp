@@ -51,7 +51,7 @@ bool RecordingWebView::navigate(const QUrl &url, NavigationType type, bool isMai
     if (changed)
         Q_EMIT urlChanged(url);
     if (self)
-        Q_EMIT loadStarted();
+        reportStarted();
     return allowed;
 }
 
@@ -89,7 +89,7 @@ void RecordingWebView::goBack()
         m_url = previous;
         Q_EMIT urlChanged(previous);
         if (self)
-            Q_EMIT loadStarted();
+            reportStarted();
     }
 }
 
@@ -100,7 +100,7 @@ bool RecordingWebView::simulateNavigation(const QUrl &url, NavigationType type, 
 
 void RecordingWebView::simulateLoadFinished()
 {
-    Q_EMIT loadFinished(true);
+    reportFinished();
 }
 
 void RecordingWebView::simulateLoadFailed(int errorCode, bool cancelled)

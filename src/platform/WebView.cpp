@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "EngineWebView.h"
+#include "MainQueue.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -104,8 +105,90 @@ bool WebView::decideNavigation(const QUrl &url, NavigationType type, bool isMain
     return allowed;
 }
 
+void WebView::reportStarted()
+{
+    const quint64 load = ++m_load;
+    m_loading = true;
+    m_endedByDeadline = false;
+    showMessage({});
+    if (m_loadDeadline > 0)
+        MainQueue::after(m_loadDeadline, this, [this, load] { deadlinePassed(load); });
+    Q_EMIT loadStarted();
+}
+
+void WebView::reportFinished()
+{
+    if (m_endedByDeadline)
+        return;
+    m_loading = false;
+    Q_EMIT loadFinished(true);
+}
+
 void WebView::reportFailure(int errorCode, bool cancelled)
 {
+    if (m_endedByDeadline)
+        return;
+    m_loading = false;
     Q_EMIT loadFinished(false);
     Q_EMIT loadFailed(errorCode, cancelled);
+}
+
+void WebView::deadlinePassed(quint64 load)
+{
+    if (load != m_load || !m_loading)
+        return;
+    qWarning("WebView: the page did not load within %.0f s: stopped", m_loadDeadline);
+    // The engine's report of the stop (a cancelled load) is not this load's
+    // end for the app: the deadline is, and it is reported once.
+    m_endedByDeadline = true;
+    m_loading = false;
+    QPointer<WebView> self(this);
+    stop();
+    if (!self)
+        return;
+    Q_EMIT loadFinished(false);
+    if (self)
+        Q_EMIT loadFailed(TimedOut, false);
+}
+
+void WebView::showMessage(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (m_message)
+            m_message->hide();
+        return;
+    }
+    if (!m_message) {
+        m_message = new QLabel(this);
+        m_message->setObjectName(QStringLiteral("webViewMessage"));
+        m_message->setTextFormat(Qt::PlainText);
+        m_message->setWordWrap(true);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setContentsMargins(24, 24, 24, 24);
+        // Over whatever the engine left of the page.
+        m_message->setAutoFillBackground(true);
+        QPalette palette = m_message->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+        m_message->setPalette(palette);
+        QFont font = m_message->font();
+        font.setPixelSize(15);
+        m_message->setFont(font);
+    }
+    m_message->setText(text);
+    m_message->setGeometry(rect());
+    m_message->raise();
+    m_message->show();
+}
+
+QString WebView::message() const
+{
+    return m_message && !m_message->isHidden() ? m_message->text() : QString();
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_message)
+        m_message->setGeometry(rect());
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+
+class QLabel;
 
 // The in-app web view. create() gives the real one, which lives in the
 // quorvel_webengine plug-in (Qt WebEngine) loaded from Settings::pluginDir()
@@ -16,6 +19,11 @@
 // loadFailed(errorCode, cancelled) with the platform's URL error codes.
 // An HTTP error status still counts as a finished load: the page shows what
 // the server sent.
+//
+// A view given a load deadline stops a main-frame load that has not ended
+// that long after its start and reports it as failed with TimedOut; whatever
+// the engine reports of that load afterwards is dropped. The deadline runs
+// on the app's clock (MainQueue).
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -66,6 +74,17 @@ public:
     virtual bool canGoBack() const = 0;
     virtual void goBack() = 0;
 
+    // Seconds from a main-frame load's start to its stop (see above); 0, the
+    // default, leaves loads to the engine's own limits.
+    void setLoadDeadline(double seconds) { m_loadDeadline = seconds > 0 ? seconds : 0; }
+    double loadDeadline() const { return m_loadDeadline; }
+
+    // Shows the text on the view, in place of the page, until the next load
+    // starts (a failed load leaves the page blank); an empty text removes it.
+    // Plain text, never markup.
+    void showMessage(const QString &text);
+    QString message() const;
+
     // Asked before every navigation (also loads started with load()); return
     // false to cancel. Unset: everything but return links is allowed.
     NavigationPolicy navigationPolicy;
@@ -83,9 +102,26 @@ protected:
     explicit WebView(QWidget *parent = nullptr);
     // Asks the policy; return links are refused whatever it answers.
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
+    // What the views report of a main-frame load, always through these, so
+    // that the deadline sees every start and end.
+    // loadStarted(); the deadline starts.
+    void reportStarted();
+    // loadFinished(true).
+    void reportFinished();
     // loadFinished(false) followed by loadFailed().
     void reportFailure(int errorCode, bool cancelled);
 
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void deadlinePassed(quint64 load);
+
     NavigationType m_pendingType = NavigationType::Other;
+    double m_loadDeadline = 0;
+    // Counts the loads started, so that a deadline fires for its own load only.
+    quint64 m_load = 0;
+    bool m_loading = false;
+    // The deadline ended the current load: the engine's own end of it is not reported.
+    bool m_endedByDeadline = false;
+    QPointer<QLabel> m_message;
 };

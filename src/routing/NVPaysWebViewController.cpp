@@ -22,8 +22,9 @@ void NVPaysWebViewController::viewDidLoad()
     };
     connect(m_webView, &WebView::loadFailed, this, [this](int errorCode, bool cancelled) {
         if (!m_returned)
-            NVWebViewVC::showLoadFailure(errorCode, cancelled, true, {});
+            NVWebViewVC::showLoadFailure(m_webView, errorCode, cancelled, true, {});
     });
+    m_webView->setLoadDeadline(NVWebViewVC::moneyPageDeadline());
     m_webView->load(QUrl(NvAppService::sharedInstance().urlForWebView(apiUrl, parma)));
     m_webView->show();
 }

@@ -13,7 +13,8 @@ class WebView;
 // `parma`; a tapped "mobile:" link on one of the platform's pages ends it:
 // its query's pairs are posted as "WEB_RESULT" (when "resCode" is given),
 // "resMsg" is shown in the "提醒" alert, and the stack pops to its root. A
-// failed load before that leaves the payment's outcome unknown (see
+// failed load before that, or one that outlives the money pages' deadline
+// (NVWebViewVC::moneyPageDeadline), leaves the payment's outcome unknown (see
 // NVWebViewVC::failureText).
 class NVPaysWebViewController : public ViewController
 {

@@ -65,6 +65,8 @@ void NVWebViewVC::viewDidLoad()
             webViewDidFinishLoad();
     });
     connect(m_webView, &WebView::loadFailed, this, &NVWebViewVC::didFailLoad);
+    if (m_actsOnServer)
+        m_webView->setLoadDeadline(moneyPageDeadline());
     m_webView->show();
 
     const QUrl address(m_url, QUrl::StrictMode);
@@ -160,7 +162,7 @@ void NVWebViewVC::didFailLoad(int errorCode, bool cancelled)
 {
     if (m_returned)
         return;
-    showLoadFailure(errorCode, cancelled, m_actsOnServer, m_outcomeRecords);
+    showLoadFailure(m_webView, errorCode, cancelled, m_actsOnServer, m_outcomeRecords);
 }
 
 QString NVWebViewVC::failureText(int errorCode, bool actsOnServer, const QString &outcomeRecords)
@@ -172,18 +174,27 @@ QString NVWebViewVC::failureText(int errorCode, bool actsOnServer, const QString
     return QStringLiteral("结果未知，请在%1中查看").arg(outcomeRecords);
 }
 
-void NVWebViewVC::showLoadFailure(int errorCode, bool cancelled, bool actsOnServer, const QString &outcomeRecords)
+void NVWebViewVC::showLoadFailure(WebView *view, int errorCode, bool cancelled, bool actsOnServer,
+                                  const QString &outcomeRecords)
 {
     if (cancelled || errorCode == WebView::Cancelled)
         return;
     const QString text = failureText(errorCode, actsOnServer, outcomeRecords);
+    if (view)
+        view->showMessage(text);
     if (!actsOnServer || !WebView::mayHaveReachedServer(errorCode)) {
         Hud::showError(text);
         return;
     }
     qWarning("NVWebViewVC: the page failed (%d) after its request may have reached the server: outcome unknown",
              errorCode);
-    Hud::showInfo(text);
+    Hud::showLastingInfo(text);
+}
+
+double NVWebViewVC::moneyPageDeadline()
+{
+    // A page of the money flows is sent as such a call would be: it may pay.
+    return NvAppService::sharedInstance().deadlineMs(NvAppService::Kind::Post) / 1000.0;
 }
 
 QString NVWebViewVC::urlEncodedString(const QString &text)

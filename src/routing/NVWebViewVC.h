@@ -18,6 +18,9 @@
 // lost on its way. Such a failure leaves the outcome unknown, and the page
 // says so and where to look (the screen named by outcomeRecords()), never
 // that it failed; only a failure before anything was sent is a network error.
+// Such a page waits for its answer no longer than an API call that acts on
+// the server (moneyPageDeadline()): a page that has not loaded by then is
+// stopped, and its outcome is unknown as well.
 class NVWebViewVC : public NVRootViewController, public NVRootViewControllerDelegate
 {
     Q_OBJECT
@@ -43,9 +46,16 @@ public:
     // server and whose request may have reached it, that the outcome is
     // unknown (and where to look, when `outcomeRecords` names a screen).
     static QString failureText(int errorCode, bool actsOnServer, const QString &outcomeRecords);
-    // Shows what a failed load says; a cancelled load gives way to the
-    // navigation that replaced it and says nothing.
-    static void showLoadFailure(int errorCode, bool cancelled, bool actsOnServer, const QString &outcomeRecords);
+    // Shows what a failed load of the view says, in the HUD and on the page
+    // itself, which the failure left blank, until the next load; a cancelled
+    // load gives way to the navigation that replaced it and says nothing. An
+    // unknown outcome stays in the HUD as long as the longest message: the
+    // person has to look it up before paying again.
+    static void showLoadFailure(WebView *view, int errorCode, bool cancelled, bool actsOnServer,
+                                const QString &outcomeRecords);
+    // Seconds a page that acts on the server waits for its answer: the
+    // deadline of the API's calls that act on the server.
+    static double moneyPageDeadline();
 
     void goBackAction();
     // Loads the page again.

@@ -1,10 +1,11 @@
 // The payment channel's web page: the return link's pairs, "WEB_RESULT",
 // the "提醒" alert and the pop to the root, only for a tapped link on the
-// platform's own page; what a failed load says.
+// platform's own page; what a failed or stalled load says.
 #include "core/NvAppService.h"
 #include "platform/AlertController.h"
 #include "platform/Animation.h"
 #include "platform/Hud.h"
+#include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RecordingWebView.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Clock::setManual(false);
         Window::reset();
         RecordingWebView::uninstall();
         m_home.reset();
@@ -138,6 +140,37 @@ private Q_SLOTS:
         Hud::clearHistory();
         view->simulateLoadFailed(code);
         QCOMPARE(Hud::history().value(0), shown);
+        if (!returnedFirst)
+            QCOMPARE(view->message(), shown.text); // the page is not left blank
+    }
+
+    // A payment page that has not loaded within the deadline of the API's
+    // calls that act on the server is stopped, and its outcome is unknown.
+    void stalledPage_data()
+    {
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("never loads") << false;
+        QTest::newRow("loads in time") << true;
+    }
+    void stalledPage()
+    {
+        QFETCH(bool, loads);
+        Clock::setManual(true);
+        open();
+        RecordingWebView *view = RecordingWebView::last();
+        const double deadline = NvAppService::sharedInstance().deadlineMs(NvAppService::Kind::Post) / 1000.0;
+        QCOMPARE(view->loadDeadline(), deadline);
+        Hud::clearHistory();
+        Clock::advance(deadline - 0.05);
+        QVERIFY(Hud::history().isEmpty());
+        if (loads)
+            view->simulateLoadFinished();
+        Clock::advance(0.1);
+        const Hud::State unknown{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")};
+        QCOMPARE(Hud::history(), loads ? QList<Hud::State>{} : QList<Hud::State>{unknown});
+        QCOMPARE(view->stopCount(), loads ? 0 : 1);
+        QCOMPARE(view->message(), loads ? QString() : unknown.text);
+        QCOMPARE(m_nav->viewControllers().size(), 3); // the page stays, with its words
     }
 
     void foreignPageOrRedirectIgnored()

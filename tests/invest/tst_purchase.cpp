@@ -2,7 +2,8 @@
 // picker, fresh token, confirmation card, trading password, signed page, the
 // "mobile:" return to the detail) and a claim (straight to its page, which
 // asks for the trading password), each with the sandbox's recorded purchase;
-// and purchases whose page breaks after the sandbox took them.
+// purchases whose page breaks or never answers after the sandbox took them;
+// and every money page whose answer never comes.
 #include "account/AccountTestSupport.h"
 #include "account/PasswordTestSupport.h"
 #include "invest/ConfirmToInvestView.h"
@@ -14,6 +15,7 @@
 #include "platform/PagedContainer.h"
 #include "platform/RecordingWebView.h"
 #include "platform/SegmentedControl.h"
+#include "routing/NVPaysWebViewController.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "support/CuttingProxy.h"
@@ -431,17 +433,22 @@ private Q_SLOTS:
     // are read afresh: the money already gone shows before a second try.
     void purchaseWhosePageBreaks_data()
     {
-        QTest::addColumn<double>("fraction");
+        QTest::addColumn<double>("fraction"); // < 0: the answer never comes
         QTest::newRow("closed before any byte") << 0.0;
         QTest::newRow("half the page") << 0.5;
         QTest::newRow("the outcome shown, not the link") << 0.8;
+        QTest::newRow("never answers") << -1.0;
     }
     void purchaseWhosePageBreaks()
     {
         QFETCH(double, fraction);
+        const bool held = fraction < 0;
         std::unique_ptr<CuttingProxy> proxy = throughProxy();
         QVERIFY(proxy);
-        proxy->cut(QStringLiteral("/app/invest/doInvest.html"), fraction);
+        if (held)
+            proxy->hold(QStringLiteral("/app/invest/doInvest.html"));
+        else
+            proxy->cut(QStringLiteral("/app/invest/doInvest.html"), fraction);
         FirstProduct opened;
         openFirstProduct(opened);
         if (QTest::currentTestFailed())
@@ -460,14 +467,29 @@ private Q_SLOTS:
         auto *pay = Window::instance()->findChild<PayPasswordView *>();
         QVERIFY(pay && pay->isVisible());
         type(pay->passwordTextField(), kPayPassword);
+        if (held)
+            Clock::setManual(true);
         tap(pay->sureBtn());
         auto *page = qobject_cast<NVWebViewVC *>(top());
         QVERIFY(page);
         QVERIFY(qobject_cast<EngineWebView *>(page->webView()));
 
         const QString unknown = QStringLiteral("结果未知，请在投资记录中查看");
-        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
-        QCOMPARE(proxy->cutCount(), 1);
+        if (held) {
+            // The sandbox took the purchase; its answer stays away past the
+            // deadline of the API's calls that act on the server.
+            QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
+            Clock::advance(NVWebViewVC::moneyPageDeadline() - 0.1);
+            QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
+            QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+            Clock::advance(0.2);
+            QVERIFY(hudShowed(Hud::Kind::Info, unknown));
+            QCOMPARE(page->webView()->message(), unknown);
+            QTRY_COMPARE_WITH_TIMEOUT(proxy->heldClosedCount(), 1, 10000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
+            QCOMPARE(proxy->cutCount(), 1);
+        }
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
@@ -481,15 +503,27 @@ private Q_SLOTS:
     }
 
     // A claim's page asks for the trading password and pays on its form's
-    // post: the post's answer is lost. The outcome is unknown, and the claim
-    // form shows what remains of the claim and the balance after the purchase.
+    // post: the post's answer is lost, or never comes (the post has its own
+    // deadline, however long the form was on show). The outcome is unknown,
+    // and the claim form shows what remains of the claim and the balance
+    // after the purchase.
+    void claimWhosePageBreaks_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("closed before any byte") << false;
+        QTest::newRow("never answers") << true;
+    }
     void claimWhosePageBreaks()
     {
+        QFETCH(bool, held);
         const qint64 now = m_app->sandbox->daysIntoRunningPeriod(QStringLiteral("88001"), 15);
         m_app->state().setClock([now] { return now; });
         std::unique_ptr<CuttingProxy> proxy = throughProxy();
         QVERIFY(proxy);
-        proxy->cut(QStringLiteral("/app/bond/doBond.html"), 0, QStringLiteral("POST"));
+        if (held)
+            proxy->hold(QStringLiteral("/app/bond/doBond.html"), QStringLiteral("POST"));
+        else
+            proxy->cut(QStringLiteral("/app/bond/doBond.html"), 0, QStringLiteral("POST"));
         {
             auto guard = m_app->state().lock();
             const QJsonObject c = m_app->state().market.claims.at(0).toObject();
@@ -505,6 +539,8 @@ private Q_SLOTS:
         QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         Hud::clearHistory();
+        if (held)
+            Clock::setManual(true);
         tap(form->confirmView()->confirm());
         auto *page = qobject_cast<NVWebViewVC *>(top());
         QVERIFY(page);
@@ -513,10 +549,23 @@ private Q_SLOTS:
 
         // The password form on show (its load ended), then typed and sent.
         QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Spinner, {}) && Hud::current().kind == Hud::Kind::None, 30000);
+        const double deadline = NVWebViewVC::moneyPageDeadline();
+        if (held)
+            Clock::advance(deadline + 5); // the person takes their time
         engine->runJavaScript(QStringLiteral("document.getElementById('tradepwd').value = '%1';"
                                              "document.getElementById('submit').click();").arg(kPayPassword));
-        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, QStringLiteral("结果未知，请在投资记录中查看")), 30000);
-        QCOMPARE(proxy->cutCount(), 1);
+        const QString unknown = QStringLiteral("结果未知，请在投资记录中查看");
+        if (held) {
+            QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
+            Clock::advance(deadline - 0.1);
+            QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
+            Clock::advance(0.2);
+            QVERIFY(hudShowed(Hud::Kind::Info, unknown));
+            QCOMPARE(engine->message(), unknown);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
+            QCOMPARE(proxy->cutCount(), 1);
+        }
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
@@ -527,6 +576,89 @@ private Q_SLOTS:
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("14,000.00元"));
         QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.27元"));
         QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
+    }
+
+    // Every money page whose answer never comes, in the real engine through
+    // a proxy that lets the request reach the sandbox and holds the answer:
+    // it waits as long as an API call that acts on the server and no longer,
+    // then stops (the connection closed, nothing sent again) and says that
+    // the outcome is unknown and where to look. The words stay in the HUD at
+    // least as long as any error and stay on the page after the HUD goes.
+    void moneyPagesThatNeverAnswer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("records"); // empty: none named
+        QTest::addColumn<bool>("channelPage"); // the payment channel's own page
+        QTest::addColumn<QString>("said");
+        auto in = [](const char *records) { return QStringLiteral("结果未知，请在%1中查看").arg(QString::fromUtf8(records)); };
+        const QString later = QStringLiteral("结果未知，请稍后查看");
+        QTest::newRow("purchase") << "/app/invest/doInvest.html" << "支付" << "投资记录" << false << in("投资记录");
+        QTest::newRow("claim purchase") << "/app/bond/doBond.html" << "支付" << "投资记录" << false << in("投资记录");
+        QTest::newRow("recharge") << "/app/account/doRecharge.html" << "充值" << "充值记录" << false << in("充值记录");
+        QTest::newRow("withdrawal") << "/app/account/doCash.html" << "提现" << "提现记录" << false << in("提现记录");
+        QTest::newRow("card binding") << "/app/account/addBank.html" << "绑卡" << "我的银行卡" << false << in("我的银行卡");
+        QTest::newRow("card unbinding") << "/app/account/disableBank.html" << "解绑银行卡" << "我的银行卡" << false
+                                        << in("我的银行卡");
+        QTest::newRow("automatic investing") << "/app/invest/autoTender.html" << "自动投标" << "" << false << later;
+        QTest::newRow("payment channel page") << "/app/invest/doInvest.html" << "" << "" << true << later;
+    }
+    void moneyPagesThatNeverAnswer()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QFETCH(QString, records);
+        QFETCH(bool, channelPage);
+        QFETCH(QString, said);
+        std::unique_ptr<CuttingProxy> proxy = throughProxy();
+        QVERIFY(proxy);
+        proxy->hold(path);
+        Clock::setManual(true);
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        m_nav->push(new DetailStandIn, false);
+        WebView *view = nullptr;
+        if (channelPage) {
+            auto *page = new NVPaysWebViewController;
+            page->apiUrl = path;
+            page->parma = {{QStringLiteral("money"), QStringLiteral("100.00")}};
+            m_nav->push(page, false);
+            view = page->webView();
+        } else {
+            const QString url = NvAppService::sharedInstance().urlForWebView(path, {{QStringLiteral("ifweb"), QStringLiteral("1")}});
+            auto *page = qobject_cast<NVWebViewVC *>(ProductPageJumpMethod::jumpToPayWebviewVC(top(), url, title, records));
+            QVERIFY(page);
+            view = page->webView();
+        }
+        flushEvents();
+        QVERIFY(qobject_cast<EngineWebView *>(view));
+        ViewController *page = top();
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
+        Hud::clearHistory();
+
+        // Up to the deadline the page waits; then it stops and says so.
+        const double deadline = NVWebViewVC::moneyPageDeadline();
+        QCOMPARE(deadline, NvAppService::kPostTimeoutMs / 1000.0);
+        QCOMPARE(view->loadDeadline(), deadline);
+        Clock::advance(deadline - 0.1);
+        QVERIFY(Hud::history().isEmpty());
+        QVERIFY(view->message().isEmpty());
+        Clock::advance(0.2);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, said}));
+        QCOMPARE(view->message(), said);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->heldClosedCount(), 1, 10000);
+        QTest::qWait(300); // room for the engine's own end of the load, or a second attempt
+
+        // As long as the longest error, and the page keeps the words after.
+        Clock::advance(Hud::kLongestDisplay - 0.2);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, said}));
+        Clock::advance(0.2);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        QCOMPARE(Hud::history(), QList<Hud::State>{(Hud::State{Hud::Kind::Info, said})});
+        QCOMPARE(view->message(), said);
+        QCOMPARE(top(), page);
+        QCOMPARE(m_app->requestCount(path), 1);
+        QCOMPARE(proxy->heldCount(), 1);
     }
 
     void dialogsBeforeThePage()

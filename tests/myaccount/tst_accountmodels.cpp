@@ -2,6 +2,7 @@
 // model, the gates' decisions, the title bar's threshold, the menu's filter,
 // and the message and notice rows.
 #include "myaccount/AccountMoneyGates.h"
+#include "core/NSString_FormatNumber.h"
 #include "myaccount/AccountOverviewViewModel.h"
 #include "myaccount/MessageExpandTableViewCellViewModel.h"
 #include "myaccount/MyAccountHeaderViewModel.h"
@@ -164,8 +165,28 @@ private Q_SLOTS:
         model.earnAmount = value;
         model.todayEarnAmount = value;
         const MyAccountHeaderViewModel vm = MyAccountHeaderViewModel::initViewModel(model, QString());
-        for (double figure : {vm.total, vm.useMoney, vm.allProfit, vm.yestodayProfit})
+        for (const std::optional<double> &figure : {vm.total, vm.useMoney, vm.allProfit, vm.yestodayProfit})
             QCOMPARE(MyAccountHeaderViewModel::figure(figure), expected);
+    }
+
+    // Before an account answer no figure is known: each reads as the home
+    // page's dash, never as an amount; a known zero is 0.00 (above).
+    void figuresNotKnownYet()
+    {
+        const MyAccountHeaderViewModel empty;
+        for (const std::optional<double> &figure : {empty.total, empty.useMoney, empty.allProfit, empty.yestodayProfit})
+            QCOMPARE(MyAccountHeaderViewModel::figure(figure), QStringLiteral("----"));
+        QCOMPARE(FormatNumber::unknownFigure(), QStringLiteral("----"));
+        const AccountOverviewViewModel none = AccountOverviewViewModel::initWithModel(std::nullopt);
+        QCOMPARE(none.totalNum, QStringLiteral("----"));
+        QCOMPARE(none.listType.size(), 3);
+        for (const QVariantMap &row : none.listType)
+            QCOMPARE(row.value(QStringLiteral("number")).toString(), QStringLiteral("----"));
+        QVERIFY(none.nums.empty());
+        // An answer of zeros is known: zeros.
+        const AccountOverviewViewModel zeros = AccountOverviewViewModel::initWithModel(AccountModel{});
+        QCOMPARE(zeros.totalNum, QStringLiteral("0.00"));
+        QCOMPARE(zeros.listType.at(0).value(QStringLiteral("number")).toString(), QStringLiteral("0.00"));
     }
 
     void unreadDot()

@@ -1,5 +1,6 @@
-// The account tab's root against the sandbox: the header's figures, the gates
-// before recharge and withdraw, the menu, and the frozen-account notice.
+// The account tab's root against the sandbox: the header's figures (none
+// shown as zero before an answer gave them), the gates before recharge and
+// withdraw, the menu, and the frozen-account notice.
 #include "MyAccountTestSupport.h"
 
 #include "myaccount/AssetStatisticsVC.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         m_app->showInNavigation(screen);
         QTest::qWait(100);
         QCOMPARE(m_app->requestCount("/app/account/basic.html"), 0);
-        QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("0.00"));
+        QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("----"));
         QVERIFY(header(screen)->redFlagImgView()->isHidden());
     }
 
@@ -123,8 +124,57 @@ private Q_SLOTS:
         MyAccountInfoVC *screen = openTab();
         QVERIFY(screen);
         QTest::qWait(50);
-        QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("0.00"));
-        QCOMPARE(screen->viewModel().total, 90756.86); // built, not shown
+        QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("----"));
+        QCOMPARE(screen->viewModel().total.value_or(-1), 90756.86); // built, not shown
+    }
+
+    // A figure no answer has given reads as "----", never as zero, whether
+    // the account summary failed with an error code or its connection was
+    // cut; figures once shown stay when a later refresh fails.
+    void figuresNotKnownAreNeverZero_data()
+    {
+        addAccountFailureRows({{"总资产", QStringLiteral("90756.86")},
+                               {"可用余额", QStringLiteral("20386.06")},
+                               {"累计收益", QStringLiteral("806.25")},
+                               {"昨日收益", QStringLiteral("0.00")}});
+    }
+    void figuresNotKnownAreNeverZero()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, afterFiguresShown);
+        QFETCH(int, figure);
+        QFETCH(QString, shownBefore);
+        std::unique_ptr<CuttingProxy> proxy = routeThroughProxy(*m_app);
+        QVERIFY(proxy);
+        Clock::setManual(true);
+        auto *screen = new MyAccountInfoVC;
+        if (afterFiguresShown) {
+            m_app->showInNavigation(screen);
+            QTRY_COMPARE_WITH_TIMEOUT(header(screen)->userNameLabel()->text(), QStringLiteral("quorveldemo"), 5000);
+            // What a refresh that went through would show instead.
+            auto lock = m_app->state().lock();
+            m_app->account().useMoney += 1000;
+            m_app->account().earnAmount += 1000;
+        }
+        failAccountSummaries(*m_app, *proxy, kind);
+        const int before = m_app->requestCount("/app/account/basic.html");
+        Hud::clearHistory();
+        if (afterFiguresShown)
+            screen->setrequest(); // as on the next appearance
+        else
+            m_app->showInNavigation(screen);
+        QVERIFY(QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") > before; }, 5000));
+        App::waitForNetworkIdle();
+        flushEvents();
+        if (kind != AccountFailure::NoFigures)
+            QVERIFY(!Hud::history().isEmpty()); // the failure was said
+        Clock::advance(Hud::kLongestDisplay + 0.1); // and its HUD has gone
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+
+        MyAccountHeaderView *h = header(screen);
+        const QList<QLabel *> labels{h->myTotalLabel(), h->useMoneyLabel(), h->allProfitLabel(), h->yestodayProfitLabel()};
+        QCOMPARE(labels.at(figure)->text(), afterFiguresShown ? shownBefore : QStringLiteral("----"));
+        QCOMPARE(m_app->requestCount("/app/account/securityInfo.html"), afterFiguresShown ? 1 : 0);
     }
 
     void gates_data()

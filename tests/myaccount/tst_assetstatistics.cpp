@@ -1,6 +1,8 @@
-// The asset statistics against the sandbox: ring, rows, reloads and gates.
+// The asset statistics against the sandbox: ring, rows, reloads, figures not
+// known yet, and gates.
 #include "MyAccountTestSupport.h"
 
+#include "core/NvJsonMapper.h"
 #include "myaccount/AccountOverviewCell.h"
 #include "myaccount/AssetStatisticsVC.h"
 #include "myaccount/HeaderOfAccountOverviewCell.h"
@@ -149,28 +151,54 @@ private Q_SLOTS:
         QCOMPARE(complete, done);
     }
 
+    // An account that holds nothing, or whose answer holds no figures (it
+    // does not map onto the summary): the grey ring; zeros where the answer
+    // said zero, "----" and no part's row where it said nothing.
     void emptyAccounts_data()
     {
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("use");
-        QTest::newRow("all zero") << 0.0 << 0.0;
-        QTest::newRow("zero total with a balance") << 0.0 << 100.0;
+        QTest::addColumn<bool>("whole"); // every figure of the summary sent
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("all zero") << 0.0 << 0.0 << true << "0.00";
+        QTest::newRow("zero total with a balance") << 0.0 << 100.0 << true << "0.00";
+        QTest::newRow("an answer without the figures") << 0.0 << 0.0 << false << "----";
     }
     void emptyAccounts()
     {
         QFETCH(double, total);
         QFETCH(double, use);
+        QFETCH(bool, whole);
+        QFETCH(QString, shown);
+        AccountModel account;
+        account.totalMoney = total;
+        account.useMoney = use;
         m_app->server().setOverride("/app/account/basic.html",
-                                    SandboxServer::ok(QJsonObject{{"totalMoney", total}, {"useMoney", use}}));
-        AssetStatisticsVC *screen = open();
+                                    SandboxServer::ok(whole ? NvJson::toJson(account)
+                                                            : QJsonObject{{"totalMoney", total}, {"useMoney", use}}));
+        AssetStatisticsVC *screen = nullptr;
+        if (whole) {
+            screen = open();
+        } else {
+            screen = new AssetStatisticsVC;
+            m_app->showInNavigation(screen);
+            QVERIFY(QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") >= 2; }, 5000));
+            App::waitForNetworkIdle();
+            QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
+            flushEvents();
+        }
         QVERIFY(screen);
         HeaderOfAccountOverviewCell *cell = ring(screen);
         QVERIFY(cell);
         QVERIFY(cell->segments().empty()); // the grey ring
         QCOMPARE(cell->startAngle(), 0.5);
-        QCOMPARE(cell->totalNum()->text(), QStringLiteral("0.00"));
-        QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("0.00"));
-        screenshot(QStringLiteral("asset_statistics_empty"));
+        QCOMPARE(cell->totalNum()->text(), shown);
+        if (whole) {
+            QCOMPARE(row(screen, 1)->typeNumber()->text(), shown);
+            screenshot(QStringLiteral("asset_statistics_empty"));
+        } else {
+            QCOMPARE(screen->tableView()->numberOfSections(screen->tableView()), 1);
+        }
     }
 
     void failedLoadKeepsTheRows()
@@ -181,6 +209,61 @@ private Q_SLOTS:
         screen->tableView()->beginRefreshing();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
         QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.06"));
+    }
+
+    // The total and the three parts: "----" until an answer gave them
+    // (before it, only the ring is on show), whether the summary failed with
+    // an error code or its connection was cut; once shown, a failed refresh
+    // keeps them.
+    void figuresNotKnownAreNeverZero_data()
+    {
+        addAccountFailureRows({{"总资产", QStringLiteral("90,756.86")},
+                               {"可用余额", QStringLiteral("20,386.06")},
+                               {"冻结金额", QStringLiteral("10,000.00")},
+                               {"待收总额", QStringLiteral("60,370.80")}});
+    }
+    void figuresNotKnownAreNeverZero()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, afterFiguresShown);
+        QFETCH(int, figure);
+        QFETCH(QString, shownBefore);
+        std::unique_ptr<CuttingProxy> proxy = routeThroughProxy(*m_app);
+        QVERIFY(proxy);
+        AssetStatisticsVC *screen = nullptr;
+        if (afterFiguresShown) {
+            screen = open();
+            QVERIFY(screen);
+            // What a refresh that went through would show instead.
+            auto lock = m_app->state().lock();
+            m_app->account().useMoney += 1000;
+            m_app->account().noUseMoney += 1000;
+        }
+        failAccountSummaries(*m_app, *proxy, kind);
+        const int before = m_app->requestCount("/app/account/basic.html");
+        Hud::clearHistory();
+        if (screen) {
+            screen->tableView()->beginRefreshing();
+        } else {
+            screen = new AssetStatisticsVC;
+            m_app->showInNavigation(screen);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return m_app->requestCount("/app/account/basic.html") > before; }, 5000));
+        App::waitForNetworkIdle();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
+        flushEvents();
+        if (kind != AccountFailure::NoFigures)
+            QVERIFY(!Hud::history().isEmpty()); // the failure was said
+
+        if (figure == 0) {
+            QVERIFY(ring(screen));
+            QCOMPARE(ring(screen)->totalNum()->text(), afterFiguresShown ? shownBefore : QStringLiteral("----"));
+        } else if (afterFiguresShown) {
+            QVERIFY(row(screen, figure - 1));
+            QCOMPARE(row(screen, figure - 1)->typeNumber()->text(), shownBefore);
+        } else {
+            QCOMPARE(screen->tableView()->numberOfSections(screen->tableView()), 1); // no part's row at all
+        }
     }
 
     void gates()

@@ -72,6 +72,8 @@ private Q_SLOTS:
         QTest::newRow("error") << int(Hud::Kind::Error) << "网络错误";
         QTest::newRow("info") << int(Hud::Kind::Info) << "您需要重新登录";
         QTest::newRow("text") << int(Hud::Kind::Text) << "请输入账号";
+        // An info to act on: as long as the longest message, short as it is.
+        QTest::newRow("lasting info") << -1 << "结果未知，请稍后查看";
     }
 
     void hudShowsAndHidesWithTheClock()
@@ -80,7 +82,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         HudView *hud = Window::instance()->hudView();
         QVERIFY(!hud->isVisible());
-        switch (Hud::Kind(kind)) {
+        const bool lasting = kind < 0;
+        if (lasting)
+            kind = int(Hud::Kind::Info);
+        switch (lasting ? Hud::Kind::None : Hud::Kind(kind)) {
+        case Hud::Kind::None:
+            Hud::showLastingInfo(text);
+            break;
         case Hud::Kind::Success:
             Hud::showSuccess(text);
             break;
@@ -102,7 +110,9 @@ private Q_SLOTS:
         QVERIFY(std::abs(card.center().x() - Window::instance()->rect().center().x()) <= 1);
         QVERIFY(std::abs(card.center().y() - Window::instance()->rect().center().y()) <= 1);
         QVERIFY(hud->testAttribute(Qt::WA_TransparentForMouseEvents)); // touches go through
-        Clock::advance(Hud::displayDuration(text) - 0.1);
+        const double duration = lasting ? Hud::kLongestDisplay : Hud::displayDuration(text);
+        QVERIFY(!lasting || Hud::displayDuration(text) < duration - 1);
+        Clock::advance(duration - 0.1);
         QVERIFY(hud->isVisible());
         Clock::advance(0.2);
         QVERIFY(!hud->isVisible());

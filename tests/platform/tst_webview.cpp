@@ -1,14 +1,17 @@
 // The real web view from the quorvel_webengine plug-in against the sandbox:
 // certificate trust through the configured CA, return links ("mobile:")
-// reaching the navigation policy and being cancelled, and what a broken
-// answer or a refused connection says about the request.
+// reaching the navigation policy and being cancelled, what a broken answer
+// or a refused connection says about the request, and a load stopped at its
+// deadline.
 #include "platform/Application.h"
+#include "platform/MainQueue.h"
 #include "platform/WebView.h"
 #include "support/CuttingProxy.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -126,6 +129,66 @@ private Q_SLOTS:
         // No engine's error page (titled by the host): its Reload button
         // would send the signed request again.
         QVERIFY(view->title() != proxy.baseUrl().section(QLatin1Char('/'), 2, 2).section(QLatin1Char(':'), 0, 0));
+    }
+
+    // A page whose answer never comes (the proxy holds it after the sandbox
+    // took the request) is stopped at the view's deadline, on the app's
+    // clock: one failure, TimedOut, which may have reached the server; the
+    // engine's own report of the stop is not a second end, the connection is
+    // closed and nothing is sent again. The next load is the view's as before.
+    void aStalledLoadStopsAtItsDeadline()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"), QStringLiteral("<p id=\"message\">投资成功</p>"));
+        });
+        sandbox->addRoute("/test/next.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("下一页"), QStringLiteral("<p>ok</p>"));
+        });
+        CuttingProxy proxy(sandbox.server());
+        QVERIFY(proxy.isRunning());
+        proxy.routeAppThrough();
+        proxy.hold(QStringLiteral("/test/stalled.html"));
+        Clock::setManual(true);
+        auto manual = qScopeGuard([] { Clock::setManual(false); });
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations);
+        view->setLoadDeadline(15);
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/stalled.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+        QCOMPARE(started.size(), 1);
+
+        Clock::advance(14.9);
+        QVERIFY(finished.isEmpty() && failed.isEmpty());
+        Clock::advance(0.2);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+        QCOMPARE(failed.first().at(1).toBool(), false);
+        QVERIFY(WebView::mayHaveReachedServer(WebView::TimedOut));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), 1, 10000);
+        QTest::qWait(300); // room for the engine's report of the stop, or a second attempt
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(sandbox->requestsTo("/test/stalled.html").size(), 1);
+
+        // The words put on the page stay until the next load starts; that
+        // load ends by itself, and its deadline, passed later, says nothing.
+        view->showMessage(QStringLiteral("结果未知，请稍后查看"));
+        QCOMPARE(view->message(), QStringLiteral("结果未知，请稍后查看"));
+        view->load(QUrl(proxy.baseUrl() + "test/next.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+        QCOMPARE(finished.last().at(0).toBool(), true);
+        QVERIFY(view->message().isEmpty());
+        Clock::advance(20);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(view->title(), QStringLiteral("下一页"));
     }
 
     void aRefusedConnectionNeverReachedTheServer()

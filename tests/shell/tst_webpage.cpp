@@ -1,10 +1,12 @@
 // The in-app web page with the recording web view: the return link (only
-// tapped, only on our own servers), going back, the spinner and failures,
-// http(s) only, and no token in the log.
+// tapped, only on our own servers), going back, the spinner and failures
+// (in the HUD and on the page), the money pages' deadline, http(s) only, and
+// no token in the log.
 #include "core/NvAppLogger.h"
 #include "core/NvAppService.h"
 #include "platform/Animation.h"
 #include "platform/Hud.h"
+#include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/NavigationItem.h"
 #include "platform/BarButtonItem.h"
@@ -20,6 +22,7 @@
 #include "ui/NVRootViewController.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <memory>
 
 namespace {
@@ -76,6 +79,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Clock::setManual(false);
         Window::reset();
         flushDeletions();
         RecordingWebView::uninstall();
@@ -186,9 +190,85 @@ private Q_SLOTS:
         QCOMPARE(Hud::current().kind, Hud::Kind::None);
         view->simulateNavigation(QUrl("https://api.quorvel.com/a.html"));
         QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+        Clock::setManual(true);
         view->simulateLoadFailed(code, cancelled);
         QCOMPARE(int(Hud::current().kind), kind);
         QCOMPARE(Hud::current().text, text);
+        // The failure's words stay on the page, which it left blank.
+        QCOMPARE(view->message(), cancelled ? QString() : text);
+        // An unknown outcome stays as long as the longest message, an error
+        // as long as its text asks.
+        const double shown = kind == int(Hud::Kind::Info) ? Hud::kLongestDisplay : Hud::displayDuration(text);
+        if (kind == int(Hud::Kind::Info) || kind == int(Hud::Kind::Error)) {
+            Clock::advance(shown - 0.05);
+            QCOMPARE(int(Hud::current().kind), kind);
+            Clock::advance(0.1);
+            QCOMPARE(Hud::current().kind, Hud::Kind::None);
+            QCOMPARE(view->message(), text);
+        }
+        // The next load takes the words away.
+        view->simulateNavigation(QUrl("https://api.quorvel.com/b.html"));
+        QVERIFY(view->message().isEmpty());
+    }
+
+    // A page that acts on the server and has not loaded within the deadline
+    // of the API's calls that act on the server is stopped: its outcome is
+    // unknown, on the page and in the HUD, like a page whose answer broke. An
+    // end the engine reports afterwards changes nothing; a plain page waits
+    // on the engine.
+    void deadline_data()
+    {
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<int>("postDeadlineMs"); // 0: the app's own
+        QTest::addColumn<double>("finishAfter");  // seconds; < 0: never
+        QTest::addColumn<bool>("stopped");
+        const int own = NvAppService::kPostTimeoutMs;
+        QTest::newRow("pay page, never loads") << true << 0 << -1.0 << true;
+        QTest::newRow("pay page, loads just in time") << true << 0 << own / 1000.0 - 0.1 << false;
+        QTest::newRow("pay page, loads too late") << true << 0 << own / 1000.0 + 0.1 << true;
+        QTest::newRow("pay page, a shorter API deadline") << true << 4000 << -1.0 << true;
+        QTest::newRow("plain page, never loads") << false << 0 << -1.0 << false;
+    }
+    void deadline()
+    {
+        QFETCH(bool, pay);
+        QFETCH(int, postDeadlineMs);
+        QFETCH(double, finishAfter);
+        QFETCH(bool, stopped);
+        NvAppService::sharedInstance().setDeadlinesForTests(postDeadlineMs, 0, 0);
+        const double deadline = NvAppService::sharedInstance().deadlineMs(NvAppService::Kind::Post) / 1000.0;
+        Clock::setManual(true);
+        NVWebViewVC *web = openPage(2, kOwnPage, pay);
+        QVERIFY(web);
+        RecordingWebView *view = RecordingWebView::last();
+        QCOMPARE(view->loadDeadline(), pay ? deadline : 0.0);
+        // The engine reports its start after the screen has appeared.
+        view->simulateNavigation(QUrl(kOwnPage), WebView::NavigationType::Typed);
+        QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
+        QSignalSpy failed(view, &WebView::loadFailed);
+        const double until = finishAfter >= 0 ? finishAfter : deadline + 60;
+        const double early = std::min(until, deadline) - 0.05;
+        Clock::advance(early);
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(view->stopCount(), 0);
+        Clock::advance(until - early);
+        if (finishAfter >= 0)
+            view->simulateLoadFinished();
+        Clock::advance(60);
+
+        const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");
+        QCOMPARE(failed.size(), stopped ? 1 : 0);
+        QCOMPARE(view->stopCount(), stopped ? 1 : 0);
+        if (stopped) {
+            QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+            QCOMPARE(view->message(), unknown);
+            QCOMPARE(Hud::history().last(), (Hud::State{Hud::Kind::Info, unknown}));
+        } else {
+            QVERIFY(view->message().isEmpty());
+            QCOMPARE(Hud::current().kind, finishAfter >= 0 ? Hud::Kind::None : Hud::Kind::Spinner);
+        }
+        QCOMPARE(m_nav->topViewController(), static_cast<ViewController *>(web));
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
     }
 
     // Which screen a pay page points to is its opener's; without one the

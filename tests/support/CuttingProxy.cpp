@@ -19,28 +19,40 @@
 
 namespace {
 
+// A fraction below 0 holds the answer.
 struct Cut {
     QString path;
     QString method;
     double fraction = 0;
 };
 
+constexpr double kHeld = -1;
+
 struct Rules {
     mutable QMutex mutex;
     QList<Cut> cuts;
     int cutCount = 0;
+    int heldCount = 0;
+    int heldClosedCount = 0;
 
-    // The fraction of the answer to pass on; 1 when the request is not cut.
+    // The fraction of the answer to pass on; 1 when the request is not cut,
+    // below 0 when its answer is held.
     double fractionFor(const QString &method, const QString &path)
     {
         QMutexLocker lock(&mutex);
         for (const Cut &c : std::as_const(cuts)) {
             if (c.path == path && (c.method.isEmpty() || c.method.compare(method, Qt::CaseInsensitive) == 0)) {
-                ++cutCount;
+                ++(c.fraction < 0 ? heldCount : cutCount);
                 return c.fraction;
             }
         }
         return 1;
+    }
+
+    void heldClosed()
+    {
+        QMutexLocker lock(&mutex);
+        ++heldClosedCount;
     }
 };
 
@@ -150,6 +162,15 @@ private:
             if (!to)
                 return;
             const double fraction = m_rules->fractionFor(request.method, request.path);
+            if (fraction < 0) {
+                // Held: nothing goes back, and the connection stays until the app closes it.
+                Rules *rules = m_rules;
+                if (!to || to->state() != QAbstractSocket::ConnectedState)
+                    rules->heldClosed();
+                else
+                    connect(to, &QSslSocket::disconnected, to, [rules] { rules->heldClosed(); });
+                return;
+            }
             const qint64 keep = fraction >= 1 ? answer->size() : qint64(fraction * double(answer->size()));
             if (keep > 0)
                 to->write(answer->left(keep));
@@ -272,6 +293,12 @@ void CuttingProxy::cut(const QString &path, double fraction, const QString &meth
     d->rules.cuts.append({path, method, fraction});
 }
 
+void CuttingProxy::hold(const QString &path, const QString &method)
+{
+    QMutexLocker lock(&d->rules.mutex);
+    d->rules.cuts.append({path, method, kHeld});
+}
+
 void CuttingProxy::clearCuts()
 {
     QMutexLocker lock(&d->rules.mutex);
@@ -282,4 +309,16 @@ int CuttingProxy::cutCount() const
 {
     QMutexLocker lock(&d->rules.mutex);
     return d->rules.cutCount;
+}
+
+int CuttingProxy::heldCount() const
+{
+    QMutexLocker lock(&d->rules.mutex);
+    return d->rules.heldCount;
+}
+
+int CuttingProxy::heldClosedCount() const
+{
+    QMutexLocker lock(&d->rules.mutex);
+    return d->rules.heldClosedCount;
 }

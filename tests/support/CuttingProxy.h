@@ -13,6 +13,8 @@ class SandboxServer;
 // its request matches cut(): the first `fraction` of the answer's bytes (head
 // and body) and the connection closes; at 0 it closes before any byte of the
 // answer. One request per connection: every answer says "Connection: close".
+// An answer held (hold()) never goes back: the connection stays open, silent,
+// until the app closes it or the proxy goes.
 //
 // The proxy serves its own certificate for 127.0.0.1; its CA file trusts the
 // proxy and the sandbox both (the answers name the sandbox's own address for
@@ -37,9 +39,17 @@ public:
     // Every later answer to a request for the path (without its query) is cut
     // after `fraction` of its bytes; `method` empty: any method.
     void cut(const QString &path, double fraction, const QString &method = {});
+    // Every later answer to a request for the path is held (see above);
+    // `method` empty: any method.
+    void hold(const QString &path, const QString &method = {});
+    // Forgets the cuts and holds.
     void clearCuts();
     // How many answers were cut so far.
     int cutCount() const;
+    // How many answers were held so far, and how many of their connections
+    // the app has closed since.
+    int heldCount() const;
+    int heldClosedCount() const;
 
 private:
     struct Private;
