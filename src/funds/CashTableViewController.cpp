@@ -1,5 +1,6 @@
 #include "CashTableViewController.h"
 
+#include "core/NSString_FormatNumber.h"
 #include "FundsLook.h"
 
 #include "api/P2PFundsService.h"
@@ -174,7 +175,7 @@ void CashTableViewController::viewWillAppear(bool animated)
 
 void CashTableViewController::reloadData()
 {
-    m_useMoneyLabel->setText(model() ? model()->useMoneyText() : QStringLiteral("0.00元"));
+    m_useMoneyLabel->setText(model() ? model()->useMoneyText() : FormatNumber::unknownFigure());
     m_fee->setText(CashFormViewModel::feeText(m_moneyTF->text()));
     m_branchSection->setVisible(m_viewModel.isOpenBranch());
 }

@@ -1,5 +1,6 @@
 #include "AssignedClaimTableView.h"
 
+#include "core/NSString_FormatNumber.h"
 #include "AssignedClaimBottomView.h"
 #include "platform/Button.h"
 #include "core/NvAppSkinColor.h"
@@ -169,7 +170,7 @@ TableViewCell *AssignedClaimTableView::cellForRow(TableView *table, const IndexP
     QLabel *value = cell->detailTextLabel();
     if (indexPath.section == 0) {
         cell->textLabel()->setText(QStringLiteral("债权价值"));
-        value->setText(loaded ? m_viewModel->maxClaimString() : QStringLiteral("0.00元"));
+        value->setText(loaded ? m_viewModel->maxClaimString() : FormatNumber::unknownFigure());
     } else if (indexPath.row == 0) {
         cell->textLabel()->setText(QStringLiteral("转让价格"));
         value->setText(loaded ? m_viewModel->finalAmountString() : QString());

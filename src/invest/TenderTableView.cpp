@@ -1,5 +1,6 @@
 #include "TenderTableView.h"
 
+#include "core/NSString_FormatNumber.h"
 #include "core/NvAppSkinColor.h"
 #include "core/NvMoney.h"
 #include "platform/Button.h"
@@ -107,7 +108,7 @@ TableViewCell *TenderTableView::cellForRow(TableView *, const IndexPath &indexPa
     if (indexPath.section == 0) {
         if (indexPath.row == 0)
             return valueCell(QStringLiteral("剩余可购金额"),
-                             m_viewModel ? m_viewModel->surplusMoneyString() : QStringLiteral("0.00元"));
+                             m_viewModel ? m_viewModel->surplusMoneyString() : FormatNumber::unknownFigure());
         return valueCell(QStringLiteral("投资区间"), m_viewModel ? m_viewModel->tenderRegion() : QStringLiteral("不限"));
     }
     if (indexPath.section == 1) {
@@ -139,7 +140,7 @@ TableViewCell *TenderTableView::cellForRow(TableView *, const IndexPath &indexPa
         cell->directionPwdTextField()->setDelegate(this);
         return cell;
     }
-    return valueCell(QStringLiteral("可用余额"), m_viewModel ? m_viewModel->useMoneyString() : QStringLiteral("0.00元"));
+    return valueCell(QStringLiteral("可用余额"), m_viewModel ? m_viewModel->useMoneyString() : FormatNumber::unknownFigure());
 }
 
 double TenderTableView::heightForHeaderInSection(TableView *, int section)

@@ -96,6 +96,32 @@ private Q_SLOTS:
         QCOMPARE(m_app->top(), m_app->root);
     }
 
+    // Before the form's answer, and when it fails, the balance is not known:
+    // it reads as such, never as a balance of nothing.
+    void balanceNotYetKnown_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("before the answer") << false;
+        QTest::newRow("answer failed") << true;
+    }
+    void balanceNotYetKnown()
+    {
+        QFETCH(bool, fails);
+        if (fails)
+            m_app->server().setOverride(QStringLiteral("/app/account/toCash.html"),
+                                        SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        auto *form = qobject_cast<CashTableViewController *>(
+            MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(m_app->root));
+        QVERIFY(form);
+        flushEvents();
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("----"));
+        if (!fails)
+            return;
+        Clock::advance(0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("系统繁忙")}), 5000);
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("----"));
+    }
+
     // The page's answer lost after the sandbox took the withdrawal (the code
     // the engine reports for a cut answer): the outcome is unknown, and the
     // form gone back to shows the balance afresh.

@@ -661,6 +661,25 @@ private Q_SLOTS:
         QCOMPARE(proxy->heldCount(), 1);
     }
 
+    // Until the form is prepared, and when preparing fails, what is left to
+    // buy and the balance are not known: they read as such, never as 0.00元.
+    void figuresNotYetKnown()
+    {
+        m_app->server().setOverride(QStringLiteral("/app/invest/toInvest.html"),
+                                    SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QVERIFY(screen);
+        TenderTableView *form = screen->tableView();
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 10000);
+        QVERIFY(!screen->viewModel().has_value());
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
+    }
+
     void dialogsBeforeThePage()
     {
         {

@@ -303,7 +303,8 @@ private Q_SLOTS:
         // The context was read and closed.
         QVERIFY(!NvSceneContext::findContextWithId(QStringLiteral("bondInfo")));
         AssignedClaimTableView *table = form->tableView();
-        QCOMPARE(table->cellForRowAt(IndexPath(0, 0))->detailTextLabel()->text(), QStringLiteral("0.00元"));
+        // A figure nobody knows is no zero.
+        QCOMPARE(table->cellForRowAt(IndexPath(0, 0))->detailTextLabel()->text(), QStringLiteral("----"));
         QVERIFY(!table->claimTextField()->isEnabled());
         QCOMPARE(table->finalAmountLabel()->text(), QString());
         tap(table->bottomView()->okButton());
