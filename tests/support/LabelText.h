@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QSize>
 #include <QString>
+#include <QTest>
 
 namespace ScreenTest {
 
@@ -69,6 +71,19 @@ inline QList<QPair<QString, QString>> markupShapes(int breaks = 2000)
         {QStringLiteral("entities"), QStringLiteral("&lt;b&gt;金额&amp;nbsp;&#x4e00;&lt;/b&gt;")},
         {QStringLiteral("entities in markup"), QStringLiteral("<span>&lt;b&gt;金额&amp;nbsp;&#x4e00;</span>")},
     };
+}
+
+// The rows of a test over markupShapes(breaks) on the smallest screen and the
+// common one: columns "text" (QString) and "window" (QSize).
+inline void addMarkupRowsAtPhoneSizes(int breaks)
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("window");
+    for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+        for (const auto &[name, text] : markupShapes(breaks))
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2x%3").arg(name).arg(size.width()).arg(size.height())))
+                << text << size;
+    }
 }
 
 } // namespace ScreenTest

@@ -236,13 +236,7 @@ private Q_SLOTS:
     // screen and the common one.
     void markupReadsAsText_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QSize>("window");
-        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
-            for (const auto &[name, text] : ScreenTest::markupShapes(250000))
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2x%3").arg(name).arg(size.width()).arg(size.height())))
-                    << text << size;
-        }
+        ScreenTest::addMarkupRowsAtPhoneSizes(250000);
     }
     void markupReadsAsText()
     {
