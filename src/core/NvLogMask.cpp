@@ -1156,22 +1156,23 @@ private:
             return -1;
         if (keeps(kind, t.mid(span.from, span.to - span.from)))
             return span.next;
+        if (kind.kind == Kind::Plain)
+            return -1;
+        // A card number after "card " is masked whole, not up to its first blank, and as a number.
+        const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
+        if (isDigit(t.at(digits)) && digitRunEnd(digits) > span.to) {
+            const qsizetype end = digitRunEnd(digits);
+            cut(span.from, end, kMask + lastDigits(digits, end));
+            m_digitsDone = end;
+            return std::max(span.next, end);
+        }
         switch (kind.kind) {
         case Kind::Plain:
             return -1;
-        case Kind::Secret: {
-            // A card number after "card " is masked whole, not up to its first blank, and as a number.
-            const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
-            if (isDigit(t.at(digits)) && digitRunEnd(digits) > span.to) {
-                const qsizetype end = digitRunEnd(digits);
-                cut(span.from, end, kMask + lastDigits(digits, end));
-                m_digitsDone = end;
-                return std::max(span.next, end);
-            }
+        case Kind::Secret:
             cut(span.from, span.to, kMask);
             m_digitsDone = std::max(m_digitsDone, span.to);
             return span.next;
-        }
         case Kind::LoginName:
             cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
             return span.next;
@@ -1236,6 +1237,11 @@ private:
         return end < n && t.at(end) == u',' ? skipBlanks(end + 1) : at;
     }
 
+    static bool isCopula(QChar c)
+    {
+        return std::find(std::begin(kChineseCopulas), std::end(kChineseCopulas), c.unicode()) != std::end(kChineseCopulas);
+    }
+
     // Inside "<...": a key there is a tag's name, and ">" its separator.
     bool inTagName(qsizetype keyStart) const { return m_tagOpen >= 0 && m_tagOpen > m_tagBreak && m_tagOpen < keyStart; }
 
@@ -1246,7 +1252,7 @@ private:
         const QuoteMark closing = quoteAt(keyEnd);
         qsizetype at = skipBlanks(keyEnd + closing.length);
         bool stated = false;
-        if (chinese && at < n && std::find(std::begin(kChineseCopulas), std::end(kChineseCopulas), t.at(at).unicode()) != std::end(kChineseCopulas)) {
+        if (chinese && at < n && isCopula(t.at(at))) {
             stated = true;
             at = skipBlanks(at + 1);
         }
@@ -1280,6 +1286,8 @@ private:
             return from;
         };
         at = spaces(keyEnd);
+        if (at < n && isCopula(t.at(at))) // "pwd是hunter2", "token为空"
+            at = spaces(at + 1);
         if (at == keyEnd || at >= n)
             return -1;
         if (t.mid(at).startsWith(u"is") && spaces(at + 2) > at + 2)

@@ -54,7 +54,7 @@ inline QList<Key> secretKeys()
 enum Flag : unsigned {
     Quoted = 1u << 0,      // the writing quotes the value: no shape that holds a quote
     NotChinese = 1u << 1,  // "password is ..." has no Chinese form
-    ChineseOnly = 1u << 2, // "验证码是..", "验证码482913"
+    ChineseOnly = 1u << 2, // "验证码482913"
     OneWord = 1u << 3,     // only a word with a digit, four characters at least, is taken for a secret
     NotName = 1u << 4,     // a name is read only after a separator
     HasQuote = 1u << 5,    // the shape holds a quote
@@ -103,7 +103,7 @@ inline const QList<Writing> &writings()
         {"after another key", "error: {k}={v}", 0},
         {"in words", "{k} is {v}", NotChinese},
         {"after a blank", "{k} {v}", OneWord | NotName | Markup},
-        {"after a copula", "{k}是{v}", ChineseOnly | NotName | OneWord},
+        {"after a copula", "{k}是{v}", NotName | OneWord},
         {"no separator", "{k}{v}", ChineseOnly | NotName | OneWord | Markup},
     };
     return list;

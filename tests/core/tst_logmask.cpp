@@ -506,6 +506,10 @@ private Q_SLOTS:
         QTest::newRow("the next pair after a phrase") << "pwd=my secret phrase name\": x" << "pwd=****** name\": ******";
         QTest::newRow("a result code after a phrase") << "payee: 张三 Error Code=-1001" << "payee: ****** Error Code=-1001";
         QTest::newRow("a next key for a value") << "pinFlag= 密码 = 'S9X7'" << "pinFlag= 密码 = '******'";
+        QTest::newRow("a word after a key") << "password = abc = d" << "password = ****** = d";
+        // A Chinese copula after a key in letters, as after a Chinese one.
+        QTest::newRow("a copula after a key in letters") << "pwd是hunter2；token为空，请重新登录" << "pwd是******；token为空，请重新登录";
+        QTest::newRow("a log-in name that is a card") << "username是6222 0212 3456 7890 123。" << "username是******0123。";
     }
 
     void freeText()
