@@ -97,15 +97,14 @@ void NvAppLogger::writeEntry(const char *tag, const QString &message, Masked mas
     // Callers mask what they know to be personal; any other line passes the
     // free-text mask as well, so no caller's line reaches the file unmasked.
     // Only what the line keeps is masked: a long message costs no more than
-    // a short one.
+    // a short one. The line is cut to the same limit once escaped, between
+    // characters and between escapes.
     const qsizetype limit = NvLogMask::kMaximumLineCharacters;
-    bool whole = message.size() <= limit;
-    QString text = NvLogMask::oneLine(masked == Masked::Yes ? message.left(limit) : NvLogMask::maskedText(message, limit, &whole));
-    if (text.size() > limit) {
-        text.truncate(limit);
-        whole = false;
-    }
-    if (!whole)
+    bool maskedWhole = true;
+    bool lineWhole = true;
+    QString text = NvLogMask::oneLine(masked == Masked::Yes ? message : NvLogMask::maskedText(message, limit, &maskedWhole),
+                                      limit, &lineWhole);
+    if (!maskedWhole || !lineWhole)
         text += QStringLiteral("... (more characters)");
     writeToFile(QString::fromLatin1(tag) + now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] ")) + text
                 + QStringLiteral("\r\n"));

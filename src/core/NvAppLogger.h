@@ -15,7 +15,8 @@ class QFile;
 // way to the file, unless its caller built it from masked parts only. An entry
 // is one line whatever its message holds: line breaks and other control
 // characters are written escaped ("\n", "\u2028"), and a message longer than
-// NvLogMask::kMaximumLineCharacters is cut (before it is masked) with a note.
+// NvLogMask::kMaximumLineCharacters is cut (before it is masked, and once more
+// after it is escaped, between characters and escapes) with a note.
 // The log is bounded: past maximumFileSize it moves to "NvApp.bak" (replacing
 // the older one) and starts afresh, so the two files together never hold much
 // more than twice the limit.

@@ -80,7 +80,14 @@ QString clipped(const QString &text)
     return kept + QStringLiteral("... (%1 more characters)").arg(text.size() - kept.size());
 }
 
-QString logText(const QVariantMap &parameters) { return clipped(NvLogMask::describe(NvLogMask::masked(parameters))); }
+// A request's parameters may carry what a server sent before: only what the
+// line keeps of them is masked.
+QString logText(const QVariantMap &parameters)
+{
+    bool whole = true;
+    const QString text = NvLogMask::describeMasked(parameters, NvAppService::kMaximumLoggedCharacters, &whole);
+    return whole ? text : text + QStringLiteral("... (more characters)");
+}
 QString logText(const QStringList &list)
 {
     return clipped(NvLogMask::describe(NvLogMask::masked(QVariant(QVariantList(list.begin(), list.end())))));

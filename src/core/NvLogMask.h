@@ -9,20 +9,26 @@
 // masked, at any depth, when its key belongs to a family of secret keys
 // (passwords, PINs, tokens, session ids, signatures, keys, credentials, card,
 // account and ID numbers, a person's name, e-mail and postal addresses,
-// one-time codes; "密码", "口令", "验证码", "姓名", "持卡人", "开户名"),
-// whatever its case and separators; a code that names a result, a bank or a
-// place is no secret, nor is a time under a time key ("ts", "addTime",
-// "startDate") or a flag or a count under a key that only names a secret
-// ("hasSetPayPwd", "bankCardCount"). Wherever the key does not say, an e-mail
-// address loses all but its domain and a run of kLongDigitRun or more digits
-// (phone, card, ID and user numbers) keeps only its last four digits; keys are
-// masked as values are. And the text form used in log lines: a dictionary
-// prints as "{key = value; key = value;}", a list as "(a, b)", a missing value
-// as "(null)".
+// one-time codes; "密码", "口令", "验证码", "姓名", "持卡人", "开户名",
+// "收款人", "联系人", "用户名"), whatever its case, its separators and its
+// length; a code that names a result, a bank or a place is no secret. Under a
+// time key ("ts", "addTime", "startDate") a value that reads as a time stays
+// (a date or a time written out, "20161214", or a number of seconds or
+// milliseconds since 1970 of a time's length and range), never a number of a
+// phone's, a card's or an ID number's length; under a key that only names a
+// secret a flag or a count stays ("hasSetPayPwd", "bankCardCount": 0, 1,
+// true, false, or at most two digits). Wherever the key does not say, an
+// e-mail address loses all but its domain and a run of kLongDigitRun or more
+// digits (phone, card, ID and user numbers) keeps only its last four digits;
+// keys are masked as values are. And the text form used in log lines: a
+// dictionary prints as "{key = value; key = value;}", a list as "(a, b)", a
+// missing value as "(null)".
 //
 // Whatever a server sends is hostile: masking reads a text once, from start to
 // end, so its cost grows with the text's length, never its square; and a line
-// that keeps only the start of a long text masks only that start.
+// that keeps only the start of a long text masks only that start. What the
+// mask knows (key families, separators, marks, value shapes) is a table in
+// NvLogMask.cpp, read by one scanner.
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");
@@ -38,17 +44,20 @@ QString maskedLoginName(const QString &value);
 // of a card, phone or ID number; the rest of the text kept.
 QString maskedDigits(const QString &text);
 // Free text: the value after a secret key ("pwd=..", "token: ..",
-// "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string, "<pwd>..</pwd>",
-// "'pwd': '..'", "pwd：..", "password->..", "密码：..", "验证码【..】",
-// "Authorization: Bearer ..", also after another key as in "error: token=..");
-// a secret written in words ("password is ..", "token abc123", "Bearer eyJ..",
-// "验证码是 .."); the parameters of URLs inside the text, the credentials of a
-// URL, log-in names, e-mail addresses and long digit runs. A value ends at a
-// blank, a separator of pairs, a Chinese mark (，。；！？、）】) or the next
-// "key=", so the rest of a sentence stays. The mask reads the text with its
-// percent-escapes decoded, twice over at most ("pay_password%253D123456" is a
-// pair) and masks the text as written. "Error Code=-1001" stays: the code of
-// an error or a result is no one-time code.
+// "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,
+// "<pwd>..</pwd>", "'pwd': '..'", "pwd：..", "password->..", "密码：..",
+// "验证码【..】", "Authorization: Bearer ..", also after another key as in
+// "error: token=.."); a secret written in words ("password is ..", "token
+// abc123", "Bearer eyJ..", "验证码是 .."); the parameters of URLs inside the
+// text, the credentials of a URL, log-in names, e-mail addresses and long
+// digit runs. A value is a value whatever mark it opens with ("pwd=(..",
+// "pwd=[..]", "密码：「..」"): a bracket runs to the one that closes it. A
+// value ends at a blank, a separator of pairs, a Chinese mark (，。；！？、）】),
+// a bracket it did not open or the next "key=", so the rest of a sentence
+// stays. The mask reads the text with its percent-escapes and HTML character
+// references decoded, twice over at most ("pay_password%253D123456",
+// "pwd&#61;x" are pairs), and masks the text as written. "Error Code=-1001"
+// stays: the code of an error or a result is no one-time code.
 QString maskedText(const QString &text);
 // The start of `text` that a line of `limit` characters keeps, masked: the
 // text is cut where no word, number or escape is split in two, so that what
@@ -64,10 +73,15 @@ QString maskedPersonal(const QString &value);
 // escaped ("\n", "\r", "\u2028"), so that no message, whatever it holds, can
 // end its entry and write one of its own.
 QString oneLine(const QString &text);
+// The same, at most `limit` characters once escaped: a line is cut between
+// characters and between escapes, never inside one ("\u001b", a character
+// written in two halves). `whole` tells whether nothing was left out.
+QString oneLine(const QString &text, qsizetype limit, bool *whole = nullptr);
 
-// Routes every Qt message (qDebug ... qFatal) through maskedText, cut to
-// kMaximumLineCharacters and made one line, before it reaches stderr or the
-// handler installed before. Once per process.
+// Routes every Qt message (qDebug ... qFatal) through maskedText and oneLine,
+// each cut to kMaximumLineCharacters (a cut line ends in "... (more
+// characters)"), before it reaches stderr or the handler installed before.
+// Once per process.
 void installMessageFilter();
 
 QVariant masked(const QVariant &value);
@@ -77,6 +91,9 @@ QJsonValue masked(const QJsonValue &value);
 // query and fragment, its credentials, and what looks like a phone, card or
 // ID number or an e-mail address anywhere in it.
 QString maskedUrl(const QString &url);
+// The start of `url` that a line of `limit` characters keeps, masked, as
+// maskedText(text, limit, whole) cuts a text.
+QString maskedUrl(const QString &url, qsizetype limit, bool *whole = nullptr);
 
 QString describe(const QVariant &value);
 QString describe(const QJsonValue &value);
@@ -86,5 +103,8 @@ QString describe(const QJsonValue &value);
 // `whole` tells whether the text is the whole description (otherwise it is
 // cut, and holds at most `limit` characters).
 QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole = nullptr);
+// describe(masked(parameters)), as far as `limit`, the same way: the entries
+// in the order of their keys, each key masked as the line reaches it.
+QString describeMasked(const QVariantMap &parameters, qsizetype limit, bool *whole = nullptr);
 
 } // namespace NvLogMask

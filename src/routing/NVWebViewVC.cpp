@@ -70,7 +70,12 @@ void NVWebViewVC::viewDidLoad()
     m_webView->show();
 
     const QUrl address(m_url, QUrl::StrictMode);
-    NvAppLogger::sharedInstance().traceWithFormat(QStringLiteral("webview'url: = %1").arg(NvLogMask::maskedUrl(m_url)));
+    // An address a server gave: only what the line keeps of it is masked.
+    bool whole = true;
+    const QString shown = NvLogMask::maskedUrl(m_url, NvAppService::kMaximumLoggedCharacters, &whole);
+    NvAppLogger::sharedInstance().traceWithFormat(
+        QStringLiteral("webview'url: = %1%2").arg(shown, whole ? QString() : QStringLiteral("... (more characters)")),
+        NvAppLogger::Masked::Yes);
     if (!address.isValid() || !isWebScheme(address) || address.host().isEmpty()) {
         qWarning("NVWebViewVC: not an http(s) address, nothing loaded");
         return;
@@ -124,7 +129,9 @@ bool NVWebViewVC::shouldStartLoad(const QUrl &url, bool linkClicked, bool isMain
 
 void NVWebViewVC::returnToApp(const QUrl &url)
 {
-    qInfo("NVWebViewVC: return link %s", qPrintable(NvLogMask::maskedUrl(url.toString())));
+    bool whole = true;
+    const QString shown = NvLogMask::maskedUrl(url.toString(), NvAppService::kMaximumLoggedCharacters, &whole);
+    qInfo("NVWebViewVC: return link %s%s", qPrintable(shown), whole ? "" : "... (more characters)");
     m_returned = true;
     NavigationController *nav = navigationController();
     if (!nav)

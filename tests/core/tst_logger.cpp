@@ -1,3 +1,4 @@
+#include "LogMaskCases.h"
 #include "core/NvAppLogger.h"
 #include "core/NvLogMask.h"
 #include "platform/Bundle.h"
@@ -120,6 +121,33 @@ private Q_SLOTS:
         QFETCH(QByteArray, written);
         launch().traceWithFormat(message, masked ? NvAppLogger::Masked::Yes : NvAppLogger::Masked::No);
         QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] " + written + "\r\n");
+    }
+
+    // A cut line ends between characters and between escapes, and holds no
+    // more than the line's limit once escaped, whether the logger masks the
+    // message or its caller did.
+    void cutsWholeCharactersAndEscapes_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("whole");
+        for (const LogMaskCases::LineCut &cut : LogMaskCases::lineCuts(NvLogMask::kMaximumLineCharacters)) {
+            for (const bool masked : {false, true}) {
+                const QByteArray tag = QByteArray(cut.name) + (masked ? ", masked already" : "");
+                QTest::newRow(tag.constData()) << cut.message << masked << cut.kept << cut.whole;
+            }
+        }
+    }
+    void cutsWholeCharactersAndEscapes()
+    {
+        QFETCH(QString, message);
+        QFETCH(bool, masked);
+        QFETCH(QString, kept);
+        QFETCH(bool, whole);
+        launch().traceWithFormat(message, masked ? NvAppLogger::Masked::Yes : NvAppLogger::Masked::No);
+        const QString line = whole ? kept : kept + QStringLiteral("... (more characters)");
+        QCOMPARE(readFile(NvAppLogger::logFilePathName()), header() + "<Trace>[2016-05-01 09:30:05] " + line.toUtf8() + "\r\n");
     }
 
     // A long message from a server is cut to what its line keeps before it is

@@ -1,3 +1,4 @@
+#include "LogMaskCases.h"
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
@@ -13,10 +14,58 @@ class TestLogMask : public QObject
     Q_OBJECT
 
     static QStringList g_lines;
+    static QtMessageHandler g_previous;
+    static QtMessageHandler g_filter; // the mask's message filter, in front of capture()
 
     static void capture(QtMsgType, const QMessageLogContext &, const QString &message) { g_lines << message; }
 
+    // What a line shows of each case, masked whole and cut inside its first
+    // secret: what must not show does not, what must does.
+    static QStringList failures(const QList<LogMaskCases::Case> &cases)
+    {
+        QStringList out;
+        for (const LogMaskCases::Case &c : cases) {
+            const QString line = NvLogMask::maskedText(c.text);
+            QStringList wrong;
+            for (const QString &hidden : c.hidden) {
+                if (line.contains(hidden))
+                    wrong << QStringLiteral("shows ") + hidden;
+            }
+            for (const QString &shown : c.shown) {
+                if (!line.contains(shown))
+                    wrong << QStringLiteral("hides ") + shown;
+            }
+            QString cut;
+            if (!c.hidden.isEmpty() && c.text.contains(c.hidden.first())) {
+                cut = NvLogMask::maskedText(c.text, c.text.indexOf(c.hidden.first()) + 3);
+                if (cut.contains(c.hidden.first().left(3)))
+                    wrong << QStringLiteral("cut, shows ") + c.hidden.first().left(3);
+            }
+            if (!wrong.isEmpty())
+                out << c.kind + QStringLiteral(": ") + wrong.join(QStringLiteral(", ")) + QStringLiteral("\n    ") + c.text
+                           + QStringLiteral("\n    ") + line + QStringLiteral("\n    ") + cut;
+        }
+        return out;
+    }
+
+    static void verifyCases(const QList<LogMaskCases::Case> &cases)
+    {
+        QVERIFY(cases.size() >= 100);
+        const QStringList failed = failures(cases);
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 cases:\n").arg(failed.size()).arg(cases.size())
+                                              + failed.mid(0, 12).join(u'\n')));
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The filter is installed once per process: kept to be put in front
+        // of capture() by the tests that route messages through it.
+        g_previous = qInstallMessageHandler(capture);
+        NvLogMask::installMessageFilter();
+        g_filter = qInstallMessageHandler(g_previous);
+    }
+
     // The API's and the escrow service's field names, spelled as they come.
     void keyFamilies_data()
     {
@@ -46,8 +95,13 @@ private Q_SLOTS:
             QTest::newRow(k) << k << false;
         // contact, names, credentials
         for (const char *k : {"email", "Email", "phone_or_email", "name", "address", "Address", "authorization",
-                              "Authorization", "refresh", "refreshTicket", "refresh_time"})
+                              "Authorization", "refresh", "refreshTicket", "refresh_time", "payee", "payeeName", "contactName"})
             QTest::newRow(k) << k << true;
+        for (const char *k : {"收款人", "联系人", "用户名", "收款人姓名"})
+            QTest::newRow(k) << QString::fromUtf8(k) << true;
+        // A key is read at any length.
+        QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
+        QTest::newRow("a long plain key") << QString(200, QLatin1Char('a')) << false;
         for (const char *k : {"resCode", "errCode", "ResultCode", "statusCode", "resMsg", "Message", "userId", "phone",
                               "bankName", "money", "amount", "ts", "versionNumber", "mobileType", "resData", "list",
                               "userName", "productId", "productName", "title", "rate", ""})
@@ -182,6 +236,18 @@ private Q_SLOTS:
                                           << "{bankCardCount = 2; hasSetPayPwd = 1; payPwdLocked = 0; realNameStatus = 1;}";
         QTest::newRow("no flag under a flag key") << QByteArray("{\"payPwdLocked\":\"hunter2\",\"addTime\":\"13800138000 x\"}")
                                                   << "{addTime = ******8000 x; payPwdLocked = ******;}";
+        // A time key keeps a time, never a number shaped as a phone, a card or an ID number.
+        QTest::newRow("no time under a time key")
+            << QByteArray("{\"addTime\":\"13800138000\",\"loginTime\":13800138000,\"ts\":\"6222021234567890123\",\"createDate\":\"110101199003071237\"}")
+            << "{addTime = ******8000; createDate = ******1237; loginTime = ******8000; ts = ******0123;}";
+        QTest::newRow("times of other shapes") << QByteArray("{\"ts\":1481707847.5,\"addTime\":\"20261215\",\"loginTime\":\"2026-12-15 10:00:00\",\"登录时间\":1481709692000}")
+                                               << "{addTime = 20261215; loginTime = 2026-12-15 10:00:00; ts = 1481707847.5; 登录时间 = 1481709692000;}";
+        // A flag or a count is 0, 1, true, false or at most two digits: a code or a PIN is none.
+        QTest::newRow("no code under a flag key") << QByteArray("{\"smsCodeStatus\":\"482913\",\"hasPwd\":482913,\"payPwdTimes\":\"482913\",\"pinFlag\":4829,\"bankCardCount\":12}")
+                                                  << "{bankCardCount = 12; hasPwd = ******; payPwdTimes = ******; pinFlag = ******; smsCodeStatus = ******;}";
+        QTest::newRow("names of payees and contacts") << QByteArray("{\"payee\":\"张三\",\"contactName\":\"李四\",\"收款人\":\"王五\",\"联系人\":\"赵六\",\"用户名\":\"quorveldemo\"}")
+                                                      << "{contactName = ******; payee = ******; 收款人 = ******; 用户名 = ******; 联系人 = ******;}";
+        QTest::newRow("a user id beyond 2^53") << QByteArray("{\"userId\":9007199254740993}") << "{userId = ******0993;}";
     }
     void answerKeysAndKinds()
     {
@@ -191,6 +257,7 @@ private Q_SLOTS:
         QCOMPARE(NvLogMask::describeMasked(answer, 100000), shown);
         QCOMPARE(NvLogMask::describe(NvLogMask::masked(answer)), shown);
         QCOMPARE(NvLogMask::describe(NvLogMask::masked(answer.toObject().toVariantMap())), shown);
+        QCOMPARE(NvLogMask::describeMasked(answer.toObject().toVariantMap(), 100000), shown);
     }
 
     // A line keeps only the start of a long text, and masks only what it
@@ -211,6 +278,10 @@ private Q_SLOTS:
         QTest::newRow("name") << "姓名：张三丰" << "张";
         QTest::newRow("credentials") << "https://user:hunter2@h.example/p" << "hu";
         QTest::newRow("encoded pair") << "pay_password%3Dhunter2" << "hu";
+        QTest::newRow("value in brackets") << "pwd=(hunter2)" << "hu";
+        QTest::newRow("JSON in a string in a string") << "{\\\\\\\"pwd\\\\\\\":\\\\\\\"hunter2\\\\\\\"}" << "hu";
+        QTest::newRow("HTML entity") << "pwd&#61;hunter2" << "hu";
+        QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password=hunter2") << "hu";
     }
     void secretsCutByTheLimitStayMasked()
     {
@@ -236,17 +307,16 @@ private Q_SLOTS:
     }
 
     // Masking reads a text once: however a hostile server shapes its
-    // message, four times the text costs about four times as much, not
-    // sixteen. Timed as a ratio of two sizes, each the fastest of a few runs
-    // of enough work to rise above the timer's noise.
+    // message (a time key repeated with no time after it, a value opening a
+    // bracket it never closes, a phrase that stops before the next pair),
+    // four times the text costs about four times as much, not sixteen. Timed
+    // as a ratio of two sizes, each the fastest of a few runs of enough work
+    // to rise above the timer's noise.
     void costGrowsWithTheText_data()
     {
         QTest::addColumn<QString>("shape");
-        for (const char *shape : {"a:", "a=b ", "pwd=x ", "a is ", "pwd is ", "token ", "token abc123 ", "password=a b ",
-                                  "1234567890", "1234 ", "138 0013 8000 ", "{\"a\":\"b\",", "{\"pwd\":\"x\",", "\\\"pwd\\\":\\\"x\\\",",
-                                  "<pwd>x</pwd>", "a@", "a.b@c.", "://a", "%3D", "%253D", "Error Code=1 ", "x", "姓名：张三 ",
-                                  "密码：x，", "验证码是", "QMap((\"pwd\", QVariant(QString, \"x\"))"})
-            QTest::newRow(shape) << QString::fromUtf8(shape);
+        for (const QString &shape : LogMaskCases::costShapes())
+            QTest::newRow(shape.left(24).toUtf8().constData()) << shape;
     }
     void costGrowsWithTheText()
     {
@@ -258,10 +328,10 @@ private Q_SLOTS:
         QElapsedTimer calibration;
         calibration.start();
         NvLogMask::maskedText(small);
-        const int runs = int(std::clamp<qint64>(5000000 / std::max<qint64>(calibration.nsecsElapsed(), 1), 1, 50));
+        const int runs = int(std::clamp<qint64>(2000000 / std::max<qint64>(calibration.nsecsElapsed(), 1), 1, 50));
         const auto fastest = [runs](const QString &text) {
             qint64 best = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 5; ++attempt) {
+            for (int attempt = 0; attempt < 3; ++attempt) {
                 QElapsedTimer timer;
                 timer.start();
                 for (int i = 0; i < runs; ++i)
@@ -397,10 +467,49 @@ private Q_SLOTS:
         // A time under a time key is a time; a flag or a count is no secret.
         QTest::newRow("times kept") << "ts = 1481707847; addTime = 2016-12-14 17:30:47; repaymentTime = 1481709692000; startDate=2016-12-14"
                                     << "ts = 1481707847; addTime = 2016-12-14 17:30:47; repaymentTime = 1481709692000; startDate=2016-12-14";
-        QTest::newRow("no time under a time key") << "addTime = 13800138000 x" << "addTime = ******8000 x";
+        QTest::newRow("no time under a time key") << "addTime = 13800138000" << "addTime = ******8000";
+        QTest::newRow("no time under a time key, a sentence on") << "addTime = 13800138000 x" << "addTime = ******8000 x";
+        QTest::newRow("a phone under ts") << "ts=13800138000" << "ts=******8000";
+        QTest::newRow("a card under a time key") << "loginTime=6222021234567890123" << "loginTime=******0123";
+        QTest::newRow("an ID number under a date key") << "createDate：110101199003071237" << "createDate：******1237";
+        QTest::newRow("a phone under a time key in JSON") << "{\"loginTime\":13800138000}" << "{\"loginTime\":******8000}";
+        QTest::newRow("a card under a time key in JSON") << "{\"addTime\":\"6222021234567890123\"}" << "{\"addTime\":\"******0123\"}";
+        QTest::newRow("times of other shapes") << "ts=1481707847 x; createDate=20261215; loginTime=2026-12-15 10:00:00; t=1481709692000"
+                                               << "ts=1481707847 x; createDate=20261215; loginTime=2026-12-15 10:00:00; t=******2000";
         QTest::newRow("flags and counts kept") << "{hasSetPayPwd = 1; payPwdLocked = 0; bankCardCount = 2; realNameStatus = 1;}"
                                                << "{hasSetPayPwd = 1; payPwdLocked = 0; bankCardCount = 2; realNameStatus = 1;}";
         QTest::newRow("no flag under a flag key") << "payPwdLocked = hunter2; payPwd = 1" << "payPwdLocked = ******; payPwd = ******";
+        QTest::newRow("no code under a flag key") << "smsCodeStatus: 482913, hasPwd=482913&payPwdTimes=482913 pinFlag=4829 bankCardCount=12"
+                                                  << "smsCodeStatus: ******, hasPwd=******&payPwdTimes=****** pinFlag=****** bankCardCount=12";
+        // A value is a value whatever mark it opens with.
+        QTest::newRow("opening bracket") << "payPwd=(S9X7&b=2" << "payPwd=(******&b=2";
+        QTest::newRow("square brackets") << "pwd=[S9X7] next" << "pwd=[******] next";
+        QTest::newRow("braces") << "pwd={S9X7}" << "pwd={******}";
+        QTest::newRow("escaped bracket") << "password=%28S9X7" << "password=%28******";
+        QTest::newRow("corner brackets") << "密码：「S9X7」" << "密码：「******」";
+        QTest::newRow("full-width brackets") << "密码：（S9X7）" << "密码：（******）";
+        QTest::newRow("title marks") << "pwd=《S9X7》" << "pwd=《******》";
+        QTest::newRow("closing bracket first") << "pwd=)S9X7; x" << "pwd=******; x";
+        QTest::newRow("a list") << "{\"pwds\":[\"S9X7\",\"A1B2\"],\"n\":1}" << "{\"pwds\":[******],\"n\":1}";
+        QTest::newRow("a bracket in a sentence") << "（联系人：）请填写" << "（联系人：）请填写";
+        // A key is read at any length; names of payees and contacts are names.
+        QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password=S1234X")
+                                    << QString(70, QLatin1Char('a')) + QStringLiteral("_password=******");
+        QTest::newRow("payee and contact") << "payee=张三&contactName=李四" << "payee=******&contactName=******";
+        QTest::newRow("Chinese payee, contact, user name") << "收款人：张三，联系人：李四，用户名：王五"
+                                                           << "收款人：******，联系人：******，用户名：******";
+        // JSON written inside a text written inside a text; HTML's character references.
+        QTest::newRow("JSON escaped twice") << "{\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\"}" << "{\\\\\\\"pwd\\\\\\\":\\\\\\\"******\\\\\\\"}";
+        QTest::newRow("HTML entity") << "pwd&#61;x" << "pwd&#61;******";
+        QTest::newRow("JSON in HTML") << "{&quot;pwd&quot;:&quot;x&quot;}" << "{&quot;pwd&quot;:&quot;******&quot;}";
+        // The next pair stays readable however its separator is written.
+        QTest::newRow("the next pair after a phrase") << "pwd=my secret phrase name\": x" << "pwd=****** name\": ******";
+        QTest::newRow("a result code after a phrase") << "payee: 张三 Error Code=-1001" << "payee: ****** Error Code=-1001";
+        QTest::newRow("a next key for a value") << "pinFlag= 密码 = 'S9X7'" << "pinFlag= 密码 = '******'";
+        QTest::newRow("a word after a key") << "password = abc = d" << "password = ****** = d";
+        // A Chinese copula after a key in letters, as after a Chinese one.
+        QTest::newRow("a copula after a key in letters") << "pwd是hunter2；token为空，请重新登录" << "pwd是******；token为空，请重新登录";
+        QTest::newRow("a log-in name that is a card") << "username是6222 0212 3456 7890 123。" << "username是******0123。";
     }
 
     void freeText()
@@ -408,6 +517,99 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, masked);
         QCOMPARE(NvLogMask::maskedText(text), masked);
+    }
+
+    // Every family of secret keys, written every way a key and its value are
+    // (separators, quotes, JSON inside a text once or twice, XML, a printed
+    // map, URLs, percent-escapes, HTML's character references, words), with
+    // every shape of value (the marks it opens with, brackets, quotes, names,
+    // phrases, escapes inside, long): each value a marker of its own that
+    // must not reach the line, whole or cut inside the value, and the rest of
+    // the sentence after it that must. One row per key.
+    void generatedSecrets_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const LogMaskCases::Key &key : LogMaskCases::secretKeys()) {
+            const QByteArray tag = key.spelling.left(24).toUtf8();
+            QTest::newRow(tag.constData()) << key.spelling;
+        }
+    }
+    void generatedSecrets()
+    {
+        QFETCH(QString, key);
+        verifyCases(LogMaskCases::secrets([&key](const LogMaskCases::Key &k) { return k.spelling == key; }));
+    }
+
+    // What a key keeps, written every way: a time under a time key, never a
+    // phone, card or ID number; a flag or a count of at most two digits under
+    // a key that only names a secret, never a code.
+    void generatedKeeps_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::newRow("times") << 0;
+        QTest::newRow("flags and counts") << 1;
+    }
+    void generatedKeeps()
+    {
+        QFETCH(int, table);
+        verifyCases(table == 0 ? LogMaskCases::times() : LogMaskCases::counts());
+    }
+
+    // The same as keys of an answer and of a request's parameters, described
+    // whole and as far as a line goes: every shape of value under a secret
+    // key masked; a time, a flag or a small count kept, as a text or a
+    // number; a personal number under a time key or a code under a flag key
+    // not.
+    void generatedAnswers()
+    {
+        QStringList failed;
+        int cases = 0;
+        auto check = [&](const QJsonObject &answer, const QStringList &hidden, const QStringList &shown) {
+            ++cases;
+            const QVariantMap parameters = answer.toVariantMap();
+            const QStringList lines = {NvLogMask::describeMasked(answer, 100000), NvLogMask::describe(NvLogMask::masked(QJsonValue(answer))),
+                                       NvLogMask::describe(NvLogMask::masked(parameters)), NvLogMask::describeMasked(parameters, 100000)};
+            for (const QString &line : lines) {
+                const bool leaks = std::any_of(hidden.begin(), hidden.end(), [&line](const QString &h) { return line.contains(h); });
+                const bool loses = std::any_of(shown.begin(), shown.end(), [&line](const QString &v) { return !line.contains(v); });
+                if (leaks || loses) {
+                    failed << QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)) + QStringLiteral(" -> ") + line;
+                    return;
+                }
+            }
+        };
+        int n = 0;
+        for (const LogMaskCases::Key &key : LogMaskCases::secretKeys()) {
+            for (const LogMaskCases::Shape &shape : LogMaskCases::shapes()) {
+                const LogMaskCases::Markers markers(++n);
+                check({{key.spelling, markers.fill(shape.pattern)}, {"n", 1}}, markers.hiddenIn(shape), {QStringLiteral("n = 1;")});
+            }
+        }
+        for (const QString &key : LogMaskCases::timeKeys() + QStringList{QStringLiteral("登录时间"), QStringLiteral("创建日期")}) {
+            for (const QString &time : LogMaskCases::timesKept())
+                check({{key, time}}, {}, {key + QStringLiteral(" = ") + time + u';'});
+            for (const double time : {1481707847.0, 1481707847.5, 1481709692000.0})
+                check({{key, time}}, {}, {key + QStringLiteral(" = ") + QString::number(time, 'g', 16) + u';'});
+            for (const QString &number : LogMaskCases::personalNumbers(++n)) {
+                check({{key, number}}, {LogMaskCases::personalPrefix(number)}, {});
+                if (number.size() <= 16 && !number.contains(QLatin1Char(' ')))
+                    check({{key, number.toDouble()}}, {LogMaskCases::personalPrefix(number)}, {});
+            }
+        }
+        for (const QString &key : LogMaskCases::countKeys()) {
+            for (const QJsonValue value : {QJsonValue(true), QJsonValue(false), QJsonValue(0), QJsonValue(1), QJsonValue(12), QJsonValue(-1),
+                                           QJsonValue("1"), QJsonValue("12"), QJsonValue("true")}) {
+                const QString text = value.isBool() ? QString::number(int(value.toBool())) : value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+                check({{key, value}}, {}, {key + QStringLiteral(" = ") + text + u';'});
+            }
+            for (const QString &code : LogMaskCases::codes(++n)) {
+                check({{key, code}}, {code}, {});
+                if (code.toLongLong() > 99)
+                    check({{key, code.toLongLong()}}, {QString::number(code.toLongLong())}, {});
+            }
+        }
+        QVERIFY(cases > 1000);
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 answers:\n").arg(failed.size()).arg(cases) + failed.mid(0, 12).join(u'\n')));
     }
 
     // What the log may show of a URL: secret parameters of the query and the
@@ -510,8 +712,8 @@ private Q_SLOTS:
     // stderr: every Qt message passes the mask before the next handler.
     void messagesAreMaskedOnTheWayOut()
     {
-        const QtMessageHandler previous = qInstallMessageHandler(capture);
-        NvLogMask::installMessageFilter();
+        g_lines.clear();
+        qInstallMessageHandler(g_filter);
         qInfo() << "escrow result" << QVariantMap{{"CardNo", "6222021234567890"}, {"RealName", "张三"}};
         qInfo("login phone %s", "13800138000");
         // A long message is cut to a line, masked, at once.
@@ -522,7 +724,7 @@ private Q_SLOTS:
         const qint64 elapsed = timer.elapsed();
         // A reason phrase's line break stays inside its line.
         qWarning("Server replied: %s", "Bad\r\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged");
-        qInstallMessageHandler(previous);
+        qInstallMessageHandler(g_previous);
         QCOMPARE(g_lines.size(), 4);
         QCOMPARE(g_lines[3], QStringLiteral("Server replied: Bad\\r\\n<Error>[2026-12-15 00:00:00] NvAppService[0xdeadbeef]: forged"));
         QVERIFY2(!g_lines[0].contains(QStringLiteral("6222021234567890")), qPrintable(g_lines[0]));
@@ -532,6 +734,64 @@ private Q_SLOTS:
         QVERIFY(g_lines[2].size() <= NvLogMask::kMaximumLineCharacters + 32);
         QVERIFY(g_lines[2].endsWith(QStringLiteral("... (more characters)")));
         QVERIFY(!g_lines[2].contains(QStringLiteral("pwd=x")));
+    }
+
+    // A message cut to a line ends between characters and between escapes,
+    // and holds no more than the line's limit once escaped.
+    void filterCutsWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("whole");
+        for (const LogMaskCases::LineCut &cut : LogMaskCases::lineCuts(NvLogMask::kMaximumLineCharacters))
+            QTest::newRow(cut.name) << cut.message << cut.kept << cut.whole;
+    }
+    void filterCutsWholeCharacters()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, kept);
+        QFETCH(bool, whole);
+        g_lines.clear();
+        qInstallMessageHandler(g_filter);
+        qInfo("%s", qUtf8Printable(message));
+        qInstallMessageHandler(g_previous);
+        QCOMPARE(g_lines.size(), 1);
+        QCOMPARE(g_lines[0], whole ? kept : kept + QStringLiteral("... (more characters)"));
+    }
+
+    // A line that keeps the start of a long address or parameter masks only
+    // that start: 16 times the text costs about what the text costs.
+    void limitedMaskCostsWhatTheLineKeeps()
+    {
+        const auto sized = [](const char *shape, qsizetype size) {
+            const QString s = QString::fromUtf8(shape);
+            return s.repeated(size / s.size() + 1).left(size);
+        };
+        const QString small = QStringLiteral("https://h.example/p?") + sized("ts=", 20000);
+        const QString large = QStringLiteral("https://h.example/p?") + sized("ts=", 320000);
+        const QVariantMap smallResult{{"resMsg", small}, {"cardNo", small}, {small, 1}};
+        const QVariantMap largeResult{{"resMsg", large}, {"cardNo", large}, {large, 1}};
+        const auto fastest = [](const std::function<void()> &work) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                QElapsedTimer timer;
+                timer.start();
+                for (int i = 0; i < 20; ++i)
+                    work();
+                best = std::min(best, timer.nsecsElapsed());
+            }
+            return double(best);
+        };
+        bool whole = true;
+        QVERIFY(NvLogMask::maskedUrl(large, 4096, &whole).size() <= 4096);
+        QVERIFY(!whole);
+        QVERIFY(NvLogMask::describeMasked(largeResult, 4096, &whole).size() <= 4096);
+        QVERIFY(!whole);
+        const double url = fastest([&] { NvLogMask::maskedUrl(large, 4096); }) / fastest([&] { NvLogMask::maskedUrl(small, 4096); });
+        QVERIFY2(url < 3, qPrintable(QStringLiteral("an address 16 times as long costs %1 times as much").arg(url)));
+        const double result = fastest([&] { NvLogMask::describeMasked(largeResult, 4096); })
+                              / fastest([&] { NvLogMask::describeMasked(smallResult, 4096); });
+        QVERIFY2(result < 3, qPrintable(QStringLiteral("a result 16 times as long costs %1 times as much").arg(result)));
     }
 
     void personal_data()
@@ -552,6 +812,8 @@ private Q_SLOTS:
 };
 
 QStringList TestLogMask::g_lines;
+QtMessageHandler TestLogMask::g_previous = nullptr;
+QtMessageHandler TestLogMask::g_filter = nullptr;
 
 QUORVEL_TEST_MAIN(TestLogMask)
 #include "tst_logmask.moc"

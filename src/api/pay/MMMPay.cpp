@@ -1,6 +1,7 @@
 #include "api/pay/MMMPay.h"
 
 #include "core/NSDictionary_ValueAccess.h"
+#include "core/NvAppService.h"
 #include "core/NvLogMask.h"
 #include "platform/EscrowSdk.h"
 
@@ -73,7 +74,10 @@ bool MMMPay::isUsablePaymentUrl(const QString &text)
 
 void MMMPay::deliver(const QVariantMap &result, qint32 event) const
 {
-    qInfo().noquote() << "\n ---- MMMPayResult Start ---- \n" << NvLogMask::describe(NvLogMask::masked(result));
+    // The escrow service's result: only what the line keeps of it is masked.
+    bool whole = true;
+    const QString shown = NvLogMask::describeMasked(result, NvAppService::kMaximumLoggedCharacters, &whole);
+    qInfo().noquote() << "\n ---- MMMPayResult Start ---- \n" << (whole ? shown : shown + QStringLiteral("... (more characters)"));
     if (m_delegate && m_delegateIsObject && !m_delegateObject)
         qWarning("\n Warning:NVPaysDelegate 已释放，结果未送达");
     else if (m_delegate)

@@ -1,0 +1,72 @@
+// The log mask's cost as a hostile text grows: each shape of the cost test
+// (tests/core/LogMaskCases.h) repeated to 20,000, 80,000 and 320,000
+// characters, its median time and how it grows (linear: about 4 from one size
+// to the next); then the callers that mask only what their line keeps, a
+// 320,000-character address and payment result beside a 20,000-character one.
+//   bench_logmask [rounds] [shape filter]
+
+#include "BenchStats.h"
+#include "LogMaskCases.h"
+#include "core/NvLogMask.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double medianMs(int rounds, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+QString sized(const QString &shape, qsizetype size) { return shape.repeated(size / shape.size() + 1).left(size); }
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    const QString filter = argc > 2 ? QString::fromUtf8(argv[2]) : QString();
+    std::printf("maskedText, median of %d rounds  %s\n", rounds, buildType());
+    std::printf("%-28s %10s %10s %10s %8s %8s\n", "shape", "20k ms", "80k ms", "320k ms", "80/20", "320/80");
+    double worst = 0;
+    for (const QString &shape : LogMaskCases::costShapes()) {
+        if (!filter.isEmpty() && !shape.contains(filter))
+            continue;
+        double ms[3];
+        const qsizetype sizes[3] = {20000, 80000, 320000};
+        for (int i = 0; i < 3; ++i) {
+            const QString text = sized(shape, sizes[i]);
+            ms[i] = medianMs(rounds, [&text] { NvLogMask::maskedText(text); });
+        }
+        worst = std::max(worst, ms[1] / ms[0]);
+        std::printf("%-28s %10.2f %10.2f %10.2f %8.2f %8.2f\n", qUtf8Printable(shape.left(26)), ms[0], ms[1], ms[2], ms[1] / ms[0],
+                    ms[2] / ms[1]);
+    }
+    std::printf("worst 80k/20k ratio: %.2f\n\n", worst);
+
+    // What a line keeps of a long address or payment result.
+    const QString small = QStringLiteral("https://h.example/p?") + sized(QStringLiteral("ts="), 20000);
+    const QString large = QStringLiteral("https://h.example/p?") + sized(QStringLiteral("ts="), 320000);
+    const QVariantMap smallResult{{"resMsg", small}, {"ResultCode", "88"}};
+    const QVariantMap largeResult{{"resMsg", large}, {"ResultCode", "88"}};
+    std::printf("%-44s %10s %10s\n", "a line of 4,096 characters", "20k ms", "320k ms");
+    std::printf("%-44s %10.3f %10.3f\n", "maskedUrl(address, 4096)", medianMs(rounds, [&] { NvLogMask::maskedUrl(small, 4096); }),
+                medianMs(rounds, [&] { NvLogMask::maskedUrl(large, 4096); }));
+    std::printf("%-44s %10.3f %10.3f\n", "describeMasked(result, 4096)", medianMs(rounds, [&] { NvLogMask::describeMasked(smallResult, 4096); }),
+                medianMs(rounds, [&] { NvLogMask::describeMasked(largeResult, 4096); }));
+    std::printf("%-44s %10.3f %10.3f\n", "maskedUrl(address), whole", medianMs(rounds, [&] { NvLogMask::maskedUrl(small); }),
+                medianMs(rounds, [&] { NvLogMask::maskedUrl(large); }));
+    return 0;
+}

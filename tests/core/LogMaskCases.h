@@ -1,0 +1,391 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Generated cases for the log mask's free text: secret keys × the ways a key
+// and its value are written × the shapes of a value, each value a marker of
+// its own that must not reach the output, each followed by the rest of a
+// sentence that must; and what a key keeps (times under time keys, flags and
+// small counts under keys that only name a secret) beside what it must not
+// (a phone, card or ID number under a time key, a code under a flag key).
+namespace LogMaskCases {
+
+struct Case
+{
+    QString text;
+    QStringList hidden; // none may appear in the masked text
+    QStringList shown;  // each must
+    QString kind;       // key, writing and shape: what a failure names
+};
+
+struct Key
+{
+    QString spelling;
+    bool chinese = false;
+    bool name = false; // a name's value is read only after a separator
+};
+
+// The families of secret keys, spelled as the API, the escrow service and
+// their pages spell them.
+inline QList<Key> secretKeys()
+{
+    QList<Key> keys;
+    for (const char *k : {"pwd", "payPwd", "pay_password", "oldPassword", "PassWord", "passwd", "pass", "pin", "cvv2",
+                          "oauthToken", "access_token", "refresh_token", "sessionId", "JSESSIONID", "sign", "signature",
+                          "appSecret", "privateKey", "authorization", "cookie", "cardNo", "bankCard", "bank_no",
+                          "accountNo", "idNo", "ID_NUMBER", "identityNo", "certNo", "realName", "trueName", "holderName",
+                          "accountName", "cardHolder", "name", "inviter", "payee", "payeeName", "contactName", "email",
+                          "address", "code", "smsCode", "verifyCode", "captcha", "otp",
+                          // keys that keep a flag or a count, or a time, with anything else under them
+                          "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime"})
+        keys.append({QString::fromLatin1(k)});
+    keys.append({QString(70, QLatin1Char('a')) + QStringLiteral("_password")});
+    for (const char *k : {"密码", "支付密码", "登录密码", "口令", "验证码", "短信验证码", "校验码", "动态码", "短信码"})
+        keys.append({QString::fromUtf8(k), true, false});
+    for (const char *k : {"姓名", "真实姓名", "持卡人", "开户名", "户名", "收款人", "联系人", "用户名"})
+        keys.append({QString::fromUtf8(k), true, true});
+    return keys;
+}
+
+enum Flag : unsigned {
+    Quoted = 1u << 0,      // the writing quotes the value: no shape that holds a quote
+    NotChinese = 1u << 1,  // "password is ..." has no Chinese form
+    ChineseOnly = 1u << 2, // "验证码482913"
+    OneWord = 1u << 3,     // only a word with a digit, four characters at least, is taken for a secret
+    NotName = 1u << 4,     // a name is read only after a separator
+    HasQuote = 1u << 5,    // the shape holds a quote
+    Phrase = 1u << 6,      // the shape is words over blanks
+    HasDigit = 1u << 7,    // the shape has a digit and four characters at least
+    NotAscii = 1u << 8,    // the shape holds more than ASCII
+    Markup = 1u << 9,      // after a Chinese key with no separator or copula, "<" starts markup, not a value
+};
+
+struct Writing
+{
+    const char *name;
+    const char *pattern; // {k} the key, {v} the value
+    unsigned flags;
+};
+
+inline const QList<Writing> &writings()
+{
+    static const QList<Writing> list = {
+        {"=", "{k}={v}", 0},
+        {" = ", "{k} = {v}", 0},
+        {":", "{k}:{v}", 0},
+        {": ", "{k}: {v}", 0},
+        {"full-width colon", "{k}：{v}", 0},
+        {"full-width equals sign", "{k}＝{v}", 0},
+        {"->", "{k}->{v}", 0},
+        {"=>", "{k} => {v}", 0},
+        {"arrow", "{k}→{v}", 0},
+        {"JSON", "{\"{k}\":\"{v}\",\"n\":1}", Quoted},
+        {"JSON, spaced", "{\"{k}\": \"{v}\"}", Quoted},
+        {"JSON, a value not quoted", "{\"{k}\":{v},\"n\":1}", 0},
+        {"single quotes", "{'{k}': '{v}'}", Quoted},
+        {"JSON in a string", "resMsg = {\\\"{k}\\\":\\\"{v}\\\",\\\"n\\\":1}", Quoted},
+        {"JSON in a string in a string", "{\\\\\\\"{k}\\\\\\\":\\\\\\\"{v}\\\\\\\"}", Quoted},
+        {"JSON in HTML", "{&quot;{k}&quot;:&quot;{v}&quot;}", Quoted},
+        {"dictionary", "{{k} = {v}; money = 100;}", 0},
+        {"XML", "<req><{k}>{v}</{k}><n>1</n></req>", 0},
+        {"printed map", "QMap((\"{k}\", QVariant(QString, \"{v}\"))(\"money\", QVariant(int, 5)))", Quoted},
+        {"query", "https://h.example/p.html?money=100&{k}={v}&x=1", 0},
+        {"fragment", "https://h.example/cb.html#{k}={v};x=1", 0},
+        {"percent-escaped separator", "note={k}%3D{v}", 0},
+        {"separator escaped twice", "note={k}%253D{v}", 0},
+        {"HTML entity", "{k}&#61;{v}", 0},
+        {"hexadecimal HTML entity", "{k}&#x3D;{v}", 0},
+        {"named HTML entity", "{k}&equals;{v}", 0},
+        {"after another key", "error: {k}={v}", 0},
+        {"in words", "{k} is {v}", NotChinese},
+        {"after a blank", "{k} {v}", OneWord | NotName | Markup},
+        {"after a copula", "{k}是{v}", NotName | OneWord},
+        {"no separator", "{k}{v}", ChineseOnly | NotName | OneWord | Markup},
+    };
+    return list;
+}
+
+struct Shape
+{
+    const char *name;
+    const char *pattern; // {m}, {m2}: markers; {d}: digits; {c}: Chinese characters
+    unsigned flags;
+};
+
+inline const QList<Shape> &shapes()
+{
+    static const QList<Shape> list = {
+        {"word", "{m}", HasDigit},
+        {"digits", "{d}", HasDigit},
+        {"ten digits", "5{d}9", HasDigit}, // no time: out of a time's range
+        {"full-width digits", "{w}", HasDigit | NotAscii},
+        {"marks inside", "{m}.-_#!*~^$/:={m2}", HasDigit},
+        {"percent-escape inside", "{m}%21{m2}", HasDigit},
+        {"HTML entity inside", "{m}&#33;{m2}", HasDigit},
+        {"e-mail address", "{m}@example.com", HasDigit},
+        {"opening bracket", "({m}", HasDigit},
+        {"round brackets", "({m})", HasDigit},
+        {"square brackets", "[{m}]", HasDigit},
+        {"braces", "{{m}}", HasDigit},
+        {"angle brackets", "<{m}>", HasDigit | Markup},
+        {"corner brackets", "「{m}」", HasDigit | NotAscii},
+        {"full-width brackets", "（{m}）", HasDigit | NotAscii},
+        {"title marks", "《{m}》", HasDigit | NotAscii},
+        {"lenticular brackets", "【{m}】", HasDigit | NotAscii},
+        {"escaped bracket", "%28{m}%29", HasDigit},
+        {"bracket as an entity", "&#40;{m}&#41;", HasDigit},
+        {"closing bracket first", "){m}", HasDigit},
+        {"phrase in brackets", "({m} {m2})", HasDigit | Phrase},
+        {"double quotes", "\"{m}\"", HasDigit | HasQuote},
+        {"single quotes", "'{m}'", HasDigit | HasQuote},
+        {"list", "[\"{m}\",\"{m2}\"]", HasDigit | HasQuote | Phrase},
+        {"name", "{c}", NotAscii},
+        {"phrase", "{m} {m2}", HasDigit | Phrase},
+        {"long", "{m}{x}{m2}", HasDigit},
+    };
+    return list;
+}
+
+// The rest of a sentence after a value: it stays.
+inline QString tail() { return QStringLiteral("，尾巴 userId=7"); }
+
+inline bool applies(const Key &key, const Writing &w, const Shape &s)
+{
+    if ((w.flags & Quoted) && (s.flags & HasQuote))
+        return false;
+    if (key.chinese && (w.flags & Markup) && (s.flags & Markup))
+        return false;
+    if (key.chinese ? (w.flags & NotChinese) : (w.flags & ChineseOnly))
+        return false;
+    if (key.name && (w.flags & NotName))
+        return false;
+    // A word after a blank or a Chinese key: one word, with a digit.
+    if ((w.flags & OneWord) && (!(s.flags & HasDigit) || (s.flags & Phrase)))
+        return false;
+    return true;
+}
+
+// Unique markers, numbers and names for the n-th case.
+struct Markers
+{
+    explicit Markers(int n)
+    {
+        m = QStringLiteral("Q%1XZ").arg(n);
+        m2 = QStringLiteral("Q%1YZ").arg(n);
+        d = QStringLiteral("7%1").arg(n, 7, 10, QLatin1Char('0')); // eight digits: no digit run of a phone's length
+        for (const QChar digit : d)
+            w += QChar(0xFF10 + digit.digitValue());
+        static const char16_t chinese[] = u"零一二三四五六七八九";
+        c = QStringLiteral("张");
+        for (const QChar digit : QString::number(n))
+            c += QChar(chinese[digit.digitValue()]);
+    }
+    QString m, m2, d, w, c;
+
+    QString fill(const char *pattern) const
+    {
+        QString out = QString::fromUtf8(pattern);
+        out.replace(QLatin1String("{m2}"), m2);
+        out.replace(QLatin1String("{m}"), m);
+        out.replace(QLatin1String("{d}"), d);
+        out.replace(QLatin1String("{w}"), w);
+        out.replace(QLatin1String("{c}"), c);
+        out.replace(QLatin1String("{x}"), QString(300, QLatin1Char('x')));
+        return out;
+    }
+    // What of a shape must not appear: its markers, its digits.
+    QStringList hiddenIn(const Shape &shape) const
+    {
+        const QString p = QString::fromUtf8(shape.pattern);
+        QStringList out;
+        for (const auto &[field, value] : {std::pair{"{m}", m}, {"{m2}", m2}, {"{d}", d}, {"{w}", w}, {"{c}", c}}) {
+            if (p.contains(QLatin1String(field)))
+                out << (field == QLatin1String("{c}") ? value.mid(1) : value);
+        }
+        return out;
+    }
+};
+
+inline QString written(const Writing &w, const QString &key, const QString &value)
+{
+    QString out = QString::fromUtf8(w.pattern);
+    out.replace(QLatin1String("{k}"), key);
+    out.replace(QLatin1String("{v}"), value);
+    return out;
+}
+
+// Every secret key, written every way, holding every shape of value.
+inline QList<Case> secrets(const std::function<bool(const Key &)> &keyFilter = {})
+{
+    QList<Case> out;
+    int n = 0;
+    for (const Key &key : secretKeys()) {
+        if (keyFilter && !keyFilter(key))
+            continue;
+        for (const Writing &w : writings()) {
+            for (const Shape &s : shapes()) {
+                if (!applies(key, w, s))
+                    continue;
+                const Markers markers(++n);
+                out.append({written(w, key.spelling, markers.fill(s.pattern)) + tail(), markers.hiddenIn(s), {tail()},
+                            key.spelling.left(20) + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ")
+                                + QString::fromUtf8(s.name)});
+            }
+        }
+    }
+    return out;
+}
+
+// The writings a kept value is read in: after a separator, quoted or not.
+inline bool keepsIn(const Writing &w) { return !(w.flags & (NotChinese | ChineseOnly | OneWord)); }
+
+inline QStringList timeKeys()
+{
+    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "expire_time", "tokenExpireTime"};
+}
+// What reads as a time: a date or a time written out, a compact date, seconds
+// or milliseconds since 1970 of a time's length and range.
+inline QStringList timesKept()
+{
+    return {"1481707847", "1481707847.125", "1481709692000", "2016-12-14", "2016-12-14 17:30:47", "2016-12-14T17:30:47+08:00",
+            "2016-12-14T17:30:47.123Z", "2016/12/14", "2016.12.14", "2016-12", "20161214", "20161214173047", "2016年12月14日",
+            "2016年12月14日 17时30分", "17:30", "17:30:47", "2026-12-15 10:00:00", "20261215"};
+}
+// Numbers shaped as a phone, a card or an ID number, the n-th of each.
+inline QStringList personalNumbers(int n)
+{
+    const QString counter = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    return {
+        QStringLiteral("13") + counter + QStringLiteral("123"),                                // a phone
+        QStringLiteral("6222") + counter + QStringLiteral("123456"),                           // a 16-digit card
+        QStringLiteral("6222") + counter + QStringLiteral("123456789"),                        // a 19-digit card
+        QStringLiteral("110105") + counter + QStringLiteral("123"),                            // a 15-digit ID number
+        QStringLiteral("110105") + counter + QStringLiteral("123456"),                         // an 18-digit ID number
+        QStringLiteral("110105") + counter + QStringLiteral("12345X"),                         // its check character X
+        QStringLiteral("138 ") + counter.left(4) + QStringLiteral(" ") + counter.mid(2, 4),     // a phone in groups
+        QStringLiteral("6222 ") + counter.left(4) + QStringLiteral(" ") + counter.mid(2, 4) + QStringLiteral(" 7890"), // a card in groups
+        QStringLiteral("13800138000"),
+        QStringLiteral("6222021234567890123"),
+        QStringLiteral("110101199003071237"),
+    };
+}
+// What of a personal number must not show: all but its last four digits.
+inline QString personalPrefix(const QString &number)
+{
+    const QString digits = number.endsWith(QLatin1Char('X')) ? number.chopped(1) : number;
+    return digits.chopped(4).trimmed();
+}
+
+// Times under time keys stay; phone, card and ID numbers under them do not,
+// whatever way the pair is written.
+inline QList<Case> times()
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : timeKeys()) {
+        for (const Writing &w : writings()) {
+            if (!keepsIn(w))
+                continue;
+            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
+            for (const QString &time : timesKept())
+                out.append({written(w, key, time) + tail(), {}, {time, tail()}, kind + time});
+            for (const QString &number : personalNumbers(++n))
+                out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
+        }
+    }
+    return out;
+}
+
+inline QStringList countKeys()
+{
+    return {"hasPwd", "hasSetPayPwd", "payPwdLocked", "bankCardCount", "realNameStatus", "payPwdTimes", "smsCodeStatus", "pinFlag", "isBindCard"};
+}
+// A flag or a count: 0 or 1, true or false, at most two digits.
+inline QStringList countsKept() { return {"0", "1", "true", "false", "TRUE", "12", "-1"}; }
+// A code, a PIN or anything longer, the n-th of each.
+inline QStringList codes(int n)
+{
+    QStringList out;
+    for (const QString &pattern : {QStringLiteral("48%1"), QStringLiteral("%1"), QStringLiteral("9%1Q"), QStringLiteral("9%1000")})
+        out << pattern.arg(n, 4, 10, QLatin1Char('0'));
+    return out;
+}
+
+// Flags and small counts under keys that only name a secret stay; a code, a
+// PIN or anything longer does not.
+inline QList<Case> counts()
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : countKeys()) {
+        for (const Writing &w : writings()) {
+            if (!keepsIn(w))
+                continue;
+            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
+            for (const QString &value : countsKept())
+                out.append({written(w, key, value) + tail(), {}, {value, tail()}, kind + value});
+            for (const QString &value : codes(++n))
+                out.append({written(w, key, value) + tail(), {value}, {tail()}, kind + QStringLiteral("a code")});
+        }
+    }
+    return out;
+}
+
+// Texts a hostile server repeats to make the mask read them again: the cost
+// test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
+inline QStringList costShapes()
+{
+    QStringList out;
+    for (const char *shape : {"a:", "a=b ", "pwd=x ", "a is ", "pwd is ", "token ", "token abc123 ", "password=a b ", "1234567890", "1234 ",
+                              "138 0013 8000 ", "{\"a\":\"b\",", "{\"pwd\":\"x\",", "\\\"pwd\\\":\\\"x\\\",", "<pwd>x</pwd>", "a@",
+                              "a.b@c.", "://a", "%3D", "%253D", "Error Code=1 ", "x", "姓名：张三 ", "密码：x，", "验证码是",
+                              "QMap((\"pwd\", QVariant(QString, \"x\"))",
+                              // keys whose value is looked for and then needs nothing: a time key without a time
+                              "ts=", "date:", "time：", "ts = ", "\"ts\":\"", "addTime=(", "ts=1481707847 ", "a=", "x: ",
+                              // values that open with a mark, run over quotes, brackets and words, or stop before a pair
+                              "hasPwd=", "pwd=(", "pwd=)", "pwd=(a b ", "pwd=[\"a\",", "pwd=\"x\":\"", "username=\"a\":\"", "pwd= x = ",
+                              "token (", "token \"a ", "pwd=a status ", "pwd=a b is ", "payee1 ", "密码 <",
+                              "\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\",", "\\\\\\\\\"", "pwd&#61;x ", "&#61;", "&amp;", "收款人："})
+        out << QString::fromUtf8(shape);
+    out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
+    return out;
+}
+
+// Where a line of `limit` characters is cut: between characters (a surrogate
+// pair is one) and between escapes, the limit counted once escaped.
+struct LineCut
+{
+    const char *name;
+    QString message;
+    QString kept; // the line's text before its note
+    bool whole;
+};
+
+inline QList<LineCut> lineCuts(qsizetype limit)
+{
+    const auto a = [](qsizetype count) { return QString(count, QLatin1Char('a')); };
+    const QString smile = QStringLiteral("\U0001F642");
+    const QString esc(QChar(0x1b));
+    return {
+        {"the limit exactly", a(limit), a(limit), true},
+        {"a pair at the edge", a(limit - 1) + smile + QStringLiteral("tail"), a(limit - 1), false},
+        {"a pair at the edge, the message's end", a(limit - 1) + smile, a(limit - 1), false},
+        {"a pair just fits", a(limit - 2) + smile + QStringLiteral("tail"), a(limit - 2) + smile, false},
+        {"a pair ends the message", a(limit - 2) + smile, a(limit - 2) + smile, true},
+        {"an escape at the edge", a(limit - 3) + esc + QStringLiteral("tail"), a(limit - 3), false},
+        {"an escape one short", a(limit - 5) + esc + QStringLiteral("tail"), a(limit - 5), false},
+        {"an escape just fits", a(limit - 6) + esc + QStringLiteral("tail"), a(limit - 6) + QStringLiteral("\\u001b"), false},
+        {"an escape ends the message", a(limit - 6) + esc, a(limit - 6) + QStringLiteral("\\u001b"), true},
+        {"an escape past the limit, the message's end", a(limit - 1) + esc, a(limit - 1), false},
+        {"a line break at the edge", a(limit - 1) + QStringLiteral("\nb"), a(limit - 1), false},
+        {"a line break just fits", a(limit - 2) + QStringLiteral("\nb"), a(limit - 2) + QStringLiteral("\\n"), false},
+        {"escapes all along", QString(limit, QChar(1)), QStringLiteral("\\u0001").repeated(limit / 6), false},
+        {"pairs all along, one over", smile.repeated(limit / 2) + QStringLiteral("b"), smile.repeated(limit / 2), false},
+    };
+}
+
+} // namespace LogMaskCases
