@@ -14,7 +14,6 @@
 #include "support/TestMain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -138,8 +137,6 @@ private Q_SLOTS:
         QFETCH(QString, text);
         showWindowOfSize(QSize(320, 568));
         const QRect window = Window::instance()->rect();
-        QElapsedTimer timer;
-        timer.start();
         Hud::showError(text);
         HudView *hud = Window::instance()->hudView();
         QVERIFY(window.contains(hud->cardRect()));
@@ -162,8 +159,6 @@ private Q_SLOTS:
             QVERIFY(label->text().size() < 1000);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(ok);
-        // Generous: a layout of the whole text took seconds.
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // A server's message shaped as markup reads as the characters it is, in

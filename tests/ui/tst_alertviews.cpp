@@ -76,6 +76,23 @@ class TestAlertViews : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
 
+    static QByteArray windowSizeSetting(const QSize &size)
+    {
+        return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+    }
+    // A fresh window of the size the setting holds: the window and the card
+    // take their size from the setting when made, so the caller keeps it set
+    // for as long as the test runs.
+    static void showWindowOfSize(const QSize &size)
+    {
+        if (NormalAlertView::hasSharedView())
+            delete NormalAlertView::sharedView();
+        Window::reset();
+        Window::instance()->setRootViewController(new ViewController);
+        Window::instance()->show();
+        QCOMPARE(Window::instance()->size(), size);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -215,7 +232,8 @@ private Q_SLOTS:
     // shows its first lines ending in "…" and its button stays in the window.
     void longContentKeepsTheButtonsInTheWindow()
     {
-        Window::instance()->resize(320, 480);
+        const ScopedEnv setting("QUORVEL_WINDOW_SIZE", windowSizeSetting(QSize(320, 480)));
+        showWindowOfSize(QSize(320, 480));
         RecordingDelegate delegate;
         const QString content = QString(QStringLiteral("余额不足a:")).repeated(100000);
         NormalAlertView::show(false, QStringLiteral("long"), QStringLiteral("温馨提示"), content, QString(),
@@ -242,14 +260,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QSize, window);
-        // The window and the card take their size from the setting when made.
-        const ScopedEnv size("QUORVEL_WINDOW_SIZE", QByteArray::number(window.width()) + 'x' + QByteArray::number(window.height()));
-        if (NormalAlertView::hasSharedView())
-            delete NormalAlertView::sharedView();
-        Window::reset();
-        Window::instance()->setRootViewController(new ViewController);
-        Window::instance()->show();
-        QCOMPARE(Window::instance()->size(), window);
+        const ScopedEnv setting("QUORVEL_WINDOW_SIZE", windowSizeSetting(window));
+        showWindowOfSize(window);
 
         RecordingDelegate delegate;
         NormalAlertView::show(false, QStringLiteral("markup"), text, text, QStringLiteral("取消"), QStringLiteral("确定"),
