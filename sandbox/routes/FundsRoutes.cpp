@@ -332,7 +332,7 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
     if (given && given->isEmpty())
         return passwordForm(QStringLiteral("请输入交易密码"));
     if (auto denied = payPasswordRefusal(a, given)) {
-        if (QJsonDocument::fromJson(denied->body).object().value("resCode").toInteger() == kWrongPassword)
+        if (resCodeOf(*denied) == kWrongPassword)
             return passwordForm(QStringLiteral("交易密码错误"));
         return outcomePage(title, *denied);
     }

@@ -7,8 +7,6 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
-#include <QJsonDocument>
-
 
 using namespace SandboxRoutes;
 
@@ -22,9 +20,7 @@ QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 // (never a password); a refused password asks again, the field marked.
 SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QString &summary, const QString &problem = {})
 {
-    const QString marked = problem.isEmpty()
-                               ? QString()
-                               : QStringLiteral(" class=\"refused\" aria-invalid=\"true\" aria-describedby=\"error\" autofocus");
+    const QString marked = problem.isEmpty() ? QString() : refusedFieldAttributes();
     const QString body = QStringLiteral(
         "<p id=\"summary\">%1</p>\n%2<form id=\"pay\" method=\"post\" action=\"%3\">\n%4"
         "<input type=\"hidden\" name=\"viaPage\" value=\"1\">\n"
@@ -268,8 +264,7 @@ SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, Summ
         const SandboxReply paid = purchase(r, state, a, *password);
         // A wrong password pays nothing and leaves the session: ask again.
         const auto refusal = payPasswordRefusal(a, *password);
-        if (refusal && QJsonDocument::fromJson(paid.body).object().value("resCode").toInteger() == kWrongPassword
-            && QJsonDocument::fromJson(refusal->body).object().value("resCode").toInteger() == kWrongPassword)
+        if (refusal && resCodeOf(paid) == kWrongPassword && resCodeOf(*refusal) == kWrongPassword)
             return passwordForm(r, path, summary(r, state, *money), QStringLiteral("交易密码错误"));
         return outcomePage(QStringLiteral("支付"), paid);
     });

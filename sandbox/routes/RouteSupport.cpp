@@ -33,6 +33,11 @@ std::optional<SandboxReply> payPasswordRefusal(const SandboxAccount &a, const st
     return std::nullopt;
 }
 
+qint64 resCodeOf(const SandboxReply &envelope)
+{
+    return QJsonDocument::fromJson(envelope.body).object().value("resCode").toInteger();
+}
+
 QString hiddenInputs(const SandboxRequest &request, const QStringList &skip)
 {
     // What a page never writes back, whoever asks: passwords and codes.
@@ -57,6 +62,11 @@ QString selectOptions(const QList<QPair<QString, QString>> &valuesAndNames, cons
     return html;
 }
 
+QString refusedFieldAttributes()
+{
+    return QStringLiteral(" class=\"refused\" aria-invalid=\"true\" aria-describedby=\"error\" autofocus");
+}
+
 QString pageForm(const SandboxRequest &request, const QString &path, const QList<FormField> &fields,
                  const QString &problem, const QString &refused, const QString &button, const QString &method)
 {
@@ -68,9 +78,7 @@ QString pageForm(const SandboxRequest &request, const QString &path, const QList
     for (const FormField &field : fields) {
         typed << field.name;
         const QString name = field.name.toHtmlEscaped();
-        const QString marked = field.name == refused && !problem.isEmpty()
-                                   ? QStringLiteral(" class=\"refused\" aria-invalid=\"true\" aria-describedby=\"error\" autofocus")
-                                   : QString();
+        const QString marked = field.name == refused && !problem.isEmpty() ? refusedFieldAttributes() : QString();
         QString control;
         if (!field.optionsHtml.isEmpty()) {
             control = QStringLiteral("<select name=\"%1\" id=\"%1\"%2>\n%3</select>").arg(name, marked, field.optionsHtml);

@@ -133,6 +133,8 @@ QString newSmsCode();
 // Why a payment is refused on the trading password (none set, locked, or not
 // the one given; an absent one is a wrong one); nothing when it may go on.
 std::optional<SandboxReply> payPasswordRefusal(const SandboxAccount &a, const std::optional<QString> &given);
+// The "resCode" of a JSON answer's envelope (0 when it has none).
+qint64 resCodeOf(const SandboxReply &envelope);
 
 // --- Pages that end a flow ---------------------------------------------------
 
@@ -189,6 +191,8 @@ inline FormField choiceField(const QString &name, const QString &label, const QS
     return f;
 }
 
+// The attributes that mark the field a form was refused on.
+QString refusedFieldAttributes();
 // The request's fields as hidden inputs, all but `skip` and the secrets.
 QString hiddenInputs(const SandboxRequest &request, const QStringList &skip = {});
 // The form: the reason it was refused (when it was), the fields (`refused`
