@@ -96,16 +96,7 @@ void NvAppLogger::writeEntry(const char *tag, const QString &message, Masked mas
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::currentMSecsSinceEpoch());
     // Callers mask what they know to be personal; any other line passes the
     // free-text mask as well, so no caller's line reaches the file unmasked.
-    // Only what the line keeps is masked: a long message costs no more than
-    // a short one. The line is cut to the same limit once escaped, between
-    // characters and between escapes.
-    const qsizetype limit = NvLogMask::kMaximumLineCharacters;
-    bool maskedWhole = true;
-    bool lineWhole = true;
-    QString text = NvLogMask::oneLine(masked == Masked::Yes ? message : NvLogMask::maskedText(message, limit, &maskedWhole),
-                                      limit, &lineWhole);
-    if (!maskedWhole || !lineWhole)
-        text += QStringLiteral("... (more characters)");
+    const QString text = NvLogMask::logLine(message, masked == Masked::Yes);
     writeToFile(QString::fromLatin1(tag) + now.toString(QStringLiteral("[yyyy-MM-dd HH:mm:ss] ")) + text
                 + QStringLiteral("\r\n"));
 }

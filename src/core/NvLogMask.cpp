@@ -1166,18 +1166,13 @@ private:
             m_digitsDone = end;
             return std::max(span.next, end);
         }
-        switch (kind.kind) {
-        case Kind::Plain:
-            return -1;
-        case Kind::Secret:
-            cut(span.from, span.to, kMask);
-            m_digitsDone = std::max(m_digitsDone, span.to);
-            return span.next;
-        case Kind::LoginName:
+        if (kind.kind == Kind::LoginName) {
             cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
             return span.next;
         }
-        return -1;
+        cut(span.from, span.to, kMask);
+        m_digitsDone = std::max(m_digitsDone, span.to);
+        return span.next;
     }
 
     // A time under a key that says nothing else: where it ends, quote and
@@ -1294,8 +1289,7 @@ private:
             return statedValue(spaces(at + 2), kind);
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
-        const Span word = q.length > 0 ? Span{at + q.length, quotedEnd(at + q.length, q), quotedEnd(at + q.length, q)}
-                                       : spanOf(at, token(at, true, false));
+        const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
         const bool bearer = t.mid(keyStart, keyEnd - keyStart).compare(u"bearer", Qt::CaseInsensitive) == 0;
         return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
     }
@@ -1677,6 +1671,25 @@ QVariant maskedNumber(const QVariant &value, const QString &digits)
     return maskedForm == digits ? value : QVariant(maskedForm);
 }
 
+// A hash is masked and described as a map: in the order of its keys.
+QVariantMap mapOf(const QVariantHash &hash)
+{
+    QVariantMap map;
+    for (auto it = hash.begin(); it != hash.end(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+// Whether a parameter's text is a log-in name: under a log-in name's key, or
+// under a plain identifier's in a log-in request.
+bool isLoginName(const KeyKind &kind, const QString &key, const QVariant &value, bool logIn)
+{
+    return (kind.kind == Kind::LoginName || (logIn && isIdentifierBesidePassword(key))) && value.typeId() == QMetaType::QString;
+}
+
+// A log-in name in a line: one too long to be a name is masked whole, unread.
+QString loginNameInLine(const QString &value) { return value.size() <= 64 ? maskedLoginName(value) : kMask; }
+
 } // namespace
 
 QVariant masked(const QVariant &value)
@@ -1684,13 +1697,8 @@ QVariant masked(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
         return masked(value.toMap());
-    case QMetaType::QVariantHash: {
-        QVariantMap map;
-        const QVariantHash hash = value.toHash();
-        for (auto it = hash.begin(); it != hash.end(); ++it)
-            map.insert(it.key(), it.value());
-        return masked(map);
-    }
+    case QMetaType::QVariantHash:
+        return masked(mapOf(value.toHash()));
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         QVariantList list;
@@ -1726,12 +1734,8 @@ QVariantMap masked(const QVariantMap &parameters)
     for (auto it = parameters.begin(); it != parameters.end(); ++it) {
         const KeyKind kind = keyKind(it.key());
         const QVariant &value = it.value();
-        QVariant shown;
-        if ((kind.kind == Kind::LoginName || (logIn && isIdentifierBesidePassword(it.key())))
-            && value.typeId() == QMetaType::QString)
-            shown = maskedLoginName(value.toString());
-        else
-            shown = maskedByKey(kind, value);
+        const QVariant shown = isLoginName(kind, it.key(), value, logIn) ? QVariant(maskedLoginName(value.toString()))
+                                                                        : maskedByKey(kind, value);
         out.insert(maskedText(it.key()), shown);
     }
     return out;
@@ -1794,11 +1798,8 @@ QString scalarText(const QJsonValue &value)
         return QStringLiteral("(null)");
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        const qint64 i = value.toInteger();
-        return double(i) == d ? QString::number(i) : QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
+    case QJsonValue::Double:
+        return numberText(value);
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Object:
@@ -1867,7 +1868,7 @@ void describeJsonMember(Line &line, const QString &key, const QJsonValue &v, boo
     else if (kind.kind == Kind::Secret)
         line.add(kMask);
     else if (kind.kind == Kind::LoginName && v.isString())
-        line.add(v.toString().size() <= 64 ? maskedLoginName(v.toString()) : kMask);
+        line.add(loginNameInLine(v.toString()));
     else
         describeJson(line, v, true);
 }
@@ -1933,8 +1934,8 @@ void describeMaskedMap(Line &line, const QVariantMap &map)
         const QString &key = it.key();
         const QVariant &v = it.value();
         const KeyKind kind = keyKind(key);
-        if ((kind.kind == Kind::LoginName || (logIn && isIdentifierBesidePassword(key))) && v.typeId() == QMetaType::QString)
-            line.add(v.toString().size() <= 64 ? maskedLoginName(v.toString()) : kMask);
+        if (isLoginName(kind, key, v, logIn))
+            line.add(loginNameInLine(v.toString()));
         else if (keepsValue(kind, v))
             line.add(scalarText(v));
         else if (kind.kind == Kind::Secret)
@@ -1952,14 +1953,9 @@ void describeMaskedVariant(Line &line, const QVariant &value)
     case QMetaType::QVariantMap:
         describeMaskedMap(line, value.toMap());
         return;
-    case QMetaType::QVariantHash: {
-        QVariantMap map;
-        const QVariantHash hash = value.toHash();
-        for (auto it = hash.begin(); it != hash.end(); ++it)
-            map.insert(it.key(), it.value());
-        describeMaskedMap(line, map);
+    case QMetaType::QVariantHash:
+        describeMaskedMap(line, mapOf(value.toHash()));
         return;
-    }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
@@ -2103,17 +2099,26 @@ QString oneLine(const QString &text, qsizetype limit, bool *whole)
     return out;
 }
 
+QString logLine(const QString &message, bool maskedAlready)
+{
+    // Only what the line keeps is masked: a long message costs no more than a
+    // short one.
+    bool maskedWhole = true;
+    bool lineWhole = true;
+    QString text = oneLine(maskedAlready ? message : maskedText(message, kMaximumLineCharacters, &maskedWhole),
+                           kMaximumLineCharacters, &lineWhole);
+    if (!maskedWhole || !lineWhole)
+        text += QStringLiteral("... (more characters)");
+    return text;
+}
+
 namespace {
 
 QtMessageHandler g_next = nullptr;
 
 void maskingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    bool maskedWhole = true;
-    bool lineWhole = true;
-    QString text = oneLine(maskedText(message, kMaximumLineCharacters, &maskedWhole), kMaximumLineCharacters, &lineWhole);
-    if (!maskedWhole || !lineWhole)
-        text += QStringLiteral("... (more characters)");
+    const QString text = logLine(message);
     if (g_next) {
         g_next(type, context, text);
         return;

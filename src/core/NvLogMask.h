@@ -78,10 +78,13 @@ QString oneLine(const QString &text);
 // written in two halves). `whole` tells whether nothing was left out.
 QString oneLine(const QString &text, qsizetype limit, bool *whole = nullptr);
 
-// Routes every Qt message (qDebug ... qFatal) through maskedText and oneLine,
-// each cut to kMaximumLineCharacters (a cut line ends in "... (more
-// characters)"), before it reaches stderr or the handler installed before.
-// Once per process.
+// A message as one entry of the log or of stderr: masked (unless its caller
+// masked it already) and written on one line, each cut to
+// kMaximumLineCharacters; a cut line ends in "... (more characters)".
+QString logLine(const QString &message, bool maskedAlready = false);
+
+// Routes every Qt message (qDebug ... qFatal) through logLine before it
+// reaches stderr or the handler installed before. Once per process.
 void installMessageFilter();
 
 QVariant masked(const QVariant &value);

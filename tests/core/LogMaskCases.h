@@ -60,8 +60,7 @@ enum Flag : unsigned {
     HasQuote = 1u << 5,    // the shape holds a quote
     Phrase = 1u << 6,      // the shape is words over blanks
     HasDigit = 1u << 7,    // the shape has a digit and four characters at least
-    NotAscii = 1u << 8,    // the shape holds more than ASCII
-    Markup = 1u << 9,      // after a Chinese key with no separator or copula, "<" starts markup, not a value
+    Markup = 1u << 8,      // after a Chinese key with no separator or copula, "<" starts markup, not a value
 };
 
 struct Writing
@@ -122,7 +121,7 @@ inline const QList<Shape> &shapes()
         {"word", "{m}", HasDigit},
         {"digits", "{d}", HasDigit},
         {"ten digits", "5{d}9", HasDigit}, // no time: out of a time's range
-        {"full-width digits", "{w}", HasDigit | NotAscii},
+        {"full-width digits", "{w}", HasDigit},
         {"marks inside", "{m}.-_#!*~^$/:={m2}", HasDigit},
         {"percent-escape inside", "{m}%21{m2}", HasDigit},
         {"HTML entity inside", "{m}&#33;{m2}", HasDigit},
@@ -132,10 +131,10 @@ inline const QList<Shape> &shapes()
         {"square brackets", "[{m}]", HasDigit},
         {"braces", "{{m}}", HasDigit},
         {"angle brackets", "<{m}>", HasDigit | Markup},
-        {"corner brackets", "「{m}」", HasDigit | NotAscii},
-        {"full-width brackets", "（{m}）", HasDigit | NotAscii},
-        {"title marks", "《{m}》", HasDigit | NotAscii},
-        {"lenticular brackets", "【{m}】", HasDigit | NotAscii},
+        {"corner brackets", "「{m}」", HasDigit},
+        {"full-width brackets", "（{m}）", HasDigit},
+        {"title marks", "《{m}》", HasDigit},
+        {"lenticular brackets", "【{m}】", HasDigit},
         {"escaped bracket", "%28{m}%29", HasDigit},
         {"bracket as an entity", "&#40;{m}&#41;", HasDigit},
         {"closing bracket first", "){m}", HasDigit},
@@ -143,7 +142,7 @@ inline const QList<Shape> &shapes()
         {"double quotes", "\"{m}\"", HasDigit | HasQuote},
         {"single quotes", "'{m}'", HasDigit | HasQuote},
         {"list", "[\"{m}\",\"{m2}\"]", HasDigit | HasQuote | Phrase},
-        {"name", "{c}", NotAscii},
+        {"name", "{c}", 0},
         {"phrase", "{m} {m2}", HasDigit | Phrase},
         {"long", "{m}{x}{m2}", HasDigit},
     };
