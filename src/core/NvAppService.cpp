@@ -84,9 +84,7 @@ QString clipped(const QString &text)
 // line keeps of them is masked.
 QString logText(const QVariantMap &parameters)
 {
-    bool whole = true;
-    const QString text = NvLogMask::describeMasked(parameters, NvAppService::kMaximumLoggedCharacters, &whole);
-    return whole ? text : text + QStringLiteral("... (more characters)");
+    return NvLogMask::describeMaskedForLine(parameters, NvAppService::kMaximumLoggedCharacters);
 }
 QString logText(const QStringList &list)
 {
@@ -351,12 +349,8 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
         const QJsonValue answer = outcome.answer.value_or(QJsonValue(QJsonValue::Undefined));
         // Only what the line keeps is described: a 1,000-row page would
         // otherwise be masked and written out whole to be thrown away.
-        bool whole = true;
-        const QString text = NvLogMask::describeMasked(answer, kMaximumLoggedCharacters, &whole);
         trace(id, QStringLiteral("NvAppService[%1]: responsed object = %2")
-                      .arg(idText(id), whole ? text
-                                             : NvUtility::leftUnits(text, kMaximumLoggedCharacters)
-                                                   + QStringLiteral("... (more characters)")));
+                      .arg(idText(id), NvLogMask::describeMaskedForLine(answer, kMaximumLoggedCharacters)));
     }
     return outcome;
 }

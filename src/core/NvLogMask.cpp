@@ -2108,8 +2108,35 @@ QString logLine(const QString &message, bool maskedAlready)
     QString text = oneLine(maskedAlready ? message : maskedText(message, kMaximumLineCharacters, &maskedWhole),
                            kMaximumLineCharacters, &lineWhole);
     if (!maskedWhole || !lineWhole)
-        text += QStringLiteral("... (more characters)");
+        text += kCutNote;
     return text;
+}
+
+namespace {
+
+QString noted(const QString &text, bool whole) { return whole ? text : text + kCutNote; }
+
+} // namespace
+
+QString maskedUrlForLine(const QString &url, qsizetype limit)
+{
+    bool whole = true;
+    const QString text = maskedUrl(url, limit, &whole);
+    return noted(text, whole);
+}
+
+QString describeMaskedForLine(const QJsonValue &value, qsizetype limit)
+{
+    bool whole = true;
+    const QString text = describeMasked(value, limit, &whole);
+    return noted(text, whole);
+}
+
+QString describeMaskedForLine(const QVariantMap &parameters, qsizetype limit)
+{
+    bool whole = true;
+    const QString text = describeMasked(parameters, limit, &whole);
+    return noted(text, whole);
 }
 
 namespace {

@@ -110,4 +110,12 @@ QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole = n
 // in the order of their keys, each key masked as the line reaches it.
 QString describeMasked(const QVariantMap &parameters, qsizetype limit, bool *whole = nullptr);
 
+// What a log line adds after a text it could not keep whole.
+inline const QString kCutNote = QStringLiteral("... (more characters)");
+// For a log line of `limit` characters: maskedUrl / describeMasked as far as
+// the line keeps, followed by kCutNote where that is not all.
+QString maskedUrlForLine(const QString &url, qsizetype limit);
+QString describeMaskedForLine(const QJsonValue &value, qsizetype limit);
+QString describeMaskedForLine(const QVariantMap &parameters, qsizetype limit);
+
 } // namespace NvLogMask

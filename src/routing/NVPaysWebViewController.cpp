@@ -62,9 +62,8 @@ bool NVPaysWebViewController::shouldStartLoad(const QUrl &url, bool linkClicked)
     }
     m_returned = true;
     const QString text = url.toString(QUrl::FullyEncoded);
-    bool whole = true;
-    const QString shown = NvLogMask::maskedUrl(text, NvAppService::kMaximumLoggedCharacters, &whole);
-    qInfo("NVPaysWebViewController: %s%s", qPrintable(shown), whole ? "" : "... (more characters)");
+    qInfo("NVPaysWebViewController: %s",
+          qPrintable(NvLogMask::maskedUrlForLine(text, NvAppService::kMaximumLoggedCharacters)));
     const QVariantMap pairs = resultPairs(text);
     if (!pairs.value(QStringLiteral("resCode")).toString().isEmpty())
         NotificationCenter::defaultCenter().post(QStringLiteral("WEB_RESULT"), QVariant::fromValue<QObject *>(this), pairs);

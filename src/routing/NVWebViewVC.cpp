@@ -71,10 +71,8 @@ void NVWebViewVC::viewDidLoad()
 
     const QUrl address(m_url, QUrl::StrictMode);
     // An address a server gave: only what the line keeps of it is masked.
-    bool whole = true;
-    const QString shown = NvLogMask::maskedUrl(m_url, NvAppService::kMaximumLoggedCharacters, &whole);
     NvAppLogger::sharedInstance().traceWithFormat(
-        QStringLiteral("webview'url: = %1%2").arg(shown, whole ? QString() : QStringLiteral("... (more characters)")),
+        QStringLiteral("webview'url: = %1").arg(NvLogMask::maskedUrlForLine(m_url, NvAppService::kMaximumLoggedCharacters)),
         NvAppLogger::Masked::Yes);
     if (!address.isValid() || !isWebScheme(address) || address.host().isEmpty()) {
         qWarning("NVWebViewVC: not an http(s) address, nothing loaded");
@@ -129,9 +127,8 @@ bool NVWebViewVC::shouldStartLoad(const QUrl &url, bool linkClicked, bool isMain
 
 void NVWebViewVC::returnToApp(const QUrl &url)
 {
-    bool whole = true;
-    const QString shown = NvLogMask::maskedUrl(url.toString(), NvAppService::kMaximumLoggedCharacters, &whole);
-    qInfo("NVWebViewVC: return link %s%s", qPrintable(shown), whole ? "" : "... (more characters)");
+    qInfo("NVWebViewVC: return link %s",
+          qPrintable(NvLogMask::maskedUrlForLine(url.toString(), NvAppService::kMaximumLoggedCharacters)));
     m_returned = true;
     NavigationController *nav = navigationController();
     if (!nav)

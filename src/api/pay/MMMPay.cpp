@@ -75,9 +75,8 @@ bool MMMPay::isUsablePaymentUrl(const QString &text)
 void MMMPay::deliver(const QVariantMap &result, qint32 event) const
 {
     // The escrow service's result: only what the line keeps of it is masked.
-    bool whole = true;
-    const QString shown = NvLogMask::describeMasked(result, NvAppService::kMaximumLoggedCharacters, &whole);
-    qInfo().noquote() << "\n ---- MMMPayResult Start ---- \n" << (whole ? shown : shown + QStringLiteral("... (more characters)"));
+    qInfo().noquote() << "\n ---- MMMPayResult Start ---- \n"
+                      << NvLogMask::describeMaskedForLine(result, NvAppService::kMaximumLoggedCharacters);
     if (m_delegate && m_delegateIsObject && !m_delegateObject)
         qWarning("\n Warning:NVPaysDelegate 已释放，结果未送达");
     else if (m_delegate)
