@@ -28,7 +28,9 @@
 // end, so its cost grows with the text's length, never its square; and a line
 // that keeps only the start of a long text masks only that start. What the
 // mask knows (key families, separators, marks, value shapes) is a table in
-// NvLogMask.cpp, read by one scanner.
+// NvLogMaskRules.h, read by one scanner (NvLogMask_Text.cpp); maps and answers
+// are described in NvLogMask_Describe.cpp, log lines written in
+// NvLogMask_Line.cpp.
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");

@@ -1,0 +1,175 @@
+// Old against new: the log mask of another revision (OldLogMask, built from
+// that revision's sources by compare_logmask.sh) and the current one, over
+// the generated cases of the mask's tests, the string literals of the
+// sources, random sentences and random answers. Prints every input on which
+// the two differ, so that each difference is read before a change lands.
+#include "OldLogMask.h"
+#include "core/NvLogMask.h"
+#include "LogMaskCases.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Tally
+{
+    qsizetype inputs = 0;
+    qsizetype differ = 0;
+    qsizetype newlyMasked = 0; // new output shorter in visible characters or with more masks
+    qsizetype newlyShown = 0;
+};
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QString quoted(const QString &s) { return NvLogMask::oneLine(s, 600); }
+
+void compare(Tally &tally, const QString &what, const QString &input, const QString &oldForm, const QString &newForm)
+{
+    ++tally.inputs;
+    if (oldForm == newForm)
+        return;
+    ++tally.differ;
+    const qsizetype oldMasks = oldForm.count(NvLogMask::kMask);
+    const qsizetype newMasks = newForm.count(NvLogMask::kMask);
+    const bool shows = newMasks < oldMasks || (newMasks == oldMasks && newForm.size() > oldForm.size());
+    if (shows)
+        ++tally.newlyShown;
+    else
+        ++tally.newlyMasked;
+    out() << (shows ? "SHOWS " : "MASKS ") << what << "\n  in:  " << quoted(input) << "\n  old: " << quoted(oldForm)
+          << "\n  new: " << quoted(newForm) << "\n";
+}
+
+void compareText(Tally &tally, const QString &text)
+{
+    compare(tally, QStringLiteral("maskedText"), text, OldLogMask::maskedText(text), NvLogMask::maskedText(text));
+    for (qsizetype limit : {qsizetype(24), qsizetype(80)}) {
+        if (text.size() > limit)
+            compare(tally, QStringLiteral("maskedText/%1").arg(limit), text, OldLogMask::maskedText(text, limit),
+                    NvLogMask::maskedText(text, limit));
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isNull()) {
+        const QJsonValue v = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+        compare(tally, QStringLiteral("describeMasked(json)"), text, OldLogMask::describeMasked(v, 4096),
+                NvLogMask::describeMasked(v, 4096));
+    }
+}
+
+QStringList literals(const QString &path)
+{
+    QFile file(path);
+    QStringList list;
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    while (!file.atEnd())
+        list << QString::fromUtf8(QByteArray::fromBase64(file.readLine().trimmed()));
+    return list;
+}
+
+QString pick(QRandomGenerator &r, const QStringList &from) { return from.at(r.bounded(int(from.size()))); }
+
+QStringList keyWords()
+{
+    QStringList keys;
+    for (const LogMaskCases::Key &k : LogMaskCases::secretKeys())
+        keys << k.spelling;
+    keys << LogMaskCases::timeKeys() << LogMaskCases::countKeys();
+    keys << QStringList{"orderNo", "borrowId", "bondId", "tradeNo", "amount", "money", "resCode", "userId", "id",
+                        "status", "msg", "url", "sid", "ticket", "holder", "Cookie", "Bearer", "token", "用户名",
+                        "金额", "订单号", "说明", "Error Code", "status code"};
+    return keys;
+}
+
+QString randomValue(QRandomGenerator &r)
+{
+    static const QStringList values = {"138 0013 8000", "13800138000", "6222021234567890123", "6222 0212 3456 7890",
+                                       "110101199003071237", "hunter2", "Quorvel2024", "482913", "1481707847",
+                                       "1481709692000", "2016-12-14 17:30:47", "20161214", "100.00", "123456789.00",
+                                       "201612141730470001", "a@b.example.com", "true", "0", "12", "张三", "(x1y2z3)",
+                                       "[\"a1b2\",\"c3\"]", "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxwRJSMeKKF2Q",
+                                       "%3D", "&#61;", "\\\"x\\\"", "", "ok", "expired"};
+    return pick(r, values);
+}
+
+QString randomSentence(QRandomGenerator &r, const QStringList &keys)
+{
+    static const QStringList joins = {"=", ": ", ":", "：", " = ", "->", " is ", " ", "是", "\":\"", "=\"", "'>", "%3D"};
+    static const QStringList gaps = {" ", ", ", "&", "; ", "，", "。", "\n", " | ", "\t", "）", "】", "\"", "}"};
+    QString s;
+    const int parts = 1 + r.bounded(6);
+    for (int i = 0; i < parts; ++i) {
+        if (r.bounded(4) == 0)
+            s += pick(r, {"登录失败", "error", "https://h.example/p.html?", "{\"", "<pwd>", "请求 ", "note "});
+        s += pick(r, keys) + pick(r, joins) + randomValue(r) + pick(r, gaps);
+    }
+    return s;
+}
+
+QJsonValue randomAnswer(QRandomGenerator &r, const QStringList &keys, int depth)
+{
+    QJsonObject o;
+    const int members = 1 + r.bounded(5);
+    for (int i = 0; i < members; ++i) {
+        const QString key = pick(r, keys);
+        switch (r.bounded(depth > 2 ? 3 : 5)) {
+        case 0: o.insert(key, randomValue(r)); break;
+        case 1: o.insert(key, double(r.bounded(2000000000)) * (r.bounded(2) ? 1000.0 : 1.0)); break;
+        case 2: o.insert(key, r.bounded(2) == 1); break;
+        case 3: o.insert(key, randomAnswer(r, keys, depth + 1)); break;
+        default: o.insert(key, QJsonArray{randomAnswer(r, keys, depth + 1), randomValue(r)}); break;
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int sentences = args.size() > 2 ? args.at(2).toInt() : 40000;
+    Tally tally;
+    for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts()}) {
+        for (const LogMaskCases::Case &c : list)
+            compareText(tally, c.text);
+    }
+    out() << "# generated cases: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
+    if (args.size() > 1) {
+        for (const QString &literal : literals(args.at(1)))
+            compareText(tally, literal);
+    }
+    out() << "# with the literals: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
+    QRandomGenerator random(20261216);
+    const QStringList keys = keyWords();
+    for (int i = 0; i < sentences; ++i)
+        compareText(tally, randomSentence(random, keys));
+    for (int i = 0; i < sentences / 20; ++i) {
+        const QJsonValue answer = randomAnswer(random, keys, 0);
+        const QString text = QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact));
+        compare(tally, QStringLiteral("describeMasked(answer)"), text, OldLogMask::describeMasked(answer, 4096),
+                NvLogMask::describeMasked(answer, 4096));
+        const QVariantMap map = answer.toObject().toVariantMap();
+        compare(tally, QStringLiteral("describeMasked(parameters)"), text, OldLogMask::describeMasked(map, 4096),
+                NvLogMask::describeMasked(map, 4096));
+        compare(tally, QStringLiteral("describe(masked(parameters))"), text,
+                OldLogMask::describe(QVariant(OldLogMask::masked(map))), NvLogMask::describe(QVariant(NvLogMask::masked(map))));
+    }
+    out() << "# total: " << tally.inputs << " comparisons, " << tally.differ << " differ (" << tally.newlyMasked
+          << " mask more, " << tally.newlyShown << " show more)\n";
+    out().flush();
+    return 0;
+}

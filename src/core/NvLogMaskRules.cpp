@@ -1,0 +1,218 @@
+#include "NvLogMaskRules.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace NvLogMask::Rules {
+
+namespace {
+
+// The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
+// "pay" and "pwd", "HTTPTime" "HTTP" and "Time".
+template <typename F> void forEachWord(QStringView key, F &&f)
+{
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        const bool part = i < key.size() && key.at(i).isLetterOrNumber();
+        if (start < 0) {
+            start = part ? i : -1;
+            continue;
+        }
+        const bool camel = part && i > start && key.at(i).isUpper()
+                           && (!key.at(i - 1).isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower()));
+        if (!part || camel) {
+            f(key.mid(start, i - start));
+            start = part ? i : -1;
+        }
+    }
+}
+
+// The kept shapes as patterns: a whole value, or a value at the start of a
+// text that ends where a value may end.
+QString shapesPattern(const Spelling *begin, const Spelling *end)
+{
+    QStringList rows;
+    for (const Spelling *shape = begin; shape != end; ++shape) {
+        QString row = view(*shape).toString();
+        for (const Field &field : kTimeFields)
+            row.replace(view(field.name).toString(), view(field.pattern).toString());
+        rows << row;
+    }
+    return QStringLiteral("(?:") + rows.join(u'|') + u')';
+}
+
+QString valueEndPattern()
+{
+    QString marks = QStringLiteral("\\x00-\\x20\\s");
+    for (const Mark &mark : kMarks) {
+        if (mark.roles & (EndsValue | Quote | Escapes | Closes))
+            marks += QRegularExpression::escape(QString(QChar(mark.c)));
+    }
+    return QStringLiteral("(?=[") + marks + QStringLiteral("]|\\z)");
+}
+
+const QRegularExpression &wholeTime()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"));
+    return pattern;
+}
+
+const QRegularExpression &leadingTime()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A")
+                                            + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
+                                            + valueEndPattern());
+    return pattern;
+}
+
+const QRegularExpression &wholeCount()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"));
+    return pattern;
+}
+
+} // namespace
+
+bool sameWord(QStringView word, Spelling spelling) { return word.compare(view(spelling), Qt::CaseInsensitive) == 0; }
+
+QString normalisedKey(QStringView key)
+{
+    QString k;
+    k.reserve(key.size());
+    for (const QChar c : key) {
+        if (c.isLetterOrNumber())
+            k.append(c.toLower());
+    }
+    return k;
+}
+
+KeyKind keyKind(QStringView key)
+{
+    const QString normalised = normalisedKey(key);
+    const QStringView k(normalised);
+    KeyKind out;
+    if (k.isEmpty())
+        return out;
+    QStringView first;
+    QStringView last;
+    std::array<bool, std::size(kKeys)> wordMatches{};
+    forEachWord(key, [&](QStringView word) {
+        if (first.isNull())
+            first = word;
+        last = word;
+        for (size_t r = 0; r < std::size(kKeys); ++r)
+            wordMatches[r] = wordMatches[r] || (kKeys[r].where == Where::WordIs && sameWord(word, kKeys[r].spelling));
+    });
+    std::array<bool, size_t(Family::Name) + 1> family{};
+    for (size_t r = 0; r < std::size(kKeys); ++r) {
+        const KeyRow &row = kKeys[r];
+        const QStringView s = view(row.spelling);
+        bool match = false;
+        switch (row.where) {
+        case Where::Is: match = k == s; break;
+        case Where::Has: match = k.contains(s); break;
+        case Where::StartsWith: match = k.startsWith(s); break;
+        case Where::EndsWith: match = k.endsWith(s); break;
+        case Where::WordIs: match = wordMatches[r]; break;
+        case Where::FirstWordIs: match = !first.isNull() && sameWord(first, row.spelling); break;
+        case Where::LastWordIs: match = !last.isNull() && sameWord(last, row.spelling); break;
+        }
+        family[int(row.family)] = family[int(row.family)] || match;
+    }
+    if (family[int(Family::Result)]) {
+        out.result = true;
+        return out;
+    }
+    out.kept = family[int(Family::Time)] ? Kept::Time : family[int(Family::Count)] ? Kept::Count : Kept::Nothing;
+    out.password = family[int(Family::Password)];
+    if (out.password || family[int(Family::Secret)] || family[int(Family::Name)])
+        out.kind = Kind::Secret;
+    else if (family[int(Family::LoginName)])
+        out.kind = Kind::LoginName;
+    return out;
+}
+
+KeyKind cachedKeyKind(QStringView key)
+{
+    struct Entry
+    {
+        QString key;
+        KeyKind kind;
+    };
+    thread_local std::array<Entry, 256> cache;
+    Entry &entry = cache[qHash(key) % cache.size()];
+    if (entry.key.isNull() || entry.key != key) {
+        entry.key = key.toString();
+        entry.kind = keyKind(key);
+    }
+    return entry.kind;
+}
+
+bool isTimeText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch();
+}
+
+bool isCountText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeCount().match(text).hasMatch();
+}
+
+qsizetype leadingTimeLength(QStringView text)
+{
+    const QRegularExpressionMatch match = leadingTime().match(text.left(kLongestKeptValue + 1));
+    return match.hasMatch() ? match.capturedLength() : 0;
+}
+
+bool keeps(const KeyKind &kind, QStringView value)
+{
+    return (kind.kept == Kept::Time && isTimeText(value))
+           || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
+}
+
+bool namesPassword(QStringView key)
+{
+    const QString k = normalisedKey(key);
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [&k](const KeyRow &row) {
+        return row.family == Family::Password && row.where == Where::Has && QStringView(k).contains(view(row.spelling));
+    });
+}
+
+namespace {
+
+// The Chinese keys of free text, read off the key rows: the spellings in
+// Chinese of the families that hold a secret, the longest first.
+std::vector<ChineseKey> chineseKeys()
+{
+    std::vector<ChineseKey> keys;
+    for (const KeyRow &row : kKeys) {
+        const bool secret = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Name;
+        if (secret && row.where == Where::Has && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
+            keys.push_back({row.spelling, row.family == Family::Name});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const ChineseKey &a, const ChineseKey &b) { return a.word.size() > b.word.size(); });
+    return keys;
+}
+
+} // namespace
+
+const ChineseKey *chineseKeyAt(QStringView text, qsizetype at)
+{
+    static const std::vector<ChineseKey> keys = chineseKeys();
+    static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());
+    if (text.at(at).unicode() < 0x4E00)
+        return nullptr;
+    const QStringView rest = text.mid(at, longest);
+    for (const ChineseKey &key : keys) {
+        if (rest.startsWith(view(key.word)))
+            return &key;
+    }
+    return nullptr;
+}
+
+} // namespace NvLogMask::Rules

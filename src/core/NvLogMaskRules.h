@@ -1,0 +1,442 @@
+#pragma once
+
+// What the log mask knows, as rows: the marks of free text, the separators
+// between a key and its value, the families of keys (the Chinese keys of free
+// text among them), the shapes of written numbers, the values a key may show,
+// the escapes a text is read through. The scanner (NvLogMask_Text.cpp) and the
+// description of maps and answers (NvLogMask_Describe.cpp) hold no list of
+// their own: a new shape is a new row here.
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <string_view>
+
+namespace NvLogMask::Rules {
+
+using Spelling = std::u16string_view;
+
+// =============================================================================
+// What the mask knows, as rows: the marks of free text, the separators between
+// a key and its value, the families of keys, the Chinese keys of free text,
+// the shapes of written numbers, the values a key may show, the escapes a text
+// is read through. The scanner further down holds no list of its own: a new
+// shape is a new row.
+// =============================================================================
+
+// --- Marks: what a character does in free text --------------------------------
+
+enum Role : quint16 {
+    Blank = 1 << 0,          // between the words of a phrase
+    EndsValue = 1 << 1,      // a value that opens with no mark never runs over it
+    EndsGroup = 1 << 2,      // nor does a value inside brackets: the end of a line or of a sentence
+    Quote = 1 << 3,          // opens a quoted value, which the same mark closes
+    Escapes = 1 << 4,        // "\" before a quote: a quote of a text written inside a text
+    Opens = 1 << 5,          // opens a group that its partner closes
+    OpensAtStart = 1 << 6,   // opens a group only where a value starts; elsewhere a tag follows ("x</pwd>")
+    Closes = 1 << 7,         // closes the group its partner opened; one nobody opened ends a value
+    PairSeparator = 1 << 8,  // stands between a key and its value (see kSeparators)
+    GroupSeparator = 1 << 9, // between the groups of a card or phone number written in groups
+};
+
+struct Mark
+{
+    char16_t c;
+    quint16 roles;
+    char16_t partner;
+};
+
+inline constexpr Mark kMarks[] = {
+    {u' ', Blank | EndsValue | GroupSeparator, 0},
+    {u'\t', Blank | EndsValue, 0},
+    {u'\u3000', EndsValue | GroupSeparator, 0}, // full-width space
+    {u'-', GroupSeparator, 0},
+    {u'\uFF0D', GroupSeparator, 0}, // full-width hyphen
+    {u';', EndsValue, 0},
+    {u',', EndsValue, 0},
+    {u'&', EndsValue | EndsGroup, 0},
+    {u'"', Quote | EndsValue, 0},
+    {u'\'', Quote | EndsValue, 0},
+    {u'\\', Escapes, 0},
+    {u'(', Opens, u')'},
+    {u')', Closes, u'('},
+    {u'[', Opens, u']'},
+    {u']', Closes, u'['},
+    {u'{', Opens, u'}'},
+    {u'}', Closes, u'{'},
+    {u'<', EndsValue | OpensAtStart, u'>'},
+    {u'>', Closes, u'<'},
+    {u'，', EndsValue | EndsGroup, 0},
+    {u'。', EndsValue | EndsGroup, 0},
+    {u'；', EndsValue | EndsGroup, 0},
+    {u'！', EndsValue | EndsGroup, 0},
+    {u'？', EndsValue | EndsGroup, 0},
+    {u'、', EndsValue | EndsGroup, 0},
+    {u'（', Opens, u'）'},
+    {u'）', Closes, u'（'},
+    {u'【', Opens, u'】'},
+    {u'】', Closes, u'【'},
+    {u'「', Opens, u'」'},
+    {u'」', Closes, u'「'},
+    {u'《', Opens, u'》'},
+    {u'》', Closes, u'《'},
+};
+
+// --- Separators: what stands between a key and its value ----------------------
+
+enum class After : quint8 {
+    AnyKey,
+    DoubleQuotedKey, // Qt's printing of a map: ("key", QVariant(QString, "value"))
+    TagName,         // <key>value</key>
+};
+
+struct Separator
+{
+    Spelling spelling;
+    After after;
+};
+
+// The longer first: "->" before "-".
+inline constexpr Separator kSeparators[] = {
+    {u"->", After::AnyKey}, {u"=>", After::AnyKey}, {u"=", After::AnyKey},          {u":", After::AnyKey},
+    {u"：", After::AnyKey}, {u"＝", After::AnyKey}, {u"→", After::AnyKey},          {u",", After::DoubleQuotedKey},
+    {u">", After::TagName},
+};
+// Between a Chinese key and its value in words: "验证码是 482913".
+inline constexpr char16_t kChineseCopulas[] = {u'是', u'为'};
+
+constexpr std::array<quint16, 128> asciiRoles()
+{
+    std::array<quint16, 128> roles{};
+    for (char16_t c = 0; c <= 0x20; ++c)
+        roles[c] = EndsValue | EndsGroup; // line breaks and other controls
+    roles[u' '] = 0;
+    roles[u'\t'] = 0;
+    for (const Mark &mark : kMarks) {
+        if (mark.c < 0x80)
+            roles[mark.c] |= mark.roles;
+    }
+    for (const Separator &separator : kSeparators) {
+        if (separator.after == After::AnyKey && separator.spelling.size() == 1 && separator.spelling[0] < 0x80)
+            roles[separator.spelling[0]] |= PairSeparator;
+    }
+    return roles;
+}
+inline constexpr std::array<quint16, 128> kAsciiRoles = asciiRoles();
+
+inline quint16 rolesOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return kAsciiRoles[u];
+    if (u >= 0x4E00 && u <= 0x9FFF) // ideographs are words, never marks
+        return 0;
+    quint16 roles = 0;
+    for (const Mark &mark : kMarks) {
+        if (mark.c == u)
+            roles |= mark.roles;
+    }
+    for (const Separator &separator : kSeparators) {
+        if (separator.after == After::AnyKey && separator.spelling.size() == 1 && separator.spelling[0] == u)
+            roles |= PairSeparator;
+    }
+    if (roles == 0 && c.isSpace())
+        roles = EndsValue;
+    return roles;
+}
+
+inline bool has(QChar c, quint16 roles) { return (rolesOf(c) & roles) != 0; }
+
+inline QChar partnerOf(QChar c)
+{
+    for (const Mark &mark : kMarks) {
+        if (mark.c == c.unicode())
+            return QChar(mark.partner);
+    }
+    return QChar();
+}
+
+// --- Keys ---------------------------------------------------------------------
+
+enum class Family : quint8 {
+    Result,    // a result's code: no secret, whatever else the key says
+    Password,  // a password: a secret, and beside it a plain "id" names who logs in
+    Secret,    // a credential, a card, account or ID number, a person's name or contact, a one-time code
+    LoginName, // a log-in name: a phone number as any long digit run, any other name as a personal value
+    Time,      // a time may be shown
+    Count,     // a flag or a count may be shown, when the key names a secret
+    Name,      // a person's name: a secret; in Chinese free text its value only after a separator
+};
+
+enum class Where : quint8 {
+    Is,          // the key, without case or separators ("Card_No" is "cardno")
+    Has,         // a part of it
+    StartsWith,
+    EndsWith,
+    WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
+    FirstWordIs,
+    LastWordIs,
+};
+
+struct KeyRow
+{
+    Family family;
+    Where where;
+    Spelling spelling;
+};
+
+// A field of the API or of the escrow service that belongs to a family is
+// masked without anyone listing it. The rows of a secret family spelled in
+// Chinese are also the Chinese keys of free text, which has no blanks between
+// words: found by their spelling, the longest first. A name's value only after
+// a separator ("姓名：张三"); a password's or a code's also after a copula, a
+// bracket or nothing ("验证码是 482913", "验证码【482913】", "验证码482913").
+inline constexpr KeyRow kKeys[] = {
+    // Result codes: the log is useless without them.
+    {Family::Result, Where::Is, u"rescode"},
+    {Family::Result, Where::Is, u"errcode"},
+    {Family::Result, Where::Is, u"errorcode"},
+    {Family::Result, Where::Is, u"resultcode"},
+    {Family::Result, Where::Is, u"statuscode"},
+    // Passwords.
+    {Family::Password, Where::Has, u"pwd"},
+    {Family::Password, Where::Has, u"password"},
+    {Family::Password, Where::Has, u"passwd"},
+    {Family::Password, Where::Has, u"密码"},
+    {Family::Password, Where::Has, u"口令"},
+    // Short secrets, as words: "pin" in "payPin", not in "shipping".
+    {Family::Secret, Where::WordIs, u"pass"},
+    {Family::Secret, Where::WordIs, u"pin"},
+    {Family::Secret, Where::WordIs, u"cvv"},
+    {Family::Secret, Where::WordIs, u"cvv2"},
+    {Family::Secret, Where::WordIs, u"cvc"},
+    {Family::Secret, Where::WordIs, u"cvc2"},
+    {Family::Secret, Where::WordIs, u"cvn2"},
+    // One-time codes a user types; other codes (a bank's, a city's, a result's) name things.
+    {Family::Secret, Where::Is, u"code"},
+    {Family::Secret, Where::Is, u"vcode"},
+    {Family::Secret, Where::Is, u"otp"},
+    {Family::Secret, Where::Has, u"smscode"},
+    {Family::Secret, Where::Has, u"verifycode"},
+    {Family::Secret, Where::Has, u"verificationcode"},
+    {Family::Secret, Where::Has, u"validatecode"},
+    {Family::Secret, Where::Has, u"validcode"},
+    {Family::Secret, Where::Has, u"checkcode"},
+    {Family::Secret, Where::Has, u"authcode"},
+    {Family::Secret, Where::Has, u"phonecode"},
+    {Family::Secret, Where::Has, u"mobilecode"},
+    {Family::Secret, Where::Has, u"dynamiccode"},
+    {Family::Secret, Where::Has, u"securitycode"},
+    {Family::Secret, Where::Has, u"captcha"},
+    {Family::Secret, Where::Has, u"验证码"},
+    {Family::Secret, Where::Has, u"校验码"},
+    {Family::Secret, Where::Has, u"动态码"},
+    {Family::Secret, Where::Has, u"短信码"},
+    // Credentials, signatures, keys, and the headers that carry them.
+    {Family::Secret, Where::Has, u"token"},
+    {Family::Secret, Where::Has, u"secret"},
+    {Family::Secret, Where::Has, u"session"},
+    {Family::Secret, Where::Has, u"sign"},
+    {Family::Secret, Where::Has, u"key"},
+    {Family::Secret, Where::Has, u"bearer"},
+    {Family::Secret, Where::Has, u"authorization"},
+    {Family::Secret, Where::Has, u"cookie"},
+    {Family::Secret, Where::StartsWith, u"refresh"},
+    // Card, account and ID numbers.
+    {Family::Secret, Where::Has, u"card"},
+    {Family::Secret, Where::Has, u"bankno"},
+    {Family::Secret, Where::Has, u"accountno"},
+    {Family::Secret, Where::Has, u"idno"},
+    {Family::Secret, Where::Has, u"idnumber"},
+    {Family::Secret, Where::Has, u"identification"},
+    {Family::Secret, Where::Has, u"identity"},
+    {Family::Secret, Where::Has, u"certno"},
+    // A person's name, e-mail and postal address.
+    {Family::Name, Where::Is, u"name"},
+    {Family::Name, Where::Is, u"inviter"},
+    {Family::Name, Where::Has, u"payee"},
+    {Family::Name, Where::Has, u"realname"},
+    {Family::Name, Where::Has, u"truename"},
+    {Family::Name, Where::Has, u"fullname"},
+    {Family::Name, Where::Has, u"holdername"},
+    {Family::Name, Where::Has, u"accountname"},
+    {Family::Name, Where::Has, u"invitername"},
+    {Family::Name, Where::Has, u"contactname"},
+    {Family::Name, Where::Has, u"真实姓名"},
+    {Family::Name, Where::Has, u"姓名"},
+    {Family::Name, Where::Has, u"持卡人"},
+    {Family::Name, Where::Has, u"开户名"},
+    {Family::Name, Where::Has, u"用户名"},
+    {Family::Name, Where::Has, u"户名"},
+    {Family::Name, Where::Has, u"收款人"},
+    {Family::Name, Where::Has, u"联系人"},
+    {Family::Secret, Where::Has, u"email"},
+    {Family::Secret, Where::Has, u"address"},
+    // Log-in names.
+    {Family::LoginName, Where::Has, u"username"},
+    {Family::LoginName, Where::Has, u"loginname"},
+    // What a key's value may show: a time under a time key ("ts", "addTime",
+    // "startDate"); a flag or a count under a key that only names a secret
+    // ("hasSetPayPwd", "bankCardCount").
+    {Family::Time, Where::LastWordIs, u"time"},
+    {Family::Time, Where::LastWordIs, u"date"},
+    {Family::Time, Where::LastWordIs, u"ts"},
+    {Family::Time, Where::LastWordIs, u"timestamp"},
+    {Family::Time, Where::EndsWith, u"时间"},
+    {Family::Time, Where::EndsWith, u"日期"},
+    {Family::Count, Where::FirstWordIs, u"has"},
+    {Family::Count, Where::FirstWordIs, u"is"},
+    {Family::Count, Where::FirstWordIs, u"need"},
+    {Family::Count, Where::FirstWordIs, u"can"},
+    {Family::Count, Where::LastWordIs, u"count"},
+    {Family::Count, Where::LastWordIs, u"status"},
+    {Family::Count, Where::LastWordIs, u"state"},
+    {Family::Count, Where::LastWordIs, u"locked"},
+    {Family::Count, Where::LastWordIs, u"flag"},
+    {Family::Count, Where::LastWordIs, u"times"},
+    {Family::Count, Where::LastWordIs, u"total"},
+    {Family::Count, Where::LastWordIs, u"enabled"},
+};
+
+// --- Numbers written in groups ------------------------------------------------
+
+// Card, phone and ID numbers as people write them, by the lengths of their
+// groups ("6222 0212 3456 7890", "138-0013-8000", "110105 19491231 0021");
+// an ID number's closing X stays outside, as in the ungrouped form. A card
+// takes any more groups of four, and then one of one to three digits. Other
+// grouped digits (dates, amounts, lists of ids) are no such shape.
+struct GroupedNumber
+{
+    std::array<quint8, 4> groups;
+    quint8 count;
+    bool card;
+};
+inline constexpr GroupedNumber kGroupedNumbers[] = {
+    {{4, 4, 4, 4}, 4, true},  // a card
+    {{3, 4, 4, 0}, 3, false}, // a mobile phone
+    {{6, 8, 4, 0}, 3, false}, // an ID number
+    {{6, 8, 3, 0}, 3, false},
+    {{6, 4, 4, 4}, 4, false}, // an ID number, its date split
+    {{6, 4, 4, 3}, 4, false},
+};
+
+// --- What a key may show ------------------------------------------------------
+
+// A time as a server writes it, never a number of a phone's (11 digits), a
+// card's (16 to 19) or an ID number's (15 or 18) length. Patterns, with the
+// fields below put in.
+inline constexpr Spelling kTimeShapes[] = {
+    u"[1-3]\\d{9}(?:\\.\\d{1,6})?",                                         // seconds since 1970 (2001 to 2096): 1481707847
+    u"[1-3]\\d{12}(?:\\.\\d{1,6})?",                                         // milliseconds: 1481709692000
+    u"{Y}{MM}{DD}(?:{hh}{mm}{ss})?",                                        // 20161214, 20161214173047
+    u"{Y}[-/.]{M}[-/.]{D}(?:[ T]{h}:{mm}(?::{ss}(?:\\.{f})?)?)?{zone}?",    // 2016-12-14 17:30:47, 2016-12-14T17:30:47+08:00
+    u"{Y}[-/.]{M}",                                                         // 2016-12
+    u"{Y}年{M}月(?:{D}[日号])?(?: ?{h}[时点](?:{mm}分(?:{ss}秒)?)?)?",      // 2016年12月14日 17时30分
+    u"{h}:{mm}(?::{ss}(?:\\.{f})?)?{zone}?",                                // 17:30, 17:30:47.123
+    u"{h}[时点](?:{mm}分(?:{ss}秒)?)?",                                     // 17时30分
+};
+struct Field
+{
+    Spelling name;
+    Spelling pattern;
+};
+inline constexpr Field kTimeFields[] = {
+    {u"{Y}", u"(?:19|20)\\d\\d"},      {u"{MM}", u"(?:0[1-9]|1[0-2])"},         {u"{M}", u"(?:0?[1-9]|1[0-2])"},
+    {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
+    {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
+    {u"{f}", u"\\d{1,9}"},             {u"{zone}", u"(?:Z|[+-](?:[01]\\d|2[0-3]):?[0-5]\\d)"},
+};
+// A flag or a count: 0 or 1, true or false, or a count of at most two digits.
+inline constexpr Spelling kCountShapes[] = {
+    u"(?i:true|false)",
+    u"-?\\d{1,2}",
+};
+// No kept value is longer: a longer one is none.
+inline constexpr qsizetype kLongestKeptValue = 48;
+
+// --- Escapes the mask reads through -------------------------------------------
+
+// HTML's named characters that can stand for a mark ("pwd&equals;x",
+// "{&quot;pwd&quot;:&quot;x&quot;}"); numbered ones ("&#61;", "&#x3D;") are
+// read by their number.
+struct Entity
+{
+    Spelling name;
+    char16_t c;
+};
+inline constexpr Entity kEntities[] = {
+    {u"amp", u'&'},   {u"quot", u'"'},   {u"apos", u'\''},   {u"lt", u'<'},     {u"gt", u'>'},
+    {u"equals", u'='}, {u"colon", u':'}, {u"semi", u';'},    {u"comma", u','},  {u"lpar", u'('},
+    {u"rpar", u')'},  {u"lsqb", u'['},   {u"rsqb", u']'},    {u"lbrack", u'['}, {u"rbrack", u']'},
+    {u"lcub", u'{'},  {u"rcub", u'}'},   {u"lbrace", u'{'},  {u"rbrace", u'}'}, {u"nbsp", u'\u00A0'},
+    {u"commat", u'@'}, {u"percnt", u'%'}, {u"num", u'#'},    {u"sol", u'/'},    {u"quest", u'?'},
+    {u"bsol", u'\\'}, {u"rarr", u'→'},
+};
+
+// =============================================================================
+// Reading the tables
+// =============================================================================
+
+inline bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+inline bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+// Digits as people type them: ASCII and full-width.
+inline bool isDigit(QChar c) { return isAsciiDigit(c) || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19); }
+// A key of the API's kind: "oauthToken", "pay_pwd", "x-token", "a.b".
+inline bool isKeyCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-'; }
+inline bool isLocalPartCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case u'.': case u'_': case u'%': case u'+': case u'-':
+        return true;
+    default:
+        return isAsciiLetter(c) || isAsciiDigit(c);
+    }
+}
+// Where a word ends for a cut or a Chinese key's value: any mark.
+inline bool breaksWord(QChar c) { return has(c, EndsValue | Quote | Opens | Closes); }
+
+inline QStringView view(Spelling s) { return QStringView(s.data(), qsizetype(s.size())); }
+
+// What a key says of its value, read from the key alone.
+enum class Kind : quint8 { Plain, Secret, LoginName };
+enum class Kept : quint8 { Nothing, Time, Count };
+struct KeyKind
+{
+    Kind kind = Kind::Plain;
+    Kept kept = Kept::Nothing;
+    bool password = false;
+    bool result = false;
+    // Whether the value is worth looking for.
+    bool matters() const { return kind != Kind::Plain || kept == Kept::Time; }
+};
+
+bool sameWord(QStringView word, Spelling spelling);
+// Spelled without case or separators ("Card_No", "cardNo" and "card-no" are all
+// "cardno"), at any length.
+QString normalisedKey(QStringView key);
+KeyKind keyKind(QStringView key);
+// keyKind() through a small cache: a hostile text repeats its keys, and a
+// look-up costs less than the verdict.
+KeyKind cachedKeyKind(QStringView key);
+// Whether a key names a password, read from that family's rows alone.
+bool namesPassword(QStringView key);
+
+bool isTimeText(QStringView text);
+bool isCountText(QStringView text);
+// The length of a time at the start of `text` that ends where a value may end, or 0.
+qsizetype leadingTimeLength(QStringView text);
+// Whether a key of `kind` shows `value` as it is.
+bool keeps(const KeyKind &kind, QStringView value);
+
+// A Chinese key of free text: its spelling, and whether it names a person.
+struct ChineseKey
+{
+    Spelling word;
+    bool name;
+};
+// The Chinese key that starts at `at`, the longest that does, or null.
+const ChineseKey *chineseKeyAt(QStringView text, qsizetype at);
+
+} // namespace NvLogMask::Rules

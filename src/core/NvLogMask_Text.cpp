@@ -1,0 +1,980 @@
+#include "NvLogMask.h"
+#include "NvLogMaskRules.h"
+
+#include "core/TextScan.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+// Free text: one scanner reads a text once, from start to end, and finds what
+// to mask by the rules of NvLogMaskRules.h.
+
+namespace NvLogMask {
+
+using namespace Rules;
+
+namespace {
+
+// --- Cuts ---------------------------------------------------------------------
+
+// A stretch [from, to) of the text to replace by `with`.
+struct Cut
+{
+    qsizetype from;
+    qsizetype to;
+    QString with;
+};
+using Cuts = QList<Cut>;
+
+// --- Reading ------------------------------------------------------------------
+
+// The text the mask reads: percent-escapes and HTML's character references
+// decoded ("%3D" and "&#61;" are "=", "%E5%AF%86%E7%A0%81" is "密码", "%253D"
+// twice decoded "="), each character with the position in the written text
+// where it starts. What is found in the reading is masked in the written text,
+// whose other characters keep their own spelling; a decoded secret never
+// reaches the log.
+struct Reading
+{
+    QString text;
+    QList<qsizetype> origin; // empty when nothing was decoded; else text.size() + 1 positions
+
+    qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
+};
+
+// The byte of a percent-escape at `at`, or -1.
+int escapedByte(QStringView text, qsizetype at)
+{
+    if (at + 2 >= text.size() || text.at(at) != u'%')
+        return -1;
+    const int high = TextScan::hexDigit(text.at(at + 1));
+    const int low = TextScan::hexDigit(text.at(at + 2));
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// An escape at `at` and what it stands for; length 0 when there is none.
+struct Decoded
+{
+    QString text;
+    qsizetype length = 0;
+};
+
+Decoded percentEscapeAt(QStringView in, qsizetype at)
+{
+    const int lead = escapedByte(in, at);
+    // A UTF-8 sequence of escapes is one character.
+    const int length = lead < 0 ? 0 : lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                                   : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    QByteArray bytes;
+    for (int i = 0; i < length; ++i) {
+        const int byte = escapedByte(in, at + 3 * i);
+        if (byte < 0 || (i > 0 && (byte & 0xC0) != 0x80))
+            return {};
+        bytes.append(char(byte));
+    }
+    if (length == 0)
+        return {};
+    return {QString::fromUtf8(bytes), 3 * length};
+}
+
+Decoded entityAt(QStringView in, qsizetype at)
+{
+    const qsizetype n = in.size();
+    if (at + 2 >= n || in.at(at) != u'&')
+        return {};
+    qsizetype i = at + 1;
+    if (in.at(i) == u'#') {
+        ++i;
+        const bool hex = i < n && (in.at(i) == u'x' || in.at(i) == u'X');
+        if (hex)
+            ++i;
+        const qsizetype digits = i;
+        char32_t value = 0;
+        while (i < n && i - digits < 7 && (hex ? TextScan::hexDigit(in.at(i)) >= 0 : isAsciiDigit(in.at(i)))) {
+            value = value * (hex ? 16 : 10) + char32_t(TextScan::hexDigit(in.at(i)));
+            ++i;
+        }
+        if (i == digits || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return {};
+        if (i < n && in.at(i) == u';')
+            ++i;
+        return {QString::fromUcs4(&value, 1), i - at};
+    }
+    while (i < n && i - at <= 8 && isAsciiLetter(in.at(i)))
+        ++i;
+    if (i >= n || in.at(i) != u';')
+        return {};
+    const QStringView name = in.mid(at + 1, i - at - 1);
+    for (const Entity &entity : kEntities) {
+        if (name == view(entity.name))
+            return {QString(QChar(entity.c)), i + 1 - at};
+    }
+    return {};
+}
+
+Decoded decodedAt(QStringView in, qsizetype at)
+{
+    const QChar c = in.at(at);
+    return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : Decoded{};
+}
+
+// `in` with one round of escapes decoded into `out`, and where each character
+// of `out` starts in `in`; false when `in` has none.
+bool decodeOnce(QStringView in, QString &out, QList<qsizetype> &origin)
+{
+    qsizetype first = 0;
+    while (first < in.size() && decodedAt(in, first).length == 0)
+        ++first;
+    if (first == in.size())
+        return false;
+    out.reserve(in.size());
+    origin.reserve(in.size() + 1);
+    out.append(in.left(first));
+    for (qsizetype at = 0; at < first; ++at)
+        origin.append(at);
+    qsizetype at = first;
+    while (at < in.size()) {
+        const Decoded decoded = decodedAt(in, at);
+        if (decoded.length == 0) {
+            out.append(in.at(at));
+            origin.append(at);
+            ++at;
+            continue;
+        }
+        for (const QChar c : decoded.text) {
+            out.append(c);
+            origin.append(at);
+        }
+        at += decoded.length;
+    }
+    origin.append(in.size());
+    return true;
+}
+
+Reading readingOf(const QString &text)
+{
+    Reading reading{text, {}};
+    // Twice more at most: an address inside an address inside a parameter.
+    for (int round = 0; round < 3; ++round) {
+        QString decoded;
+        QList<qsizetype> origin;
+        if (!decodeOnce(reading.text, decoded, origin))
+            break;
+        if (!reading.origin.isEmpty()) {
+            for (qsizetype &at : origin)
+                at = reading.origin.at(at);
+        }
+        reading.text = std::move(decoded);
+        reading.origin = std::move(origin);
+    }
+    return reading;
+}
+
+// The written text with the cuts (found in its reading, in order and apart) made.
+QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
+{
+    if (cuts.isEmpty())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const Cut &cut : cuts) {
+        const qsizetype start = reading.written(cut.from);
+        out += QStringView(text).mid(from, start - from);
+        out += cut.with;
+        from = reading.written(cut.to);
+    }
+    out += QStringView(text).mid(from);
+    return out;
+}
+
+// =============================================================================
+// The scanner
+// =============================================================================
+
+// Reads a text once from its start, and finds what to mask as it goes: a key's
+// kind is known from the key before its value is looked for, only a key that
+// says something of its value has it looked for, and a value's end is sought
+// only where the value is then masked or kept, and passed over, never read
+// again. A time under a key that says nothing else is looked for within the
+// few characters a time takes. The one look that is not passed over, a word
+// after a key ("token abc123"), ends at the next blank; no look goes back over
+// more than the blanks before a word. So the cost grows with the text's
+// length, never its square.
+class Scanner
+{
+public:
+    enum class Scope { Everything, Numbers };
+
+    Scanner(QStringView text, Scope scope) : t(text), n(text.size()), m_scope(scope) {}
+
+    Cuts run()
+    {
+        qsizetype localStart = -1; // where the e-mail address being read would start
+        qsizetype i = 0;
+        while (i < n) {
+            const QChar c = t.at(i);
+            if (m_scope == Scope::Everything) {
+                qsizetype next = -1;
+                if ((isAsciiLetter(c) || c == u'_') && i >= m_wordEnd)
+                    next = atWord(i);
+                else if (const ChineseKey *key = chineseKeyAt(t, i))
+                    next = atChineseKey(i, *key);
+                else if (c == u':' && t.mid(i).startsWith(u"://"))
+                    next = afterCredentials(i + 3);
+                if (next > i) {
+                    i = next;
+                    localStart = -1;
+                    m_tagBreak = i - 1;
+                    continue;
+                }
+                if (c == u'<')
+                    m_tagOpen = i;
+                else if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
+                    m_tagBreak = i;
+            }
+            if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))))
+                maskDigitRun(i);
+            if (m_scope == Scope::Everything) {
+                if (isLocalPartCharacter(c)) {
+                    if (localStart < 0)
+                        localStart = i;
+                } else {
+                    if (c == u'@' && localStart >= 0 && domainFollows(i + 1))
+                        maskLocalPart(localStart, i);
+                    localStart = -1;
+                }
+            }
+            ++i;
+        }
+        return std::move(m_cuts);
+    }
+
+private:
+    QStringView t;
+    qsizetype n;
+    Scope m_scope;
+    Cuts m_cuts;
+    qsizetype m_digitsDone = 0; // digit runs before this are masked
+    qsizetype m_wordEnd = 0;    // no word starts before this
+    qsizetype m_previousWordStart = -1;
+    qsizetype m_previousWordEnd = -1;
+    qsizetype m_tagOpen = -1;  // the last "<"
+    qsizetype m_tagBreak = -1; // the last character a tag's name does not hold
+
+    void cut(qsizetype from, qsizetype to, QString with)
+    {
+        // Two that overlap are masked together.
+        if (!m_cuts.isEmpty() && from < m_cuts.last().to) {
+            m_cuts.last().to = std::max(m_cuts.last().to, to);
+            m_cuts.last().with = kMask;
+            return;
+        }
+        m_cuts.append({from, to, std::move(with)});
+    }
+
+    qsizetype skipBlanks(qsizetype at) const
+    {
+        while (at < n && has(t.at(at), Blank))
+            ++at;
+        return at;
+    }
+
+    // --- Quotes ---
+
+    // A quote at `at`: ", ', or a " written inside a text once or more
+    // (\", \\\"); its length and the backslashes before its mark.
+    struct QuoteMark
+    {
+        qsizetype length = 0;
+        qsizetype escapes = 0;
+        QChar mark;
+    };
+    static constexpr qsizetype kDeepestQuote = 15;
+
+    QuoteMark quoteAt(qsizetype at) const
+    {
+        qsizetype i = at;
+        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
+            ++i;
+        if (i >= n)
+            return {};
+        const QChar c = t.at(i);
+        if (c == u'"' || (c == u'\'' && i == at))
+            return {i + 1 - at, i - at, c};
+        return {};
+    }
+
+    // Where the value of the quote `q` that starts at `from` ends: before its
+    // closing quote, or at the end of the line. Inside a text written once
+    // inside another, \" is a quote of the inner text and \\\" one of a text
+    // inside that: a quote closes when the backslashes before it are as many
+    // as its opening's, past any pairs that stand for a backslash.
+    qsizetype quotedEnd(qsizetype from, const QuoteMark &q, qsizetype bound = -1) const
+    {
+        if (bound < 0)
+            bound = n;
+        qsizetype run = 0;
+        for (qsizetype at = from; at < bound; ++at) {
+            const QChar c = t.at(at);
+            if (c == u'\n')
+                return at;
+            if (c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
+                return at - q.escapes;
+            run = c == u'\\' ? run + 1 : 0;
+        }
+        return bound;
+    }
+
+    // --- Values ---
+
+    // How far a value may run from `at`. A value ends at a blank, a
+    // separator of pairs, a quote, a Chinese mark or a closing bracket nobody
+    // opened; a bracket opened inside it holds what it holds up to such an
+    // end. A bracket that opens a value (`groups`) runs to the bracket that
+    // closes it over blanks, separators and quoted texts too, if that bracket
+    // comes within kLongestGroup characters and before the end of a line, an
+    // "&" or the end of a Chinese sentence; `firstGroupEnd` tells where.
+    struct Token
+    {
+        qsizetype end;
+        qsizetype firstGroupEnd = -1;
+    };
+    static constexpr qsizetype kLongestGroup = 256;
+
+    // After the bracket that closes the one at `open`, or -1.
+    qsizetype bracketEnd(qsizetype open) const
+    {
+        const qsizetype bound = std::min(n, open + kLongestGroup);
+        QVarLengthArray<QChar, 8> awaited{partnerOf(t.at(open))};
+        qsizetype i = open + 1;
+        while (i < bound) {
+            const QChar c = t.at(i);
+            if (c == awaited.last()) {
+                awaited.removeLast();
+                if (awaited.isEmpty())
+                    return i + 1;
+                ++i;
+                continue;
+            }
+            const quint16 roles = rolesOf(c);
+            if (roles & Opens) {
+                awaited.append(partnerOf(c));
+                ++i;
+                continue;
+            }
+            if (roles & (EndsGroup | Closes))
+                return -1;
+            if (const QuoteMark q = roles & (Quote | Escapes) ? quoteAt(i) : QuoteMark{}; q.length > 0) {
+                const qsizetype end = quotedEnd(i + q.length, q, bound);
+                if (end >= bound || t.at(end) == u'\n')
+                    return -1;
+                i = end + q.length;
+                continue;
+            }
+            ++i;
+        }
+        return -1;
+    }
+
+    Token token(qsizetype at, bool valueStart, bool groups) const
+    {
+        Token out{at};
+        qsizetype i = at;
+        if (groups && valueStart && at < n && has(t.at(at), Opens | OpensAtStart)) {
+            out.firstGroupEnd = bracketEnd(at);
+            if (out.firstGroupEnd > 0)
+                i = out.firstGroupEnd;
+        }
+        QVarLengthArray<QChar, 8> awaited; // the closers of the brackets open
+        while (i < n) {
+            const QChar c = t.at(i);
+            const quint16 roles = rolesOf(c);
+            if (!awaited.isEmpty() && c == awaited.last()) {
+                awaited.removeLast();
+                ++i;
+                if (awaited.isEmpty() && out.firstGroupEnd < 0 && has(t.at(at), Opens | OpensAtStart))
+                    out.firstGroupEnd = i;
+                continue;
+            }
+            if ((roles & Opens) || ((roles & OpensAtStart) && i == at && valueStart)) {
+                awaited.append(partnerOf(c));
+                ++i;
+                continue;
+            }
+            if (roles & Closes) {
+                // A value that opens with a closer is a value still: "pwd=)S9X7";
+                // a Chinese one there closes a sentence's bracket ("（联系人：）").
+                if (i == at && valueStart && c.unicode() < 0x80 && i + 1 < n && t.at(i + 1).unicode() < 0x80
+                    && !has(t.at(i + 1), EndsValue | Closes | Quote)) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            if (roles & EndsValue)
+                break;
+            ++i;
+        }
+        out.end = i;
+        return out;
+    }
+
+    // A phrase: tokens over blanks, up to the end of the line, a separator of
+    // pairs or the next pair ("userId=7", "money = 100").
+    Token phrase(qsizetype at) const
+    {
+        Token first = token(at, true, true);
+        // A value in brackets is what they hold: "pwd=(S9X7) next".
+        if (first.firstGroupEnd == first.end)
+            return first;
+        // "pinFlag= 密码 = x": a key that a separator follows is the next pair's,
+        // and this value is empty ("password = abc = d" masks "abc").
+        if (followedBySeparator(first.end) && isKeyThatMatters(at, first.end))
+            return {at};
+        qsizetype end = first.end;
+        while (end > at) {
+            const qsizetype next = skipBlanks(end);
+            if (next == end)
+                break;
+            const qsizetype after = token(next, false, true).end;
+            if (after == next)
+                break;
+            if (startsPair(next, after))
+                break;
+            end = after;
+        }
+        first.end = end;
+        return first;
+    }
+
+    // Whether the word [from, to) starts the next pair: it holds a separator
+    // or one follows it, after blanks or a key's closing quote ("userId=7",
+    // "money = 100", "pwd->x", "name\": x").
+    bool startsPair(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype at = from; at < to; ++at) {
+            if (separatorAt(at, false, false) > 0)
+                return true;
+        }
+        // "pwd->x": a separator of two characters that the word's end splits.
+        if (to > from && separatorAt(to - 1, false, false) == 2)
+            return true;
+        if (followedBySeparator(to))
+            return true;
+        const bool word = std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter);
+        const qsizetype next = skipBlanks(to);
+        // "status code: 404", "Error Code=-1001": two words that name a result's code.
+        if (word && next > to) {
+            qsizetype nextEnd = next;
+            while (nextEnd < n && isKeyCharacter(t.at(nextEnd)))
+                ++nextEnd;
+            if (nextEnd > next && followedBySeparator(nextEnd)
+                && keyKind(t.mid(from, to - from).toString() + t.mid(next, nextEnd - next).toString()).result)
+                return true;
+        }
+        // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
+        return word && next > to && t.mid(next).startsWith(u"is") && next + 2 < n && has(t.at(next + 2), Blank)
+               && cachedKeyKind(t.mid(from, to - from)).kind != Kind::Plain;
+    }
+
+    // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
+    bool isKeyThatMatters(qsizetype from, qsizetype to) const
+    {
+        if (from < to && std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter))
+            return cachedKeyKind(t.mid(from, to - from)).matters();
+        for (qsizetype at = from; at < to; ++at) {
+            if (chineseKeyAt(t, at))
+                return true;
+        }
+        return false;
+    }
+
+    // A separator after blanks, or after a key's closing quote ("name\": x").
+    bool followedBySeparator(qsizetype at) const
+    {
+        qsizetype beyond = skipBlanks(at);
+        if (const QuoteMark q = quoteAt(beyond); q.length > 0)
+            beyond = skipBlanks(beyond + q.length);
+        return separatorAt(beyond, false, false) > 0;
+    }
+
+    // Whether [from, to) ends with a separator and blanks ("x；pwd＝ ").
+    bool endsWithSeparator(qsizetype from, qsizetype to) const
+    {
+        while (to > from && has(t.at(to - 1), Blank))
+            --to;
+        return to > from && (has(t.at(to - 1), PairSeparator) || (to - 2 >= from && separatorAt(to - 2, false, false) == 2));
+    }
+
+    // The value to mask [from, to), and where the scan goes on.
+    struct Span
+    {
+        qsizetype from;
+        qsizetype to;
+        qsizetype next;
+    };
+
+    // A value that opens with a bracket keeps the bracket, and the one that
+    // closes it when nothing follows; what is between is the value.
+    Span spanOf(qsizetype at, const Token &tok) const
+    {
+        if (tok.end > at && has(t.at(at), Opens | OpensAtStart))
+            return {at + 1, tok.firstGroupEnd == tok.end ? tok.end - 1 : tok.end, tok.end};
+        return {at, tok.end, tok.end};
+    }
+
+    // A value after a separator: quoted, or a phrase. A text whose quotes do
+    // not pair ("a\":\"x, pwd\": y", "a\":\"x；pwd＝\"y\"") has a quote that
+    // "closes" the value where a key inside it ends or a value inside it
+    // starts: the value runs on over that key's value.
+    Span statedSpan(qsizetype at) const
+    {
+        QuoteMark q = quoteAt(at);
+        Span span = oneValue(at, q);
+        // One value after another, in a loop: a hostile text repeats the shape.
+        while (q.length > 0 && span.to < n && t.at(span.to) != u'\n') {
+            const qsizetype after = skipBlanks(span.to + q.length);
+            const qsizetype separator = separatorAt(after, false, false);
+            qsizetype more = -1;
+            if (separator > 0)
+                more = skipBlanks(after + separator);
+            else if (endsWithSeparator(span.from, span.to))
+                more = span.to;
+            if (more < 0 || more >= n)
+                break;
+            q = quoteAt(more);
+            const Span next = oneValue(more, q);
+            if (next.to <= span.to)
+                break;
+            span.to = next.to;
+            span.next = next.next;
+        }
+        return span;
+    }
+
+    // A value quoted by `q`, or a phrase.
+    Span oneValue(qsizetype at, const QuoteMark &q) const
+    {
+        if (q.length == 0)
+            return spanOf(at, phrase(at));
+        const qsizetype end = quotedEnd(at + q.length, q);
+        return {at + q.length, end, end};
+    }
+
+    // The value [from, to) of a key of `kind`, kept, masked or left to the
+    // scan; where the scan goes on, or -1.
+    qsizetype maskValue(const Span &span, const KeyKind &kind)
+    {
+        if (span.to <= span.from)
+            return -1;
+        if (keeps(kind, t.mid(span.from, span.to - span.from)))
+            return span.next;
+        if (kind.kind == Kind::Plain)
+            return -1;
+        // A card number after "card " is masked whole, not up to its first blank, and as a number.
+        const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
+        if (isDigit(t.at(digits)) && digitRunEnd(digits) > span.to) {
+            const qsizetype end = digitRunEnd(digits);
+            cut(span.from, end, kMask + lastDigits(digits, end));
+            m_digitsDone = end;
+            return std::max(span.next, end);
+        }
+        if (kind.kind == Kind::LoginName) {
+            cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
+            return span.next;
+        }
+        cut(span.from, span.to, kMask);
+        m_digitsDone = std::max(m_digitsDone, span.to);
+        return span.next;
+    }
+
+    // A time under a key that says nothing else: where it ends, quote and
+    // all, or -1. Only the few characters a time takes are read.
+    qsizetype keptTimeEnd(qsizetype at) const
+    {
+        const QuoteMark q = quoteAt(at);
+        const qsizetype from = at + q.length;
+        const qsizetype length = leadingTimeLength(t.mid(from));
+        if (length == 0)
+            return -1;
+        const qsizetype end = from + length;
+        if (q.length == 0)
+            return end;
+        return t.mid(end, q.length) == t.mid(at, q.length) ? end + q.length : -1;
+    }
+
+    qsizetype statedValue(qsizetype at, const KeyKind &kind)
+    {
+        if (kind.kind == Kind::Plain)
+            return kind.kept == Kept::Time ? keptTimeEnd(at) : -1;
+        return maskValue(statedSpan(at), kind);
+    }
+
+    // What follows a key with only a blank between may be a secret, or just
+    // the next word: it is taken for one when it has a digit and four
+    // characters at least ("hunter2", "abc123XYZ", "482913"), not a word
+    // ("expired") or a small count ("2").
+    bool looksLikeSecret(qsizetype from, qsizetype to) const
+    {
+        const QStringView word = t.mid(from, to - from);
+        return word.size() >= 4 && std::any_of(word.begin(), word.end(), isDigit);
+    }
+
+    qsizetype separatorAt(qsizetype at, bool doubleQuotedKey, bool tag) const
+    {
+        if (at >= n)
+            return 0;
+        const QStringView rest = t.mid(at, 2);
+        for (const Separator &separator : kSeparators) {
+            const bool applies = separator.after == After::AnyKey
+                                 || (separator.after == After::DoubleQuotedKey && doubleQuotedKey)
+                                 || (separator.after == After::TagName && tag);
+            if (applies && rest.startsWith(view(separator.spelling)))
+                return qsizetype(separator.spelling.size());
+        }
+        return 0;
+    }
+
+    qsizetype skipQVariant(qsizetype at) const
+    {
+        if (!t.mid(at).startsWith(u"QVariant("))
+            return at;
+        qsizetype end = at + 9;
+        while (end < n && end - at < 48 && isAsciiLetter(t.at(end)))
+            ++end;
+        return end < n && t.at(end) == u',' ? skipBlanks(end + 1) : at;
+    }
+
+    static bool isCopula(QChar c)
+    {
+        return std::find(std::begin(kChineseCopulas), std::end(kChineseCopulas), c.unicode()) != std::end(kChineseCopulas);
+    }
+
+    // Inside "<...": a key there is a tag's name, and ">" its separator.
+    bool inTagName(qsizetype keyStart) const { return m_tagOpen >= 0 && m_tagOpen > m_tagBreak && m_tagOpen < keyStart; }
+
+    // A value after a key [keyStart, keyEnd), for a key written in letters
+    // (`chinese` null) or one of the Chinese keys.
+    qsizetype afterKey(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind, const ChineseKey *chinese)
+    {
+        const QuoteMark closing = quoteAt(keyEnd);
+        qsizetype at = skipBlanks(keyEnd + closing.length);
+        bool stated = false;
+        if (chinese && at < n && isCopula(t.at(at))) {
+            stated = true;
+            at = skipBlanks(at + 1);
+        }
+        const bool tag = closing.length == 0 && inTagName(keyStart);
+        if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag))
+            return statedValue(skipQVariant(skipBlanks(at + separator)), kind);
+        if (chinese) {
+            // 验证码【482913】, 密码"hunter2", 密码是<x>; a name only in the brackets of a
+            // code's kind. Without a copula "<" starts markup: "支付密码<input ...>".
+            if (at < n
+                && ((!chinese->name && (has(t.at(at), Opens) || quoteAt(at).length > 0 || (stated && has(t.at(at), OpensAtStart))))
+                    || t.at(at) == u'【'))
+                return statedValue(at, kind);
+            if (chinese->name)
+                return -1;
+            // The ASCII word after the key, a closing bracket before it too ("验证码)48291").
+            auto wordCharacter = [](QChar c) { return (c.unicode() > 0x20 && c.unicode() < 0x7F && !breaksWord(c)) || isDigit(c); };
+            qsizetype end = at;
+            if (end + 1 < n && t.at(end).unicode() < 0x7F && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
+                ++end;
+            while (end < n && wordCharacter(t.at(end)))
+                ++end;
+            return stated || looksLikeSecret(at, end) ? maskValue({at, end, end}, kind) : -1;
+        }
+        // In words: "password is hunter2", "password+is+hunter2", "token abc123XYZ", "Bearer eyJ...".
+        if (kind.kind == Kind::Plain)
+            return -1;
+        auto spaces = [this](qsizetype from) {
+            while (from < n && (has(t.at(from), Blank) || t.at(from) == u'+'))
+                ++from;
+            return from;
+        };
+        at = spaces(keyEnd);
+        if (at < n && isCopula(t.at(at))) // "pwd是hunter2", "token为空"
+            at = spaces(at + 1);
+        if (at == keyEnd || at >= n)
+            return -1;
+        if (t.mid(at).startsWith(u"is") && spaces(at + 2) > at + 2)
+            return statedValue(spaces(at + 2), kind);
+        // A word, quoted or up to the next blank, whatever bracket it opens.
+        const QuoteMark q = quoteAt(at);
+        const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
+        const bool bearer = t.mid(keyStart, keyEnd - keyStart).compare(u"bearer", Qt::CaseInsensitive) == 0;
+        return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
+    }
+
+    // "Error Code=-1001", "status code 404": the word before a plain "code"
+    // tells a result's code from a one-time code.
+    bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
+    {
+        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
+        if (key.compare(u"code", Qt::CaseInsensitive) != 0)
+            return false;
+        qsizetype before = keyStart;
+        while (before > 0 && has(t.at(before - 1), Blank))
+            --before;
+        if (before == keyStart || before != m_previousWordEnd)
+            return false;
+        return keyKind(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart).toString() + key.toString()).result;
+    }
+
+    qsizetype atWord(qsizetype start)
+    {
+        qsizetype end = start;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        m_wordEnd = end;
+        // "password->", "password." : the key's own characters end with a letter or digit.
+        qsizetype keyEnd = end;
+        while (keyEnd > start + 1 && (t.at(keyEnd - 1) == u'-' || t.at(keyEnd - 1) == u'.'))
+            --keyEnd;
+        qsizetype next = -1;
+        const KeyKind kind = cachedKeyKind(t.mid(start, keyEnd - start));
+        if (kind.matters() && !namesStatusCode(start, keyEnd)) {
+            // The scan passes over the key with its value: a number that starts
+            // in the key ("payee138 0013 8000") is masked first.
+            for (qsizetype at = start + 1; at < end; ++at) {
+                if (isDigit(t.at(at)) && !isDigit(t.at(at - 1)) && at >= m_digitsDone)
+                    maskDigitRun(at);
+            }
+            next = afterKey(start, keyEnd, kind, nullptr);
+        }
+        m_previousWordStart = start;
+        m_previousWordEnd = keyEnd;
+        return next;
+    }
+
+    qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
+    {
+        const qsizetype end = start + qsizetype(key.word.size());
+        const qsizetype next = afterKey(start, end, {Kind::Secret, Kept::Nothing}, &key);
+        return next > start ? next : end;
+    }
+
+    // The user and password of a URL ("https://user:secret@host/").
+    qsizetype afterCredentials(qsizetype from)
+    {
+        qsizetype end = from;
+        while (end < n && !t.at(end).isSpace() && !QStringView(u"/?#@\"'<>").contains(t.at(end)))
+            ++end;
+        if (end == from || end >= n || t.at(end) != u'@')
+            return -1;
+        cut(from, end, kMask);
+        return end;
+    }
+
+    // --- Numbers ---
+
+    qsizetype groupEnd(qsizetype at) const
+    {
+        while (at < n && isDigit(t.at(at)))
+            ++at;
+        return at;
+    }
+
+    // The end of the group after the one ending at `end`, or -1.
+    qsizetype nextGroupEnd(qsizetype end) const
+    {
+        if (end < 0 || end + 1 >= n || !has(t.at(end), GroupSeparator) || !isDigit(t.at(end + 1)))
+            return -1;
+        return groupEnd(end + 1);
+    }
+
+    // A run of kLongDigitRun digits or more, or a number in groups of one of
+    // kGroupedNumbers' shapes, starting at `start`: its end, or `start`.
+    qsizetype digitRunEnd(qsizetype start) const
+    {
+        std::array<qsizetype, 4> ends{};
+        std::array<qsizetype, 4> lengths{};
+        ends[0] = groupEnd(start);
+        lengths[0] = ends[0] - start;
+        if (lengths[0] >= kLongDigitRun)
+            return ends[0];
+        int groups = 1;
+        for (; groups < 4; ++groups) {
+            const qsizetype end = nextGroupEnd(ends[groups - 1]);
+            if (end < 0)
+                break;
+            ends[groups] = end;
+            lengths[groups] = end - ends[groups - 1] - 1;
+        }
+        for (const GroupedNumber &shape : kGroupedNumbers) {
+            if (groups < shape.count)
+                continue;
+            bool same = true;
+            for (int g = 0; g < shape.count; ++g)
+                same = same && lengths[g] == shape.groups[g];
+            if (!same)
+                continue;
+            qsizetype end = ends[shape.count - 1];
+            if (shape.card) {
+                qsizetype next = nextGroupEnd(end);
+                while (next >= 0 && next - end - 1 == 4) {
+                    end = next;
+                    next = nextGroupEnd(end);
+                }
+                if (next >= 0 && next - end - 1 <= 3)
+                    end = next;
+            }
+            return end;
+        }
+        return start;
+    }
+
+    // The last four digits stay, enough to tell two cards apart.
+    QString lastDigits(qsizetype start, qsizetype end) const
+    {
+        QString tail;
+        for (qsizetype at = end; at > start && tail.size() < 4; --at) {
+            if (isDigit(t.at(at - 1)))
+                tail.prepend(t.at(at - 1));
+        }
+        return tail;
+    }
+
+    void maskDigitRun(qsizetype start)
+    {
+        const qsizetype end = digitRunEnd(start);
+        if (end == start)
+            return;
+        cut(start, end, kMask + lastDigits(start, end));
+        m_digitsDone = end;
+    }
+
+    // --- E-mail addresses ---
+
+    // A domain after an e-mail address's "@": labels and a top level of two
+    // letters at least ("example.com").
+    bool domainFollows(qsizetype at) const
+    {
+        qsizetype label = 0;
+        for (; at < n; ++at) {
+            const QChar c = t.at(at);
+            if (isAsciiLetter(c) || isAsciiDigit(c) || c == u'-') {
+                ++label;
+            } else if (c == u'.' && label > 0) {
+                if (at + 2 < n && isAsciiLetter(t.at(at + 1)) && isAsciiLetter(t.at(at + 2)))
+                    return true;
+                label = 0;
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // The domain stays: it tells a mail provider, not a person.
+    void maskLocalPart(qsizetype from, qsizetype to)
+    {
+        while (!m_cuts.isEmpty() && m_cuts.last().from >= from)
+            m_cuts.removeLast();
+        cut(from, to, kMask);
+    }
+};
+
+QString maskedIn(const QString &text, Scanner::Scope scope)
+{
+    if (text.isEmpty())
+        return text;
+    if (scope == Scanner::Scope::Numbers)
+        return applied(text, Reading{text, {}}, Scanner(text, scope).run());
+    const Reading reading = readingOf(text);
+    return applied(text, reading, Scanner(reading.text, scope).run());
+}
+
+// Where a kept part may end: after white space, a separator, a quote or a
+// mark, but not between the groups of a number.
+bool breaksAfter(QStringView text, qsizetype at)
+{
+    const QChar c = text.at(at - 1);
+    if (!(breaksWord(c) || has(c, PairSeparator)))
+        return false;
+    return !(has(c, GroupSeparator) && at >= 2 && isDigit(text.at(at - 2)));
+}
+
+// How much of `text` a line with room for `room` characters keeps: all of it,
+// or up to a break, so that no word, number in groups or escape is cut in two
+// and the kept part masks as it would within the whole ("pwd=hun" still
+// shows its key, "138001" is not left of a phone number). A word longer than
+// a key or an address is cut where the room ends, but not in its digits nor
+// between the halves of a character.
+qsizetype keptLength(QStringView text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text.size();
+    if (room <= 0)
+        return 0;
+    constexpr qsizetype kLongestWord = 64;
+    for (qsizetype at = room; at > 0 && room - at <= kLongestWord; --at) {
+        if (breaksAfter(text, at))
+            return at;
+    }
+    qsizetype at = room;
+    while (at > 0 && (isDigit(text.at(at - 1)) || text.at(at - 1).isHighSurrogate()))
+        --at;
+    return at;
+}
+
+// A masked text cut to `limit` once more (masks are longer than some values
+// they hide), between characters.
+void truncateWhole(QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return;
+    text.truncate(limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : std::max<qsizetype>(limit, 0));
+}
+
+} // namespace
+
+bool isSecretKey(const QString &key) { return keyKind(key).kind == Kind::Secret; }
+
+QString maskedLoginName(const QString &value)
+{
+    // A phone number used as the name keeps its last four digits, as it does
+    // anywhere; a name that only holds a number among other things is a name;
+    // a text with marks or blanks in it is no name (its end may be another
+    // secret's) and is masked whole.
+    const QString digits = maskedDigits(value);
+    const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
+    if (digits != value && number)
+        return digits;
+    const bool word = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
+    return word ? maskedPersonal(value) : kMask;
+}
+
+QString maskedDigits(const QString &text) { return maskedIn(text, Scanner::Scope::Numbers); }
+
+QString maskedPersonal(const QString &value) { return value.size() > 4 ? kMask + value.right(2) : kMask; }
+
+QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::Everything); }
+
+QString maskedText(const QString &text, qsizetype limit, bool *whole)
+{
+    const qsizetype kept = keptLength(text, limit);
+    QString out = maskedText(kept == text.size() ? text : text.left(kept));
+    bool complete = kept == text.size();
+    if (out.size() > limit) {
+        truncateWhole(out, limit);
+        complete = false;
+    }
+    if (whole)
+        *whole = complete;
+    return out;
+}
+
+QString maskedUrl(const QString &url)
+{
+    // The parameters of the query and of the fragment, split by "&" or ";",
+    // the credentials before the host, and whatever the values hold.
+    return maskedText(url);
+}
+
+QString maskedUrl(const QString &url, qsizetype limit, bool *whole) { return maskedText(url, limit, whole); }
+
+} // namespace NvLogMask
