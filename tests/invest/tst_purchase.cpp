@@ -88,7 +88,7 @@ private:
 
     ViewController *top() const { return m_nav->topViewController(); }
 
-    // The figure a row of the form shows ("剩余可购金额", "可用余额").
+    // The figure a row of the form shows ("剩余可购金额", "投资区间", "可用余额").
     static QString formFigure(TenderTableView *form, const QString &title)
     {
         for (int section = 0; section < 3; ++section) {
@@ -662,22 +662,58 @@ private Q_SLOTS:
     }
 
     // Until the form is prepared, and when preparing fails, what is left to
-    // buy and the balance are not known: they read as such, never as 0.00元.
+    // buy, the amounts one may invest and the balance are not known: they read
+    // as such, never as 0.00元 or as "no limit". "不限" stands only for a
+    // bound the answer left open.
+    void figuresNotYetKnown_data()
+    {
+        QTest::addColumn<QString>("answer"); // "held", "failed", "good" or "no upper bound"
+        QTest::addColumn<QString>("remaining");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("balance");
+        // 稳盈宝QV2405001: 200,000 at 62.5 %, 100 at least, the whole loan at most.
+        QTest::newRow("before the answer") << "held" << "----" << "----" << "----";
+        QTest::newRow("after a failed preparing call") << "failed" << "----" << "----" << "----";
+        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.06元";
+        QTest::newRow("an answer without an upper bound") << "no upper bound" << "75,000.00元" << "100.00元-不限"
+                                                          << "20,386.06元";
+    }
     void figuresNotYetKnown()
     {
-        m_app->server().setOverride(QStringLiteral("/app/invest/toInvest.html"),
-                                    SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        QFETCH(QString, answer);
+        QFETCH(QString, remaining);
+        QFETCH(QString, range);
+        QFETCH(QString, balance);
+        const QString path = QStringLiteral("/app/invest/toInvest.html");
+        QString uuid;
+        {
+            auto guard = m_app->state().lock();
+            QJsonArray &products = m_app->state().market.products;
+            QJsonObject first = products.at(0).toObject();
+            uuid = first.value("uuid").toString();
+            if (answer == QLatin1String("no upper bound")) {
+                first.insert("maxAmount", 0);
+                products.replace(0, first);
+            }
+        }
+        if (answer == QLatin1String("held"))
+            m_app->server().holdAnswers(path);
+        else if (answer == QLatin1String("failed"))
+            m_app->server().setOverride(path, SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
         PurchaseProductsVC *screen = openPurchase(0);
         QVERIFY(screen);
         TenderTableView *form = screen->tableView();
-        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
-        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 10000);
-        QVERIFY(!screen->viewModel().has_value());
-        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
+        if (answer == QLatin1String("held"))
+            QTRY_COMPARE_WITH_TIMEOUT(m_app->server().heldCount(), 1, 10000);
+        else if (answer == QLatin1String("failed"))
+            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        QCOMPARE(screen->viewModel().has_value(), remaining != QLatin1String("----"));
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), remaining);
+        QCOMPARE(formFigure(form, QStringLiteral("投资区间")), range);
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), balance);
     }
 
     void dialogsBeforeThePage()
