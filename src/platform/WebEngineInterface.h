@@ -28,6 +28,8 @@ public:
     virtual ~PageClient() = default;
     // Asked before every navigation; false cancels it.
     virtual bool pageNavigationRequested(const QUrl &url, int kind, bool isMainFrame) = 0;
+    // A main-frame load begins; also a navigation that the engine counts as
+    // part of the load under way when that load's document was ready.
     virtual void pageLoadStarted() = 0;
     // The document of the load last started has arrived and its DOM is
     // ready (what it loads after, pictures and scripts, may still come).

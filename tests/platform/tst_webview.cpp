@@ -1,8 +1,8 @@
 // The real web view from the quorvel_webengine plug-in against the sandbox:
 // certificate trust through the configured CA, return links ("mobile:")
 // reaching the navigation policy and being cancelled, what a broken answer
-// or a refused connection says about the request, and a load stopped at its
-// deadline.
+// or a refused connection says about the request, a load stopped at its
+// deadline, and a page that outlives it because its document came in time.
 #include "platform/Application.h"
 #include "platform/MainQueue.h"
 #include "platform/WebView.h"
@@ -11,7 +11,6 @@
 #include "support/TestAppHome.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -29,6 +28,19 @@ struct Navigation {
     bool isMainFrame;
 };
 
+// A proxy in front of the sandbox for the app's pages, whose answers a test
+// holds, and the app's clock manual, while it lasts.
+struct HoldingProxy {
+    explicit HoldingProxy(SandboxFixture &sandbox)
+        : proxy(sandbox.server())
+    {
+        proxy.routeAppThrough();
+        Clock::setManual(true);
+    }
+    ~HoldingProxy() { Clock::setManual(false); }
+    CuttingProxy proxy;
+};
+
 } // namespace
 
 class TestWebView : public QObject
@@ -38,9 +50,10 @@ class TestWebView : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
 
-    std::unique_ptr<WebView> makeView(QList<Navigation> &navigations)
+    std::unique_ptr<WebView> makeView(QList<Navigation> &navigations, double loadDeadline = 0)
     {
         std::unique_ptr<WebView> view(WebView::create());
+        view->setLoadDeadline(loadDeadline);
         view->resize(375, 603);
         view->show();
         WebView *raw = view.get();
@@ -146,16 +159,13 @@ private Q_SLOTS:
         sandbox->addRoute("/test/next.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("下一页"), QStringLiteral("<p>ok</p>"));
         });
-        CuttingProxy proxy(sandbox.server());
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
-        proxy.routeAppThrough();
         proxy.hold(QStringLiteral("/test/stalled.html"));
-        Clock::setManual(true);
-        auto manual = qScopeGuard([] { Clock::setManual(false); });
 
         QList<Navigation> navigations;
-        auto view = makeView(navigations);
-        view->setLoadDeadline(15);
+        auto view = makeView(navigations, 15);
         QSignalSpy started(view.get(), &WebView::loadStarted);
         QSignalSpy finished(view.get(), &WebView::loadFinished);
         QSignalSpy failed(view.get(), &WebView::loadFailed);
@@ -194,10 +204,10 @@ private Q_SLOTS:
     // A page whose document has arrived and can be used (its DOM is ready)
     // is not stopped at its deadline while a picture or a script it loads
     // asynchronously is held: no failure, and the held request still open.
-    // Its own anchors and history entries are no new load. The page's own
-    // scripts see nothing of what tells the view. A script
-    // the parser waits for keeps the document from being ready: that page
-    // is stopped at its deadline as one whose document never came.
+    // Its own anchors and history entries are no new load, and its scripts
+    // see nothing of what tells the view. A script the parser waits for
+    // keeps the document from being ready: that page is stopped at its
+    // deadline as one whose document never came.
     void aUsablePageOutlivesItsDeadline_data()
     {
         QTest::addColumn<QString>("held");
@@ -230,16 +240,13 @@ private Q_SLOTS:
                 return SandboxReply{200, "var loaded = true;", "text/javascript"};
             });
         }
-        CuttingProxy proxy(sandbox.server());
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
-        proxy.routeAppThrough();
         proxy.hold(held);
-        Clock::setManual(true);
-        auto manual = qScopeGuard([] { Clock::setManual(false); });
 
         QList<Navigation> navigations;
-        auto view = makeView(navigations);
-        view->setLoadDeadline(15);
+        auto view = makeView(navigations, 15);
         QSignalSpy ready(view.get(), &WebView::documentReady);
         QSignalSpy finished(view.get(), &WebView::loadFinished);
         QSignalSpy failed(view.get(), &WebView::loadFailed);
@@ -306,18 +313,15 @@ private Q_SLOTS:
         sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("支付"), QStringLiteral("<p id=\"message\">投资成功</p>"));
         });
-        CuttingProxy proxy(sandbox.server());
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
-        proxy.routeAppThrough();
         proxy.hold(QStringLiteral("/test/stalled.html"));
         if (pictureHeld)
             proxy.hold(QStringLiteral("/images/bank/icbc.png"));
-        Clock::setManual(true);
-        auto manual = qScopeGuard([] { Clock::setManual(false); });
 
         QList<Navigation> navigations;
-        auto view = makeView(navigations);
-        view->setLoadDeadline(15);
+        auto view = makeView(navigations, 15);
         QSignalSpy started(view.get(), &WebView::loadStarted);
         QSignalSpy ready(view.get(), &WebView::documentReady);
         QSignalSpy failed(view.get(), &WebView::loadFailed);
