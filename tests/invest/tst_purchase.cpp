@@ -661,6 +661,70 @@ private Q_SLOTS:
         QCOMPARE(proxy->heldCount(), 1);
     }
 
+    // A money page whose document has come and can be used stays when a
+    // picture or a script of it is held past the deadline (in the real
+    // engine, the proxy holding that answer): no unknown outcome is said, no
+    // spinner stays over the form, the held request is not given up, and
+    // the form still does its work. A page whose document is held is
+    // stopped: see moneyPagesThatNeverAnswer.
+    void moneyPageUsableWhileItsPartsAreHeld_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("the bank's logo") << "/images/bank/icbc.png";
+        QTest::newRow("the form's script") << "/sandbox/form.js";
+    }
+    void moneyPageUsableWhileItsPartsAreHeld()
+    {
+        QFETCH(QString, held);
+        std::unique_ptr<CuttingProxy> proxy = throughProxy();
+        QVERIFY(proxy);
+        proxy->hold(held);
+        QString session;
+        {
+            auto guard = m_app->state().lock();
+            session = m_app->state().issueSessionId("cash/" + m_app->state().demoUserId);
+        }
+        Clock::setManual(true);
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        m_nav->push(new DetailStandIn, false);
+        const QString path = QStringLiteral("/app/account/doCash.html");
+        const QString url = NvAppService::sharedInstance().urlForWebView(
+            path, {{QStringLiteral("ifweb"), QStringLiteral("1")}, {QStringLiteral("session_id"), session},
+                   {QStringLiteral("money"), QStringLiteral("100.00")}, {QStringLiteral("bank_no"), QStringLiteral("6222021234567890123")},
+                   {QStringLiteral("bank"), QStringLiteral("中国工商银行")}, {QStringLiteral("routFlag"), QStringLiteral("N")}});
+        auto *page = qobject_cast<NVWebViewVC *>(
+            ProductPageJumpMethod::jumpToPayWebviewVC(top(), url, QStringLiteral("提现"), QStringLiteral("提现记录")));
+        QVERIFY(page);
+        flushEvents();
+        auto *engine = qobject_cast<EngineWebView *>(page->webView());
+        QVERIFY(engine);
+        QSignalSpy ready(engine, &WebView::documentReady);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        Hud::clearHistory();
+
+        Clock::advance(NVWebViewVC::moneyPageDeadline() + 0.1);
+        QTest::qWait(300); // room for a stop to close the held request
+        QVERIFY(Hud::history().isEmpty());
+        QVERIFY(engine->message().isEmpty());
+        QCOMPARE(top(), static_cast<ViewController *>(page));
+        QCOMPARE(proxy->heldClosedCount(), 0);
+        QCOMPARE(engine->title(), QStringLiteral("提现"));
+
+        // Still the person's to use: the password sent, the 100.00 leave the
+        // balance of 20,386.06.
+        engine->runJavaScript(QStringLiteral("document.getElementById('password').value = '%1';"
+                                             "document.getElementById('submit').click();").arg(kPayPassword));
+        const auto balance = [this] {
+            auto guard = m_app->state().lock();
+            return m_app->account().useMoney;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.06, 30000);
+        QCOMPARE(m_app->requestCount(path), 2);
+    }
+
     // Until the form is prepared, and when preparing fails, what is left to
     // buy, the amounts one may invest and the balance are not known: they read
     // as such, never as 0.00元 or as "no limit". "不限" stands only for a
