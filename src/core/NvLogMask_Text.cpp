@@ -1,4 +1,5 @@
 #include "NvLogMask.h"
+#include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
 
 #include "core/TextScan.h"
@@ -13,6 +14,7 @@
 namespace NvLogMask {
 
 using namespace Rules;
+using Reads::CountedText;
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Reading
 };
 
 // The byte of a percent-escape at `at`, or -1.
-int escapedByte(QStringView text, qsizetype at)
+int escapedByte(const CountedText &text, qsizetype at)
 {
     if (at + 2 >= text.size() || text.at(at) != u'%')
         return -1;
@@ -60,7 +62,7 @@ struct Decoded
     qsizetype length = 0;
 };
 
-Decoded percentEscapeAt(QStringView in, qsizetype at)
+Decoded percentEscapeAt(const CountedText &in, qsizetype at)
 {
     const int lead = escapedByte(in, at);
     // A UTF-8 sequence of escapes is one character.
@@ -78,7 +80,7 @@ Decoded percentEscapeAt(QStringView in, qsizetype at)
     return {QString::fromUtf8(bytes), 3 * length};
 }
 
-Decoded entityAt(QStringView in, qsizetype at)
+Decoded entityAt(const CountedText &in, qsizetype at)
 {
     const qsizetype n = in.size();
     if (at + 2 >= n || in.at(at) != u'&')
@@ -113,7 +115,7 @@ Decoded entityAt(QStringView in, qsizetype at)
     return {};
 }
 
-Decoded decodedAt(QStringView in, qsizetype at)
+Decoded decodedAt(const CountedText &in, qsizetype at)
 {
     const QChar c = in.at(at);
     return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : Decoded{};
@@ -121,7 +123,7 @@ Decoded decodedAt(QStringView in, qsizetype at)
 
 // `in` with one round of escapes decoded into `out`, and where each character
 // of `out` starts in `in`; false when `in` has none.
-bool decodeOnce(QStringView in, QString &out, QList<qsizetype> &origin)
+bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
 {
     qsizetype first = 0;
     while (first < in.size() && decodedAt(in, first).length == 0)
@@ -159,7 +161,7 @@ Reading readingOf(const QString &text)
     for (int round = 0; round < 3; ++round) {
         QString decoded;
         QList<qsizetype> origin;
-        if (!decodeOnce(reading.text, decoded, origin))
+        if (!decodeOnce(CountedText(reading.text), decoded, origin))
             break;
         if (!reading.origin.isEmpty()) {
             for (qsizetype &at : origin)
@@ -176,16 +178,17 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 {
     if (cuts.isEmpty())
         return text;
+    const CountedText written(text);
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
     for (const Cut &cut : cuts) {
         const qsizetype start = reading.written(cut.from);
-        out += QStringView(text).mid(from, start - from);
+        out += written.mid(from, start - from);
         out += cut.with;
         from = reading.written(cut.to);
     }
-    out += QStringView(text).mid(from);
+    out += written.mid(from, written.size() - from);
     return out;
 }
 
@@ -219,9 +222,9 @@ public:
                 qsizetype next = -1;
                 if ((isAsciiLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t, i))
+                else if (const ChineseKey *key = chineseKeyAt(t.forLookUp(), i))
                     next = atChineseKey(i, *key);
-                else if (c == u':' && t.mid(i).startsWith(u"://"))
+                else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
                 if (next > i) {
                     i = next;
@@ -252,7 +255,7 @@ public:
     }
 
 private:
-    QStringView t;
+    CountedText t; // every read of the text passes here, and is counted
     qsizetype n;
     Scope m_scope;
     Cuts m_cuts;
@@ -463,7 +466,8 @@ private:
             return true;
         if (followedBySeparator(to))
             return true;
-        const bool word = std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter);
+        const QStringView written = t.mid(from, to - from);
+        const bool word = std::all_of(written.begin(), written.end(), isKeyCharacter);
         const qsizetype next = skipBlanks(to);
         // "status code: 404", "Error Code=-1001": two words that name a result's code.
         if (word && next > to) {
@@ -475,17 +479,18 @@ private:
                 return true;
         }
         // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
-        return word && next > to && t.mid(next).startsWith(u"is") && next + 2 < n && has(t.at(next + 2), Blank)
+        return word && next > to && t.mid(next, 2) == u"is" && next + 2 < n && has(t.at(next + 2), Blank)
                && cachedKeyKind(t.mid(from, to - from)).kind != Kind::Plain;
     }
 
     // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
     bool isKeyThatMatters(qsizetype from, qsizetype to) const
     {
-        if (from < to && std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter))
-            return cachedKeyKind(t.mid(from, to - from)).matters();
+        const QStringView written = t.mid(from, to - from);
+        if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
+            return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
-            if (chineseKeyAt(t, at))
+            if (chineseKeyAt(t.forLookUp(), at))
                 return true;
         }
         return false;
@@ -596,7 +601,7 @@ private:
     {
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
-        const qsizetype length = leadingTimeLength(t.mid(from));
+        const qsizetype length = leadingTimeLength(t.mid(from, kLongestKeptValue + 1));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -639,7 +644,7 @@ private:
 
     qsizetype skipQVariant(qsizetype at) const
     {
-        if (!t.mid(at).startsWith(u"QVariant("))
+        if (t.mid(at, 9) != u"QVariant(")
             return at;
         qsizetype end = at + 9;
         while (end < n && end - at < 48 && isAsciiLetter(t.at(end)))
@@ -700,7 +705,7 @@ private:
             at = spaces(at + 1);
         if (at == keyEnd || at >= n)
             return -1;
-        if (t.mid(at).startsWith(u"is") && spaces(at + 2) > at + 2)
+        if (t.mid(at, 2) == u"is" && spaces(at + 2) > at + 2)
             return statedValue(spaces(at + 2), kind);
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
@@ -890,7 +895,7 @@ QString maskedIn(const QString &text, Scanner::Scope scope)
 
 // Where a kept part may end: after white space, a separator, a quote or a
 // mark, but not between the groups of a number.
-bool breaksAfter(QStringView text, qsizetype at)
+bool breaksAfter(const CountedText &text, qsizetype at)
 {
     const QChar c = text.at(at - 1);
     if (!(breaksWord(c) || has(c, PairSeparator)))
@@ -904,7 +909,7 @@ bool breaksAfter(QStringView text, qsizetype at)
 // shows its key, "138001" is not left of a phone number). A word longer than
 // a key or an address is cut where the room ends, but not in its digits nor
 // between the halves of a character.
-qsizetype keptLength(QStringView text, qsizetype room)
+qsizetype keptLength(const CountedText &text, qsizetype room)
 {
     if (text.size() <= room)
         return text.size();
@@ -944,7 +949,9 @@ QString maskedLoginName(const QString &value)
     const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
     if (digits != value && number)
         return digits;
-    const bool word = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
+    const CountedText name(value);
+    const QStringView written = name.mid(0, name.size());
+    const bool word = std::all_of(written.begin(), written.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
     return word ? maskedPersonal(value) : kMask;
 }
 
@@ -956,7 +963,7 @@ QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::
 
 QString maskedText(const QString &text, qsizetype limit, bool *whole)
 {
-    const qsizetype kept = keptLength(text, limit);
+    const qsizetype kept = keptLength(CountedText(text), limit);
     QString out = maskedText(kept == text.size() ? text : text.left(kept));
     bool complete = kept == text.size();
     if (out.size() > limit) {

@@ -3,6 +3,10 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QVariantHash>
+
+#include <functional>
+#include <limits>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +50,32 @@ class TestLogMask : public QObject
                            + QStringLiteral("\n    ") + line + QStringLiteral("\n    ") + cut;
         }
         return out;
+    }
+
+    // What masking reads while `work` runs.
+    static qint64 reads(const std::function<void()> &work)
+    {
+        NvLogMask::resetCharactersRead();
+        work();
+        return NvLogMask::charactersRead();
+    }
+
+    // The most a masking reads of a text, a character: a value's look ahead
+    // for the bracket that closes it, the rounds of decoding, the look-ups.
+    static constexpr qint64 kReadsPerCharacter = 64;
+
+    // Reads that grow with the size, not its square: four times the size,
+    // at most about four times the reads, and never more than
+    // kReadsPerCharacter a character.
+    static void verifyLinear(qint64 small, qsizetype smallSize, qint64 large, qsizetype largeSize)
+    {
+        QVERIFY2(small >= smallSize, qPrintable(QStringLiteral("%1 characters read of %2").arg(small).arg(smallSize)));
+        const double growth = double(large) / double(small);
+        const double sizes = double(largeSize) / double(smallSize);
+        QVERIFY2(large <= qint64(sizes * 1.125 * double(small)) + 1000,
+                 qPrintable(QStringLiteral("%1 times the text, %2 times the reads (%3 and %4)").arg(sizes).arg(growth).arg(small).arg(large)));
+        QVERIFY2(large <= kReadsPerCharacter * largeSize,
+                 qPrintable(QStringLiteral("%1 reads a character").arg(double(large) / double(largeSize))));
     }
 
     static void verifyCases(const QList<LogMaskCases::Case> &cases)
@@ -309,9 +339,9 @@ private Q_SLOTS:
     // Masking reads a text once: however a hostile server shapes its
     // message (a time key repeated with no time after it, a value opening a
     // bracket it never closes, a phrase that stops before the next pair),
-    // four times the text costs about four times as much, not sixteen. Timed
-    // as a ratio of two sizes, each the fastest of a few runs of enough work
-    // to rise above the timer's noise.
+    // four times the text is about four times the reading, not sixteen, and
+    // no shape is read more than kReadsPerCharacter times a character.
+    // Counted, not timed: the timings are benchmarks/bench_logmask's.
     void costGrowsWithTheText_data()
     {
         QTest::addColumn<QString>("shape");
@@ -322,26 +352,74 @@ private Q_SLOTS:
     {
         QFETCH(QString, shape);
         const auto sized = [&shape](qsizetype size) { return shape.repeated(size / shape.size() + 1).left(size); };
-        const QString small = sized(20000);
-        const QString large = sized(80000);
-        // Enough work for each run to take some milliseconds.
-        QElapsedTimer calibration;
-        calibration.start();
-        NvLogMask::maskedText(small);
-        const int runs = int(std::clamp<qint64>(2000000 / std::max<qint64>(calibration.nsecsElapsed(), 1), 1, 50));
-        const auto fastest = [runs](const QString &text) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                QElapsedTimer timer;
-                timer.start();
-                for (int i = 0; i < runs; ++i)
-                    NvLogMask::maskedText(text);
-                best = std::min(best, timer.nsecsElapsed());
+        const qint64 small = reads([&] { NvLogMask::maskedText(sized(20000)); });
+        const qint64 large = reads([&] { NvLogMask::maskedText(sized(80000)); });
+        verifyLinear(small, 20000, large, 80000);
+    }
+
+    // The same for maps and answers, described whole, masked as data, or as
+    // far as a line goes: rows of a page, members of one object, lists in
+    // lists, long texts; and a line of 4,096 characters reads as much of an
+    // answer 16 times as large.
+    void describedCostGrowsWithTheAnswer_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("rows of a page") << 0;
+        QTest::newRow("members of one object") << 1;
+        QTest::newRow("lists in lists") << 2;
+        QTest::newRow("long texts") << 3;
+    }
+    void describedCostGrowsWithTheAnswer()
+    {
+        QFETCH(int, form);
+        const auto answerOf = [form](int n) {
+            QJsonArray rows;
+            QJsonObject members;
+            for (int i = 0; i < n; ++i) {
+                rows.append(QJsonObject{{"id", QStringLiteral("u%1").arg(i)}, {"mobile", "13800138000"}, {"addTime", "2016-12-14 17:30:47"}, {"pwd", "x"},
+                                        {"username", "quorveldemo"}, {"remark", "pwd=x ts= a@b.cn"}, {"hasPwd", 1}});
+                members.insert(QStringLiteral("k%1").arg(i, 6, 10, QLatin1Char('0')), i % 2 ? QJsonValue("a=b ") : QJsonValue(i));
             }
-            return double(best);
+            members.insert(QStringLiteral("password"), "x");
+            switch (form) {
+            case 0:
+                return QJsonObject{{"resCode", 1}, {"resData", QJsonObject{{"list", rows}}}};
+            case 1:
+                return members;
+            case 2: {
+                QJsonArray lists;
+                for (int i = 0; i < n; ++i)
+                    lists.append(QJsonArray{QJsonArray{"13800138000", i}, QJsonObject{{"pwd", "x"}}, QJsonArray{}});
+                return QJsonObject{{"lists", lists}};
+            }
+            default:
+                return QJsonObject{{"resMsg", QStringLiteral("pwd=(a b ").repeated(n)}, {"token", QStringLiteral("t").repeated(n)},
+                                   {QStringLiteral("a:").repeated(n), 1}};
+            }
         };
-        const double ratio = fastest(large) / fastest(small);
-        QVERIFY2(ratio < 8, qPrintable(QStringLiteral("80,000 characters cost %1 times 20,000").arg(ratio)));
+        const int sizes[2] = {500, 2000};
+        qint64 whole[2], data[2], cut[2];
+        qsizetype characters[2]; // of the answer, described twice: as JSON and as a map
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject answer = answerOf(sizes[i]);
+            const QVariantMap parameters = answer.toVariantMap();
+            characters[i] = 2 * QJsonDocument(answer).toJson(QJsonDocument::Compact).size();
+            whole[i] = reads([&] {
+                NvLogMask::describeMasked(answer, std::numeric_limits<qsizetype>::max());
+                NvLogMask::describeMasked(parameters, std::numeric_limits<qsizetype>::max());
+            });
+            data[i] = reads([&] {
+                NvLogMask::describe(NvLogMask::masked(QJsonValue(answer)));
+                NvLogMask::describe(NvLogMask::masked(parameters));
+            });
+            cut[i] = reads([&] {
+                NvLogMask::describeMasked(answer, 4096);
+                NvLogMask::describeMasked(parameters, 4096);
+            });
+        }
+        verifyLinear(whole[0], characters[0], whole[1], characters[1]);
+        verifyLinear(data[0], characters[0], data[1], characters[1]);
+        QVERIFY2(cut[1] <= cut[0] + cut[0] / 4, qPrintable(QStringLiteral("a line of a larger answer reads %1, of a smaller %2").arg(cut[1]).arg(cut[0])));
     }
 
     void freeText_data()
@@ -698,6 +776,60 @@ private Q_SLOTS:
         QCOMPARE(NvLogMask::maskedText(QStringLiteral("%1=%2").arg(key, value)), QStringLiteral("%1=%2").arg(key, shown));
     }
 
+    // One rule for a member, whether a map, a hash or an answer holds it, and
+    // one description: masked as data and described, or described masked, as
+    // a map or as JSON, the same text; cut by a line, a start of it.
+    void descriptionsAgree_data()
+    {
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<QString>("shown");
+        const QString a62 = QString(62, QLatin1Char('a'));
+        QTest::newRow("a log-in name of 72 characters") << QVariantMap{{"username", a62 + QStringLiteral("aaaaaaaaab")}}
+                                                        << "{username = ******;}";
+        QTest::newRow("a log-in name of 64 characters") << QVariantMap{{"username", a62 + QStringLiteral("ab")}}
+                                                        << "{username = ******ab;}";
+        QTest::newRow("an id beside a password") << QVariantMap{{"id", "quorveldemo"}, {"password", "Quorvel2024"}}
+                                                 << "{id = ******mo; password = ******;}";
+        QTest::newRow("an account beside a password, a phone")
+            << QVariantMap{{"account", "13800138000"}, {"payPwd", "x"}} << "{account = ******8000; payPwd = ******;}";
+        QTest::newRow("an id, no password") << QVariantMap{{"id", "quorveldemo"}, {"page", "1"}} << "{id = quorveldemo; page = 1;}";
+        QTest::newRow("a flag under a log-in name's key") << QVariantMap{{"usernameStatus", "1"}} << "{usernameStatus = 1;}";
+        QTest::newRow("nested lists")
+            << QVariantMap{{"list", QVariantList{QVariantList{"13800138000", 1}, QVariantMap{{"pwd", "x"}}, QVariantList{}}}}
+            << "{list = ((******8000, 1), {pwd = ******;}, ());}";
+        QTest::newRow("a hash") << QVariantMap{{"h", QVariantHash{{"pwd", "x"}, {"b", 2}, {"a", QVariantHash{{"username", "quorveldemo"}}}}}}
+                                << "{h = {a = {username = ******mo;}; b = 2; pwd = ******;};}";
+        QTest::newRow("numbers") << QVariantMap{{"ts", 1481709692000.0}, {"amount", 12345.5}, {"userId", Q_INT64_C(9007199254740993)},
+                                                {"phone", Q_INT64_C(13800138000)}, {"n", 7}, {"on", true}}
+                                 << "{amount = 12345.5; n = 7; on = 1; phone = ******8000; ts = 1481709692000; userId = ******0993;}";
+        QTest::newRow("a null") << QVariantMap{{"resData", QVariant::fromValue(nullptr)}, {"resCode", 1}}
+                                << "{resCode = 1; resData = <null>;}";
+        QTest::newRow("a value longer than the line")
+            << QVariantMap{{"resMsg", QStringLiteral("投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=hunter2; done")}}
+            << QStringLiteral("{resMsg = 投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=******; done;}");
+    }
+    void descriptionsAgree()
+    {
+        QFETCH(QVariantMap, data);
+        QFETCH(QString, shown);
+        const QJsonValue json = QJsonObject::fromVariantMap(data);
+        const qsizetype all = std::numeric_limits<qsizetype>::max();
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(data)), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariant(data))), shown);
+        QCOMPARE(NvLogMask::describeMasked(data, all), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(json)), shown);
+        QCOMPARE(NvLogMask::describeMasked(json, all), shown);
+        for (const qsizetype limit : {qsizetype(9), shown.size() / 2, shown.size() - 1}) {
+            bool whole = true;
+            const QString fromMap = NvLogMask::describeMasked(data, limit, &whole);
+            QVERIFY(!whole);
+            QVERIFY(fromMap.size() <= limit);
+            QVERIFY2(shown.startsWith(fromMap), qPrintable(fromMap));
+            QCOMPARE(NvLogMask::describeMasked(json, limit, &whole), fromMap);
+            QVERIFY(!whole);
+        }
+    }
+
     // A log-in request names its user with a plain "id" beside the password.
     void identifierBesideAPassword()
     {
@@ -760,7 +892,7 @@ private Q_SLOTS:
     }
 
     // A line that keeps the start of a long address or parameter masks only
-    // that start: 16 times the text costs about what the text costs.
+    // that start: 16 times the text is read about as much as the text.
     void limitedMaskCostsWhatTheLineKeeps()
     {
         const auto sized = [](const char *shape, qsizetype size) {
@@ -771,27 +903,17 @@ private Q_SLOTS:
         const QString large = QStringLiteral("https://h.example/p?") + sized("ts=", 320000);
         const QVariantMap smallResult{{"resMsg", small}, {"cardNo", small}, {small, 1}};
         const QVariantMap largeResult{{"resMsg", large}, {"cardNo", large}, {large, 1}};
-        const auto fastest = [](const std::function<void()> &work) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                QElapsedTimer timer;
-                timer.start();
-                for (int i = 0; i < 20; ++i)
-                    work();
-                best = std::min(best, timer.nsecsElapsed());
-            }
-            return double(best);
-        };
         bool whole = true;
         QVERIFY(NvLogMask::maskedUrl(large, 4096, &whole).size() <= 4096);
         QVERIFY(!whole);
         QVERIFY(NvLogMask::describeMasked(largeResult, 4096, &whole).size() <= 4096);
         QVERIFY(!whole);
-        const double url = fastest([&] { NvLogMask::maskedUrl(large, 4096); }) / fastest([&] { NvLogMask::maskedUrl(small, 4096); });
-        QVERIFY2(url < 3, qPrintable(QStringLiteral("an address 16 times as long costs %1 times as much").arg(url)));
-        const double result = fastest([&] { NvLogMask::describeMasked(largeResult, 4096); })
-                              / fastest([&] { NvLogMask::describeMasked(smallResult, 4096); });
-        QVERIFY2(result < 3, qPrintable(QStringLiteral("a result 16 times as long costs %1 times as much").arg(result)));
+        const qint64 url = reads([&] { NvLogMask::maskedUrl(small, 4096); });
+        QVERIFY(url >= 4096);
+        QCOMPARE(reads([&] { NvLogMask::maskedUrl(large, 4096); }), url);
+        const qint64 result = reads([&] { NvLogMask::describeMasked(smallResult, 4096); });
+        QVERIFY(result >= 4096);
+        QCOMPARE(reads([&] { NvLogMask::describeMasked(largeResult, 4096); }), result);
     }
 
     void personal_data()
