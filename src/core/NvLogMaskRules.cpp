@@ -233,7 +233,9 @@ bool isAmountText(QStringView text)
 
 qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
 {
-    if (kind.kind != Kind::Plain)
+    // Every kept shape starts with a sign, a digit or a letter: no pattern is run for another value.
+    if (kind.kind != Kind::Plain || text.isEmpty()
+        || !(isAsciiDigit(text.front()) || isAsciiLetter(text.front()) || text.front() == u'-' || text.front() == u'+'))
         return 0;
     if (kind.kept == Kept::Time)
         return leadingLength(leadingTime(), text);

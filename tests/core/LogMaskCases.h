@@ -352,6 +352,9 @@ inline QList<Case> counts()
     return out;
 }
 
+// The n-th of a value table's rows, written in six digits.
+inline QString sixDigits(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
 // Keys that name what support finds a record by: the number of an order, a
 // payment, a loan, a bond or a product, a result's code.
 inline QStringList recordKeys()
@@ -363,7 +366,7 @@ inline QStringList recordKeys()
 // A record's number or code, the n-th of each: what a key that names one shows.
 inline QStringList recordsKept(int n)
 {
-    const QString c = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    const QString c = sixDigits(n);
     return {
         QStringLiteral("20161214") + c + QStringLiteral("0001"),                       // an order's number, 18 digits
         QStringLiteral("9") + c + QStringLiteral("23"),                                // a result's code, 9 digits
@@ -377,7 +380,7 @@ inline QStringList recordsKept(int n)
 // groups, an id one character too long; each read as it is under no key.
 inline QStringList notRecords(int n)
 {
-    const QString c = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    const QString c = sixDigits(n);
     return {
         QStringLiteral("call 13") + c + QStringLiteral("123"),
         QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
@@ -397,7 +400,7 @@ inline QStringList amountKeys()
 // decimals, ten digits at most before the point.
 inline QStringList amountsKept(int n)
 {
-    const QString c = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    const QString c = sixDigits(n);
     return {
         QStringLiteral("8") + c + QStringLiteral("89.00"),
         QStringLiteral("-1,") + c.left(3) + QStringLiteral(",") + c.mid(3) + QStringLiteral(".89"),
@@ -409,7 +412,7 @@ inline QStringList amountsKept(int n)
 // number or in groups, an e-mail address.
 inline QStringList notAmounts(int n)
 {
-    const QString c = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    const QString c = sixDigits(n);
     return {
         QStringLiteral("13") + c + QStringLiteral("123"),
         QStringLiteral("110105") + c + QStringLiteral("123456"),
