@@ -7,11 +7,17 @@
 
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
-// (passwords, PINs, tokens, session ids, signatures, keys, credentials, card,
-// account and ID numbers, a person's name, e-mail and postal addresses,
-// one-time codes; "密码", "口令", "验证码", "姓名", "持卡人", "开户名",
-// "收款人", "联系人", "用户名"), whatever its case, its separators and its
-// length; a code that names a result, a bank or a place is no secret. Under a
+// (passwords, PINs, tokens, session ids and cookies, tickets, signatures,
+// keys, credentials, card, account and ID numbers, a person's, a customer's
+// or an account holder's name, e-mail and postal addresses, one-time codes;
+// "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
+// "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
+// its length; a code that names a result, a bank or a place is no secret.
+// What support finds a record by stays: under a key that names an order, a
+// payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号") or a
+// result ("resCode") a value of an id's or a code's shape, under an amount's
+// ("amount", "useMoney", "金额") an amount of at most ten digits before its
+// point; never under a key that names a secret as well ("orderPwd"). Under a
 // time key ("ts", "addTime", "startDate") a value that reads as a time stays
 // (a date or a time written out, "20161214", or a number of seconds or
 // milliseconds since 1970 of a time's length and range), never a number of a

@@ -28,7 +28,8 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-bool isTime(const QVariant &value)
+// A number's or a text's text, as a time or a record is read; null for anything else.
+QString keptText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -38,12 +39,12 @@ bool isTime(const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::QString:
-        return isTimeText(value.toString());
+        return value.toString();
     case QMetaType::Double:
     case QMetaType::Float:
-        return isTimeText(numberText(value.toDouble()));
+        return numberText(value.toDouble());
     default:
-        return false;
+        return {};
     }
 }
 // A JSON number keeps a 64-bit integer exactly.
@@ -53,9 +54,9 @@ QString numberText(const QJsonValue &value)
     return double(i) == value.toDouble() ? QString::number(i) : numberText(value.toDouble());
 }
 
-bool isTime(const QJsonValue &value)
+QString keptText(const QJsonValue &value)
 {
-    return (value.isDouble() && isTimeText(numberText(value))) || (value.isString() && isTimeText(value.toString()));
+    return value.isDouble() ? numberText(value) : value.isString() ? value.toString() : QString();
 }
 
 bool isCount(const QVariant &value)
@@ -83,7 +84,9 @@ bool isCount(const QJsonValue &value)
 
 template <typename Value> bool keepsValue(const KeyKind &kind, const Value &value)
 {
-    return (kind.kept == Kept::Time && isTime(value)) || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCount(value));
+    if (kind.kept == Kept::Count)
+        return kind.kind != Kind::Plain && isCount(value);
+    return keeps(kind, keptText(value)); // a time, a record
 }
 
 // --- The member rule: one for maps, hashes and JSON objects alike -----------

@@ -200,8 +200,8 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 // kind is known from the key before its value is looked for, only a key that
 // says something of its value has it looked for, and a value's end is sought
 // only where the value is then masked or kept, and passed over, never read
-// again. A time under a key that says nothing else is looked for within the
-// few characters a time takes. The one look that is not passed over, a word
+// again. A time, a record or an amount under a key that names no secret is
+// looked for within the few characters such a value takes. The one look that is not passed over, a word
 // after a key ("token abc123"), ends at the next blank; no look goes back over
 // more than the blanks before a word. So the cost grows with the text's
 // length, never its square.
@@ -574,13 +574,15 @@ private:
     {
         if (span.to <= span.from)
             return -1;
-        if (keeps(kind, t.mid(span.from, span.to - span.from)))
+        // A card number after "card " is masked whole, not up to its first blank, and as a number;
+        // no start of one is a value kept.
+        const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
+        const bool numberGoesOn = isDigit(t.at(digits)) && digitRunEnd(digits) > span.to;
+        if (!numberGoesOn && keeps(kind, t.mid(span.from, span.to - span.from)))
             return span.next;
         if (kind.kind == Kind::Plain)
             return -1;
-        // A card number after "card " is masked whole, not up to its first blank, and as a number.
-        const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
-        if (isDigit(t.at(digits)) && digitRunEnd(digits) > span.to) {
+        if (numberGoesOn) {
             const qsizetype end = digitRunEnd(digits);
             cut(span.from, end, kMask + lastDigits(digits, end));
             m_digitsDone = end;
@@ -595,13 +597,14 @@ private:
         return span.next;
     }
 
-    // A time under a key that says nothing else: where it ends, quote and
-    // all, or -1. Only the few characters a time takes are read.
-    qsizetype keptTimeEnd(qsizetype at) const
+    // A time, a record or an amount under a key that names no secret: where
+    // it ends, quote and all, or -1. Only the few characters a kept value takes are read.
+    qsizetype keptEnd(qsizetype at, const KeyKind &kind) const
     {
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
-        const qsizetype length = leadingTimeLength(t.mid(from, kLongestKeptValue + 1));
+        // A kept value is short: only its few characters and the one after are read.
+        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + 2));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -613,7 +616,7 @@ private:
     qsizetype statedValue(qsizetype at, const KeyKind &kind)
     {
         if (kind.kind == Kind::Plain)
-            return kind.kept == Kept::Time ? keptTimeEnd(at) : -1;
+            return keptEnd(at, kind);
         return maskValue(statedSpan(at), kind);
     }
 
@@ -755,11 +758,11 @@ private:
         return next;
     }
 
+    // A key with no value after it may be the start of a longer one ("投资人" of
+    // "<投资人姓名>"): the scan goes on inside it, as in a key's name of a tag.
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
-        const qsizetype end = start + qsizetype(key.word.size());
-        const qsizetype next = afterKey(start, end, {Kind::Secret, Kept::Nothing}, &key);
-        return next > start ? next : end;
+        return afterKey(start, start + qsizetype(key.word.size()), key.kind, &key);
     }
 
     // The user and password of a URL ("https://user:secret@host/").

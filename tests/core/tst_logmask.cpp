@@ -129,6 +129,16 @@ private Q_SLOTS:
             QTest::newRow(k) << k << true;
         for (const char *k : {"收款人", "联系人", "用户名", "收款人姓名"})
             QTest::newRow(k) << QString::fromUtf8(k) << true;
+        // Sessions, tickets and credentials under the names servers give them; a
+        // short one only as a whole key or a word, never inside another word.
+        for (const char *k : {"sid", "connect.sid", "PHPSESSID", "ticket", "serviceTicket", "st", "auth", "yzm", "holder", "accountHolder"})
+            QTest::newRow(k) << k << true;
+        for (const char *k : {"status", "first", "side", "stock", "assist", "placeholder", "ticketId", "ticketCount", "versionCode",
+                              "author", "orderNo", "borrowId", "amount", "resCode"})
+            QTest::newRow(k) << k << false;
+        for (const char *k : {"客户名称", "投资人", "户主", "开户人"})
+            QTest::newRow(k) << QString::fromUtf8(k) << true;
+        QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
         // A key is read at any length.
         QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
         QTest::newRow("a long plain key") << QString(200, QLatin1Char('a')) << false;
@@ -278,6 +288,20 @@ private Q_SLOTS:
         QTest::newRow("names of payees and contacts") << QByteArray("{\"payee\":\"张三\",\"contactName\":\"李四\",\"收款人\":\"王五\",\"联系人\":\"赵六\",\"用户名\":\"quorveldemo\"}")
                                                       << "{contactName = ******; payee = ******; 收款人 = ******; 用户名 = ******; 联系人 = ******;}";
         QTest::newRow("a user id beyond 2^53") << QByteArray("{\"userId\":9007199254740993}") << "{userId = ******0993;}";
+        QTest::newRow("holders and sessions")
+            << QByteArray("{\"holder\":\"张三\",\"accountHolder\":\"李四\",\"placeholder\":\"请输入\",\"sid\":\"s1\",\"ticket\":\"ST-1\"}")
+            << "{accountHolder = ******; holder = ******; placeholder = 请输入; sid = ******; ticket = ******;}";
+        // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("records")
+            << QByteArray("{\"orderNo\":201612141730470001,\"resCode\":\"100000123\",\"amount\":123456789.5,\"tradeNo\":\"ORD-2016_01\","
+                          "\"useMoney\":\"-1,234,567.89\"}")
+            << "{amount = 123456789.5; orderNo = 201612141730470001; resCode = 100000123; tradeNo = ORD-2016_01; useMoney = -1,234,567.89;}";
+        QTest::newRow("no record under a secret key or none")
+            << QByteArray("{\"orderPwd\":\"201612141730470001\",\"cardId\":\"201612141730470001\",\"remark\":\"201612141730470001\"}")
+            << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
+        QTest::newRow("no record's shape under a record key")
+            << QByteArray("{\"orderNo\":\"call 13800138000\",\"amount\":\"zhang@example.com\",\"bondId\":\"11010519900307123X\"}")
+            << "{amount = ******@example.com; bondId = ******7123X; orderNo = call ******8000;}";
     }
     void answerKeysAndKinds()
     {
@@ -460,6 +484,32 @@ private Q_SLOTS:
         QTest::newRow("cookie header") << "Cookie: JSESSIONID=0A1B2C3D4E; theme=dark" << "Cookie: ******; theme=dark";
         QTest::newRow("session cookie after another") << "cookie jar: lang=zh; JSESSIONID=0A1B2C3D4E" << "cookie jar: lang=zh; JSESSIONID=******";
         QTest::newRow("two secrets in a line") << "login pwd=hunter2 code=123456 ok" << "login pwd=****** code=******";
+        QTest::newRow("cookie line, a session id after the token") << "Cookie: token=abc; sid=xyz" << "Cookie: ******; sid=******";
+        QTest::newRow("cookie line, sessions by other names")
+            << "Cookie: theme=dark; PHPSESSID=a1b2; connect.sid=s%3Axyz; laravel_session=e1; ASP.NET_SessionId=f2"
+            << "Cookie: ******; PHPSESSID=******; connect.sid=******; laravel_session=******; ASP.NET_SessionId=******";
+        QTest::newRow("sessions and tickets") << "sid=abc123&ticket=ST-1-abc&st=ST-2&tgt=TGT-3&status=1"
+                                              << "sid=******&ticket=******&st=******&tgt=******&status=1";
+        QTest::newRow("short keys inside words stay") << "first stage: 1, side: left, status: ok, placeholder=请输入"
+                                                      << "first stage: 1, side: left, status: ok, placeholder=请输入";
+        QTest::newRow("codes in pinyin") << "dxyzm=482913&yanzhengma=482913&yzm: 482913" << "dxyzm=******&yanzhengma=******&yzm: ******";
+        QTest::newRow("holders and customers") << "{\"holder\": \"张三\", \"custName\": \"李四\"} 客户名称：王五，户主：赵六，投资人数：120"
+                                               << "{\"holder\": \"******\", \"custName\": \"******\"} 客户名称：******，户主：******，投资人数：120";
+        // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("records kept") << "orderNo=201612141730470001, resCode=100000123, amount=123456789.00, <borrowId>201612141730470001</borrowId>"
+                                      << "orderNo=201612141730470001, resCode=100000123, amount=123456789.00, <borrowId>201612141730470001</borrowId>";
+        QTest::newRow("records in Chinese") << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002"
+                                            << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002";
+        QTest::newRow("no record under no key or a secret key") << "201612141730470001 pwd=201612141730470001 orderPwd=201612141730470001"
+                                                                 << "******0001 pwd=****** orderPwd=******";
+        QTest::newRow("no record's shape under a record key") << "orderNo=call 13800138000; orderId=zhang@example.com; bondId=11010519900307123X"
+                                                              << "orderNo=call ******8000; orderId=******@example.com; bondId=******7123X";
+        QTest::newRow("no amount of a phone's or an ID number's length") << "amount=13800138000&money=110101199003071237&fee=138 0013 8000"
+                                                                          << "amount=******8000&money=******1237&fee=******8000";
+        QTest::newRow("no record that starts a number in groups") << "orderNo=138 0013 8000 订单号6222 0212 3456 7890"
+                                                                  << "orderNo=******8000 订单号******7890";
+        QTest::newRow("a key for a record's value hides no secret after it") << "amount=token abc123XYZ; orderNo=xyz-password->hunter2"
+                                                                             << "amount=token ******; orderNo=xyz-password->******";
         // Quotes and full-width separators.
         QTest::newRow("single-quoted value") << "password: 'hunter2'" << "password: '******'";
         QTest::newRow("single-quoted dictionary") << "{'password': 'hunter2', 'money': '100'}" << "{'password': '******', 'money': '100'}";
@@ -620,24 +670,29 @@ private Q_SLOTS:
 
     // What a key keeps, written every way: a time under a time key, never a
     // phone, card or ID number; a flag or a count of at most two digits under
-    // a key that only names a secret, never a code.
+    // a key that only names a secret, never a code; a record's number, code
+    // or amount under a key that names one, never a phone in a sentence, an
+    // e-mail address or an ID number, and the same digits under no key or a
+    // secret one masked.
     void generatedKeeps_data()
     {
         QTest::addColumn<int>("table");
         QTest::newRow("times") << 0;
         QTest::newRow("flags and counts") << 1;
+        QTest::newRow("records") << 2;
     }
     void generatedKeeps()
     {
         QFETCH(int, table);
-        verifyCases(table == 0 ? LogMaskCases::times() : LogMaskCases::counts());
+        verifyCases(table == 0 ? LogMaskCases::times() : table == 1 ? LogMaskCases::counts() : LogMaskCases::records());
     }
 
     // The same as keys of an answer and of a request's parameters, described
     // whole and as far as a line goes: every shape of value under a secret
-    // key masked; a time, a flag or a small count kept, as a text or a
-    // number; a personal number under a time key or a code under a flag key
-    // not.
+    // key masked; a time, a flag or a small count, a record's number, code or
+    // amount kept, as a text or a number; a personal number under a time key,
+    // a code under a flag key, what no record's number is under a record's
+    // key, the same digits under no key or a secret one not.
     void generatedAnswers()
     {
         QStringList failed;
@@ -685,6 +740,27 @@ private Q_SLOTS:
                 if (code.toLongLong() > 99)
                     check({{key, code.toLongLong()}}, {QString::number(code.toLongLong())}, {});
             }
+        }
+        for (const QString &key : LogMaskCases::recordKeys()) {
+            for (const QString &value : LogMaskCases::recordsKept(++n))
+                check({{key, value}}, {}, {key + QStringLiteral(" = ") + value + u';'});
+            for (const qint64 number : {Q_INT64_C(201612141730470001), Q_INT64_C(100000123), Q_INT64_C(-1001)})
+                check({{key, number}}, {}, {key + QStringLiteral(" = ") + QString::number(number) + u';'});
+            for (const QString &value : LogMaskCases::notRecords(n))
+                check({{key, value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
+        }
+        for (const QString &key : LogMaskCases::amountKeys()) {
+            for (const QString &value : LogMaskCases::amountsKept(++n))
+                check({{key, value}}, {}, {key + QStringLiteral(" = ") + value + u';'});
+            check({{key, 123456789.5}}, {}, {key + QStringLiteral(" = 123456789.5;")});
+            check({{key, Q_INT64_C(1234567890)}}, {}, {key + QStringLiteral(" = 1234567890;")});
+            for (const QString &value : LogMaskCases::notAmounts(n))
+                check({{key, value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
+            check({{key, Q_INT64_C(13800138000)}}, {QStringLiteral("1380013")}, {});
+        }
+        for (const QString &value : LogMaskCases::recordsKept(++n) + LogMaskCases::amountsKept(n)) {
+            if (!LogMaskCases::hiddenWithoutKey(value).isEmpty())
+                check({{"note", value}, {"payPwd", value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
         }
         QVERIFY(cases > 1000);
         QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 answers:\n").arg(failed.size()).arg(cases) + failed.mid(0, 12).join(u'\n')));
