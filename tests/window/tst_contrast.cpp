@@ -40,19 +40,6 @@ namespace {
 constexpr double kOrdinaryBar = 3.75;
 const QColor kMainColour(0x56, 0x87, 0xbe);
 
-void settle()
-{
-    for (int round = 0; round < 2; ++round) {
-        Window::finishTransitions();
-        Clock::advance(1.0);
-        flushEvents();
-        waitUntil(networkIdle, 5000);
-        flushEvents();
-    }
-    Hud::hide();
-    QTest::qWait(100);
-}
-
 QRect inWindow(const QWidget *widget)
 {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
@@ -226,7 +213,7 @@ class TestContrast : public QObject
         Window::instance()->setRootViewController(m_tabs);
         Window::instance()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        settle();
+        settleWindow();
     }
 
     QJsonObject firstOnSale(bool claim)
@@ -298,7 +285,7 @@ private Q_SLOTS:
         m_proxy->cut(path, 0.5);
         ProductDetailVC *detail = openDetail(claim);
         QVERIFY(detail);
-        settle();
+        settleWindow();
         QVERIFY(detail->networkProblemView() && detail->networkProblemView()->isVisible());
         auto *navigation = qobject_cast<CustomNavigationVC *>(detail->navigationController());
         QVERIFY(navigation);
@@ -339,7 +326,7 @@ private Q_SLOTS:
         // Retried with the answer whole: the header is back under a clear bar.
         m_proxy->clearCuts();
         tap(detail->networkProblemView()->refreshButtonView);
-        settle();
+        settleWindow();
         QVERIFY(!detail->networkProblemView());
         QVERIFY(!detail->logId().isEmpty());
         QCOMPARE(bar->barColor().alpha(), 0);
@@ -363,17 +350,7 @@ private Q_SLOTS:
     // Selected text in every look of field, on the background its screens
     // give it: drawn in the selection's text colour over the selection, and
     // read there at 4.5:1, whatever the field's own background.
-    void selectedTextReads_data()
-    {
-        QTest::addColumn<QByteArray>("size");
-        QTest::addColumn<QString>("look");
-        QStringList looks = fieldLooks().keys();
-        looks.sort();
-        for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
-            for (const QString &look : looks)
-                QTest::addRow("%s %s", size.constData(), qPrintable(look)) << size << look;
-        }
-    }
+    void selectedTextReads_data() { addRowsAtPhoneSizes("look", fieldLooks().keys()); }
     void selectedTextReads()
     {
         QFETCH(QByteArray, size);
