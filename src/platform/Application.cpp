@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppHome.h"
+#include "AppPalette.h"
 #include "ApplicationDelegate.h"
 #include "Bundle.h"
 #include "FirstPaintProbe.h"
@@ -72,6 +73,7 @@ int Application::main(int &argc, char **argv, const std::function<std::unique_pt
     if (lock.state == AppHome::Lock::State::Unavailable)
         qWarning("Application: the app home cannot be locked (%s)", qPrintable(AppHome::lockPath()));
     Label::install();
+    AppPalette::install();
     FirstPaintProbe::installIfAsked();
     int rc = 0;
     {

@@ -1,5 +1,6 @@
 #include "CustomNavigationVC.h"
 
+#include "NVRootViewController.h"
 #include "UiImage.h"
 #include "core/NvAppSkinColor.h"
 #include "core/UIImage_UIImageExtras.h"
@@ -27,15 +28,23 @@ void CustomNavigationVC::viewDidLoad()
 void CustomNavigationVC::setNormalNavBg()
 {
     setBarTranslucent(false);
-    const QImage fill = createImageWithColor(NvAppSkinColor::sharedInstance().mainColor());
-    navigationBar()->setBarColor(fill.pixelColor(0, 0));
-    removeShadowImage();
+    updateBarLook();
 }
 
 void CustomNavigationVC::showClearBG()
 {
     setBarTranslucent(true);
-    navigationBar()->setBarColor(QColor(0, 0, 0, 0));
+    updateBarLook();
+}
+
+void CustomNavigationVC::updateBarLook()
+{
+    // White over the retry view's pale grey would all but vanish: the bar
+    // is clear only over what the screen drew to lie under it.
+    const auto *screen = qobject_cast<const NVRootViewController *>(topViewController());
+    const bool clear = isBarTranslucent() && !(screen && screen->isStateViewShown());
+    const QImage fill = createImageWithColor(NvAppSkinColor::sharedInstance().mainColor());
+    navigationBar()->setBarColor(clear ? QColor(0, 0, 0, 0) : fill.pixelColor(0, 0));
     removeShadowImage();
 }
 

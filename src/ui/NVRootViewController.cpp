@@ -1,6 +1,6 @@
 #include "NVRootViewController.h"
 
-#include "platform/NavigationController.h"
+#include "CustomNavigationVC.h"
 
 #include <QWidget>
 
@@ -27,6 +27,7 @@ void NVRootViewController::showNetworkProblemView()
         m_networkProblemView->setParent(host);
     m_networkProblemView->show();
     m_networkProblemView->raise();
+    updateBarLook();
 }
 
 void NVRootViewController::dismissNetwrokProblemView()
@@ -37,6 +38,18 @@ void NVRootViewController::dismissNetwrokProblemView()
     m_networkProblemView->setParent(nullptr);
     m_networkProblemView->deleteLater();
     m_networkProblemView = nullptr;
+    updateBarLook();
+}
+
+bool NVRootViewController::isStateViewShown() const
+{
+    return m_networkProblemView && !m_networkProblemView->isHidden();
+}
+
+void NVRootViewController::updateBarLook()
+{
+    if (auto *navigation = qobject_cast<CustomNavigationVC *>(navigationController()))
+        navigation->updateBarLook();
 }
 
 NVRootViewControllerDelegate *NVRootViewController::nvRootViewControllerDelegate() const

@@ -15,7 +15,8 @@ public:
 
 // Base of the app's screens: brings the navigation bar back whenever a screen
 // comes on screen at the second level or deeper, and can lay the
-// network-problem view over itself.
+// network-problem view over itself (a transparent navigation bar above it
+// then takes its opaque look: see CustomNavigationVC::showClearBG).
 class NVRootViewController : public ViewController, public NetworkProblemViewDelegate
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
     NetworkProblemView *networkProblemView() const { return m_networkProblemView; }
     void showNetworkProblemView();
     void dismissNetwrokProblemView();
+    // Whether a view of the screen's state (the network-problem view) lies
+    // over the screen in place of its content.
+    bool isStateViewShown() const;
 
     // Not owned; forgotten when it is a QObject that goes away.
     NVRootViewControllerDelegate *nvRootViewControllerDelegate() const;
@@ -37,6 +41,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    void updateBarLook();
     QPointer<NetworkProblemView> m_networkProblemView;
     NVRootViewControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;

@@ -10,6 +10,7 @@
 #include "invest/ProjectDetailSegementVC.h"
 #include "invest/PurchaseProductsVC.h"
 #include "invest/InvestmentRecordVC.h"
+#include "platform/NavigationBar.h"
 #include "platform/TextField.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/ProductPageJumpMethod.h"
@@ -272,12 +273,16 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return detail->networkProblemView() && detail->networkProblemView()->isVisible(); }));
         QVERIFY(!investButton(detail)->isEnabled());
         QVERIFY(detail->logId().isEmpty());
+        // The bar is clear over the header only: over the retry view it is opaque.
+        NavigationBar *bar = m_app->navigation->navigationBar();
+        QCOMPARE(bar->barColor(), QColor(0x56, 0x87, 0xbe));
 
         m_app->server().clearOverride(path);
         detail->networkProblemView()->refreshButton();
         QVERIFY(waitUntil([&] { return !detail->logId().isEmpty(); }));
         QVERIFY(!detail->networkProblemView());
         QVERIFY(investButton(detail)->isEnabled());
+        QCOMPARE(bar->barColor().alpha(), 0);
     }
 
     // A reload that fails after a good one leaves no button that could buy either.

@@ -1,6 +1,7 @@
 #include "ScreenTest.h"
 
 #include "platform/Button.h"
+#include "platform/MainQueue.h"
 #include "PlainNetwork.h"
 #include "platform/Network.h"
 #include "platform/NotificationCenter.h"
@@ -111,6 +112,30 @@ bool networkIdle()
             return false;
     }
     return true;
+}
+
+void settleWindow()
+{
+    for (int round = 0; round < 2; ++round) {
+        Window::finishTransitions();
+        Clock::advance(1.0);
+        flushEvents();
+        waitUntil(networkIdle, 5000);
+        flushEvents();
+    }
+    Hud::hide();
+    QTest::qWait(100);
+}
+
+void addRowsAtPhoneSizes(const char *column, QStringList names)
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QString>(column);
+    names.sort();
+    for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
+        for (const QString &name : std::as_const(names))
+            QTest::addRow("%s %s", size.constData(), qPrintable(name)) << size << name;
+    }
 }
 
 bool hudShowed(Hud::Kind kind, const QString &text)

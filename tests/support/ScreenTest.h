@@ -54,6 +54,19 @@ void wheel(QWidget *viewport, int delta, Qt::ScrollPhase phase = Qt::NoScrollPha
 // Whether no request of the app is on its way.
 bool networkIdle();
 
+// For a look at a shown window: transitions over, the answers the screen
+// then asked for in and shown (and those their answers asked for), the HUD's
+// messages gone, the window painted. A screen asks for its data once it has
+// appeared, some a moment later (on the app's clock, manual in such tests):
+// looking before would see it empty.
+void settleWindow();
+
+// The two phones a window is looked at on: the smallest (320x568) and the
+// common one (375x667). A _data() table of one row "<size> <name>" for each
+// and each name (sorted), in the columns "size" (QByteArray) and `column`
+// (QString).
+void addRowsAtPhoneSizes(const char *column, QStringList names);
+
 // Whether the HUD showed this kind of message with this text since it was reset.
 bool hudShowed(Hud::Kind kind, const QString &text);
 // How often the notification was posted (with that object, when given).

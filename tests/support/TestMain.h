@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppPalette.h"
 #include "platform/Label.h"
 
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
         QApplication app(argc, argv);                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
         Label::install();                                                          \
+        AppPalette::install();                                                     \
         TestClass tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&tc, argc, argv);                                      \

@@ -101,6 +101,45 @@ private Q_SLOTS:
         QCOMPARE(bar->barColor(), NvAppSkinColor::sharedInstance().mainColor());
     }
 
+    // A clear bar lies over the top screen's own content only: while the
+    // retry view covers that screen the bar keeps the opaque look over it,
+    // the screen still laid out under the bar, and clears once the view goes.
+    void clearBarIsOpaqueOverTheRetryView()
+    {
+        const QColor opaque = NvAppSkinColor::sharedInstance().mainColor();
+        auto *root = new Screen;
+        auto *nav = new CustomNavigationVC(root);
+        Window::instance()->setRootViewController(nav);
+        auto *screen = new Screen;
+        nav->push(screen, false);
+        NavigationBar *bar = nav->navigationBar();
+        nav->showClearBG();
+        QCOMPARE(bar->barColor().alpha(), 0);
+
+        screen->showNetworkProblemView();
+        QCOMPARE(bar->barColor(), opaque);
+        QVERIFY(nav->isBarTranslucent());
+        QCOMPARE(screen->view()->y(), 0);
+        // Asked for again while the view lies there (the screen coming back).
+        nav->showClearBG();
+        QCOMPARE(bar->barColor(), opaque);
+        screen->dismissNetwrokProblemView();
+        QCOMPARE(bar->barColor().alpha(), 0);
+
+        // A screen below the top that fails leaves the top's bar as it is.
+        root->showNetworkProblemView();
+        QCOMPARE(bar->barColor().alpha(), 0);
+        nav->setNormalNavBg();
+        QCOMPARE(bar->barColor(), opaque);
+        QVERIFY(!nav->isBarTranslucent());
+        // Back on it, its clear bar is opaque over its retry view.
+        nav->pop(false);
+        nav->showClearBG();
+        QCOMPARE(bar->barColor(), opaque);
+        root->dismissNetwrokProblemView();
+        QCOMPARE(bar->barColor().alpha(), 0);
+    }
+
     void backButtonFromTheSecondLevelOn()
     {
         auto *root = new Screen;

@@ -53,23 +53,6 @@ namespace {
 
 using Opener = std::function<void(CustomTabBarVC *tabs)>;
 
-// Transitions over, the answers the screen then asked for in and shown
-// (and those their answers asked for), the HUD's messages gone, the window
-// painted. A screen asks for its data once it has appeared, some a moment
-// later (on the app's clock, manual here): looking before would see it empty.
-void settle()
-{
-    for (int round = 0; round < 2; ++round) {
-        Window::finishTransitions();
-        Clock::advance(1.0);
-        flushEvents();
-        waitUntil(networkIdle, 5000);
-        flushEvents();
-    }
-    Hud::hide();
-    QTest::qWait(100);
-}
-
 // The app of the running test, for openers that read the sandbox.
 TestApp *g_app = nullptr;
 
@@ -106,7 +89,7 @@ Opener thenSegment(Opener open, int index)
 {
     return [open, index](CustomTabBarVC *tabs) {
         open(tabs);
-        settle();
+        settleWindow();
         for (SegmentedControl *control : Window::instance()->findChildren<SegmentedControl *>()) {
             if (control->isVisible()) {
                 control->tapSegment(index);
@@ -121,7 +104,7 @@ Opener thenTap(Opener open, const char *buttonName)
 {
     return [open, buttonName](CustomTabBarVC *tabs) {
         open(tabs);
-        settle();
+        settleWindow();
         Button *button = current(tabs)->view()->findChild<Button *>(QLatin1String(buttonName));
         QVERIFY2(button, buttonName);
         tap(button);
@@ -138,7 +121,7 @@ Opener listingForm()
         auto *container = qobject_cast<TransferAssetsSegementVC *>(
             MyAccountPageJumpMethod::jumpToTransferSegementFromVC(current(tabs)));
         QVERIFY(container);
-        settle();
+        settleWindow();
         auto *transferable = qobject_cast<TransferableAssetsVC *>(container->pagedContainer()->page(0));
         QVERIFY(transferable);
         QVERIFY(!transferable->tableView()->dataArry().empty());
@@ -385,7 +368,7 @@ class TestScreensFit : public QObject
         Window::instance()->setRootViewController(m_tabs);
         Window::instance()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        settle();
+        settleWindow();
     }
 
 
@@ -460,7 +443,7 @@ private Q_SLOTS:
     {
         start("375x667");
         screens().value(QStringLiteral("withdraw"))(m_tabs);
-        settle();
+        settleWindow();
         auto *form = current(m_tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
         QVERIFY(form);
         Button *cash = current(m_tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
@@ -469,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(form->verticalScrollBar()->maximum(), 0);
 
         tap(current(m_tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
-        settle();
+        settleWindow();
         QVERIFY(form->verticalScrollBar()->maximum() > 0);
         QCOMPARE(form->viewport()->width(), form->width());
         QCOMPARE(form->widget()->width(), form->width());
@@ -478,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(during.width(), before.width());
 
         form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-        settle();
+        settleWindow();
         const QRect shown(form->viewport()->mapTo(Window::instance(), QPoint(0, 0)), form->viewport()->size());
         const QRect end(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
         QVERIFY2(shown.contains(end), qPrintable(QStringLiteral("button at %1,%2 %3x%4")
@@ -496,7 +479,7 @@ private Q_SLOTS:
         Biometrics::resetForTests();
         start("320x568");
         screens().value(QStringLiteral("passwords"))(m_tabs);
-        settle();
+        settleWindow();
         auto *fingerSwitch = current(m_tabs)->view()->findChild<FingerUISwitch *>();
         QVERIFY(fingerSwitch && fingerSwitch->isVisible());
         QVERIFY(!fingerSwitch->isOn());
@@ -508,7 +491,7 @@ private Q_SLOTS:
         if (!dir.isEmpty())
             windowPicture(Window::instance()).save(dir + QStringLiteral("/fingerprint_prompt_320.png"));
         clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("确认指纹")));
-        settle();
+        settleWindow();
         QVERIFY(!AlertController::topAlert());
         QVERIFY(fingerSwitch->isOn());
         QVERIFY(AppPwdManageService::touchIdEnabled());
@@ -518,7 +501,7 @@ private Q_SLOTS:
         AppDelegate delegate;
         delegate.showGestureView();
         delegate.showFingerVerifyView();
-        settle();
+        settleWindow();
         QVERIFY(delegate.gestureVC());
         AliPayViews *pad = delegate.gestureVC()->gridView();
         QVERIFY(pad && pad->isVisible());
@@ -534,7 +517,7 @@ private Q_SLOTS:
         QVERIFY(pad->btnArray().isEmpty());
 
         clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("取消")));
-        settle();
+        settleWindow();
         QVERIFY(!AlertController::topAlert());
         QVERIFY(!delegate.bgView());
         QVERIFY(foreignWindows().isEmpty());
@@ -544,27 +527,17 @@ private Q_SLOTS:
             QTest::mouseMove(window, centre(item));
         QCOMPARE(pad->btnArray().size(), 4);
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre(4));
-        settle();
+        settleWindow();
     }
 
-    void screenFits_data()
-    {
-        QTest::addColumn<QByteArray>("size");
-        QTest::addColumn<QString>("screen");
-        QStringList names = screens().keys();
-        names.sort();
-        for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
-            for (const QString &name : names)
-                QTest::addRow("%s %s", size.constData(), qPrintable(name)) << size << name;
-        }
-    }
+    void screenFits_data() { addRowsAtPhoneSizes("screen", screens().keys()); }
     void screenFits()
     {
         QFETCH(QByteArray, size);
         QFETCH(QString, screen);
         start(size);
         screens().value(screen)(m_tabs);
-        settle();
+        settleWindow();
         const QImage picture = windowPicture(Window::instance());
         const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
         if (!dir.isEmpty())
