@@ -153,6 +153,43 @@ KeyKind cachedKeyKind(QStringView key)
     return entry.kind;
 }
 
+namespace {
+
+bool isBase64UrlCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_'; }
+
+} // namespace
+
+bool isShapedSecret(QStringView word)
+{
+    for (const ShapedSecret &shape : kShapedSecrets) {
+        if (!word.startsWith(view(shape.start)))
+            continue;
+        int parts = 1;
+        qsizetype part = 0; // the length of the part being read
+        bool shaped = true;
+        for (const QChar c : word) {
+            if (c == shape.separator && part > 0) {
+                ++parts;
+                part = 0;
+            } else if (isBase64UrlCharacter(c)) {
+                ++part;
+            } else {
+                shaped = false;
+                break;
+            }
+        }
+        if (shaped && part > 0 && parts >= shape.parts)
+            return true;
+    }
+    return false;
+}
+
+bool startsShapedSecret(QStringView word)
+{
+    return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
+                       [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
+}
+
 bool isTimeText(QStringView text)
 {
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch();
