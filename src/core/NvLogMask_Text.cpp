@@ -1117,9 +1117,16 @@ bool breaksAfter(QStringView text, qsizetype at)
     return !(gap > 0 && isDigit(text.at(gap - 1)) && next < text.size() && isDigit(text.at(next)));
 }
 
-// Where an escape that covers `at` or ends there with a digit or a group's
-// separator starts ("%3", "\u003", "\u0031" before `at`), or -1.
-qsizetype escapeBefore(QStringView text, qsizetype at)
+// The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
+// before `at`): where it starts, what it stands for and whether it is split.
+struct EscapeBefore
+{
+    qsizetype from = -1;
+    QChar c;
+    bool split = false;
+};
+
+EscapeBefore escapeBefore(QStringView text, qsizetype at)
 {
     constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
     for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
@@ -1127,12 +1134,10 @@ qsizetype escapeBefore(QStringView text, qsizetype at)
         if (c != u'%' && c != u'&' && c != u'\\')
             continue;
         const Decoded decoded = decodedAt(text, from);
-        if (decoded.length == 0 || from + decoded.length < at)
-            continue;
-        if (from + decoded.length > at || isDigit(decoded.text.front()) || has(decoded.text.front(), GroupSeparator))
-            return from;
+        if (decoded.length > 0 && from + decoded.length >= at)
+            return {from, decoded.text.front(), from + decoded.length > at};
     }
-    return -1;
+    return {};
 }
 
 // How much of `text` a line with room for `room` characters keeps: all of it,
@@ -1161,26 +1166,35 @@ qsizetype keptLength(QStringView text, qsizetype room)
         --word;
     if (word < room && startsShapedSecret(text.mid(word, room - word)))
         return word;
-    qsizetype at = room;
+    // Else where the room ends, but not between the halves of a character
+    // nor inside an escape.
+    qsizetype end = room;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    if (const EscapeBefore escape = escapeBefore(text, end); escape.split)
+        end = escape.from;
+    qsizetype at = end;
     bool number = false;
     while (at > 0 && !breaksAfter(text, at)) {
         const QChar c = text.at(at - 1);
-        if (isDigit(c) || has(c, GroupSeparator) || c.isHighSurrogate()) {
+        if (isDigit(c) || has(c, GroupSeparator)) {
             number = number || isDigit(c);
             --at;
             continue;
         }
-        if (const qsizetype escape = escapeBefore(text, at); escape >= 0) {
-            number = true;
-            at = escape;
+        const EscapeBefore escape = escapeBefore(text, at);
+        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || has(escape.c, GroupSeparator))) {
+            number = number || isDigit(escape.c);
+            at = escape.from;
             continue;
         }
-        // A number written on to a word ("Quorvel2024") goes with the word.
-        if (!number || !(isKeyCharacter(c) || c.isLetterOrNumber()))
+        // A number written on to a word ("Quorvel2024") goes with the word,
+        // up to an escape of something else ("pwd%3D").
+        if (escape.from >= 0 || !number || !(isKeyCharacter(c) || c.isLetterOrNumber()))
             break;
         --at;
     }
-    return at;
+    return number ? at : end;
 }
 
 // A masked text cut to `limit` once more (masks are longer than some values
