@@ -329,24 +329,32 @@ inline QString personalPrefix(const QString &number)
     return prefix;
 }
 
+// The cases `add` makes of each key in each writing a kept value is read in,
+// given the pair's name and the pair's number.
+using AddCases = std::function<void(QList<Case> &, const QString &key, const Writing &, const QString &kind, int n)>;
+inline QList<Case> inKeptWritings(const QStringList &keys, const AddCases &add)
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : keys) {
+        for (const Writing &w : writings()) {
+            if (keepsIn(w))
+                add(out, key, w, key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / "), ++n);
+        }
+    }
+    return out;
+}
+
 // Times under time keys stay; phone, card and ID numbers under them do not,
 // whatever way the pair is written.
 inline QList<Case> times()
 {
-    QList<Case> out;
-    int n = 0;
-    for (const QString &key : timeKeys()) {
-        for (const Writing &w : writings()) {
-            if (!keepsIn(w))
-                continue;
-            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
-            for (const QString &time : timesKept())
-                out.append({written(w, key, time) + tail(), {}, {time, tail()}, kind + time});
-            for (const QString &number : personalNumbers(++n))
-                out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
-        }
-    }
-    return out;
+    return inKeptWritings(timeKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &time : timesKept())
+            out.append({written(w, key, time) + tail(), {}, {time, tail()}, kind + time});
+        for (const QString &number : personalNumbers(n))
+            out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
+    });
 }
 
 inline QStringList countKeys()
@@ -368,20 +376,12 @@ inline QStringList codes(int n)
 // PIN or anything longer does not.
 inline QList<Case> counts()
 {
-    QList<Case> out;
-    int n = 0;
-    for (const QString &key : countKeys()) {
-        for (const Writing &w : writings()) {
-            if (!keepsIn(w))
-                continue;
-            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
-            for (const QString &value : countsKept())
-                out.append({written(w, key, value) + tail(), {}, {value, tail()}, kind + value});
-            for (const QString &value : codes(++n))
-                out.append({written(w, key, value) + tail(), {value}, {tail()}, kind + QStringLiteral("a code")});
-        }
-    }
-    return out;
+    return inKeptWritings(countKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &value : countsKept())
+            out.append({written(w, key, value) + tail(), {}, {value, tail()}, kind + value});
+        for (const QString &value : codes(n))
+            out.append({written(w, key, value) + tail(), {value}, {tail()}, kind + QStringLiteral("a code")});
+    });
 }
 
 // A JSON Web Token, the n-th: a header, a payload of its own and a signature.
@@ -403,20 +403,12 @@ inline QStringList plainKeys() { return {"msg", "resMsg", "state", "data", "note
 // by its shape is masked whole.
 inline QList<Case> unkeyed()
 {
-    QList<Case> out;
-    int n = 0;
-    for (const QString &key : plainKeys()) {
-        for (const Writing &w : writings()) {
-            if (!keepsIn(w))
-                continue;
-            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
-            for (const QString &number : personalNumbers(++n))
-                out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
-            const QString token = webToken(n);
-            out.append({written(w, key, token) + tail(), {webTokenSecret(token)}, {tail()}, kind + QStringLiteral("a token")});
-        }
-    }
-    return out;
+    return inKeptWritings(plainKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &number : personalNumbers(n))
+            out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
+        const QString token = webToken(n);
+        out.append({written(w, key, token) + tail(), {webTokenSecret(token)}, {tail()}, kind + QStringLiteral("a token")});
+    });
 }
 
 // Texts a hostile server repeats to make the mask read them again: the cost
