@@ -1,7 +1,8 @@
 // The log mask's cost as a hostile text grows: each shape of the cost test
 // (tests/core/LogMaskCases.h) repeated to 20,000, 80,000 and 320,000
 // characters, its median time and how it grows (linear: about 4 from one size
-// to the next); then the callers that mask only what their line keeps, a
+// to the next), and the characters masking reads of it a character
+// (NvLogMask::charactersRead(), which the cost tests count); then the callers that mask only what their line keeps, a
 // 320,000-character address and payment result beside a 20,000-character one.
 //   bench_logmask [rounds] [shape filter]
 
@@ -39,7 +40,7 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     const QString filter = argc > 2 ? QString::fromUtf8(argv[2]) : QString();
     std::printf("maskedText, median of %d rounds  %s\n", rounds, buildType());
-    std::printf("%-28s %10s %10s %10s %8s %8s\n", "shape", "20k ms", "80k ms", "320k ms", "80/20", "320/80");
+    std::printf("%-28s %10s %10s %10s %8s %8s %8s\n", "shape", "20k ms", "80k ms", "320k ms", "80/20", "320/80", "reads/c");
     double worst = 0;
     for (const QString &shape : LogMaskCases::costShapes()) {
         if (!filter.isEmpty() && !shape.contains(filter))
@@ -50,9 +51,12 @@ int main(int argc, char *argv[])
             const QString text = sized(shape, sizes[i]);
             ms[i] = medianMs(rounds, [&text] { NvLogMask::maskedText(text); });
         }
+        NvLogMask::resetCharactersRead();
+        NvLogMask::maskedText(sized(shape, sizes[1]));
+        const double readsPerCharacter = double(NvLogMask::charactersRead()) / double(sizes[1]);
         worst = std::max(worst, ms[1] / ms[0]);
-        std::printf("%-28s %10.2f %10.2f %10.2f %8.2f %8.2f\n", qUtf8Printable(shape.left(26)), ms[0], ms[1], ms[2], ms[1] / ms[0],
-                    ms[2] / ms[1]);
+        std::printf("%-28s %10.2f %10.2f %10.2f %8.2f %8.2f %8.1f\n", qUtf8Printable(shape.left(26)), ms[0], ms[1], ms[2], ms[1] / ms[0],
+                    ms[2] / ms[1], readsPerCharacter);
     }
     std::printf("worst 80k/20k ratio: %.2f\n\n", worst);
 

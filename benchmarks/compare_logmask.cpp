@@ -86,9 +86,10 @@ QStringList keyWords()
     QStringList keys;
     for (const LogMaskCases::Key &k : LogMaskCases::secretKeys())
         keys << k.spelling;
-    keys << LogMaskCases::timeKeys() << LogMaskCases::countKeys();
+    keys << LogMaskCases::timeKeys() << LogMaskCases::countKeys() << LogMaskCases::recordKeys() << LogMaskCases::amountKeys();
     keys << QStringList{"orderNo", "borrowId", "bondId", "tradeNo", "amount", "money", "resCode", "userId", "id",
                         "status", "msg", "url", "sid", "ticket", "holder", "Cookie", "Bearer", "token", "用户名",
+                        "first", "side", "placeholder", "ticketId", "versionCode", "投资人数", "remark",
                         "金额", "订单号", "说明", "Error Code", "status code"};
     return keys;
 }

@@ -470,28 +470,33 @@ void SandboxServer::addPageRoute(const QString &path, Handler handler, bool sign
     d->pages.insert(normalizedPath(path), {std::move(handler), signedPage, std::move(isPage)});
 }
 
-SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml, const QString &css)
+QByteArray SandboxServer::formScript()
 {
     // A form is sent once, as payment pages do it: its buttons are disabled
     // as it goes, and a second submission (a double click, Return pressed
     // again) goes nowhere.
-    static const QString sendOnce = QStringLiteral(
-        "<script>\n"
-        "document.querySelectorAll('form').forEach(function (form) {\n"
-        "  form.addEventListener('submit', function (event) {\n"
-        "    if (form.dataset.sent) { event.preventDefault(); return; }\n"
-        "    form.dataset.sent = '1';\n"
-        "    form.querySelectorAll('button, input[type=submit]').forEach(function (b) { b.disabled = true; });\n"
-        "  });\n"
-        "});\n"
-        "</script>\n");
+    return QByteArrayLiteral("document.querySelectorAll('form').forEach(function (form) {\n"
+                             "  form.addEventListener('submit', function (event) {\n"
+                             "    if (form.dataset.sent) { event.preventDefault(); return; }\n"
+                             "    form.dataset.sent = '1';\n"
+                             "    form.querySelectorAll('button, input[type=submit]').forEach(function (b) { b.disabled = true; });\n"
+                             "  });\n"
+                             "});\n");
+}
+
+SandboxReply SandboxServer::page(int status, const QString &title, const QString &bodyHtml, const QString &css)
+{
+    // The form pages share one script, from the page's own address; loaded
+    // asynchronously, as the platform's pages load theirs, so that the form
+    // is there to use while the script is on its way.
+    static const QString formScriptTag = QStringLiteral("<script src=\"%1\" async></script>\n").arg(formScriptPath());
     const QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                                         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                         "<title>%1</title>\n<style>body{font-family:sans-serif;margin:16px;color:#333;}"
                                         "input,select,button{font-size:16px;margin:6px 0;width:100%;box-sizing:border-box;}"
                                         "#error{color:#d0021b;}.refused{border:2px solid #d0021b;background:#fff5f5;}%3</style>\n</head>\n<body>\n<h3>%1</h3>\n%2\n</body>\n</html>\n")
                              .arg(title.toHtmlEscaped(),
-                                  bodyHtml.contains(QLatin1String("<form")) ? bodyHtml + QLatin1Char('\n') + sendOnce : bodyHtml,
+                                  bodyHtml.contains(QLatin1String("<form")) ? bodyHtml + QLatin1Char('\n') + formScriptTag : bodyHtml,
                                   css);
     return SandboxReply{status, html.toUtf8(), QStringLiteral("text/html; charset=utf-8")};
 }

@@ -95,8 +95,11 @@ public:
     static SandboxReply fail(qint64 resCode, const QString &resMsg, const QJsonValue &resData = {});
     // A small HTML page in Chinese; `bodyHtml` is inserted as it stands (escape
     // outside text with QString::toHtmlEscaped()), `css` after the common style.
-    // A page with a form sends it once: its buttons go disabled as it is sent.
+    // A page with a form sends it once: its buttons go disabled as it is sent
+    // (formScript(), which the page loads from formScriptPath()).
     static SandboxReply page(int status, const QString &title, const QString &bodyHtml, const QString &css = {});
+    static QString formScriptPath() { return QStringLiteral("/sandbox/form.js"); }
+    static QByteArray formScript();
     // For routes that need a logged-in user: the "登录已失效" answer (resCode
     // 259) when the request carried no valid token, nothing otherwise:
     //   if (auto denied = SandboxServer::requireLogin(request)) return *denied;

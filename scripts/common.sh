@@ -5,7 +5,7 @@ BUILD="${QUORVEL_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   cmake ninja-build ccache mold g++ pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev qt6-webengine-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev qt6-webengine-dev qt6-webchannel-dev qt6-declarative-dev libgl-dev
   libboost1.81-dev libplist-dev libplist++-dev libzip-dev zlib1g-dev libssl-dev libcpp-httplib-dev
   qtkeychain-qt6-dev
   fonts-noto-cjk xvfb xauth

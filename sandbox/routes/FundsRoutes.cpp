@@ -296,6 +296,22 @@ SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxA
     return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
 }
 
+// The line of a withdrawal page that names the card the money goes to;
+// nothing for a card the investor does not have.
+QString receivingCard(const std::optional<QJsonObject> &card)
+{
+    if (!card)
+        return {};
+    const QString logo = card->value("logoPicUrl").toString();
+    const QString picture = logo.startsWith(QLatin1Char('/'))
+                                ? QStringLiteral("<img id=\"bankLogo\" src=\"%1\" alt=\"\" width=\"20\" height=\"20\" "
+                                                 "style=\"vertical-align:middle;margin-right:6px\">")
+                                      .arg(logo.toHtmlEscaped())
+                                : QString();
+    return QStringLiteral("<p id=\"card\">到账银行卡：%1%2 尾号%3</p>\n")
+        .arg(picture, card->value("bankName").toString().toHtmlEscaped(), cardTail(*card).toHtmlEscaped());
+}
+
 // "/app/account/doCash.html" as a page: first the trading password is asked
 // for on the page itself (the app sends none), then the session is used, the
 // route checked and the balance debited by the amount; the card receives the
@@ -316,13 +332,15 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const qint64 cents = centsOf(*money);
     const QString fee = QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2);
     const QString received = QString::number(yuanOf(cents - sandboxWithdrawFee(cents)), 'f', 2);
-    // The trading password is asked for here; a wrong one asks again.
+    // The trading password is asked for here, under the card the money goes
+    // to (its bank's logo from the sandbox's own address); a wrong one asks again.
     const auto passwordForm = [&](const QString &problem) {
         const QList<FormField> fields{secretField(QStringLiteral("password"), QStringLiteral("交易密码"), QStringLiteral("password"),
                                                   QStringLiteral("placeholder=\"请输入交易密码\""))};
         return SandboxServer::page(200, title,
                                    QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
                                            .arg(QString::number(*money, 'f', 2), fee)
+                                       + receivingCard(findIn(a.bankCards, "cardNumber", param(r, "bank_no")))
                                        + pageForm(r, r.path, fields, problem, QStringLiteral("password"), QStringLiteral("确认提现")));
     };
     if (!r.params.contains("paypwd") && !r.params.contains("password"))

@@ -316,6 +316,9 @@ void registerWebPageRoutes(SandboxServer &server)
     server.addRoute(QStringLiteral("/sandbox/return.html"), [](const SandboxRequest &, SandboxState &) {
         return SandboxReply{200, QByteArray(kReturnPage), QStringLiteral("text/html; charset=utf-8")};
     });
+    server.addRoute(SandboxServer::formScriptPath(), [](const SandboxRequest &, SandboxState &) {
+        return SandboxReply{200, SandboxServer::formScript(), QStringLiteral("text/javascript; charset=utf-8")};
+    });
 
     // Opened with the bare API address (no common parameters, no signature).
     server.addPageRoute(QStringLiteral("/wx/open/app_notice.html"), noticePage, false);

@@ -3,7 +3,6 @@
 #include "NvAppLogger.h"
 #include "NvAppUserProfile.h"
 #include "NvJsonMapper.h"
-#include "NSString_NvUtility.h"
 #include "NvLogMask.h"
 #include "platform/Bundle.h"
 #include "platform/Network.h"
@@ -71,25 +70,17 @@ QString errorText(const NvServiceError &error)
     return QStringLiteral("Error Code=%1 \"%2\"").arg(error.code).arg(error.description);
 }
 
-// Log lines keep their form; only a long value is cut, with a note of how much.
-QString clipped(const QString &text)
-{
-    if (text.size() <= NvAppService::kMaximumLoggedCharacters)
-        return text;
-    const QString kept = NvUtility::leftUnits(text, NvAppService::kMaximumLoggedCharacters);
-    return kept + QStringLiteral("... (%1 more characters)").arg(text.size() - kept.size());
-}
-
 // A request's parameters may carry what a server sent before: only what the
-// line keeps of them is masked.
+// line keeps of them is masked, once (the line is written as masked already).
 QString logText(const QVariantMap &parameters)
 {
     return NvLogMask::describeMaskedForLine(parameters, NvAppService::kMaximumLoggedCharacters);
 }
 QString logText(const QStringList &list)
 {
-    return clipped(NvLogMask::describe(NvLogMask::masked(QVariant(QVariantList(list.begin(), list.end())))));
+    return NvLogMask::describeMaskedForLine(QJsonArray::fromStringList(list), NvAppService::kMaximumLoggedCharacters);
 }
+QString logPath(const QString &path) { return NvLogMask::maskedUrlForLine(path, NvAppService::kMaximumLoggedCharacters); }
 
 // Runs fn on a later turn of the main event loop (never inside the caller).
 void later(std::function<void()> fn)
@@ -383,7 +374,7 @@ bool NvAppService::sendPostRequestToURL(const QString &path, const QVariantMap &
     QNetworkReply *reply = Network::post(makeRequest(url, Kind::Post), formEncode(all), rules(Kind::Post));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), NvLogMask::maskedUrl(path), logText(all)));
+                  .arg(idText(id), logPath(path), logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -398,7 +389,7 @@ bool NvAppService::sendGetRequestToURL(const QString &path, const QVariantMap &p
     QNetworkReply *reply = Network::get(makeRequest(url, Kind::Get), rules(Kind::Get));
     const quint32 id = nextRequestId();
     trace(id, QStringLiteral("vAppService[%1]: sendGetRequestToURL, apiName = %2 , params = %3")
-                  .arg(idText(id), NvLogMask::maskedUrl(path), logText(all)));
+                  .arg(idText(id), logPath(path), logText(all)));
     sendEnvelopeRequest(reply, id, std::move(result));
     return reply != nullptr;
 }
@@ -432,7 +423,7 @@ bool NvAppService::sendPostRequestWithFileToURL(const QString &path, const QVari
     const quint32 id = nextRequestId();
     auto traceRequest = [&] {
         trace(id, QStringLiteral("NvAppService[%1]: sendPostRequestToURL, apiName = %2 , params = %3 , filePathName = %4")
-                      .arg(idText(id), NvLogMask::maskedUrl(path), logText(all), logText(filePathName)));
+                      .arg(idText(id), logPath(path), logText(all), logText(filePathName)));
     };
     auto failLater = [&](const NvServiceError &error) {
         traceRequest();

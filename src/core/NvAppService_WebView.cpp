@@ -73,18 +73,23 @@ bool NvAppService::requestMockData(const QString &path, const QVariantMap &param
 {
     if (!m_mockData)
         return false;
+    // As the request log does: only what each line keeps is masked, once.
     auto &logger = NvAppLogger::sharedInstance();
     logger.traceWithFormat(QStringLiteral("NvAppService[Mock]: requestMockData, apiName = %1 , params = %2")
-                               .arg(path, NvLogMask::describe(NvLogMask::masked(parameters))));
+                               .arg(NvLogMask::maskedUrlForLine(path, kMaximumLoggedCharacters),
+                                    NvLogMask::describeMaskedForLine(parameters, kMaximumLoggedCharacters)),
+                           NvAppLogger::Masked::Yes);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [this, path, result = std::move(result)] {
             const QString text = m_mockData ? m_mockData->value(path) : QString();
             const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-            const QString shown = doc.isNull() ? text
-                                               : NvLogMask::describe(NvLogMask::masked(
-                                                     doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array())));
-            NvAppLogger::sharedInstance().traceWithFormat(QStringLiteral("NvAppService[Mock]: responsed object = %1").arg(shown));
+            const QString shown = doc.isNull() ? NvLogMask::maskedTextForLine(text, kMaximumLoggedCharacters)
+                                               : NvLogMask::describeMaskedForLine(doc.isObject() ? QJsonValue(doc.object())
+                                                                                                : QJsonValue(doc.array()),
+                                                                                  kMaximumLoggedCharacters);
+            NvAppLogger::sharedInstance().traceWithFormat(QStringLiteral("NvAppService[Mock]: responsed object = %1").arg(shown),
+                                                          NvAppLogger::Masked::Yes);
             const auto envelope = NvJson::fromJsonText<NvAppServiceResult>(text.toUtf8());
             if (result)
                 result(std::nullopt, envelope);

@@ -7,11 +7,17 @@
 
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
-// (passwords, PINs, tokens, session ids, signatures, keys, credentials, card,
-// account and ID numbers, a person's name, e-mail and postal addresses,
-// one-time codes; "密码", "口令", "验证码", "姓名", "持卡人", "开户名",
-// "收款人", "联系人", "用户名"), whatever its case, its separators and its
-// length; a code that names a result, a bank or a place is no secret. Under a
+// (passwords, PINs, tokens, session ids and cookies, tickets, signatures,
+// keys, credentials, card, account and ID numbers, a person's, a customer's
+// or an account holder's name, e-mail and postal addresses, one-time codes;
+// "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
+// "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
+// its length; a code that names a result, a bank or a place is no secret.
+// What support finds a record by stays: under a key that names an order, a
+// payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号") or a
+// result ("resCode") a value of an id's or a code's shape, under an amount's
+// ("amount", "useMoney", "金额") an amount of at most ten digits before its
+// point; never under a key that names a secret as well ("orderPwd"). Under a
 // time key ("ts", "addTime", "startDate") a value that reads as a time stays
 // (a date or a time written out, "20161214", or a number of seconds or
 // milliseconds since 1970 of a time's length and range), never a number of a
@@ -111,6 +117,11 @@ QString describe(const QJsonValue &value);
 // describe(masked(value)) for a log line that keeps only its first `limit`
 // characters: each key and text is cut to what the line keeps before it is
 // masked, so a large answer or a long message costs no more than a small one.
+// The members of a map, a hash or an object are shown by the same rule as
+// masked() gives them (a log-in name of more than 64 characters is none, and
+// masked whole; a plain "id" beside a password is one), so with room for all
+// it is describe(masked(value)), but for two keys that mask alike: a line
+// keeps both, a masked map one.
 // `whole` tells whether the text is the whole description (otherwise it is
 // cut, and holds at most `limit` characters).
 QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole = nullptr);
@@ -120,10 +131,21 @@ QString describeMasked(const QVariantMap &parameters, qsizetype limit, bool *who
 
 // What a log line adds after a text it could not keep whole.
 inline const QString kCutNote = QStringLiteral("... (more characters)");
-// For a log line of `limit` characters: maskedUrl / describeMasked as far as
-// the line keeps, followed by kCutNote where that is not all.
+// For a log line of `limit` characters: maskedText / maskedUrl /
+// describeMasked as far as the line keeps, followed by kCutNote where that is
+// not all.
+QString maskedTextForLine(const QString &text, qsizetype limit);
 QString maskedUrlForLine(const QString &url, qsizetype limit);
 QString describeMaskedForLine(const QJsonValue &value, qsizetype limit);
 QString describeMaskedForLine(const QVariantMap &parameters, qsizetype limit);
+
+// What masking has read on this thread since the last reset, in characters:
+// each character a scan, a round of decoding or a description reads, and each
+// stretch handed to a key's look-up or a kept shape's match, every time. Its
+// growth with a text's length tells a cost that grows with the length from
+// one that grows with its square, whatever else the machine is doing: tests
+// count it; timings belong in benchmarks/bench_logmask.
+qint64 charactersRead();
+void resetCharactersRead();
 
 } // namespace NvLogMask

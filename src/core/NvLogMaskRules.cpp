@@ -10,6 +10,16 @@ namespace NvLogMask::Rules {
 
 namespace {
 
+// As many families as the rows name.
+constexpr size_t families()
+{
+    size_t count = 0;
+    for (const KeyRow &row : kKeys)
+        count = std::max(count, size_t(row.family) + 1);
+    return count;
+}
+constexpr size_t kFamilies = families();
+
 // The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
 // "pay" and "pwd", "HTTPTime" "HTTP" and "Time".
 template <typename F> void forEachWord(QStringView key, F &&f)
@@ -76,6 +86,47 @@ const QRegularExpression &wholeCount()
     return pattern;
 }
 
+// A record's shape that is none of the shapes no record has, up to `end`.
+QString recordPattern(const QString &end)
+{
+    return QStringLiteral("\\A(?!") + shapesPattern(std::begin(kNoRecordShapes), std::end(kNoRecordShapes)) + end + u')'
+           + shapesPattern(std::begin(kRecordShapes), std::end(kRecordShapes)) + end;
+}
+
+const QRegularExpression &wholeRecord()
+{
+    static const QRegularExpression pattern(recordPattern(QStringLiteral("\\z")));
+    return pattern;
+}
+
+const QRegularExpression &leadingRecord()
+{
+    static const QRegularExpression pattern(recordPattern(valueEndPattern()));
+    return pattern;
+}
+
+const QRegularExpression &wholeAmount()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"));
+    return pattern;
+}
+
+const QRegularExpression &leadingAmount()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
+                                            + valueEndPattern());
+    return pattern;
+}
+
+// The length of a match of `pattern` at the start of `text`, if it is a kept
+// value's length; only as much of the text is read.
+qsizetype leadingLength(const QRegularExpression &pattern, QStringView text)
+{
+    const QRegularExpressionMatch match = pattern.match(text.left(kLongestKeptValue + 1));
+    return match.hasMatch() && match.capturedLength() <= kLongestKeptValue ? match.capturedLength() : 0;
+}
+
 } // namespace
 
 bool sameWord(QStringView word, Spelling spelling) { return word.compare(view(spelling), Qt::CaseInsensitive) == 0; }
@@ -108,7 +159,7 @@ KeyKind keyKind(QStringView key)
         for (size_t r = 0; r < std::size(kKeys); ++r)
             wordMatches[r] = wordMatches[r] || (kKeys[r].where == Where::WordIs && sameWord(word, kKeys[r].spelling));
     });
-    std::array<bool, size_t(Family::Name) + 1> family{};
+    std::array<bool, kFamilies> family{};
     for (size_t r = 0; r < std::size(kKeys); ++r) {
         const KeyRow &row = kKeys[r];
         const QStringView s = view(row.spelling);
@@ -126,6 +177,7 @@ KeyKind keyKind(QStringView key)
     }
     if (family[int(Family::Result)]) {
         out.result = true;
+        out.kept = Kept::Record;
         return out;
     }
     out.kept = family[int(Family::Time)] ? Kept::Time : family[int(Family::Count)] ? Kept::Count : Kept::Nothing;
@@ -134,6 +186,11 @@ KeyKind keyKind(QStringView key)
         out.kind = Kind::Secret;
     else if (family[int(Family::LoginName)])
         out.kind = Kind::LoginName;
+    // A key that names a secret as well ("orderPwd", "cardId") keeps no record or amount.
+    else if (out.kept != Kept::Time && family[int(Family::Record)])
+        out.kept = Kept::Record;
+    else if (out.kept != Kept::Time && family[int(Family::Amount)])
+        out.kept = Kept::Amount;
     return out;
 }
 
@@ -200,15 +257,40 @@ bool isCountText(QStringView text)
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeCount().match(text).hasMatch();
 }
 
-qsizetype leadingTimeLength(QStringView text)
+bool isRecordText(QStringView text)
 {
-    const QRegularExpressionMatch match = leadingTime().match(text.left(kLongestKeptValue + 1));
-    return match.hasMatch() ? match.capturedLength() : 0;
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeRecord().match(text).hasMatch()
+           && cachedKeyKind(text).kind == Kind::Plain;
+}
+
+bool isAmountText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeAmount().match(text).hasMatch();
+}
+
+qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
+{
+    // Every kept shape starts with a sign, a digit or a letter: no pattern is run for another value.
+    if (kind.kind != Kind::Plain || text.isEmpty()
+        || !(isAsciiDigit(text.front()) || isAsciiLetter(text.front()) || text.front() == u'-' || text.front() == u'+'))
+        return 0;
+    if (kind.kept == Kept::Time)
+        return leadingLength(leadingTime(), text);
+    const qsizetype length = kind.kept == Kept::Record ? leadingLength(leadingRecord(), text)
+                             : kind.kept == Kept::Amount ? leadingLength(leadingAmount(), text)
+                                                         : 0;
+    if (length == 0 || (kind.kept == Kept::Record && cachedKeyKind(text.left(length)).kind != Kind::Plain))
+        return 0;
+    // "138" of "138 0013 8000" is no record: the number goes on after the blank.
+    const bool groupGoesOn = length + 1 < text.size() && isDigit(text.at(length - 1)) && has(text.at(length), GroupSeparator)
+                             && isDigit(text.at(length + 1));
+    return groupGoesOn ? 0 : length;
 }
 
 bool keeps(const KeyKind &kind, QStringView value)
 {
-    return (kind.kept == Kept::Time && isTimeText(value))
+    return (kind.kept == Kept::Time && isTimeText(value)) || (kind.kept == Kept::Record && isRecordText(value))
+           || (kind.kept == Kept::Amount && isAmountText(value))
            || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
 }
 
@@ -223,14 +305,17 @@ bool namesPassword(QStringView key)
 namespace {
 
 // The Chinese keys of free text, read off the key rows: the spellings in
-// Chinese of the families that hold a secret, the longest first.
+// Chinese of the families that hold a secret or a record, the longest first,
+// each with what the key alone says of its value.
 std::vector<ChineseKey> chineseKeys()
 {
     std::vector<ChineseKey> keys;
     for (const KeyRow &row : kKeys) {
-        const bool secret = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Name;
-        if (secret && row.where == Where::Has && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
-            keys.push_back({row.spelling, row.family == Family::Name});
+        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Name
+                          || row.family == Family::Record || row.family == Family::Amount;
+        const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
+        if (read && found && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
+            keys.push_back({row.spelling, row.family == Family::Name, keyKind(view(row.spelling))});
     }
     std::stable_sort(keys.begin(), keys.end(), [](const ChineseKey &a, const ChineseKey &b) { return a.word.size() > b.word.size(); });
     return keys;

@@ -188,13 +188,18 @@ inline QChar partnerOf(QChar c)
 // --- Keys ---------------------------------------------------------------------
 
 enum class Family : quint8 {
-    Result,    // a result's code: no secret, whatever else the key says
+    Result,    // a result's code: no secret, whatever else the key says; kept as a record is
     Password,  // a password: a secret, and beside it a plain "id" names who logs in
     Secret,    // a credential, a card, account or ID number, a person's name or contact, a one-time code
     LoginName, // a log-in name: a phone number as any long digit run, any other name as a personal value
     Time,      // a time may be shown
     Count,     // a flag or a count may be shown, when the key names a secret
     Name,      // a person's name: a secret; in Chinese free text its value only after a separator
+    Record,    // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
+               // product's number): its value shown when it has an id's shape, unless the key
+               // also names a secret
+    Amount,    // an amount: its value shown when it has an amount's shape, unless the key also
+               // names a secret
 };
 
 enum class Where : quint8 {
@@ -215,11 +220,12 @@ struct KeyRow
 };
 
 // A field of the API or of the escrow service that belongs to a family is
-// masked without anyone listing it. The rows of a secret family spelled in
-// Chinese are also the Chinese keys of free text, which has no blanks between
-// words: found by their spelling, the longest first. A name's value only after
-// a separator ("姓名：张三"); a password's or a code's also after a copula, a
-// bracket or nothing ("验证码是 482913", "验证码【482913】", "验证码482913").
+// masked (or kept) without anyone listing it. The rows of a secret or a
+// record family spelled in Chinese are also the Chinese keys of free text,
+// which has no blanks between words: found by their spelling, the longest
+// first. A name's value only after a separator ("姓名：张三"); a password's, a
+// code's or a record's also after a copula, a bracket or nothing ("验证码是
+// 482913", "验证码【482913】", "验证码482913", "订单号201612141730470001").
 inline constexpr KeyRow kKeys[] = {
     // Result codes: the log is useless without them.
     {Family::Result, Where::Is, u"rescode"},
@@ -227,6 +233,11 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Result, Where::Is, u"errorcode"},
     {Family::Result, Where::Is, u"resultcode"},
     {Family::Result, Where::Is, u"statuscode"},
+    {Family::Result, Where::Is, u"retcode"},
+    {Family::Result, Where::Is, u"returncode"},
+    {Family::Result, Where::Is, u"respcode"},
+    {Family::Result, Where::Is, u"responsecode"},
+    {Family::Result, Where::Is, u"errno"},
     // Passwords.
     {Family::Password, Where::Has, u"pwd"},
     {Family::Password, Where::Has, u"password"},
@@ -244,7 +255,10 @@ inline constexpr KeyRow kKeys[] = {
     // One-time codes a user types; other codes (a bank's, a city's, a result's) name things.
     {Family::Secret, Where::Is, u"code"},
     {Family::Secret, Where::Is, u"vcode"},
-    {Family::Secret, Where::Is, u"otp"},
+    {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
+    {Family::Secret, Where::Is, u"totp"},
+    {Family::Secret, Where::Has, u"otpcode"},
+    {Family::Secret, Where::Has, u"passcode"},
     {Family::Secret, Where::Has, u"smscode"},
     {Family::Secret, Where::Has, u"verifycode"},
     {Family::Secret, Where::Has, u"verificationcode"},
@@ -257,11 +271,21 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"dynamiccode"},
     {Family::Secret, Where::Has, u"securitycode"},
     {Family::Secret, Where::Has, u"captcha"},
+    {Family::Secret, Where::Has, u"imgcode"},
+    {Family::Secret, Where::Has, u"imagecode"},
+    {Family::Secret, Where::Has, u"vercode"},  // verCode; not "versionCode"
+    {Family::Secret, Where::Has, u"valicode"},
+    // ... and as Chinese backends spell them in pinyin: yzm (dxyzm, sjyzm, tpyzm: by SMS, phone, picture).
+    {Family::Secret, Where::Has, u"yzm"},
+    {Family::Secret, Where::Has, u"yanzhengma"},
+    {Family::Secret, Where::Has, u"jiaoyanma"},
+    {Family::Secret, Where::Has, u"dongtaima"},
     {Family::Secret, Where::Has, u"验证码"},
     {Family::Secret, Where::Has, u"校验码"},
     {Family::Secret, Where::Has, u"动态码"},
     {Family::Secret, Where::Has, u"短信码"},
-    // Credentials, signatures, keys, and the headers that carry them.
+    // Credentials, signatures, keys, and the headers that carry them ("key" and
+    // "secret" hold apikey, x-api-key, access_key, client_secret).
     {Family::Secret, Where::Has, u"token"},
     {Family::Secret, Where::Has, u"secret"},
     {Family::Secret, Where::Has, u"session"},
@@ -271,6 +295,29 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"authorization"},
     {Family::Secret, Where::Has, u"cookie"},
     {Family::Secret, Where::StartsWith, u"refresh"},
+    {Family::Secret, Where::Is, u"auth"},
+    {Family::Secret, Where::Has, u"credential"},
+    {Family::Secret, Where::Has, u"passphrase"},
+    {Family::Secret, Where::WordIs, u"jwt"},
+    {Family::Secret, Where::WordIs, u"csrf"},
+    {Family::Secret, Where::WordIs, u"xsrf"},
+    {Family::Secret, Where::Is, u"ak"}, // an access key and its secret, as cloud services name them
+    {Family::Secret, Where::Is, u"sk"},
+    // Session cookies and ids as web servers and gateways name them ("session"
+    // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
+    // as a word: "sid" in "connect.sid", not in "side".
+    {Family::Secret, Where::Has, u"sessid"}, // PHPSESSID
+    {Family::Secret, Where::WordIs, u"sid"},
+    {Family::Secret, Where::WordIs, u"ssid"},
+    {Family::Secret, Where::WordIs, u"sess"},
+    {Family::Secret, Where::Is, u"rememberme"},
+    // Tickets of single sign-on: a ticket, CAS's service ticket ("st") and
+    // ticket-granting ticket and cookie; "ticketId" and "ticketCount" name no ticket's value.
+    {Family::Secret, Where::LastWordIs, u"ticket"},
+    {Family::Secret, Where::Is, u"st"},
+    {Family::Secret, Where::WordIs, u"tgt"},
+    {Family::Secret, Where::WordIs, u"tgc"},
+    {Family::Secret, Where::Is, u"castgc"},
     // Card, account and ID numbers.
     {Family::Secret, Where::Has, u"card"},
     {Family::Secret, Where::Has, u"bankno"},
@@ -291,6 +338,18 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Name, Where::Has, u"accountname"},
     {Family::Name, Where::Has, u"invitername"},
     {Family::Name, Where::Has, u"contactname"},
+    {Family::Name, Where::LastWordIs, u"holder"}, // holder, accountHolder; not placeholder
+    {Family::Name, Where::Has, u"customername"},
+    {Family::Name, Where::Has, u"custname"},
+    {Family::Name, Where::Has, u"acctname"},
+    {Family::Name, Where::Has, u"ownername"},
+    {Family::Name, Where::Has, u"investorname"},
+    {Family::Name, Where::Has, u"borrowername"},
+    {Family::Name, Where::Has, u"lendername"},
+    {Family::Name, Where::Has, u"payername"},
+    {Family::Name, Where::Has, u"firstname"},
+    {Family::Name, Where::Has, u"lastname"},
+    {Family::Name, Where::Has, u"surname"},
     {Family::Name, Where::Has, u"真实姓名"},
     {Family::Name, Where::Has, u"姓名"},
     {Family::Name, Where::Has, u"持卡人"},
@@ -299,11 +358,83 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Name, Where::Has, u"户名"},
     {Family::Name, Where::Has, u"收款人"},
     {Family::Name, Where::Has, u"联系人"},
+    {Family::Name, Where::Has, u"客户名称"},
+    // A person by a role: "投资人", not "投资人数".
+    {Family::Name, Where::EndsWith, u"投资人"},
+    {Family::Name, Where::EndsWith, u"投资者"},
+    {Family::Name, Where::EndsWith, u"出借人"},
+    {Family::Name, Where::EndsWith, u"借款人"},
+    {Family::Name, Where::EndsWith, u"开户人"},
+    {Family::Name, Where::EndsWith, u"持有人"},
+    {Family::Name, Where::EndsWith, u"付款人"},
+    {Family::Name, Where::EndsWith, u"户主"},
     {Family::Secret, Where::Has, u"email"},
     {Family::Secret, Where::Has, u"address"},
     // Log-in names.
     {Family::LoginName, Where::Has, u"username"},
     {Family::LoginName, Where::Has, u"loginname"},
+    // What support finds a record by: the number of an order, a payment, a
+    // loan, a bond or a product ("outTradeNo", "detailBorrowId"), and amounts
+    // ("useMoney", "txnAmt", "sellFee"). A user's id names a person: no row.
+    {Family::Record, Where::EndsWith, u"orderno"},
+    {Family::Record, Where::EndsWith, u"orderid"},
+    {Family::Record, Where::EndsWith, u"ordersn"},
+    {Family::Record, Where::EndsWith, u"ordernum"},
+    {Family::Record, Where::EndsWith, u"ordernumber"},
+    {Family::Record, Where::EndsWith, u"tradeno"},
+    {Family::Record, Where::EndsWith, u"tradeid"},
+    {Family::Record, Where::EndsWith, u"transactionid"},
+    {Family::Record, Where::EndsWith, u"transactionno"},
+    {Family::Record, Where::EndsWith, u"transid"},
+    {Family::Record, Where::EndsWith, u"transno"},
+    {Family::Record, Where::EndsWith, u"txnid"},
+    {Family::Record, Where::EndsWith, u"txnno"},
+    {Family::Record, Where::EndsWith, u"serialno"},
+    {Family::Record, Where::EndsWith, u"flowno"},
+    {Family::Record, Where::EndsWith, u"flowid"},
+    {Family::Record, Where::EndsWith, u"billno"},
+    {Family::Record, Where::EndsWith, u"paymentid"},
+    {Family::Record, Where::EndsWith, u"paymentno"},
+    {Family::Record, Where::EndsWith, u"refundno"},
+    {Family::Record, Where::EndsWith, u"requestno"},
+    {Family::Record, Where::EndsWith, u"contractno"},
+    {Family::Record, Where::EndsWith, u"borrowid"},
+    {Family::Record, Where::EndsWith, u"borrowno"},
+    {Family::Record, Where::EndsWith, u"borrowlogid"},
+    {Family::Record, Where::EndsWith, u"loanid"},
+    {Family::Record, Where::EndsWith, u"loanno"},
+    {Family::Record, Where::EndsWith, u"bondid"},
+    {Family::Record, Where::EndsWith, u"bondno"},
+    {Family::Record, Where::EndsWith, u"productid"},
+    {Family::Record, Where::EndsWith, u"productno"},
+    {Family::Record, Where::EndsWith, u"produlistid"},
+    {Family::Record, Where::EndsWith, u"tenderid"},
+    {Family::Record, Where::EndsWith, u"tenderno"},
+    {Family::Record, Where::EndsWith, u"investid"},
+    {Family::Record, Where::EndsWith, u"investno"},
+    {Family::Amount, Where::LastWordIs, u"amount"},
+    {Family::Amount, Where::LastWordIs, u"amt"},
+    {Family::Amount, Where::LastWordIs, u"money"},
+    {Family::Amount, Where::LastWordIs, u"balance"},
+    {Family::Amount, Where::LastWordIs, u"fee"},
+    {Family::Amount, Where::LastWordIs, u"interest"},
+    {Family::Amount, Where::LastWordIs, u"principal"},
+    {Family::Amount, Where::LastWordIs, u"price"},
+    {Family::Amount, Where::LastWordIs, u"profit"},
+    {Family::Record, Where::EndsWith, u"订单号"},
+    {Family::Record, Where::EndsWith, u"订单编号"},
+    {Family::Record, Where::EndsWith, u"交易单号"},
+    {Family::Record, Where::EndsWith, u"交易号"},
+    {Family::Record, Where::EndsWith, u"流水号"},
+    {Family::Record, Where::EndsWith, u"借款编号"},
+    {Family::Record, Where::EndsWith, u"标的编号"},
+    {Family::Record, Where::EndsWith, u"产品编号"},
+    {Family::Record, Where::EndsWith, u"合同编号"},
+    {Family::Amount, Where::EndsWith, u"金额"},
+    {Family::Amount, Where::EndsWith, u"余额"},
+    {Family::Amount, Where::EndsWith, u"手续费"},
+    {Family::Amount, Where::EndsWith, u"利息"},
+    {Family::Amount, Where::EndsWith, u"本金"},
     // What a key's value may show: a time under a time key ("ts", "addTime",
     // "startDate"); a flag or a count under a key that only names a secret
     // ("hasSetPayPwd", "bankCardCount").
@@ -427,6 +558,25 @@ inline constexpr Spelling kCountShapes[] = {
     u"(?i:true|false)",
     u"-?\\d{1,2}",
 };
+// What support finds a record by, under a key that names one ("orderNo",
+// "resCode"): an id, a number or a code of digits, letters, "-" and "_" that
+// starts and ends with a letter or a digit, with a sign before it
+// ("201612141730470001", "ORD-20161214_01", "-1001"). Never a text with
+// blanks or marks (a phone in a sentence, an e-mail address), nor what no
+// record's number is: an ID number with its check character.
+inline constexpr Spelling kRecordShapes[] = {
+    u"[-+]?[A-Za-z0-9](?:[A-Za-z0-9_-]*[A-Za-z0-9])?",
+};
+inline constexpr Spelling kNoRecordShapes[] = {
+    u"\\d{17}[Xx]",
+};
+// An amount, under a key that names one ("amount", "useMoney", "金额"): its
+// sign, thousands separators and decimals ("123456789.00", "-1,234,567.89"),
+// and as the time shapes are bounded, never a number of a phone's, a card's or
+// an ID number's length: ten digits at most before the point, eight after.
+inline constexpr Spelling kAmountShapes[] = {
+    u"[-+]?(?:\\d{1,3}(?:,\\d{3})+|\\d{1,10})(?:\\.\\d{1,8})?",
+};
 // No kept value is longer: a longer one is none.
 inline constexpr qsizetype kLongestKeptValue = 48;
 
@@ -482,7 +632,7 @@ inline QStringView view(Spelling s) { return QStringView(s.data(), qsizetype(s.s
 
 // What a key says of its value, read from the key alone.
 enum class Kind : quint8 { Plain, Secret, LoginName };
-enum class Kept : quint8 { Nothing, Time, Count };
+enum class Kept : quint8 { Nothing, Time, Count, Record, Amount };
 struct KeyKind
 {
     Kind kind = Kind::Plain;
@@ -490,7 +640,7 @@ struct KeyKind
     bool password = false;
     bool result = false;
     // Whether the value is worth looking for.
-    bool matters() const { return kind != Kind::Plain || kept == Kept::Time; }
+    bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
 };
 
 bool sameWord(QStringView word, Spelling spelling);
@@ -510,16 +660,24 @@ bool startsShapedSecret(QStringView word);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);
-// The length of a time at the start of `text` that ends where a value may end, or 0.
-qsizetype leadingTimeLength(QStringView text);
+// A record's id or code; no value that reads as a key of a secret
+// ("orderNo=token abc123" keeps no "token" over the secret after it).
+bool isRecordText(QStringView text);
+bool isAmountText(QStringView text);
+// The length of what a key of `kind` that names no secret shows at the start
+// of `text` (a time, a record, an amount) and that ends where a value may
+// end, not between the groups of a number ("orderNo=138 0013 8000"), or 0.
+qsizetype leadingKeptLength(const KeyKind &kind, QStringView text);
 // Whether a key of `kind` shows `value` as it is.
 bool keeps(const KeyKind &kind, QStringView value);
 
-// A Chinese key of free text: its spelling, and whether it names a person.
+// A Chinese key of free text: its spelling, whether it names a person, and
+// what it says of its value.
 struct ChineseKey
 {
     Spelling word;
     bool name;
+    KeyKind kind;
 };
 // The Chinese key that starts at `at`, the longest that does, or null.
 const ChineseKey *chineseKeyAt(QStringView text, qsizetype at);

@@ -1,4 +1,5 @@
 #include "NvLogMask.h"
+#include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
 
 #include <QJsonArray>
@@ -6,8 +7,10 @@
 
 #include <limits>
 
-// Maps, lists and answers: each value masked as its key says, and the text
-// form of log lines ("{key = value;}", "(a, b)").
+// Maps, lists and answers: each member shown by one rule, for maps, hashes and
+// JSON objects alike, as data (masked()) or written in the text form of log
+// lines ("{key = value;}", "(a, b)") by one writer, as far as a line's limit or
+// whole: describe(masked(value)) is describeMasked(value) with no limit.
 
 namespace NvLogMask {
 
@@ -25,7 +28,8 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
-bool isTime(const QVariant &value)
+// A number's or a text's text, as a time or a record is read; null for anything else.
+QString keptText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -35,12 +39,12 @@ bool isTime(const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::QString:
-        return isTimeText(value.toString());
+        return value.toString();
     case QMetaType::Double:
     case QMetaType::Float:
-        return isTimeText(numberText(value.toDouble()));
+        return numberText(value.toDouble());
     default:
-        return false;
+        return {};
     }
 }
 // A JSON number keeps a 64-bit integer exactly.
@@ -50,9 +54,9 @@ QString numberText(const QJsonValue &value)
     return double(i) == value.toDouble() ? QString::number(i) : numberText(value.toDouble());
 }
 
-bool isTime(const QJsonValue &value)
+QString keptText(const QJsonValue &value)
 {
-    return (value.isDouble() && isTimeText(numberText(value))) || (value.isString() && isTimeText(value.toString()));
+    return value.isDouble() ? numberText(value) : value.isString() ? value.toString() : QString();
 }
 
 bool isCount(const QVariant &value)
@@ -80,16 +84,12 @@ bool isCount(const QJsonValue &value)
 
 template <typename Value> bool keepsValue(const KeyKind &kind, const Value &value)
 {
-    return (kind.kept == Kept::Time && isTime(value)) || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCount(value));
+    if (kind.kept == Kept::Count)
+        return kind.kind != Kind::Plain && isCount(value);
+    return keeps(kind, keptText(value)); // a time, a record
 }
 
-// The value of a key, masked as its kind says (a log-in name aside).
-template <typename Value> Value maskedByKey(const KeyKind &kind, const Value &value)
-{
-    if (keepsValue(kind, value))
-        return value;
-    return kind.kind == Kind::Secret ? Value(kMask) : masked(value);
-}
+// --- The member rule: one for maps, hashes and JSON objects alike -----------
 
 // Beside a password, a plain "id" or "account" names who logs in.
 bool isIdentifierBesidePassword(const QString &key)
@@ -98,13 +98,79 @@ bool isIdentifierBesidePassword(const QString &key)
            || key.compare(u"login", Qt::CaseInsensitive) == 0;
 }
 
-bool holdsPassword(const QVariantMap &parameters)
+// Whether the members of a map or an object are a log-in, a password among
+// them: asked when a plain identifier's text is shown, and the keys read once,
+// each only as far as `reach` (what a line can show of it).
+template <typename Map> class LogIn
 {
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        if (keyKind(it.key()).password)
-            return true;
+public:
+    LogIn(const Map &map, qsizetype reach) : m_map(map), m_reach(reach) {}
+
+    bool operator()() const
+    {
+        if (!m_known) {
+            for (auto it = m_map.begin(); it != m_map.end() && !m_logIn; ++it) {
+                const QString key = it.key();
+                const QStringView read = QStringView(key).left(m_reach);
+                Reads::add(read.size());
+                m_logIn = namesPassword(read);
+            }
+            m_known = true;
+        }
+        return m_logIn;
     }
-    return false;
+
+private:
+    const Map &m_map;
+    qsizetype m_reach;
+    mutable bool m_known = false;
+    mutable bool m_logIn = false;
+};
+
+// A log-in name too long to be one is masked whole, unread.
+constexpr qsizetype kLongestLoginName = 64;
+QString loginNameShown(const QString &value) { return value.size() <= kLongestLoginName ? maskedLoginName(value) : kMask; }
+
+bool isText(const QVariant &value) { return value.typeId() == QMetaType::QString; }
+bool isText(const QJsonValue &value) { return value.isString(); }
+
+// What a member shows: its value as it is (a time, a flag or a count that its
+// key allows), the mask (a secret's), a log-in name's form, or its value
+// masked as any value is.
+enum class Shown : quint8 { AsItIs, Mask, LoginName, Masked };
+
+template <typename Value, typename Map> Shown shownOf(const QString &key, const Value &value, const LogIn<Map> &logIn)
+{
+    Reads::add(key.size());
+    const KeyKind kind = keyKind(key);
+    if (kind.kept != Kept::Nothing)
+        Reads::add(kLongestKeptValue + 1); // the most a kept shape's match reads
+    if (keepsValue(kind, value))
+        return Shown::AsItIs;
+    if (isText(value) && (kind.kind == Kind::LoginName || (isIdentifierBesidePassword(key) && logIn())))
+        return Shown::LoginName;
+    return kind.kind == Kind::Secret ? Shown::Mask : Shown::Masked;
+}
+
+// A member's value as shown, but for one masked as any value is.
+template <typename Value> Value shownValue(Shown shown, const Value &value)
+{
+    switch (shown) {
+    case Shown::Mask:
+        return Value(kMask);
+    case Shown::LoginName:
+        return Value(loginNameShown(value.toString()));
+    case Shown::AsItIs:
+    case Shown::Masked:
+        break;
+    }
+    return value;
+}
+
+template <typename Value, typename Map> Value maskedMember(const QString &key, const Value &value, const LogIn<Map> &logIn)
+{
+    const Shown shown = shownOf(key, value, logIn);
+    return shown == Shown::Masked ? masked(value) : shownValue(shown, value);
 }
 
 QVariant maskedNumber(const QVariant &value, const QString &digits)
@@ -116,24 +182,20 @@ QVariant maskedNumber(const QVariant &value, const QString &digits)
 // A hash is masked and described as a map: in the order of its keys.
 QVariantMap mapOf(const QVariantHash &hash)
 {
+    Reads::add(hash.size());
     QVariantMap map;
     for (auto it = hash.begin(); it != hash.end(); ++it)
         map.insert(it.key(), it.value());
     return map;
 }
 
-// Whether a parameter's text is a log-in name: under a log-in name's key, or
-// under a plain identifier's in a log-in request.
-bool isLoginName(const KeyKind &kind, const QString &key, const QVariant &value, bool logIn)
-{
-    return (kind.kind == Kind::LoginName || (logIn && isIdentifierBesidePassword(key))) && value.typeId() == QMetaType::QString;
-}
-
-// A log-in name in a line: one too long to be a name is masked whole, unread.
-QString loginNameInLine(const QString &value) { return value.size() <= 64 ? maskedLoginName(value) : kMask; }
+constexpr qsizetype kWhole = std::numeric_limits<qsizetype>::max();
 
 } // namespace
 
+// Masked as data: each key masked as a text, each value by the member rule. A
+// map holds a key once: of two keys that mask alike, the later in key order
+// stays (a description keeps both).
 QVariant masked(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -171,29 +233,21 @@ QVariant masked(const QVariant &value)
 
 QVariantMap masked(const QVariantMap &parameters)
 {
-    const bool logIn = holdsPassword(parameters);
+    const LogIn logIn(parameters, kWhole);
     QVariantMap out;
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-        const KeyKind kind = keyKind(it.key());
-        const QVariant &value = it.value();
-        const QVariant shown = isLoginName(kind, it.key(), value, logIn) ? QVariant(maskedLoginName(value.toString()))
-                                                                        : maskedByKey(kind, value);
-        out.insert(maskedText(it.key()), shown);
-    }
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        out.insert(maskedText(it.key()), maskedMember(it.key(), it.value(), logIn));
     return out;
 }
 
 QJsonValue masked(const QJsonValue &value)
 {
     if (value.isObject()) {
-        QJsonObject out;
         const QJsonObject in = value.toObject();
-        for (auto it = in.begin(); it != in.end(); ++it) {
-            const KeyKind kind = keyKind(it.key());
-            const QJsonValue v = it.value();
-            out.insert(maskedText(it.key()), kind.kind == Kind::LoginName && v.isString() ? QJsonValue(maskedLoginName(v.toString()))
-                                                                                        : maskedByKey(kind, v));
-        }
+        const LogIn logIn(in, kWhole);
+        QJsonObject out;
+        for (auto it = in.begin(); it != in.end(); ++it)
+            out.insert(maskedText(it.key()), maskedMember(it.key(), QJsonValue(it.value()), logIn));
         return out;
     }
     if (value.isArray()) {
@@ -218,17 +272,23 @@ QJsonValue masked(const QJsonValue &value)
 
 namespace {
 
+// --- The text form: one writer, as far as a line's limit ----------------------
+
 QString scalarText(const QVariant &value)
 {
     if (!value.isValid())
         return QStringLiteral("(null)");
-    if (value.typeId() == QMetaType::Bool)
+    switch (value.typeId()) {
+    case QMetaType::Nullptr: // an answer's null, as a map holds it
+        return QStringLiteral("<null>");
+    case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+    case QMetaType::Double:
+    case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (value.typeId() == QMetaType::QStringList)
-        return describe(QVariant(value.toList()));
-    return value.toString();
+    default:
+        return value.toString();
+    }
 }
 
 QString scalarText(const QJsonValue &value)
@@ -270,14 +330,14 @@ public:
             qsizetype room = m_limit - out.size();
             if (room > 0 && s.at(room - 1).isHighSurrogate())
                 --room;
-            out += s.left(room);
+            s = s.left(room);
             cut = true;
-            return;
         }
+        Reads::add(s.size());
         out += s;
     }
 
-    // A text of a value: only what the line keeps is masked.
+    // A text of a value or a key: only what the line keeps is masked.
     void addMasked(const QString &s)
     {
         if (cut)
@@ -287,195 +347,128 @@ public:
         cut = cut || !whole;
     }
 
+    void addText(const QString &s, bool mask)
+    {
+        if (mask)
+            addMasked(s);
+        else
+            add(s);
+    }
+
     qsizetype limit() const { return m_limit; }
 
 private:
     qsizetype m_limit;
 };
 
-// The text form of an answer, masked when `mask`.
-void describeJson(Line &line, const QJsonValue &value, bool mask);
+// A value written out, masked when `mask`: maps, hashes and objects as
+// "{key = value;}", lists and arrays as "(a, b)".
+void describeValue(Line &line, const QVariant &value, bool mask);
+void describeValue(Line &line, const QJsonValue &value, bool mask);
 
-void describeJsonMember(Line &line, const QString &key, const QJsonValue &v, bool mask)
+const QVariant &valueOf(QVariantMap::const_iterator it) { return it.value(); }
+QJsonValue valueOf(QJsonObject::const_iterator it) { return it.value(); }
+
+// The members in the order of their keys, each key masked as the line reaches
+// it and each value shown by the member rule: what masked() holds, written.
+// A key longer than the line fills it, and its value is never read.
+template <typename Map> void describeMap(Line &line, const Map &map, bool mask)
 {
-    if (!mask) {
-        describeJson(line, v, false);
-        return;
-    }
-    if (line.cut) // a key longer than the line: its value is never shown
-        return;
-    const KeyKind kind = keyKind(key);
-    if (keepsValue(kind, v))
-        line.add(scalarText(v));
-    else if (kind.kind == Kind::Secret)
-        line.add(kMask);
-    else if (kind.kind == Kind::LoginName && v.isString())
-        line.add(loginNameInLine(v.toString()));
-    else
-        describeJson(line, v, true);
-}
-
-void describeJson(Line &line, const QJsonValue &value, bool mask)
-{
-    if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        line.add(u"{");
-        for (auto it = object.begin(); it != object.end() && !line.cut; ++it) {
-            if (it != object.begin())
-                line.add(u" ");
-            if (mask)
-                line.addMasked(it.key());
-            else
-                line.add(it.key());
-            line.add(u" = ");
-            describeJsonMember(line, it.key(), it.value(), mask);
-            line.add(u";");
-        }
-        line.add(u"}");
-    } else if (value.isArray()) {
-        const QJsonArray array = value.toArray();
-        line.add(u"(");
-        for (qsizetype i = 0; i < array.size() && !line.cut; ++i) {
-            if (i > 0)
-                line.add(u", ");
-            describeJson(line, array.at(i), mask);
-        }
-        line.add(u")");
-    } else if (value.isString()) {
-        if (mask)
-            line.addMasked(value.toString());
-        else
-            line.add(value.toString());
-    } else {
-        line.add(scalarText(mask ? masked(value) : value));
-    }
-}
-
-// describe(masked(value)) for parameters, as far as the line goes.
-void describeMaskedVariant(Line &line, const QVariant &value);
-
-void describeMaskedMap(Line &line, const QVariantMap &map)
-{
-    // In the order of its keys, each key masked as the line reaches it. A key
-    // longer than the line fills it, and its value is never shown: only what
-    // a line can hold of a key is read.
-    bool identifier = false;
-    for (auto it = map.begin(); it != map.end() && !identifier; ++it)
-        identifier = isIdentifierBesidePassword(it.key());
-    bool logIn = false;
-    for (auto it = map.begin(); it != map.end() && identifier && !logIn; ++it)
-        logIn = namesPassword(QStringView(it.key()).left(line.limit()));
+    const LogIn logIn(map, line.limit());
     line.add(u"{");
     for (auto it = map.begin(); it != map.end() && !line.cut; ++it) {
+        const QString key = it.key();
         if (it != map.begin())
             line.add(u" ");
-        line.addMasked(it.key());
+        line.addText(key, mask);
         line.add(u" = ");
         if (line.cut)
             break;
-        const QString &key = it.key();
-        const QVariant &v = it.value();
-        const KeyKind kind = keyKind(key);
-        if (isLoginName(kind, key, v, logIn))
-            line.add(loginNameInLine(v.toString()));
-        else if (keepsValue(kind, v))
-            line.add(scalarText(v));
-        else if (kind.kind == Kind::Secret)
-            line.add(kMask);
+        const auto &value = valueOf(it);
+        const Shown shown = mask ? shownOf(key, value, logIn) : Shown::AsItIs;
+        if (shown == Shown::Masked)
+            describeValue(line, value, true);
         else
-            describeMaskedVariant(line, v);
+            describeValue(line, shownValue(shown, value), false);
         line.add(u";");
     }
     line.add(u"}");
 }
 
-void describeMaskedVariant(Line &line, const QVariant &value)
+template <typename List> void describeList(Line &line, const List &list, bool mask)
+{
+    line.add(u"(");
+    for (qsizetype i = 0; i < list.size() && !line.cut; ++i) {
+        if (i > 0)
+            line.add(u", ");
+        describeValue(line, list.at(i), mask);
+    }
+    line.add(u")");
+}
+
+void describeValue(Line &line, const QVariant &value, bool mask)
 {
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
-        describeMaskedMap(line, value.toMap());
+        describeMap(line, value.toMap(), mask);
         return;
     case QMetaType::QVariantHash:
-        describeMaskedMap(line, mapOf(value.toHash()));
+        describeMap(line, mapOf(value.toHash()), mask);
         return;
     case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
-        line.add(u"(");
-        for (qsizetype i = 0; i < list.size() && !line.cut; ++i) {
-            if (i > 0)
-                line.add(u", ");
-            describeMaskedVariant(line, list.at(i));
-        }
-        line.add(u")");
+    case QMetaType::QStringList:
+        describeList(line, value.toList(), mask);
         return;
-    }
     case QMetaType::QJsonObject:
     case QMetaType::QJsonArray:
     case QMetaType::QJsonValue:
-        describeJson(line, value.toJsonValue(), true);
+        describeValue(line, value.toJsonValue(), mask);
         return;
     case QMetaType::QString:
-        line.addMasked(value.toString());
+        line.addText(value.toString(), mask);
         return;
     default:
-        line.add(scalarText(masked(value)));
+        line.add(scalarText(mask ? masked(value) : value));
         return;
     }
+}
+
+void describeValue(Line &line, const QJsonValue &value, bool mask)
+{
+    if (value.isObject())
+        describeMap(line, value.toObject(), mask);
+    else if (value.isArray())
+        describeList(line, value.toArray(), mask);
+    else if (value.isString())
+        line.addText(value.toString(), mask);
+    else
+        line.add(scalarText(mask ? masked(value) : value));
+}
+
+template <typename Value> QString described(const Value &value, qsizetype limit, bool mask, bool *whole)
+{
+    Line line(limit);
+    describeValue(line, value, mask);
+    if (whole)
+        *whole = !line.cut;
+    return line.out;
 }
 
 } // namespace
 
-QString describe(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        QString out = QStringLiteral("{");
-        for (auto it = map.begin(); it != map.end(); ++it)
-            out += it.key() + QStringLiteral(" = ") + describe(it.value()) + QStringLiteral("; ");
-        if (out.endsWith(QLatin1Char(' ')))
-            out.chop(1);
-        return out + QLatin1Char('}');
-    }
-    case QMetaType::QVariantList: {
-        QStringList items;
-        for (const QVariant &v : value.toList())
-            items << describe(v);
-        return QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-    case QMetaType::QJsonObject:
-    case QMetaType::QJsonArray:
-    case QMetaType::QJsonValue:
-        return describe(value.toJsonValue());
-    default:
-        return scalarText(value);
-    }
-}
+QString describe(const QVariant &value) { return described(value, kWhole, false, nullptr); }
 
-QString describe(const QJsonValue &value)
-{
-    Line line(std::numeric_limits<qsizetype>::max());
-    describeJson(line, value, false);
-    return line.out;
-}
+QString describe(const QJsonValue &value) { return described(value, kWhole, false, nullptr); }
 
-QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole)
-{
-    Line line(limit);
-    describeJson(line, value, true);
-    if (whole)
-        *whole = !line.cut;
-    return line.out;
-}
+QString describeMasked(const QJsonValue &value, qsizetype limit, bool *whole) { return described(value, limit, true, whole); }
 
 QString describeMasked(const QVariantMap &parameters, qsizetype limit, bool *whole)
 {
-    Line line(limit);
-    describeMaskedMap(line, parameters);
-    if (whole)
-        *whole = !line.cut;
-    return line.out;
+    return described(QVariant(parameters), limit, true, whole);
 }
+
+qint64 charactersRead() { return Reads::g_total; }
+
+void resetCharactersRead() { Reads::g_total = 0; }
 
 } // namespace NvLogMask

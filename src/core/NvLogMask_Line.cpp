@@ -91,12 +91,14 @@ QString noted(const QString &text, bool whole) { return whole ? text : text + kC
 
 } // namespace
 
-QString maskedUrlForLine(const QString &url, qsizetype limit)
+QString maskedTextForLine(const QString &text, qsizetype limit)
 {
     bool whole = true;
-    const QString text = maskedUrl(url, limit, &whole);
-    return noted(text, whole);
+    const QString masked = maskedText(text, limit, &whole);
+    return noted(masked, whole);
 }
+
+QString maskedUrlForLine(const QString &url, qsizetype limit) { return maskedTextForLine(url, limit); }
 
 QString describeMaskedForLine(const QJsonValue &value, qsizetype limit)
 {

@@ -1,4 +1,5 @@
 #include "NvLogMask.h"
+#include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
 
 #include "core/TextScan.h"
@@ -13,6 +14,7 @@
 namespace NvLogMask {
 
 using namespace Rules;
+using Reads::CountedText;
 
 namespace {
 
@@ -45,7 +47,7 @@ struct Reading
 };
 
 // The byte of a percent-escape at `at`, or -1.
-int escapedByte(QStringView text, qsizetype at)
+int escapedByte(const CountedText &text, qsizetype at)
 {
     if (at + 2 >= text.size() || text.at(at) != u'%')
         return -1;
@@ -61,7 +63,7 @@ struct Decoded
     qsizetype length = 0;
 };
 
-Decoded percentEscapeAt(QStringView in, qsizetype at)
+Decoded percentEscapeAt(const CountedText &in, qsizetype at)
 {
     const int lead = escapedByte(in, at);
     // A UTF-8 sequence of escapes is one character.
@@ -79,7 +81,7 @@ Decoded percentEscapeAt(QStringView in, qsizetype at)
     return {QString::fromUtf8(bytes), 3 * length};
 }
 
-Decoded entityAt(QStringView in, qsizetype at)
+Decoded entityAt(const CountedText &in, qsizetype at)
 {
     const qsizetype n = in.size();
     if (at + 2 >= n || in.at(at) != u'&')
@@ -122,7 +124,7 @@ struct EscapedUnit
     qsizetype end = 0;
 };
 
-EscapedUnit escapedUnitAt(QStringView in, qsizetype at)
+EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
 {
     qsizetype i = at;
     while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
@@ -139,7 +141,7 @@ EscapedUnit escapedUnitAt(QStringView in, qsizetype at)
     return {unit, i + 5};
 }
 
-Decoded unicodeEscapeAt(QStringView in, qsizetype at)
+Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
 {
     const EscapedUnit first = escapedUnitAt(in, at);
     if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
@@ -157,7 +159,7 @@ Decoded unicodeEscapeAt(QStringView in, qsizetype at)
     return {QString(c), first.end - at};
 }
 
-Decoded decodedAt(QStringView in, qsizetype at)
+Decoded decodedAt(const CountedText &in, qsizetype at)
 {
     const QChar c = in.at(at);
     return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
@@ -165,7 +167,7 @@ Decoded decodedAt(QStringView in, qsizetype at)
 
 // `in` with one round of escapes decoded into `out`, and where each character
 // of `out` starts in `in`; false when `in` has none.
-bool decodeOnce(QStringView in, QString &out, QList<qsizetype> &origin)
+bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
 {
     qsizetype first = 0;
     while (first < in.size() && decodedAt(in, first).length == 0)
@@ -203,7 +205,7 @@ Reading readingOf(const QString &text)
     for (int round = 0; round < 3; ++round) {
         QString decoded;
         QList<qsizetype> origin;
-        if (!decodeOnce(reading.text, decoded, origin))
+        if (!decodeOnce(CountedText(reading.text), decoded, origin))
             break;
         if (!reading.origin.isEmpty()) {
             for (qsizetype &at : origin)
@@ -220,16 +222,17 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 {
     if (cuts.isEmpty())
         return text;
+    const CountedText written(text);
     QString out;
     out.reserve(text.size());
     qsizetype from = 0;
     for (const Cut &cut : cuts) {
         const qsizetype start = reading.written(cut.from);
-        out += QStringView(text).mid(from, start - from);
+        out += written.mid(from, start - from);
         out += cut.with;
         from = reading.written(cut.to);
     }
-    out += QStringView(text).mid(from);
+    out += written.mid(from, written.size() - from);
     return out;
 }
 
@@ -241,8 +244,8 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 // kind is known from the key before its value is looked for, only a key that
 // says something of its value has it looked for, and a value's end is sought
 // only where the value is then masked or kept, and passed over, never read
-// again. A time under a key that says nothing else is looked for within the
-// few characters a time takes. The one look that is not passed over, a word
+// again. A time, a record or an amount under a key that names no secret is
+// looked for within the few characters such a value takes. The one look that is not passed over, a word
 // after a key ("token abc123"), ends at the next blank; no look goes back over
 // more than the blanks before a word. So the cost grows with the text's
 // length, never its square.
@@ -263,9 +266,9 @@ public:
                 qsizetype next = -1;
                 if ((isAsciiLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t, i))
+                else if (const ChineseKey *key = chineseKeyAt(t.forLookUp(), i))
                     next = atChineseKey(i, *key);
-                else if (c == u':' && t.mid(i).startsWith(u"://"))
+                else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
                 if (next > i) {
                     i = next;
@@ -298,7 +301,7 @@ public:
     }
 
 private:
-    QStringView t;
+    CountedText t; // every read of the text passes here, and is counted
     qsizetype n;
     Scope m_scope;
     Cuts m_cuts;
@@ -520,7 +523,8 @@ private:
             return true;
         if (followedBySeparator(to))
             return true;
-        const bool word = std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter);
+        const QStringView written = t.mid(from, to - from);
+        const bool word = std::all_of(written.begin(), written.end(), isKeyCharacter);
         const qsizetype next = skipBlanks(to);
         // "status code: 404", "Error Code=-1001": two words that name a result's code.
         if (word && next > to) {
@@ -532,7 +536,7 @@ private:
                 return true;
         }
         // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
-        return word && next > to && t.mid(next).startsWith(u"is") && next + 2 < n && has(t.at(next + 2), Blank)
+        return word && next > to && t.mid(next, 2) == u"is" && next + 2 < n && has(t.at(next + 2), Blank)
                && cachedKeyKind(t.mid(from, to - from)).kind != Kind::Plain;
     }
 
@@ -555,10 +559,11 @@ private:
     // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
     bool isKeyThatMatters(qsizetype from, qsizetype to) const
     {
-        if (from < to && std::all_of(t.begin() + from, t.begin() + to, isKeyCharacter))
-            return cachedKeyKind(t.mid(from, to - from)).matters();
+        const QStringView written = t.mid(from, to - from);
+        if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
+            return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
-            if (chineseKeyAt(t, at))
+            if (chineseKeyAt(t.forLookUp(), at))
                 return true;
         }
         return false;
@@ -642,17 +647,18 @@ private:
     {
         if (span.to <= span.from)
             return -1;
-        if (keeps(kind, t.mid(span.from, span.to - span.from)))
-            return span.next;
-        if (kind.kind == Kind::Plain)
-            return -1;
         // A card number after "card " is masked whole, not up to its first
         // blank, and as a number; so is one that the value's end splits
-        // ("token abc6222 0212 3456 7890").
+        // ("token abc6222 0212 3456 7890"); no start of one is a value kept.
         qsizetype digits = span.to;
         while (digits > span.from && isDigit(t.at(digits - 1)))
             --digits;
-        if (digits < span.to && digitRunEnd(digits) > span.to) {
+        const bool numberGoesOn = digits < span.to && digitRunEnd(digits) > span.to;
+        if (!numberGoesOn && keeps(kind, t.mid(span.from, span.to - span.from)))
+            return span.next;
+        if (kind.kind == Kind::Plain)
+            return -1;
+        if (numberGoesOn) {
             const qsizetype end = digitRunEnd(digits);
             cut(span.from, end, kMask + lastDigits(digits, end));
             m_digitsDone = end;
@@ -667,13 +673,14 @@ private:
         return span.next;
     }
 
-    // A time under a key that says nothing else: where it ends, quote and
-    // all, or -1. Only the few characters a time takes are read.
-    qsizetype keptTimeEnd(qsizetype at) const
+    // A time, a record or an amount under a key that names no secret: where
+    // it ends, quote and all, or -1. Only the few characters a kept value takes are read.
+    qsizetype keptEnd(qsizetype at, const KeyKind &kind) const
     {
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
-        const qsizetype length = leadingTimeLength(t.mid(from));
+        // A kept value is short: only its few characters and the one after are read.
+        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + 2));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -685,7 +692,7 @@ private:
     qsizetype statedValue(qsizetype at, const KeyKind &kind)
     {
         if (kind.kind == Kind::Plain)
-            return kind.kept == Kept::Time ? keptTimeEnd(at) : -1;
+            return keptEnd(at, kind);
         return maskValue(statedSpan(at), kind);
     }
 
@@ -716,7 +723,7 @@ private:
 
     qsizetype skipQVariant(qsizetype at) const
     {
-        if (!t.mid(at).startsWith(u"QVariant("))
+        if (t.mid(at, 9) != u"QVariant(")
             return at;
         qsizetype end = at + 9;
         while (end < n && end - at < 48 && isAsciiLetter(t.at(end)))
@@ -754,7 +761,7 @@ private:
     // `namingKey`'s value elements ("<string>"): where that value starts, or -1.
     qsizetype valueElementAt(qsizetype after, QStringView namingKey) const
     {
-        if (!(t.mid(after).startsWith(u"</") && t.mid(after + 2).startsWith(namingKey) && after + 2 + namingKey.size() < n
+        if (!(t.mid(after, 2) == u"</" && t.mid(after + 2, namingKey.size()) == namingKey && after + 2 + namingKey.size() < n
               && t.at(after + 2 + namingKey.size()) == u'>'))
             return -1;
         qsizetype at = after + 3 + namingKey.size();
@@ -764,7 +771,7 @@ private:
             return -1;
         for (const NamedKey &row : kNamedKeys) {
             const qsizetype close = at + 1 + qsizetype(row.value.size());
-            if (row.beside == Beside::Element && sameWord(namingKey, row.key) && t.mid(at + 1).startsWith(view(row.value))
+            if (row.beside == Beside::Element && sameWord(namingKey, row.key) && t.mid(at + 1, close - at - 1) == view(row.value)
                 && close < n && t.at(close) == u'>')
                 return close + 1;
         }
@@ -775,7 +782,7 @@ private:
     qsizetype partValueAt(qsizetype after, QStringView namingKey) const
     {
         for (const NamedKey &row : kNamedKeys) {
-            if (row.beside == Beside::Part && sameWord(namingKey, row.key) && t.mid(after).startsWith(view(row.value)))
+            if (row.beside == Beside::Part && sameWord(namingKey, row.key) && t.mid(after, qsizetype(row.value.size())) == view(row.value))
                 return after + qsizetype(row.value.size());
         }
         return -1;
@@ -888,7 +895,7 @@ private:
             at = spaces(at + 1);
         if (at == keyEnd || at >= n)
             return -1;
-        if (t.mid(at).startsWith(u"is") && spaces(at + 2) > at + 2)
+        if (t.mid(at, 2) == u"is" && spaces(at + 2) > at + 2)
             return statedValue(spaces(at + 2), kind);
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
@@ -945,11 +952,11 @@ private:
         return next;
     }
 
+    // A key with no value after it may be the start of a longer one ("投资人" of
+    // "<投资人姓名>"): the scan goes on inside it, as in a key's name of a tag.
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
-        const qsizetype end = start + qsizetype(key.word.size());
-        const qsizetype next = afterKey(start, end, {Kind::Secret, Kept::Nothing}, &key);
-        return next > start ? next : end;
+        return afterKey(start, start + qsizetype(key.word.size()), key.kind, &key);
     }
 
     // The user and password of a URL ("https://user:secret@host/").
@@ -1100,14 +1107,14 @@ QString maskedIn(const QString &text, Scanner::Scope scope)
 
 // Where a kept part may end: after white space, a separator, a quote or a
 // mark, but not between the groups of a number (a run of blanks among them).
-bool breaksAfter(QStringView text, qsizetype at)
+bool breaksAfter(const CountedText &text, qsizetype at)
 {
     const QChar c = text.at(at - 1);
     if (!(breaksWord(c) || has(c, PairSeparator)))
         return false;
     if (!has(c, GroupSeparator))
         return true;
-    const auto blank = [text](qsizetype i) { return text.at(i).isSpace() && has(text.at(i), GroupSeparator); };
+    const auto blank = [&text](qsizetype i) { return text.at(i).isSpace() && has(text.at(i), GroupSeparator); };
     qsizetype gap = at - 1;
     while (c.isSpace() && gap > 0 && at - gap < kWidestGroupGap && blank(gap - 1))
         --gap;
@@ -1126,7 +1133,7 @@ struct EscapeBefore
     bool split = false;
 };
 
-EscapeBefore escapeBefore(QStringView text, qsizetype at)
+EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
 {
     constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
     for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
@@ -1147,7 +1154,7 @@ EscapeBefore escapeBefore(QStringView text, qsizetype at)
 // a key or an address is cut where the room ends, but not in a number (its
 // digits, the blanks and dashes between its groups, the escapes it is written
 // in), nor in a token by its shape, nor between the halves of a character.
-qsizetype keptLength(QStringView text, qsizetype room)
+qsizetype keptLength(const CountedText &text, qsizetype room)
 {
     if (text.size() <= room)
         return text.size();
@@ -1220,7 +1227,9 @@ QString maskedLoginName(const QString &value)
     const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
     if (digits != value && number)
         return digits;
-    const bool word = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
+    const CountedText name(value);
+    const QStringView written = name.mid(0, name.size());
+    const bool word = std::all_of(written.begin(), written.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
     return word ? maskedPersonal(value) : kMask;
 }
 
@@ -1232,7 +1241,7 @@ QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::
 
 QString maskedText(const QString &text, qsizetype limit, bool *whole)
 {
-    const qsizetype kept = keptLength(text, limit);
+    const qsizetype kept = keptLength(CountedText(text), limit);
     QString out = maskedText(kept == text.size() ? text : text.left(kept));
     bool complete = kept == text.size();
     if (out.size() > limit) {

@@ -197,7 +197,15 @@ BankCardListTableView::BankCardListTableView(QWidget *parent) : TableView(Style:
 void BankCardListTableView::loadViewModel(BankCardListViewModel viewModel)
 {
     m_viewModel = std::move(viewModel);
+    m_hasViewModel = true;
     endRefreshing();
+    reloadData();
+}
+
+void BankCardListTableView::forgetViewModel()
+{
+    m_viewModel = BankCardListViewModel();
+    m_hasViewModel = false;
     reloadData();
 }
 
@@ -214,6 +222,8 @@ void BankCardListTableView::refreshData()
 
 int BankCardListTableView::numberOfRowsInSection(TableView *, int)
 {
+    if (!m_hasViewModel)
+        return 0;
     return m_viewModel.bankCardList.empty() ? 1 : int(m_viewModel.bankCardList.size());
 }
 
@@ -235,7 +245,7 @@ double BankCardListTableView::heightForRow(TableView *, const IndexPath &)
 void BankCardListTableView::didSelectRow(TableView *, const IndexPath &indexPath)
 {
     deselectRow(indexPath);
-    if (!m_delegate)
+    if (!m_delegate || !m_hasViewModel)
         return;
     if (m_viewModel.bankCardList.empty())
         m_delegate->addBankCardListTableView();

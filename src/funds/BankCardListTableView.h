@@ -119,7 +119,9 @@ public:
 };
 
 // The card list: one 130-point card per bound card, or one placeholder card
-// that opens the binding form when there is none.
+// that opens the binding form when an answer said there is none. Until an
+// answer has come, and when the screen has forgotten the last one, the list
+// has no rows: nobody knows yet whether a card is bound.
 class BankCardListTableView : public TableView, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -131,6 +133,10 @@ public:
 
     // Store, stop refreshing, reload.
     void loadViewModel(BankCardListViewModel viewModel);
+    // Back to knowing nothing: no rows, no placeholder.
+    void forgetViewModel();
+    // Whether the rows follow an answer (false before the first one and after forgetViewModel()).
+    bool hasViewModel() const { return m_hasViewModel; }
     void showIfTempViewModel();
     void refreshData();
 
@@ -142,4 +148,5 @@ public:
 private:
     BankCardListTableViewDelegate *m_delegate = nullptr;
     BankCardListViewModel m_viewModel;
+    bool m_hasViewModel = false;
 };

@@ -27,11 +27,13 @@ void MyBankListVC::viewDidLoad()
     palette.setColor(QPalette::Window, NvAppSkinColor::sharedInstance().backgroundColor());
     root->setPalette(palette);
 
+    setNvRootViewControllerDelegate(this);
     m_bankCardList = new BankCardListTableView(root);
     m_bankCardList->setBankCardListDelegate(this);
     auto *button = new NVButton(QStringLiteral("添加银行卡"), root);
     button->setObjectName(QStringLiteral("editButton"));
     button->setFixedHeight(44);
+    button->setVisible(false); // until an answer tells which cards are bound
     m_editButton = button;
     connect(m_editButton, &Button::touchUpInside, this, [this] { editButtonClicked(); });
 
@@ -53,21 +55,41 @@ void MyBankListVC::viewWillAppear(bool animated)
 
 void MyBankListVC::requestData()
 {
+    const quint64 serial = ++m_requestSerial;
+    m_requestOut = true;
     QPointer<MyBankListVC> self(this);
-    UserService::getUserBankList([self](const std::optional<MyBankCardListModel> &model, const NvAppError &error) {
-        if (!self)
-            return;
-        if (error.errCode() != 1 || !model) {
-            self->m_bankCardList->showIfTempViewModel();
-            return;
-        }
-        self->m_isAddBank = true;
-        self->m_bankCardList->loadViewModel(BankCardListViewModel(*model));
+    UserService::getUserBankList([self, serial](const std::optional<MyBankCardListModel> &model, const NvAppError &error) {
+        if (self && serial == self->m_requestSerial)
+            self->listArrived(model, error);
     });
+}
+
+void MyBankListVC::listArrived(const std::optional<MyBankCardListModel> &model, const NvAppError &error)
+{
+    m_requestOut = false;
+    if (error.errCode() != 1 || !model) {
+        // The error has shown its message. Cards on show stay (they were
+        // bound a moment ago); with none on show nobody knows whether one is.
+        m_bankCardList->showIfTempViewModel();
+        if (m_bankCardList->viewModel().bankCardList.empty()) {
+            m_bankCardList->forgetViewModel();
+            m_editButton->setVisible(false);
+            showNetworkProblemView();
+        }
+        return;
+    }
+    dismissNetwrokProblemView();
+    m_isAddBank = true;
+    m_bankCardList->loadViewModel(BankCardListViewModel(*model));
+    m_editButton->setVisible(true);
 }
 
 void MyBankListVC::bankCardListTableViewRequestNewViewModel(BankCardListTableView *)
 {
+    // The table's own start of refreshing comes once it is on screen, after
+    // the appearance has asked already: that answer ends the spinner too.
+    if (m_requestOut)
+        return;
     requestData();
 }
 

@@ -136,7 +136,7 @@ void RechargeTableViewController::setFormEnabled(bool enabled)
 void RechargeTableViewController::reloadData()
 {
     const RechargeViewModel &model = m_viewModel.model();
-    m_useMoneyLabel->setText(model.hasDataModel() ? QStringLiteral("%1元").arg(model.useMoneyStr()) : QString());
+    m_useMoneyLabel->setText(model.useMoneyText());
     if (const std::optional<QString> mobile = model.mobilephoneStr())
         m_mobileLabel->setText(*mobile);
     m_bankCardButton->setTitle(model.bankList().empty() ? QStringLiteral("请选择银行卡")

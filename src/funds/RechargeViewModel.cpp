@@ -19,6 +19,11 @@ QString RechargeViewModel::useMoneyStr() const
     return FormatNumber::stringFormatNumberWithFloat(m_dataModel ? m_dataModel->useMoney : 0.0);
 }
 
+QString RechargeViewModel::useMoneyText() const
+{
+    return m_dataModel ? useMoneyStr() + QStringLiteral("元") : FormatNumber::unknownFigure();
+}
+
 std::optional<QString> RechargeViewModel::mobilephoneStr() const
 {
     if (!m_dataModel)

@@ -25,6 +25,8 @@ public:
     const std::vector<MyBankCardListItemModel> &bankList() const { return m_bankList; }
     // "1,234.50": the balance with two decimals and thousands separators.
     QString useMoneyStr() const;
+    // "1,234.50元" as the form shows the balance; the unknown figure before an answer.
+    QString useMoneyText() const;
     std::optional<QString> mobilephoneStr() const;
 
 private:

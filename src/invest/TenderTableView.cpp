@@ -109,7 +109,8 @@ TableViewCell *TenderTableView::cellForRow(TableView *, const IndexPath &indexPa
         if (indexPath.row == 0)
             return valueCell(QStringLiteral("剩余可购金额"),
                              m_viewModel ? m_viewModel->surplusMoneyString() : FormatNumber::unknownFigure());
-        return valueCell(QStringLiteral("投资区间"), m_viewModel ? m_viewModel->tenderRegion() : QStringLiteral("不限"));
+        return valueCell(QStringLiteral("投资区间"),
+                         m_viewModel ? m_viewModel->tenderRegion() : FormatNumber::unknownFigure());
     }
     if (indexPath.section == 1) {
         auto *cell = static_cast<TextFieldTableViewCell *>(dequeueReusableCell(kTextFieldCell));

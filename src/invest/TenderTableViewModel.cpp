@@ -286,8 +286,9 @@ QString TenderTableViewModel::tenderRegion() const
         const QString lower = b.minBondMoney == 0 ? QStringLiteral("不限") : yuan(NvMoney::cents(b.minBondMoney));
         return QStringLiteral("%1-%2").arg(lower, yuan(NvMoney::cents(b.accountWait)));
     }
+    // "不限" says the answer set no bound; without an answer nothing is known.
     if (!m_model)
-        return QStringLiteral("不限");
+        return FormatNumber::unknownFigure();
     if (atMinimum)
         return NvMoney::plainText(surplus) + QStringLiteral("元");
     const QString lower = m_model->minAmount == 0 ? QStringLiteral("不限") : yuan(NvMoney::cents(m_model->minAmount));

@@ -112,6 +112,12 @@ void EngineWebView::pageLoadStarted()
         reportStarted();
 }
 
+void EngineWebView::pageDocumentReady()
+{
+    if (m_page)
+        reportDocumentReady();
+}
+
 void EngineWebView::pageLoadSucceeded()
 {
     if (m_page)

@@ -35,6 +35,7 @@ private:
 
     bool pageNavigationRequested(const QUrl &url, int kind, bool isMainFrame) override;
     void pageLoadStarted() override;
+    void pageDocumentReady() override;
     void pageLoadSucceeded() override;
     void pageLoadFailed(int code, int domain, bool stopped) override;
     void pageTitleChanged(const QString &title) override;

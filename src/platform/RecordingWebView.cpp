@@ -98,6 +98,11 @@ bool RecordingWebView::simulateNavigation(const QUrl &url, NavigationType type, 
     return navigate(url, type, isMainFrame, type != NavigationType::Reload && type != NavigationType::Redirect);
 }
 
+void RecordingWebView::simulateDocumentReady()
+{
+    reportDocumentReady();
+}
+
 void RecordingWebView::simulateLoadFinished()
 {
     reportFinished();

@@ -50,6 +50,7 @@ public:
     // and loadStarted() is emitted. Returns the decision.
     bool simulateNavigation(const QUrl &url, NavigationType type = NavigationType::LinkClicked,
                             bool isMainFrame = true);
+    void simulateDocumentReady();                        // documentReady()
     void simulateLoadFinished();                         // loadFinished(true)
     void simulateLoadFailed(int errorCode, bool cancelled = false);
     void simulateTitle(const QString &title);

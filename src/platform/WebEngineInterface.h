@@ -28,7 +28,15 @@ public:
     virtual ~PageClient() = default;
     // Asked before every navigation; false cancels it.
     virtual bool pageNavigationRequested(const QUrl &url, int kind, bool isMainFrame) = 0;
+    // A main-frame load begins; also a navigation that the engine counts as
+    // part of the load under way when that load's document was ready.
     virtual void pageLoadStarted() = 0;
+    // The document of the load last started has arrived and its DOM is
+    // ready (what it loads after, pictures and scripts, may still come).
+    // Reported once per load at most, and only for the current load's own
+    // main-frame document: never for the page it replaces, nor by the page's
+    // scripts.
+    virtual void pageDocumentReady() = 0;
     virtual void pageLoadSucceeded() = 0;
     // code: the engine's (negative) network error, or the HTTP status for HttpStatusCode.
     virtual void pageLoadFailed(int code, int domain, bool stopped) = 0;
@@ -68,5 +76,5 @@ public:
 
 } // namespace WebEngine
 
-#define QuorvelWebEngineFactory_iid "com.quorvel.WebEngine.Factory/1.0"
+#define QuorvelWebEngineFactory_iid "com.quorvel.WebEngine.Factory/1.1"
 Q_DECLARE_INTERFACE(WebEngine::Factory, QuorvelWebEngineFactory_iid)

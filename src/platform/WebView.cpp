@@ -109,11 +109,20 @@ void WebView::reportStarted()
 {
     const quint64 load = ++m_load;
     m_loading = true;
+    m_documentReady = false;
     m_endedByDeadline = false;
     showMessage({});
     if (m_loadDeadline > 0)
         MainQueue::after(m_loadDeadline, this, [this, load] { deadlinePassed(load); });
     Q_EMIT loadStarted();
+}
+
+void WebView::reportDocumentReady()
+{
+    if (!m_loading || m_documentReady)
+        return;
+    m_documentReady = true;
+    Q_EMIT documentReady();
 }
 
 void WebView::reportFinished()
@@ -135,7 +144,9 @@ void WebView::reportFailure(int errorCode, bool cancelled)
 
 void WebView::deadlinePassed(quint64 load)
 {
-    if (load != m_load || !m_loading)
+    // A page that can be used is not taken away for a picture or a script
+    // that is slow to come.
+    if (load != m_load || !m_loading || m_documentReady)
         return;
     qWarning("WebView: the page did not load within %.0f s: stopped", m_loadDeadline);
     // The engine's report of the stop (a cancelled load) is not this load's

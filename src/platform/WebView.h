@@ -20,10 +20,16 @@ class QLabel;
 // An HTTP error status still counts as a finished load: the page shows what
 // the server sent.
 //
-// A view given a load deadline stops a main-frame load that has not ended
-// that long after its start and reports it as failed with TimedOut; whatever
-// the engine reports of that load afterwards is dropped. The deadline runs
-// on the app's clock (MainQueue).
+// documentReady() comes between the two when the load's main-frame document
+// has arrived and its DOM is ready: the page can be used, while what it loads
+// after (pictures, scripts) may still be on its way.
+//
+// A view given a load deadline stops a main-frame load whose document is not
+// ready that long after its start and reports it as failed with TimedOut;
+// whatever the engine reports of that load afterwards is dropped. A load
+// whose document was ready in time is not stopped for what it loads after:
+// it ends when the engine says so. The deadline runs on the app's clock
+// (MainQueue).
 class WebView : public QWidget
 {
     Q_OBJECT
@@ -74,8 +80,9 @@ public:
     virtual bool canGoBack() const = 0;
     virtual void goBack() = 0;
 
-    // Seconds from a main-frame load's start to its stop (see above); 0, the
-    // default, leaves loads to the engine's own limits.
+    // Seconds from a main-frame load's start to its stop unless its document
+    // is ready by then (see above); 0, the default, leaves loads to the
+    // engine's own limits.
     void setLoadDeadline(double seconds) { m_loadDeadline = seconds > 0 ? seconds : 0; }
     double loadDeadline() const { return m_loadDeadline; }
 
@@ -93,6 +100,7 @@ public:
 
 Q_SIGNALS:
     void loadStarted();
+    void documentReady();
     void loadFinished(bool ok);
     void loadFailed(int errorCode, bool cancelled);
     void titleChanged(const QString &title);
@@ -106,6 +114,8 @@ protected:
     // that the deadline sees every start and end.
     // loadStarted(); the deadline starts.
     void reportStarted();
+    // documentReady() for the load under way; the deadline no longer stops it.
+    void reportDocumentReady();
     // loadFinished(true).
     void reportFinished();
     // loadFinished(false) followed by loadFailed().
@@ -121,6 +131,8 @@ private:
     // Counts the loads started, so that a deadline fires for its own load only.
     quint64 m_load = 0;
     bool m_loading = false;
+    // The current load's document is ready: the deadline leaves it alone.
+    bool m_documentReady = false;
     // The deadline ended the current load: the engine's own end of it is not reported.
     bool m_endedByDeadline = false;
     QPointer<QLabel> m_message;

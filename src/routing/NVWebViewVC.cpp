@@ -60,6 +60,9 @@ void NVWebViewVC::viewDidLoad()
         return shouldStartLoad(url, linkClicked, isMainFrame);
     };
     connect(m_webView, &WebView::loadStarted, this, &NVWebViewVC::webViewDidStartLoad);
+    // The page can be used once its document is ready: no spinner over it
+    // while a picture or a script is still on its way.
+    connect(m_webView, &WebView::documentReady, this, &NVWebViewVC::webViewDidFinishLoad);
     connect(m_webView, &WebView::loadFinished, this, [this](bool ok) {
         if (ok)
             webViewDidFinishLoad();

@@ -19,8 +19,9 @@
 // says so and where to look (the screen named by outcomeRecords()), never
 // that it failed; only a failure before anything was sent is a network error.
 // Such a page waits for its answer no longer than an API call that acts on
-// the server (moneyPageDeadline()): a page that has not loaded by then is
-// stopped, and its outcome is unknown as well.
+// the server (moneyPageDeadline()): a page whose document has not arrived and
+// become usable by then is stopped, and its outcome is unknown as well; one
+// that is usable stays, however long its pictures or scripts take.
 class NVWebViewVC : public NVRootViewController, public NVRootViewControllerDelegate
 {
     Q_OBJECT

@@ -1,11 +1,49 @@
 #include "WebEnginePageView.h"
 
+#include <QFile>
 #include <QSslCertificate>
+#include <QWebChannel>
 #include <QWebEngineCertificateError>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScriptCollection>
 
 namespace {
+
+const QString kReporterName = QStringLiteral("quorvelDocument");
+
+// When its DOM is ready, a main-frame document tells the view the number of
+// the load it came with (set by the view's mark as the document was made).
+// Both scripts run in the application's world, where the page's scripts
+// cannot reach: they can neither change the number nor call the reporter,
+// and a document made before a load started carries an older number.
+QWebEngineScript documentReadyScript()
+{
+    static const QString source = [] {
+        QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        if (!channel.open(QIODevice::ReadOnly)) {
+            qWarning("web engine: qwebchannel.js not found; money pages are stopped at their deadline even when usable");
+            return QString();
+        }
+        return QString::fromUtf8(channel.readAll())
+               + QStringLiteral("\n(function () {\n"
+                                "  if (typeof quorvelLoad !== 'number' || typeof qt === 'undefined' || !qt.webChannelTransport)\n"
+                                "    return;\n"
+                                "  var load = quorvelLoad;\n"
+                                "  new QWebChannel(qt.webChannelTransport, function (channel) {\n"
+                                "    channel.objects.%1.documentReady(load);\n"
+                                "  });\n"
+                                "})();\n")
+                     .arg(kReporterName);
+    }();
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorvel-document-ready"));
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
 
 int kindOf(QWebEnginePage::NavigationType type)
 {
@@ -52,6 +90,8 @@ bool ClientWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationTyp
         while (m_refused.size() > 16)
             m_refused.removeFirst();
     }
+    if (accepted && isMainFrame)
+        Q_EMIT mainFrameNavigationAccepted();
     return accepted;
 }
 
@@ -72,7 +112,21 @@ WebEnginePageView::WebEnginePageView(QWebEngineProfile *profile, WebEngine::Page
 {
     setObjectName(QStringLiteral("webEngineView"));
     setPage(m_page);
+    auto *reporter = new DocumentReadyReporter(this);
+    connect(reporter, &DocumentReadyReporter::reported, this, &WebEnginePageView::onDocumentReady);
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(kReporterName, reporter);
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    m_loadMark.setName(QStringLiteral("quorvel-load-mark"));
+    m_loadMark.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    m_loadMark.setWorldId(QWebEngineScript::ApplicationWorld);
+    m_loadMark.setRunsOnSubFrames(false);
+    m_loadMark.setSourceCode(QStringLiteral("var quorvelLoad = 0;"));
+    m_page->scripts().insert(m_loadMark);
+    m_page->scripts().insert(documentReadyScript());
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEnginePageView::onLoadingChanged);
+    connect(m_page, &ClientWebEnginePage::mainFrameNavigationAccepted, this,
+            &WebEnginePageView::onMainFrameNavigationAccepted);
     connect(m_page, &QWebEnginePage::certificateError, this, &WebEnginePageView::onCertificateError);
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString &title) {
         if (m_client)
@@ -90,6 +144,7 @@ WebEnginePageView::~WebEnginePageView()
     m_client = nullptr;
     m_page->detach();
     m_page->disconnect(this);
+    m_page->setWebChannel(nullptr);
     // The page has to go before the view it is shown in.
     setPage(nullptr);
     delete m_page;
@@ -125,6 +180,7 @@ void WebEnginePageView::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_loadInProgress = true;
+        markNewLoad();
         m_client->pageLoadStarted();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
@@ -140,6 +196,40 @@ void WebEnginePageView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_client->pageLoadFailed(info.errorCode(), domainOf(info.errorDomain()), false);
         break;
     }
+}
+
+void WebEnginePageView::markNewLoad()
+{
+    // The mark reaches the page's renderer before the new document can be
+    // made (that needs the server's answer first); a document it misses
+    // carries an older number and is not taken for this load's.
+    ++m_load;
+    m_documentReady = false;
+    m_page->scripts().remove(m_loadMark);
+    m_loadMark.setSourceCode(QStringLiteral("var quorvelLoad = %1;").arg(m_load));
+    m_page->scripts().insert(m_loadMark);
+}
+
+void WebEnginePageView::onMainFrameNavigationAccepted()
+{
+    // The engine reports no start of a navigation that begins while the page
+    // on screen is still loading (a form posted as the page finishes, a
+    // person's tap while a picture is on its way): for the app it is a new
+    // load all the same once that page was ready, and none of its document
+    // is ready yet. Before then it belongs to the load under way (its start,
+    // a redirect), whose document is not ready either.
+    const bool replacesReadyPage = m_loadInProgress && m_documentReady;
+    markNewLoad();
+    if (replacesReadyPage && m_client)
+        m_client->pageLoadStarted();
+}
+
+void WebEnginePageView::onDocumentReady(double load)
+{
+    if (!m_client || !m_loadInProgress || m_documentReady || load != double(m_load))
+        return;
+    m_documentReady = true;
+    m_client->pageDocumentReady();
 }
 
 void WebEnginePageView::onCertificateError(QWebEngineCertificateError error)

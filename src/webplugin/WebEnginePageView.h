@@ -3,10 +3,25 @@
 #include "platform/WebEngineInterface.h"
 
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 class QWebEngineCertificateError;
 class QWebEngineLoadingInfo;
+
+// What the view's own script in a page calls when the page's DOM is ready.
+// It is reachable from the application's script world only: the page's
+// scripts run in another world and can neither see nor call it.
+class DocumentReadyReporter : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // `load`: the number the view gave the load whose document this is.
+    Q_INVOKABLE void documentReady(double load) { Q_EMIT reported(load); }
+Q_SIGNALS:
+    void reported(double load);
+};
 
 // A page that puts every navigation to the app before it happens.
 class ClientWebEnginePage : public QWebEnginePage
@@ -18,6 +33,11 @@ public:
     // Main-frame navigations the app refused whose end the engine has not reported yet.
     bool wasRefused(const QUrl &url) const;
     void forgetRefused(const QUrl &url);
+
+Q_SIGNALS:
+    // The app let a main-frame navigation go ahead (a load, one of its
+    // redirects, or one the page starts): a new document may be on its way.
+    void mainFrameNavigationAccepted();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -48,8 +68,18 @@ public:
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onCertificateError(QWebEngineCertificateError error);
+    // Numbers the load that starts: every document made from now on carries it.
+    void markNewLoad();
+    void onMainFrameNavigationAccepted();
+    void onDocumentReady(double load);
 
     WebEngine::PageClient *m_client;
     ClientWebEnginePage *m_page;
     bool m_loadInProgress = false; // a start reported to the app without its end
+    // The number of the load under way, and whether its document said it is ready.
+    qint64 m_load = 0;
+    bool m_documentReady = false;
+    // Run in the application's world of each main-frame document as it is
+    // made: gives the document the number of the load under way.
+    QWebEngineScript m_loadMark;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QtGui/private/qopenglcontext_p.h>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -48,8 +49,17 @@ WebEnginePlugin::WebEnginePlugin()
         m_error = QStringLiteral("the web view needs a QApplication");
         return;
     }
+    // The web view draws through Qt Quick. Drawn by its OpenGL renderer, the
+    // first web page would make the app's window an OpenGL window, which the
+    // window system does by destroying the window on screen and showing a
+    // new one: the whole window goes black until the new one is painted.
+    // Drawn by the software renderer, the page is painted into the window as
+    // any widget is, and the engine composes in software, as it always did
+    // where no OpenGL works; the platform's pages are plain forms that need
+    // no GPU. It has to be chosen before the engine makes its first view.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 #if QT_CONFIG(opengl)
-    // The engine composes through an OpenGL context shared with the GUI's and
+    // The engine looks at an OpenGL context shared with the GUI's and
     // crashes without one. The app does not make it at start-up (on machines
     // without a GPU it loads a software rasteriser, tens of megabytes and most
     // of a second, on every launch); it is made here, with the first web page,

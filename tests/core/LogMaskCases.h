@@ -5,13 +5,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <tuple>
 
 // Generated cases for the log mask's free text: secret keys × the ways a key
 // and its value are written × the shapes of a value, each value a marker of
 // its own that must not reach the output, each followed by the rest of a
 // sentence that must; and what a key keeps (times under time keys, flags and
-// small counts under keys that only name a secret) beside what it must not
-// (a phone, card or ID number under a time key, a code under a flag key).
+// small counts under keys that only name a secret, an order's number, a code
+// or an amount under a key that names one) beside what it must not (a phone,
+// card or ID number under a time key, a code under a flag key, the same
+// digits under no key or a secret one).
 namespace LogMaskCases {
 
 struct Case
@@ -40,13 +43,28 @@ inline QList<Key> secretKeys()
                           "accountNo", "idNo", "ID_NUMBER", "identityNo", "certNo", "realName", "trueName", "holderName",
                           "accountName", "cardHolder", "name", "inviter", "payee", "payeeName", "contactName", "email",
                           "address", "code", "smsCode", "verifyCode", "captcha", "otp",
+                          // session cookies and ids as servers and gateways name them
+                          "sid", "ssid", "sessid", "PHPSESSID", "connect.sid", "ASP.NET_SessionId", "laravel_session",
+                          "rememberMe",
+                          // tickets of single sign-on
+                          "ticket", "serviceTicket", "jsapi_ticket", "st", "tgt", "CASTGC",
+                          // credentials and authorisation values
+                          "auth", "credential", "credentials", "apikey", "api_key", "x-api-key", "access_key", "client_secret",
+                          "passphrase", "ak", "sk", "jwt", "_csrf",
+                          // one-time codes, and their pinyin abbreviations
+                          "otpCode", "OTP_CODE", "totp", "passcode", "verCode", "valiCode", "imgCode", "yzm", "dxyzm", "SJYZM",
+                          "sms_yzm", "yanzhengma",
+                          // a customer's, an account holder's or an investor's name
+                          "holder", "accountHolder", "account_holder", "customerName", "cust_name", "CUST_NAME", "acctName",
+                          "investorName", "borrowerName", "ownerName", "firstName", "last_name", "surname",
                           // keys that keep a flag or a count, or a time, with anything else under them
                           "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime"})
         keys.append({QString::fromLatin1(k)});
     keys.append({QString(70, QLatin1Char('a')) + QStringLiteral("_password")});
     for (const char *k : {"密码", "支付密码", "登录密码", "口令", "验证码", "短信验证码", "校验码", "动态码", "短信码"})
         keys.append({QString::fromUtf8(k), true, false});
-    for (const char *k : {"姓名", "真实姓名", "持卡人", "开户名", "户名", "收款人", "联系人", "用户名"})
+    for (const char *k : {"姓名", "真实姓名", "持卡人", "开户名", "户名", "收款人", "联系人", "用户名", "客户名称", "客户姓名",
+                          "投资人", "投资人姓名", "投资者", "开户人", "户主", "借款人", "出借人", "持有人", "付款人"})
         keys.append({QString::fromUtf8(k), true, true});
     return keys;
 }
@@ -411,6 +429,128 @@ inline QList<Case> unkeyed()
     });
 }
 
+// The n-th of a value table's rows, written in six digits.
+inline QString sixDigits(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+// Keys that name what support finds a record by: the number of an order, a
+// payment, a loan, a bond or a product, a result's code.
+inline QStringList recordKeys()
+{
+    return {"orderNo", "orderId", "order_no", "ORDER_ID", "outTradeNo", "tradeNo", "transactionId", "txnId", "serialNo", "flowNo",
+            "requestNo", "borrowId", "detailBorrowId", "borrowLogID", "loanId", "bondId", "productId", "produlistId", "tenderId",
+            "investId", "resCode", "errCode", "ResultCode", "retCode", "订单号", "流水号", "交易号"};
+}
+// A record's number or code, the n-th of each: what a key that names one shows.
+inline QStringList recordsKept(int n)
+{
+    const QString c = sixDigits(n);
+    return {
+        QStringLiteral("20161214") + c + QStringLiteral("0001"),                       // an order's number, 18 digits
+        QStringLiteral("9") + c + QStringLiteral("23"),                                // a result's code, 9 digits
+        QStringLiteral("-9") + c,                                                      // a code below 0
+        QStringLiteral("ORD") + c + QStringLiteral("-0001_A"),                         // letters, "-" and "_"
+        QStringLiteral("T") + c + QString(40, QLatin1Char('7')) + QStringLiteral("Z"), // the longest kept: 48 characters
+    };
+}
+// What no record's number is, the n-th of each: a phone in a sentence, an
+// e-mail address, an ID number with its check character, a number in
+// groups, an id one character too long; each read as it is under no key.
+inline QStringList notRecords(int n)
+{
+    const QString c = sixDigits(n);
+    return {
+        QStringLiteral("call 13") + c + QStringLiteral("123"),
+        QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
+        QStringLiteral("110105") + c + QStringLiteral("12345X"),
+        QStringLiteral("6222 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4) + QStringLiteral(" 7890"),
+        QStringLiteral("T") + c + QString(41, QLatin1Char('7')) + QStringLiteral("Z"),
+    };
+}
+
+// Keys that name an amount.
+inline QStringList amountKeys()
+{
+    return {"amount", "investAmount", "txnAmt", "money", "useMoney", "balance", "fee", "sellFee", "allInterest", "price",
+            "金额", "投资金额", "余额", "手续费"};
+}
+// An amount, the n-th of each: with its sign, thousands separators and
+// decimals, ten digits at most before the point.
+inline QStringList amountsKept(int n)
+{
+    const QString c = sixDigits(n);
+    return {
+        QStringLiteral("8") + c + QStringLiteral("89.00"),
+        QStringLiteral("-1,") + c.left(3) + QStringLiteral(",") + c.mid(3) + QStringLiteral(".89"),
+        QStringLiteral("+8") + c + QStringLiteral("890"),
+        QStringLiteral("0.") + c,
+    };
+}
+// What no amount is: a phone's, an ID number's or a card's digits, as a
+// number or in groups, an e-mail address.
+inline QStringList notAmounts(int n)
+{
+    const QString c = sixDigits(n);
+    return {
+        QStringLiteral("13") + c + QStringLiteral("123"),
+        QStringLiteral("110105") + c + QStringLiteral("123456"),
+        QStringLiteral("6222") + c + QStringLiteral("123456789"),
+        QStringLiteral("138 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4),
+        QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
+    };
+}
+
+// What the mask hides of a value under no key: the first digits of its
+// first run of nine or more, or of a number in groups, all but the last
+// four; the local part of an e-mail address.
+inline QString hiddenWithoutKey(const QString &value)
+{
+    if (value.contains(QLatin1Char('@')))
+        return value.left(value.indexOf(QLatin1Char('@')));
+    if (value.count(QLatin1Char(' ')) >= 2 && !value.contains(QLatin1String("call")))
+        return value.chopped(4).trimmed();
+    qsizetype start = 0;
+    while (start < value.size()) {
+        qsizetype end = start;
+        while (end < value.size() && value.at(end).isDigit())
+            ++end;
+        if (end - start >= 9)
+            return value.mid(start, end - start - 4);
+        start = end + 1;
+    }
+    return {};
+}
+
+// Under a key that names a record its number or code stays, and under one
+// that names an amount the amount, written any way a key and its value are;
+// the same digits under no key or a secret key do not; what is no record's
+// number or no amount is read as under no key.
+inline QList<Case> records()
+{
+    QList<Case> out;
+    int n = 0;
+    for (const Writing &w : writings()) {
+        if (!keepsIn(w))
+            continue;
+        const QString writing = QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
+        for (const auto &[keys, kept, notKept] : {std::tuple{recordKeys(), &recordsKept, &notRecords},
+                                                  std::tuple{amountKeys(), &amountsKept, &notAmounts}}) {
+            for (const QString &key : keys) {
+                for (const QString &value : kept(++n))
+                    out.append({written(w, key, value) + tail(), {}, {value, tail()}, key + writing + value});
+                for (const QString &value : notKept(n))
+                    out.append({written(w, key, value) + tail(), {hiddenWithoutKey(value)}, {tail()}, key + writing + value});
+            }
+        }
+        for (const QString &other : {QStringLiteral("note"), QStringLiteral("payPwd")}) {
+            for (const QString &value : recordsKept(++n) + amountsKept(n)) {
+                if (!hiddenWithoutKey(value).isEmpty())
+                    out.append({written(w, other, value) + tail(), {hiddenWithoutKey(value)}, {tail()}, other + writing + value});
+            }
+        }
+    }
+    return out;
+}
+
 // Texts a hostile server repeats to make the mask read them again: the cost
 // test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
 inline QStringList costShapes()
@@ -422,6 +562,9 @@ inline QStringList costShapes()
                               "QMap((\"pwd\", QVariant(QString, \"x\"))",
                               // keys whose value is looked for and then needs nothing: a time key without a time
                               "ts=", "date:", "time：", "ts = ", "\"ts\":\"", "addTime=(", "ts=1481707847 ", "a=", "x: ",
+                              // keys whose value is read as a record's, and values that are one only at their end
+                              "amount=", "orderNo=1", "fee=1,", "orderNo=token ", "金额：",
+                              "amount=1234567890123456789012345678901234567890123456789",
                               // values that open with a mark, run over quotes, brackets and words, or stop before a pair
                               "hasPwd=", "pwd=(", "pwd=)", "pwd=(a b ", "pwd=[\"a\",", "pwd=\"x\":\"", "username=\"a\":\"", "pwd= x = ",
                               "token (", "token \"a ", "pwd=a status ", "pwd=a b is ", "payee1 ", "密码 <",

@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -591,6 +592,33 @@ private Q_SLOTS:
         QVERIFY(c.result);
         QCOMPARE(c.result->resData->value("sessionId").toString(), QStringLiteral("s-1"));
         QVERIFY(!readLog().contains(QStringLiteral("s-1")));
+    }
+
+    // The mock's two lines, as the request log's: cut to what a line keeps,
+    // and only that masked, once. A 1.2-million-character parameter and
+    // answer are read for a few thousand characters each.
+    void mockLinesMaskWhatTheyKeep()
+    {
+        const QString longText = QStringLiteral("pwd=x ").repeated(200000);
+        service().setMockEntry(QStringLiteral("/app/x.html"),
+                               QString::fromUtf8(QJsonDocument(QJsonObject{{"resCode", 1}, {"resMsg", longText}}).toJson()));
+        Captured c;
+        NvLogMask::resetCharactersRead();
+        QVERIFY(service().requestMockData(QStringLiteral("/app/x.html"), {{"note", longText}, {"pwd", "p"}}, capture(c)));
+        QTRY_COMPARE(c.calls, 1);
+        const qint64 reads = NvLogMask::charactersRead();
+        QVERIFY2(reads < longText.size() / 4, qPrintable(QString::number(reads)));
+        const QStringList entries = logEntries();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY2(entries[0].contains(QStringLiteral("NvAppService[Mock]: requestMockData, apiName = /app/x.html , params = {note = pwd=****** pwd=****** ")),
+                 qPrintable(entries[0].left(200)));
+        QVERIFY2(entries[1].contains(QStringLiteral("NvAppService[Mock]: responsed object = {resCode = 1; resMsg = pwd=****** pwd=****** ")),
+                 qPrintable(entries[1].left(200)));
+        for (const QString &entry : entries) {
+            QVERIFY(entry.endsWith(NvLogMask::kCutNote));
+            QVERIFY(entry.size() < NvAppService::kMaximumLoggedCharacters + 200);
+            QVERIFY(!entry.contains(QStringLiteral("pwd=x")));
+        }
     }
 };
 

@@ -3,6 +3,10 @@
 #include "support/TestMain.h"
 
 #include <QElapsedTimer>
+#include <QVariantHash>
+
+#include <functional>
+#include <limits>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +50,32 @@ class TestLogMask : public QObject
                            + QStringLiteral("\n    ") + line + QStringLiteral("\n    ") + cut;
         }
         return out;
+    }
+
+    // What masking reads while `work` runs.
+    static qint64 reads(const std::function<void()> &work)
+    {
+        NvLogMask::resetCharactersRead();
+        work();
+        return NvLogMask::charactersRead();
+    }
+
+    // The most a masking reads of a text, a character: a value's look ahead
+    // for the bracket that closes it, the rounds of decoding, the look-ups.
+    static constexpr qint64 kReadsPerCharacter = 64;
+
+    // Reads that grow with the size, not its square: four times the size,
+    // at most about four times the reads, and never more than
+    // kReadsPerCharacter a character.
+    static void verifyLinear(qint64 small, qsizetype smallSize, qint64 large, qsizetype largeSize)
+    {
+        QVERIFY2(small >= smallSize, qPrintable(QStringLiteral("%1 characters read of %2").arg(small).arg(smallSize)));
+        const double growth = double(large) / double(small);
+        const double sizes = double(largeSize) / double(smallSize);
+        QVERIFY2(large <= qint64(sizes * 1.125 * double(small)) + 1000,
+                 qPrintable(QStringLiteral("%1 times the text, %2 times the reads (%3 and %4)").arg(sizes).arg(growth).arg(small).arg(large)));
+        QVERIFY2(large <= kReadsPerCharacter * largeSize,
+                 qPrintable(QStringLiteral("%1 reads a character").arg(double(large) / double(largeSize))));
     }
 
     static void verifyCases(const QList<LogMaskCases::Case> &cases)
@@ -99,6 +129,16 @@ private Q_SLOTS:
             QTest::newRow(k) << k << true;
         for (const char *k : {"收款人", "联系人", "用户名", "收款人姓名"})
             QTest::newRow(k) << QString::fromUtf8(k) << true;
+        // Sessions, tickets and credentials under the names servers give them; a
+        // short one only as a whole key or a word, never inside another word.
+        for (const char *k : {"sid", "connect.sid", "PHPSESSID", "ticket", "serviceTicket", "st", "auth", "yzm", "holder", "accountHolder"})
+            QTest::newRow(k) << k << true;
+        for (const char *k : {"status", "first", "side", "stock", "assist", "placeholder", "ticketId", "ticketCount", "versionCode",
+                              "author", "orderNo", "borrowId", "amount", "resCode"})
+            QTest::newRow(k) << k << false;
+        for (const char *k : {"客户名称", "投资人", "户主", "开户人"})
+            QTest::newRow(k) << QString::fromUtf8(k) << true;
+        QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
         // A key is read at any length.
         QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
         QTest::newRow("a long plain key") << QString(200, QLatin1Char('a')) << false;
@@ -263,6 +303,20 @@ private Q_SLOTS:
         QTest::newRow("names of payees and contacts") << QByteArray("{\"payee\":\"张三\",\"contactName\":\"李四\",\"收款人\":\"王五\",\"联系人\":\"赵六\",\"用户名\":\"quorveldemo\"}")
                                                       << "{contactName = ******; payee = ******; 收款人 = ******; 用户名 = ******; 联系人 = ******;}";
         QTest::newRow("a user id beyond 2^53") << QByteArray("{\"userId\":9007199254740993}") << "{userId = ******0993;}";
+        QTest::newRow("holders and sessions")
+            << QByteArray("{\"holder\":\"张三\",\"accountHolder\":\"李四\",\"placeholder\":\"请输入\",\"sid\":\"s1\",\"ticket\":\"ST-1\"}")
+            << "{accountHolder = ******; holder = ******; placeholder = 请输入; sid = ******; ticket = ******;}";
+        // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("records")
+            << QByteArray("{\"orderNo\":201612141730470001,\"resCode\":\"100000123\",\"amount\":123456789.5,\"tradeNo\":\"ORD-2016_01\","
+                          "\"useMoney\":\"-1,234,567.89\"}")
+            << "{amount = 123456789.5; orderNo = 201612141730470001; resCode = 100000123; tradeNo = ORD-2016_01; useMoney = -1,234,567.89;}";
+        QTest::newRow("no record under a secret key or none")
+            << QByteArray("{\"orderPwd\":\"201612141730470001\",\"cardId\":\"201612141730470001\",\"remark\":\"201612141730470001\"}")
+            << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
+        QTest::newRow("no record's shape under a record key")
+            << QByteArray("{\"orderNo\":\"call 13800138000\",\"amount\":\"zhang@example.com\",\"bondId\":\"11010519900307123X\"}")
+            << "{amount = ******@example.com; bondId = ******7123X; orderNo = call ******8000;}";
     }
     void answerKeysAndKinds()
     {
@@ -341,9 +395,9 @@ private Q_SLOTS:
     // Masking reads a text once: however a hostile server shapes its
     // message (a time key repeated with no time after it, a value opening a
     // bracket it never closes, a phrase that stops before the next pair),
-    // four times the text costs about four times as much, not sixteen. Timed
-    // as a ratio of two sizes, each the fastest of a few runs of enough work
-    // to rise above the timer's noise.
+    // four times the text is about four times the reading, not sixteen, and
+    // no shape is read more than kReadsPerCharacter times a character.
+    // Counted, not timed: the timings are benchmarks/bench_logmask's.
     void costGrowsWithTheText_data()
     {
         QTest::addColumn<QString>("shape");
@@ -354,26 +408,74 @@ private Q_SLOTS:
     {
         QFETCH(QString, shape);
         const auto sized = [&shape](qsizetype size) { return shape.repeated(size / shape.size() + 1).left(size); };
-        const QString small = sized(20000);
-        const QString large = sized(80000);
-        // Enough work for each run to take some milliseconds.
-        QElapsedTimer calibration;
-        calibration.start();
-        NvLogMask::maskedText(small);
-        const int runs = int(std::clamp<qint64>(2000000 / std::max<qint64>(calibration.nsecsElapsed(), 1), 1, 50));
-        const auto fastest = [runs](const QString &text) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                QElapsedTimer timer;
-                timer.start();
-                for (int i = 0; i < runs; ++i)
-                    NvLogMask::maskedText(text);
-                best = std::min(best, timer.nsecsElapsed());
+        const qint64 small = reads([&] { NvLogMask::maskedText(sized(20000)); });
+        const qint64 large = reads([&] { NvLogMask::maskedText(sized(80000)); });
+        verifyLinear(small, 20000, large, 80000);
+    }
+
+    // The same for maps and answers, described whole, masked as data, or as
+    // far as a line goes: rows of a page, members of one object, lists in
+    // lists, long texts; and a line of 4,096 characters reads as much of an
+    // answer 16 times as large.
+    void describedCostGrowsWithTheAnswer_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::newRow("rows of a page") << 0;
+        QTest::newRow("members of one object") << 1;
+        QTest::newRow("lists in lists") << 2;
+        QTest::newRow("long texts") << 3;
+    }
+    void describedCostGrowsWithTheAnswer()
+    {
+        QFETCH(int, form);
+        const auto answerOf = [form](int n) {
+            QJsonArray rows;
+            QJsonObject members;
+            for (int i = 0; i < n; ++i) {
+                rows.append(QJsonObject{{"id", QStringLiteral("u%1").arg(i)}, {"mobile", "13800138000"}, {"addTime", "2016-12-14 17:30:47"}, {"pwd", "x"},
+                                        {"username", "quorveldemo"}, {"remark", "pwd=x ts= a@b.cn"}, {"hasPwd", 1}});
+                members.insert(QStringLiteral("k%1").arg(i, 6, 10, QLatin1Char('0')), i % 2 ? QJsonValue("a=b ") : QJsonValue(i));
             }
-            return double(best);
+            members.insert(QStringLiteral("password"), "x");
+            switch (form) {
+            case 0:
+                return QJsonObject{{"resCode", 1}, {"resData", QJsonObject{{"list", rows}}}};
+            case 1:
+                return members;
+            case 2: {
+                QJsonArray lists;
+                for (int i = 0; i < n; ++i)
+                    lists.append(QJsonArray{QJsonArray{"13800138000", i}, QJsonObject{{"pwd", "x"}}, QJsonArray{}});
+                return QJsonObject{{"lists", lists}};
+            }
+            default:
+                return QJsonObject{{"resMsg", QStringLiteral("pwd=(a b ").repeated(n)}, {"token", QStringLiteral("t").repeated(n)},
+                                   {QStringLiteral("a:").repeated(n), 1}};
+            }
         };
-        const double ratio = fastest(large) / fastest(small);
-        QVERIFY2(ratio < 8, qPrintable(QStringLiteral("80,000 characters cost %1 times 20,000").arg(ratio)));
+        const int sizes[2] = {500, 2000};
+        qint64 whole[2], data[2], cut[2];
+        qsizetype characters[2]; // of the answer, described twice: as JSON and as a map
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject answer = answerOf(sizes[i]);
+            const QVariantMap parameters = answer.toVariantMap();
+            characters[i] = 2 * QJsonDocument(answer).toJson(QJsonDocument::Compact).size();
+            whole[i] = reads([&] {
+                NvLogMask::describeMasked(answer, std::numeric_limits<qsizetype>::max());
+                NvLogMask::describeMasked(parameters, std::numeric_limits<qsizetype>::max());
+            });
+            data[i] = reads([&] {
+                NvLogMask::describe(NvLogMask::masked(QJsonValue(answer)));
+                NvLogMask::describe(NvLogMask::masked(parameters));
+            });
+            cut[i] = reads([&] {
+                NvLogMask::describeMasked(answer, 4096);
+                NvLogMask::describeMasked(parameters, 4096);
+            });
+        }
+        verifyLinear(whole[0], characters[0], whole[1], characters[1]);
+        verifyLinear(data[0], characters[0], data[1], characters[1]);
+        QVERIFY2(cut[1] <= cut[0] + cut[0] / 4, qPrintable(QStringLiteral("a line of a larger answer reads %1, of a smaller %2").arg(cut[1]).arg(cut[0])));
     }
 
     void freeText_data()
@@ -414,6 +516,32 @@ private Q_SLOTS:
         QTest::newRow("cookie header") << "Cookie: JSESSIONID=0A1B2C3D4E; theme=dark" << "Cookie: ******; theme=dark";
         QTest::newRow("session cookie after another") << "cookie jar: lang=zh; JSESSIONID=0A1B2C3D4E" << "cookie jar: lang=zh; JSESSIONID=******";
         QTest::newRow("two secrets in a line") << "login pwd=hunter2 code=123456 ok" << "login pwd=****** code=******";
+        QTest::newRow("cookie line, a session id after the token") << "Cookie: token=abc; sid=xyz" << "Cookie: ******; sid=******";
+        QTest::newRow("cookie line, sessions by other names")
+            << "Cookie: theme=dark; PHPSESSID=a1b2; connect.sid=s%3Axyz; laravel_session=e1; ASP.NET_SessionId=f2"
+            << "Cookie: ******; PHPSESSID=******; connect.sid=******; laravel_session=******; ASP.NET_SessionId=******";
+        QTest::newRow("sessions and tickets") << "sid=abc123&ticket=ST-1-abc&st=ST-2&tgt=TGT-3&status=1"
+                                              << "sid=******&ticket=******&st=******&tgt=******&status=1";
+        QTest::newRow("short keys inside words stay") << "first stage: 1, side: left, status: ok, placeholder=请输入"
+                                                      << "first stage: 1, side: left, status: ok, placeholder=请输入";
+        QTest::newRow("codes in pinyin") << "dxyzm=482913&yanzhengma=482913&yzm: 482913" << "dxyzm=******&yanzhengma=******&yzm: ******";
+        QTest::newRow("holders and customers") << "{\"holder\": \"张三\", \"custName\": \"李四\"} 客户名称：王五，户主：赵六，投资人数：120"
+                                               << "{\"holder\": \"******\", \"custName\": \"******\"} 客户名称：******，户主：******，投资人数：120";
+        // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("records kept") << "orderNo=201612141730470001, resCode=100000123, amount=123456789.00, <borrowId>201612141730470001</borrowId>"
+                                      << "orderNo=201612141730470001, resCode=100000123, amount=123456789.00, <borrowId>201612141730470001</borrowId>";
+        QTest::newRow("records in Chinese") << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002"
+                                            << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002";
+        QTest::newRow("no record under no key or a secret key") << "201612141730470001 pwd=201612141730470001 orderPwd=201612141730470001"
+                                                                 << "******0001 pwd=****** orderPwd=******";
+        QTest::newRow("no record's shape under a record key") << "orderNo=call 13800138000; orderId=zhang@example.com; bondId=11010519900307123X"
+                                                              << "orderNo=call ******8000; orderId=******@example.com; bondId=******7123X";
+        QTest::newRow("no amount of a phone's or an ID number's length") << "amount=13800138000&money=110101199003071237&fee=138 0013 8000"
+                                                                          << "amount=******8000&money=******1237&fee=******8000";
+        QTest::newRow("no record that starts a number in groups") << "orderNo=138 0013 8000 订单号6222 0212 3456 7890"
+                                                                  << "orderNo=******8000 订单号******7890";
+        QTest::newRow("a key for a record's value hides no secret after it") << "amount=token abc123XYZ; orderNo=xyz-password->hunter2"
+                                                                             << "amount=token ******; orderNo=xyz-password->******";
         // Quotes and full-width separators.
         QTest::newRow("single-quoted value") << "password: 'hunter2'" << "password: '******'";
         QTest::newRow("single-quoted dictionary") << "{'password': 'hunter2', 'money': '100'}" << "{'password': '******', 'money': '100'}";
@@ -575,7 +703,7 @@ private Q_SLOTS:
         QTest::newRow("a name that names no key") << "<user name=\"zhangsan\" value=\"7\">" << "<user name=\"******\" value=\"7\">";
         QTest::newRow("a property list") << "<dict>\n\t<key>password</key>\n\t<string>hunter2</string>\n\t<key>CFBundleName</key>\n\t<string>Quorvel</string>\n</dict>"
                                          << "<dict>\n\t<key>password</key>\n\t<string>******</string>\n\t<key>CFBundleName</key>\n\t<string>Quorvel</string>\n</dict>";
-        QTest::newRow("a key element on its own") << "<auth><key>AKIA12345</key><secret>x1y2z3</secret></auth>" << "<auth><key>******</key><secret>******</secret></auth>";
+        QTest::newRow("a key element on its own") << "<api><key>AKIA12345</key><secret>x1y2z3</secret></api>" << "<api><key>******</key><secret>******</secret></api>";
         QTest::newRow("a form's part") << "Content-Disposition: form-data; name=\"payPwd\"\r\n\r\nhunter2\r\n--b7Xk\r\nContent-Disposition: form-data; name=\"money\"\r\n\r\n100\r\n--b7Xk--"
                                        << "Content-Disposition: form-data; name=\"payPwd\"\r\n\r\n******\r\n--b7Xk\r\nContent-Disposition: form-data; name=\"money\"\r\n\r\n100\r\n--b7Xk--";
     }
@@ -610,26 +738,34 @@ private Q_SLOTS:
 
     // What a key keeps, written every way: a time under a time key, never a
     // phone, card or ID number; a flag or a count of at most two digits under
-    // a key that only names a secret, never a code; under a key that says
-    // nothing, no phone, card or ID number whole and no token.
+    // a key that only names a secret, never a code; a record's number, code
+    // or amount under a key that names one, never a phone in a sentence, an
+    // e-mail address or an ID number, and the same digits under no key or a
+    // secret one masked; under a key that says nothing, no phone, card or ID
+    // number whole and no token.
     void generatedKeeps_data()
     {
         QTest::addColumn<int>("table");
         QTest::newRow("times") << 0;
         QTest::newRow("flags and counts") << 1;
-        QTest::newRow("keys that say nothing") << 2;
+        QTest::newRow("records") << 2;
+        QTest::newRow("keys that say nothing") << 3;
     }
     void generatedKeeps()
     {
         QFETCH(int, table);
-        verifyCases(table == 0 ? LogMaskCases::times() : table == 1 ? LogMaskCases::counts() : LogMaskCases::unkeyed());
+        verifyCases(table == 0   ? LogMaskCases::times()
+                    : table == 1 ? LogMaskCases::counts()
+                    : table == 2 ? LogMaskCases::records()
+                                 : LogMaskCases::unkeyed());
     }
 
     // The same as keys of an answer and of a request's parameters, described
     // whole and as far as a line goes: every shape of value under a secret
-    // key masked; a time, a flag or a small count kept, as a text or a
-    // number; a personal number under a time key or a code under a flag key
-    // not.
+    // key masked; a time, a flag or a small count, a record's number, code or
+    // amount kept, as a text or a number; a personal number under a time key,
+    // a code under a flag key, what no record's number is under a record's
+    // key, the same digits under no key or a secret one not.
     void generatedAnswers()
     {
         QStringList failed;
@@ -677,6 +813,27 @@ private Q_SLOTS:
                 if (code.toLongLong() > 99)
                     check({{key, code.toLongLong()}}, {QString::number(code.toLongLong())}, {});
             }
+        }
+        for (const QString &key : LogMaskCases::recordKeys()) {
+            for (const QString &value : LogMaskCases::recordsKept(++n))
+                check({{key, value}}, {}, {key + QStringLiteral(" = ") + value + u';'});
+            for (const qint64 number : {Q_INT64_C(201612141730470001), Q_INT64_C(100000123), Q_INT64_C(-1001)})
+                check({{key, number}}, {}, {key + QStringLiteral(" = ") + QString::number(number) + u';'});
+            for (const QString &value : LogMaskCases::notRecords(n))
+                check({{key, value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
+        }
+        for (const QString &key : LogMaskCases::amountKeys()) {
+            for (const QString &value : LogMaskCases::amountsKept(++n))
+                check({{key, value}}, {}, {key + QStringLiteral(" = ") + value + u';'});
+            check({{key, 123456789.5}}, {}, {key + QStringLiteral(" = 123456789.5;")});
+            check({{key, Q_INT64_C(1234567890)}}, {}, {key + QStringLiteral(" = 1234567890;")});
+            for (const QString &value : LogMaskCases::notAmounts(n))
+                check({{key, value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
+            check({{key, Q_INT64_C(13800138000)}}, {QStringLiteral("1380013")}, {});
+        }
+        for (const QString &value : LogMaskCases::recordsKept(++n) + LogMaskCases::amountsKept(n)) {
+            if (!LogMaskCases::hiddenWithoutKey(value).isEmpty())
+                check({{"note", value}, {"payPwd", value}}, {LogMaskCases::hiddenWithoutKey(value)}, {});
         }
         QVERIFY(cases > 1000);
         QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2 answers:\n").arg(failed.size()).arg(cases) + failed.mid(0, 12).join(u'\n')));
@@ -768,6 +925,60 @@ private Q_SLOTS:
         QCOMPARE(NvLogMask::maskedText(QStringLiteral("%1=%2").arg(key, value)), QStringLiteral("%1=%2").arg(key, shown));
     }
 
+    // One rule for a member, whether a map, a hash or an answer holds it, and
+    // one description: masked as data and described, or described masked, as
+    // a map or as JSON, the same text; cut by a line, a start of it.
+    void descriptionsAgree_data()
+    {
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<QString>("shown");
+        const QString a62 = QString(62, QLatin1Char('a'));
+        QTest::newRow("a log-in name of 72 characters") << QVariantMap{{"username", a62 + QStringLiteral("aaaaaaaaab")}}
+                                                        << "{username = ******;}";
+        QTest::newRow("a log-in name of 64 characters") << QVariantMap{{"username", a62 + QStringLiteral("ab")}}
+                                                        << "{username = ******ab;}";
+        QTest::newRow("an id beside a password") << QVariantMap{{"id", "quorveldemo"}, {"password", "Quorvel2024"}}
+                                                 << "{id = ******mo; password = ******;}";
+        QTest::newRow("an account beside a password, a phone")
+            << QVariantMap{{"account", "13800138000"}, {"payPwd", "x"}} << "{account = ******8000; payPwd = ******;}";
+        QTest::newRow("an id, no password") << QVariantMap{{"id", "quorveldemo"}, {"page", "1"}} << "{id = quorveldemo; page = 1;}";
+        QTest::newRow("a flag under a log-in name's key") << QVariantMap{{"usernameStatus", "1"}} << "{usernameStatus = 1;}";
+        QTest::newRow("nested lists")
+            << QVariantMap{{"list", QVariantList{QVariantList{"13800138000", 1}, QVariantMap{{"pwd", "x"}}, QVariantList{}}}}
+            << "{list = ((******8000, 1), {pwd = ******;}, ());}";
+        QTest::newRow("a hash") << QVariantMap{{"h", QVariantHash{{"pwd", "x"}, {"b", 2}, {"a", QVariantHash{{"username", "quorveldemo"}}}}}}
+                                << "{h = {a = {username = ******mo;}; b = 2; pwd = ******;};}";
+        QTest::newRow("numbers") << QVariantMap{{"ts", 1481709692000.0}, {"amount", 12345.5}, {"userId", Q_INT64_C(9007199254740993)},
+                                                {"phone", Q_INT64_C(13800138000)}, {"n", 7}, {"on", true}}
+                                 << "{amount = 12345.5; n = 7; on = 1; phone = ******8000; ts = 1481709692000; userId = ******0993;}";
+        QTest::newRow("a null") << QVariantMap{{"resData", QVariant::fromValue(nullptr)}, {"resCode", 1}}
+                                << "{resCode = 1; resData = <null>;}";
+        QTest::newRow("a value longer than the line")
+            << QVariantMap{{"resMsg", QStringLiteral("投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=hunter2; done")}}
+            << QStringLiteral("{resMsg = 投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=******; done;}");
+    }
+    void descriptionsAgree()
+    {
+        QFETCH(QVariantMap, data);
+        QFETCH(QString, shown);
+        const QJsonValue json = QJsonObject::fromVariantMap(data);
+        const qsizetype all = std::numeric_limits<qsizetype>::max();
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(data)), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariant(data))), shown);
+        QCOMPARE(NvLogMask::describeMasked(data, all), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(json)), shown);
+        QCOMPARE(NvLogMask::describeMasked(json, all), shown);
+        for (const qsizetype limit : {qsizetype(9), shown.size() / 2, shown.size() - 1}) {
+            bool whole = true;
+            const QString fromMap = NvLogMask::describeMasked(data, limit, &whole);
+            QVERIFY(!whole);
+            QVERIFY(fromMap.size() <= limit);
+            QVERIFY2(shown.startsWith(fromMap), qPrintable(fromMap));
+            QCOMPARE(NvLogMask::describeMasked(json, limit, &whole), fromMap);
+            QVERIFY(!whole);
+        }
+    }
+
     // A log-in request names its user with a plain "id" beside the password.
     void identifierBesideAPassword()
     {
@@ -830,7 +1041,7 @@ private Q_SLOTS:
     }
 
     // A line that keeps the start of a long address or parameter masks only
-    // that start: 16 times the text costs about what the text costs.
+    // that start: 16 times the text is read about as much as the text.
     void limitedMaskCostsWhatTheLineKeeps()
     {
         const auto sized = [](const char *shape, qsizetype size) {
@@ -841,27 +1052,17 @@ private Q_SLOTS:
         const QString large = QStringLiteral("https://h.example/p?") + sized("ts=", 320000);
         const QVariantMap smallResult{{"resMsg", small}, {"cardNo", small}, {small, 1}};
         const QVariantMap largeResult{{"resMsg", large}, {"cardNo", large}, {large, 1}};
-        const auto fastest = [](const std::function<void()> &work) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                QElapsedTimer timer;
-                timer.start();
-                for (int i = 0; i < 20; ++i)
-                    work();
-                best = std::min(best, timer.nsecsElapsed());
-            }
-            return double(best);
-        };
         bool whole = true;
         QVERIFY(NvLogMask::maskedUrl(large, 4096, &whole).size() <= 4096);
         QVERIFY(!whole);
         QVERIFY(NvLogMask::describeMasked(largeResult, 4096, &whole).size() <= 4096);
         QVERIFY(!whole);
-        const double url = fastest([&] { NvLogMask::maskedUrl(large, 4096); }) / fastest([&] { NvLogMask::maskedUrl(small, 4096); });
-        QVERIFY2(url < 3, qPrintable(QStringLiteral("an address 16 times as long costs %1 times as much").arg(url)));
-        const double result = fastest([&] { NvLogMask::describeMasked(largeResult, 4096); })
-                              / fastest([&] { NvLogMask::describeMasked(smallResult, 4096); });
-        QVERIFY2(result < 3, qPrintable(QStringLiteral("a result 16 times as long costs %1 times as much").arg(result)));
+        const qint64 url = reads([&] { NvLogMask::maskedUrl(small, 4096); });
+        QVERIFY(url >= 4096);
+        QCOMPARE(reads([&] { NvLogMask::maskedUrl(large, 4096); }), url);
+        const qint64 result = reads([&] { NvLogMask::describeMasked(smallResult, 4096); });
+        QVERIFY(result >= 4096);
+        QCOMPARE(reads([&] { NvLogMask::describeMasked(largeResult, 4096); }), result);
     }
 
     void personal_data()

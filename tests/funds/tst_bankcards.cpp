@@ -9,6 +9,7 @@
 #include "platform/PropertyList.h"
 #include "funds/VTQAddBankCardVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "support/CuttingProxy.h"
 #include "ui/NVButton.h"
 #include "ui/NormalAlertView.h"
 
@@ -34,6 +35,14 @@ private:
         if (!QTest::qWaitFor([&] { return list->isAddBank(); }, 5000))
             return nullptr;
         return list;
+    }
+
+    static constexpr char kListPath[] = "/app/account/banklist.html";
+    int listRequests() { return m_app->requestCount(QLatin1String(kListPath)); }
+
+    static bool failureShown(MyBankListVC *list)
+    {
+        return list->networkProblemView() && list->networkProblemView()->isVisible();
     }
 
     BanKCardCell *cellAt(MyBankListVC *list, int row)
@@ -64,6 +73,8 @@ private Q_SLOTS:
         QCOMPARE(cell->bankCardView()->startColor(), QColor(QStringLiteral("#E75C65")));
         QCOMPARE(cell->bankCardView()->endColor(), QColor(QStringLiteral("#E14D79")));
         QCOMPARE(list->bankCardList()->rectForRow(IndexPath(0, 0)).height(), 130);
+        QVERIFY(list->editButton()->isVisible()); // adding another stays open beside the cards
+        QVERIFY(!failureShown(list));
         screenshot(QStringLiteral("bankcards-list"));
 
         // The top corners curve, the bottom ones are square.
@@ -138,6 +149,103 @@ private Q_SLOTS:
         QCOMPARE(requests(), before + 1);
     }
 
+    // One opening asks for the list once; until the answer comes nothing
+    // offers to bind a card, since nobody knows yet whether one is bound.
+    void oneRequestPerOpening()
+    {
+        m_app->server().holdAnswers(QLatin1String(kListPath));
+        auto *list = qobject_cast<MyBankListVC *>(MyAccountPageJumpMethod::jumpToMyBankListVCFromVC(m_app->root));
+        QVERIFY(list);
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->server().heldCount(), 1, 5000);
+        flushEvents(); // the table's own start of refreshing has come and gone
+        QVERIFY(list->bankCardList()->isRefreshing());
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 0);
+        QVERIFY(!list->editButton()->isVisible());
+        QVERIFY(!failureShown(list));
+
+        m_app->server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAddBank(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::networkIdle(), 5000);
+        flushEvents();
+        QCOMPARE(listRequests(), 1);
+        QVERIFY(!list->bankCardList()->isRefreshing());
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 1);
+        QVERIFY(!cellAt(list, 0)->bankCardView()->isPlaceholder());
+        QVERIFY(list->editButton()->isVisible());
+    }
+
+    // A list that failed is no "no card": the failure view with 重新加载 lies
+    // over the screen, no placeholder and no button offers to bind another,
+    // and a retry once the server answers again shows the card.
+    void failedListOffersRetry_data()
+    {
+        QTest::addColumn<bool>("connectionCut");
+        QTest::newRow("connection cut") << true;
+        QTest::newRow("server refused") << false;
+    }
+    void failedListOffersRetry()
+    {
+        QFETCH(bool, connectionCut);
+        std::unique_ptr<CuttingProxy> proxy;
+        if (connectionCut) {
+            proxy = std::make_unique<CuttingProxy>(m_app->server());
+            QVERIFY(proxy->isRunning());
+            proxy->routeAppThrough();
+            NvAppService::sharedInstance().configureFromSettings();
+            proxy->cut(QLatin1String(kListPath), 0);
+        } else {
+            m_app->server().setOverride(QLatin1String(kListPath), SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        }
+        auto *list = qobject_cast<MyBankListVC *>(MyAccountPageJumpMethod::jumpToMyBankListVCFromVC(m_app->root));
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(failureShown(list), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::networkIdle(), 5000);
+        QCOMPARE(list->networkProblemView()->refreshButtonView->title(), QStringLiteral("重新加载"));
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 0);
+        QVERIFY(!list->bankCardList()->isRefreshing());
+        QVERIFY(!list->editButton()->isVisible());
+        QVERIFY(!list->isAddBank());
+        screenshot(QStringLiteral("bankcards-failed"));
+
+        // Still failing: the view stays.
+        list->networkProblemView()->refreshButton();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::networkIdle(), 10000);
+        flushEvents();
+        QVERIFY(failureShown(list));
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 0);
+
+        if (proxy)
+            proxy->clearCuts();
+        else
+            m_app->server().clearOverrides();
+        const int before = listRequests();
+        tap(list->networkProblemView()->refreshButtonView);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAddBank(), 10000);
+        QCOMPARE(listRequests(), before + 1);
+        QVERIFY(!list->networkProblemView());
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 1);
+        QCOMPARE(cellAt(list, 0)->bankCardNum()->text(), QStringLiteral("6222 **** **** 0123"));
+        QVERIFY(list->editButton()->isVisible());
+    }
+
+    // A reload that fails while cards are on show leaves them: they were
+    // bound a moment ago, and the error has said what went wrong.
+    void failedReloadKeepsTheCards()
+    {
+        MyBankListVC *list = openList();
+        QVERIFY(list);
+        m_app->server().setOverride(QLatin1String(kListPath), SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        Hud::clearHistory();
+        list->navigationController()->push(new ViewController, false);
+        list->navigationController()->pop(false);
+        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 5000);
+        flushEvents();
+        QVERIFY(!failureShown(list));
+        QCOMPARE(list->bankCardList()->numberOfRows(0), 1);
+        QVERIFY(!cellAt(list, 0)->bankCardView()->isPlaceholder());
+        QVERIFY(list->editButton()->isVisible());
+    }
+
     void cardWithoutNumberIsNotOffered()
     {
         QJsonObject card = m_app->account().bankCards.first().toObject();
@@ -162,6 +270,8 @@ private Q_SLOTS:
         QVERIFY(cell);
         QVERIFY(cell->bankCardView()->isPlaceholder());
         QCOMPARE(cell->noneImage()->text(), QStringLiteral("+"));
+        QVERIFY(list->editButton()->isVisible());
+        QVERIFY(!failureShown(list));
         list->bankCardList()->tapRow(IndexPath(0, 0));
         flushEvents();
         auto *form = qobject_cast<VTQAddBankCardVC *>(m_app->top());

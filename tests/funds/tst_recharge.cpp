@@ -200,6 +200,45 @@ private Q_SLOTS:
         QCOMPARE(form->getCodeBtn()->title(), QStringLiteral("重新获取"));
     }
 
+    // The balance before the preparation has answered, and when it failed, is
+    // not known: it reads as such, never as a blank or a balance of nothing.
+    void balanceNotYetKnown_data()
+    {
+        QTest::addColumn<QString>("answer"); // "none yet", "failed" or "good"
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("before the answer") << "none yet" << "----";
+        QTest::newRow("after a failed preparing call") << "failed" << "----";
+        QTest::newRow("after a good answer") << "good" << "20,386.06元";
+    }
+    void balanceNotYetKnown()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, balance);
+        const QString path = QStringLiteral("/app/account/toRecharge.html");
+        if (answer == QLatin1String("failed"))
+            m_app->server().setOverride(path, SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        auto *container = qobject_cast<TransferRechargeSegementVC *>(
+            MyAccountPageJumpMethod::jumpToRechargeTableViewControllerFromVC(m_app->root));
+        QVERIFY(container);
+        flushEvents();
+        container->segementControl()->tapSegment(1);
+        flushEvents();
+        auto *form = qobject_cast<RechargeTableViewController *>(container->pagedContainer()->currentPage());
+        QVERIFY(form);
+        auto *label = form->view()->findChild<QLabel *>(QStringLiteral("useMoneyLabel"));
+        QVERIFY(label);
+        if (answer != QLatin1String("none yet")) {
+            Clock::advance(1.0); // the form asks a second after it appears
+            if (answer == QLatin1String("failed"))
+                QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 5000);
+            else
+                QTRY_VERIFY_WITH_TIMEOUT(form->model().hasDataModel(), 5000);
+        } else {
+            QCOMPARE(requests("/app/account/toRecharge.html"), 0);
+        }
+        QCOMPARE(label->text(), balance);
+    }
+
     void preparationFailureLeaves()
     {
         m_app->server().setOverride(QStringLiteral("/app/account/toRecharge.html"),

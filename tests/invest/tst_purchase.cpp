@@ -88,7 +88,7 @@ private:
 
     ViewController *top() const { return m_nav->topViewController(); }
 
-    // The figure a row of the form shows ("剩余可购金额", "可用余额").
+    // The figure a row of the form shows ("剩余可购金额", "投资区间", "可用余额").
     static QString formFigure(TenderTableView *form, const QString &title)
     {
         for (int section = 0; section < 3; ++section) {
@@ -661,23 +661,123 @@ private Q_SLOTS:
         QCOMPARE(proxy->heldCount(), 1);
     }
 
+    // A money page whose document has come and can be used stays when a
+    // picture or a script of it is held past the deadline (in the real
+    // engine, the proxy holding that answer): no unknown outcome is said, no
+    // spinner stays over the form, the held request is not given up, and
+    // the form still does its work. A page whose document is held is
+    // stopped: see moneyPagesThatNeverAnswer.
+    void moneyPageUsableWhileItsPartsAreHeld_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::newRow("the bank's logo") << "/images/bank/icbc.png";
+        QTest::newRow("the form's script") << "/sandbox/form.js";
+    }
+    void moneyPageUsableWhileItsPartsAreHeld()
+    {
+        QFETCH(QString, held);
+        std::unique_ptr<CuttingProxy> proxy = throughProxy();
+        QVERIFY(proxy);
+        proxy->hold(held);
+        QString session;
+        {
+            auto guard = m_app->state().lock();
+            session = m_app->state().issueSessionId("cash/" + m_app->state().demoUserId);
+        }
+        Clock::setManual(true);
+        m_nav = new CustomNavigationVC(new DetailStandIn);
+        Window::instance()->setRootViewController(m_nav);
+        m_nav->push(new DetailStandIn, false);
+        const QString path = QStringLiteral("/app/account/doCash.html");
+        const QString url = NvAppService::sharedInstance().urlForWebView(
+            path, {{QStringLiteral("ifweb"), QStringLiteral("1")}, {QStringLiteral("session_id"), session},
+                   {QStringLiteral("money"), QStringLiteral("100.00")}, {QStringLiteral("bank_no"), QStringLiteral("6222021234567890123")},
+                   {QStringLiteral("bank"), QStringLiteral("中国工商银行")}, {QStringLiteral("routFlag"), QStringLiteral("N")}});
+        auto *page = qobject_cast<NVWebViewVC *>(
+            ProductPageJumpMethod::jumpToPayWebviewVC(top(), url, QStringLiteral("提现"), QStringLiteral("提现记录")));
+        QVERIFY(page);
+        flushEvents();
+        auto *engine = qobject_cast<EngineWebView *>(page->webView());
+        QVERIFY(engine);
+        QSignalSpy ready(engine, &WebView::documentReady);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        Hud::clearHistory();
+
+        Clock::advance(NVWebViewVC::moneyPageDeadline() + 0.1);
+        QTest::qWait(300); // room for a stop to close the held request
+        QVERIFY(Hud::history().isEmpty());
+        QVERIFY(engine->message().isEmpty());
+        QCOMPARE(top(), static_cast<ViewController *>(page));
+        QCOMPARE(proxy->heldClosedCount(), 0);
+        QCOMPARE(engine->title(), QStringLiteral("提现"));
+
+        // Still the person's to use: the password sent, the 100.00 leave the
+        // balance of 20,386.06.
+        engine->runJavaScript(QStringLiteral("document.getElementById('password').value = '%1';"
+                                             "document.getElementById('submit').click();").arg(kPayPassword));
+        const auto balance = [this] {
+            auto guard = m_app->state().lock();
+            return m_app->account().useMoney;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.06, 30000);
+        QCOMPARE(m_app->requestCount(path), 2);
+    }
+
     // Until the form is prepared, and when preparing fails, what is left to
-    // buy and the balance are not known: they read as such, never as 0.00元.
+    // buy, the amounts one may invest and the balance are not known: they read
+    // as such, never as 0.00元 or as "no limit". "不限" stands only for a
+    // bound the answer left open.
+    void figuresNotYetKnown_data()
+    {
+        QTest::addColumn<QString>("answer"); // "held", "failed", "good" or "no upper bound"
+        QTest::addColumn<QString>("remaining");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QString>("balance");
+        // 稳盈宝QV2405001: 200,000 at 62.5 %, 100 at least, the whole loan at most.
+        QTest::newRow("before the answer") << "held" << "----" << "----" << "----";
+        QTest::newRow("after a failed preparing call") << "failed" << "----" << "----" << "----";
+        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.06元";
+        QTest::newRow("an answer without an upper bound") << "no upper bound" << "75,000.00元" << "100.00元-不限"
+                                                          << "20,386.06元";
+    }
     void figuresNotYetKnown()
     {
-        m_app->server().setOverride(QStringLiteral("/app/invest/toInvest.html"),
-                                    SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        QFETCH(QString, answer);
+        QFETCH(QString, remaining);
+        QFETCH(QString, range);
+        QFETCH(QString, balance);
+        const QString path = QStringLiteral("/app/invest/toInvest.html");
+        QString uuid;
+        {
+            auto guard = m_app->state().lock();
+            QJsonArray &products = m_app->state().market.products;
+            QJsonObject first = products.at(0).toObject();
+            uuid = first.value("uuid").toString();
+            if (answer == QLatin1String("no upper bound")) {
+                first.insert("maxAmount", 0);
+                products.replace(0, first);
+            }
+        }
+        if (answer == QLatin1String("held"))
+            m_app->server().holdAnswers(path);
+        else if (answer == QLatin1String("failed"))
+            m_app->server().setOverride(path, SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
         PurchaseProductsVC *screen = openPurchase(0);
         QVERIFY(screen);
         TenderTableView *form = screen->tableView();
-        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
-        QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 10000);
-        QVERIFY(!screen->viewModel().has_value());
-        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("----"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("----"));
+        if (answer == QLatin1String("held"))
+            QTRY_COMPARE_WITH_TIMEOUT(m_app->server().heldCount(), 1, 10000);
+        else if (answer == QLatin1String("failed"))
+            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Error, QStringLiteral("系统繁忙")), 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        QCOMPARE(screen->viewModel().has_value(), remaining != QLatin1String("----"));
+        QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), remaining);
+        QCOMPARE(formFigure(form, QStringLiteral("投资区间")), range);
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), balance);
     }
 
     void dialogsBeforeThePage()

@@ -1,8 +1,8 @@
 // The real web view from the quorvel_webengine plug-in against the sandbox:
 // certificate trust through the configured CA, return links ("mobile:")
 // reaching the navigation policy and being cancelled, what a broken answer
-// or a refused connection says about the request, and a load stopped at its
-// deadline.
+// or a refused connection says about the request, a load stopped at its
+// deadline, and a page that outlives it because its document came in time.
 #include "platform/Application.h"
 #include "platform/MainQueue.h"
 #include "platform/WebView.h"
@@ -11,7 +11,6 @@
 #include "support/TestAppHome.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -29,6 +28,19 @@ struct Navigation {
     bool isMainFrame;
 };
 
+// A proxy in front of the sandbox for the app's pages, whose answers a test
+// holds, and the app's clock manual, while it lasts.
+struct HoldingProxy {
+    explicit HoldingProxy(SandboxFixture &sandbox)
+        : proxy(sandbox.server())
+    {
+        proxy.routeAppThrough();
+        Clock::setManual(true);
+    }
+    ~HoldingProxy() { Clock::setManual(false); }
+    CuttingProxy proxy;
+};
+
 } // namespace
 
 class TestWebView : public QObject
@@ -38,9 +50,10 @@ class TestWebView : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
 
-    std::unique_ptr<WebView> makeView(QList<Navigation> &navigations)
+    std::unique_ptr<WebView> makeView(QList<Navigation> &navigations, double loadDeadline = 0)
     {
         std::unique_ptr<WebView> view(WebView::create());
+        view->setLoadDeadline(loadDeadline);
         view->resize(375, 603);
         view->show();
         WebView *raw = view.get();
@@ -146,16 +159,13 @@ private Q_SLOTS:
         sandbox->addRoute("/test/next.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("下一页"), QStringLiteral("<p>ok</p>"));
         });
-        CuttingProxy proxy(sandbox.server());
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
-        proxy.routeAppThrough();
         proxy.hold(QStringLiteral("/test/stalled.html"));
-        Clock::setManual(true);
-        auto manual = qScopeGuard([] { Clock::setManual(false); });
 
         QList<Navigation> navigations;
-        auto view = makeView(navigations);
-        view->setLoadDeadline(15);
+        auto view = makeView(navigations, 15);
         QSignalSpy started(view.get(), &WebView::loadStarted);
         QSignalSpy finished(view.get(), &WebView::loadFinished);
         QSignalSpy failed(view.get(), &WebView::loadFailed);
@@ -189,6 +199,142 @@ private Q_SLOTS:
         Clock::advance(20);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(view->title(), QStringLiteral("下一页"));
+    }
+
+    // A page whose document has arrived and can be used (its DOM is ready)
+    // is not stopped at its deadline while a picture or a script it loads
+    // asynchronously is held: no failure, and the held request still open.
+    // Its own anchors and history entries are no new load, and its scripts
+    // see nothing of what tells the view. A script the parser waits for
+    // keeps the document from being ready: that page is stopped at its
+    // deadline as one whose document never came.
+    void aUsablePageOutlivesItsDeadline_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("a picture") << "/images/bank/icbc.png" << false;
+        QTest::newRow("a script loaded asynchronously") << "/test/async.js" << false;
+        QTest::newRow("a script the parser waits for") << "/test/blocking.js" << true;
+    }
+    void aUsablePageOutlivesItsDeadline()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, stopped);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/usable.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200,
+                                "<!DOCTYPE html><html><head><meta charset='utf-8'><title>支付</title><script>"
+                                "document.addEventListener('DOMContentLoaded', function () {"
+                                " location.hash = 'pay'; history.pushState({}, '', '#step2');"
+                                " document.title = typeof qt === 'undefined' ? '可用' : 'qt'; });"
+                                "</script></head><body><img src='/images/bank/icbc.png' width='40' height='40'>"
+                                "<form method='post' action='/test/paid.html'><input id='tradepwd' type='password'>"
+                                "<button id='submit'>确认支付</button></form>"
+                                "<script async src='/test/async.js'></script><script src='/test/blocking.js'></script>"
+                                "</body></html>",
+                                "text/html; charset=utf-8"};
+        });
+        for (const char *script : {"/test/async.js", "/test/blocking.js"}) {
+            sandbox->addRoute(script, [](const SandboxRequest &, SandboxState &) {
+                return SandboxReply{200, "var loaded = true;", "text/javascript"};
+            });
+        }
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        proxy.hold(held);
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations, 15);
+        QSignalSpy ready(view.get(), &WebView::documentReady);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/usable.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+        if (!stopped)
+            QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+
+        Clock::advance(15.1);
+        if (stopped) {
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+            QVERIFY(ready.isEmpty());
+            QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), 1, 10000);
+            return;
+        }
+        QTest::qWait(300); // room for a stop to close the held request
+        QVERIFY(failed.isEmpty());
+        QVERIFY(finished.isEmpty());
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(proxy.heldClosedCount(), 0);
+        QCOMPARE(view->title(), QStringLiteral("可用"));
+        QCOMPARE(sandbox->requestsTo("/test/usable.html").size(), 1);
+    }
+
+    // A page cannot make the load that replaces it look ready: it leaves for
+    // a page whose answer is held while it is still loading itself (the
+    // engine reports no start of that load), even making itself a new
+    // document while the next one is awaited; that load is the view's next,
+    // and it is stopped at its deadline.
+    void anEarlierPageCannotMakeTheNextLoadReady_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("pictureHeld"); // the first page still loading when it leaves
+        const QString submit = QStringLiteral("document.getElementById('pay').submit();");
+        QTest::newRow("leaves as its DOM gets ready")
+            << "document.addEventListener('DOMContentLoaded', function () { location.href = '/test/stalled.html'; });"
+            << false;
+        QTest::newRow("posts its form as it finishes loading")
+            << "window.addEventListener('load', function () { " + submit + " });" << false;
+        QTest::newRow("posts its form while its picture is on its way")
+            << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
+                   + " }, 500); });"
+            << true;
+        QTest::newRow("posts its form, then becomes a javascript: page")
+            << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
+                   + " setTimeout(function () { location.href = 'javascript:\"<p>新</p>\"'; }, 200); }, 500); });"
+            << true;
+    }
+    void anEarlierPageCannotMakeTheNextLoadReady()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, pictureHeld);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/leaves.html", [script](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200,
+                                ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>离开</title></head><body>"
+                                 "<img src='/images/bank/icbc.png' width='40' height='40'>"
+                                 "<form id='pay' method='post' action='/test/stalled.html'><input name='money' value='1'></form>"
+                                 "<script>" + script + "</script></body></html>").toUtf8(),
+                                "text/html; charset=utf-8"};
+        });
+        sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"), QStringLiteral("<p id=\"message\">投资成功</p>"));
+        });
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        proxy.hold(QStringLiteral("/test/stalled.html"));
+        if (pictureHeld)
+            proxy.hold(QStringLiteral("/images/bank/icbc.png"));
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations, 15);
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QSignalSpy ready(view.get(), &WebView::documentReady);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/leaves.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo("/test/stalled.html").size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), pictureHeld ? 2 : 1, 30000);
+        QTest::qWait(1000); // room for the first page's doings and what it tells
+
+        QVERIFY(failed.isEmpty());
+        Clock::advance(15.1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.last().at(0).toInt(), int(WebView::TimedOut));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), pictureHeld ? 2 : 1, 10000);
     }
 
     void aRefusedConnectionNeverReachedTheServer()

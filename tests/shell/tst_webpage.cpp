@@ -215,25 +215,30 @@ private Q_SLOTS:
     // of the API's calls that act on the server is stopped: its outcome is
     // unknown, on the page and in the HUD, like a page whose answer broke. An
     // end the engine reports afterwards changes nothing; a plain page waits
-    // on the engine.
+    // on the engine. A page whose document is ready in time is not stopped
+    // for what it still loads, and no spinner stays over it.
     void deadline_data()
     {
         QTest::addColumn<bool>("pay");
         QTest::addColumn<int>("postDeadlineMs"); // 0: the app's own
         QTest::addColumn<double>("finishAfter");  // seconds; < 0: never
+        QTest::addColumn<double>("readyAfter");   // the document ready, seconds; < 0: never
         QTest::addColumn<bool>("stopped");
         const int own = NvAppService::kPostTimeoutMs;
-        QTest::newRow("pay page, never loads") << true << 0 << -1.0 << true;
-        QTest::newRow("pay page, loads just in time") << true << 0 << own / 1000.0 - 0.1 << false;
-        QTest::newRow("pay page, loads too late") << true << 0 << own / 1000.0 + 0.1 << true;
-        QTest::newRow("pay page, a shorter API deadline") << true << 4000 << -1.0 << true;
-        QTest::newRow("plain page, never loads") << false << 0 << -1.0 << false;
+        QTest::newRow("pay page, never loads") << true << 0 << -1.0 << -1.0 << true;
+        QTest::newRow("pay page, loads just in time") << true << 0 << own / 1000.0 - 0.1 << -1.0 << false;
+        QTest::newRow("pay page, loads too late") << true << 0 << own / 1000.0 + 0.1 << -1.0 << true;
+        QTest::newRow("pay page, a shorter API deadline") << true << 4000 << -1.0 << -1.0 << true;
+        QTest::newRow("pay page, usable in time, a picture never ends") << true << 0 << -1.0 << own / 1000.0 - 0.1 << false;
+        QTest::newRow("pay page, usable too late") << true << 0 << -1.0 << own / 1000.0 + 0.1 << true;
+        QTest::newRow("plain page, never loads") << false << 0 << -1.0 << -1.0 << false;
     }
     void deadline()
     {
         QFETCH(bool, pay);
         QFETCH(int, postDeadlineMs);
         QFETCH(double, finishAfter);
+        QFETCH(double, readyAfter);
         QFETCH(bool, stopped);
         NvAppService::sharedInstance().setDeadlinesForTests(postDeadlineMs, 0, 0);
         const double deadline = NvAppService::sharedInstance().deadlineMs(NvAppService::Kind::Post) / 1000.0;
@@ -246,6 +251,8 @@ private Q_SLOTS:
         view->simulateNavigation(QUrl(kOwnPage), WebView::NavigationType::Typed);
         QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
         QSignalSpy failed(view, &WebView::loadFailed);
+        if (readyAfter >= 0)
+            MainQueue::after(readyAfter, view, [view] { view->simulateDocumentReady(); });
         const double until = finishAfter >= 0 ? finishAfter : deadline + 60;
         const double early = std::min(until, deadline) - 0.05;
         Clock::advance(early);
@@ -265,7 +272,7 @@ private Q_SLOTS:
             QCOMPARE(Hud::history().last(), (Hud::State{Hud::Kind::Info, unknown}));
         } else {
             QVERIFY(view->message().isEmpty());
-            QCOMPARE(Hud::current().kind, finishAfter >= 0 ? Hud::Kind::None : Hud::Kind::Spinner);
+            QCOMPARE(Hud::current().kind, finishAfter >= 0 || readyAfter >= 0 ? Hud::Kind::None : Hud::Kind::Spinner);
         }
         QCOMPARE(m_nav->topViewController(), static_cast<ViewController *>(web));
         QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));

@@ -146,21 +146,36 @@ Opener listingForm()
     };
 }
 
+// Every answer to the path is the server's refusal from then on.
+Opener whenFailing(const char *path, Opener open)
+{
+    return [path, open](CustomTabBarVC *tabs) {
+        g_app->server().setOverride(QLatin1String(path), SandboxServer::fail(1005, QStringLiteral("系统繁忙")));
+        open(tabs);
+    };
+}
+
+// The purchase form of the first product, as it opens.
+PurchaseProductsVC *openPurchaseForm(CustomTabBarVC *tabs)
+{
+    tabs->setSelectedIndex(CustomTabBarVC::Product);
+    flushEvents();
+    QString uuid;
+    {
+        SandboxState &state = g_app->state();
+        const auto guard = state.lock();
+        uuid = state.market.products.at(0).toObject().value(QStringLiteral("uuid")).toString();
+    }
+    NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+    return qobject_cast<PurchaseProductsVC *>(ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(current(tabs), 0));
+}
+
 // The purchase form of the first product with an amount typed, and, when a
 // coupon kind is named, that kind's picker opened from its row.
 Opener purchase(const QString &couponRow = {})
 {
     return [couponRow](CustomTabBarVC *tabs) {
-        tabs->setSelectedIndex(CustomTabBarVC::Product);
-        flushEvents();
-        QString uuid;
-        {
-            SandboxState &state = g_app->state();
-            const auto guard = state.lock();
-            uuid = state.market.products.at(0).toObject().value(QStringLiteral("uuid")).toString();
-        }
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
-        auto *screen = qobject_cast<PurchaseProductsVC *>(ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(current(tabs), 0));
+        PurchaseProductsVC *screen = openPurchaseForm(tabs);
         QVERIFY(screen);
         QVERIFY(waitUntil([screen] { return screen->viewModel().has_value(); }, 10000));
         TenderTableView *form = screen->tableView();
@@ -223,6 +238,12 @@ const QHash<QString, Opener> &screens()
         {"investments", fromAccountTab([](ViewController *vc) { M::jumpToInvestmentManagementSegementVCFromVC(vc); })},
         {"money records", fromAccountTab([](ViewController *vc) { M::jumpToMoneyRecordVCFromVC(vc); })},
         {"bank cards", fromAccountTab([](ViewController *vc) { M::jumpToMyBankListVCFromVC(vc); })},
+        {"bank cards failed", whenFailing("/app/account/banklist.html", fromAccountTab([](ViewController *vc) {
+             M::jumpToMyBankListVCFromVC(vc);
+         }))},
+        {"purchase not prepared", whenFailing("/app/invest/toInvest.html", [](CustomTabBarVC *tabs) {
+             QVERIFY(openPurchaseForm(tabs));
+         })},
         {"reset login password", fromAccountTab([](ViewController *vc) { M::jumpToResetLoginPasswordVCFromVC(vc); })},
         {"reset pay password", fromAccountTab([](ViewController *vc) { M::jumpToResetPayPasswordVCFromVC(vc); })},
         {"forgotten pay password", fromAccountTab([](ViewController *vc) { M::jumpToForgetPayPasswordVCFromVC(vc); })},
