@@ -745,13 +745,17 @@ private:
     }
 
     // Whether [from, to) may be the name of a key: a word of letters, digits
-    // and a key's separators, starting with a letter ("password", "支付密码").
+    // and a key's separators, starting with a letter ("password", "支付密码"),
+    // that holds no phone, card or ID number ("密码是13800138000" is a value).
     bool isKeyName(qsizetype from, qsizetype to) const
     {
         if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_'))
             return false;
         for (qsizetype at = from; at < to; ++at) {
-            if (!(isKeyCharacter(t.at(at)) || t.at(at).isLetterOrNumber()))
+            const QChar c = t.at(at);
+            if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
+                return false;
+            if (isDigit(c) && !isDigit(t.at(at - 1)) && digitRunEnd(at) > at)
                 return false;
         }
         return true;
@@ -819,11 +823,9 @@ private:
             // name stays only when it names a key whose value matters.
             if (!attribute || !named.matters())
                 return -1;
-            maskDigitRunsIn(name.from, name.to);
             m_named = {m_tagOpen, attribute->key, named};
             return name.next;
         }
-        maskDigitRunsIn(name.from, name.to);
         const qsizetype next = named.matters() ? statedValue(valueAt, named) : -1;
         return next > valueAt ? next : valueAt;
     }
@@ -1055,7 +1057,7 @@ private:
         m_digitsDone = end;
     }
 
-    // The numbers that start inside [from, to), a key's or a key's name.
+    // The numbers that start inside [from, to), a key's.
     void maskDigitRunsIn(qsizetype from, qsizetype to)
     {
         for (qsizetype at = std::max<qsizetype>(from, 1); at < to; ++at) {
