@@ -654,6 +654,11 @@ KeyKind cachedKeyKind(QStringView key);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
 
+// The length of the separator between two groups of a number that starts
+// `text` (one mark, or a run of blanks up to kWidestGroupGap), when a digit
+// follows it; else 0.
+qsizetype groupGapLength(QStringView text);
+
 // Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
 bool isShapedSecret(QStringView word);
 bool startsShapedSecret(QStringView word);

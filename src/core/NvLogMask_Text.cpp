@@ -680,7 +680,7 @@ private:
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
         // A kept value is short: only its few characters and the one after are read.
-        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + 2));
+        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + kWidestGroupGap + 1));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -986,14 +986,8 @@ private:
     // separator (a run of blanks is one), or -1.
     qsizetype nextGroupStart(qsizetype end) const
     {
-        if (end < 0 || end >= n || !has(t.at(end), GroupSeparator))
-            return -1;
-        qsizetype at = end + 1;
-        if (t.at(end).isSpace()) {
-            while (at < n && at - end < kWidestGroupGap && t.at(at).isSpace() && has(t.at(at), GroupSeparator))
-                ++at;
-        }
-        return at < n && isDigit(t.at(at)) ? at : -1;
+        const qsizetype gap = end < 0 ? 0 : groupGapLength(t.mid(end, kWidestGroupGap + 1));
+        return gap > 0 ? end + gap : -1;
     }
 
     // A run of kLongDigitRun digits or more, or a number in groups of one of
@@ -1116,14 +1110,12 @@ bool breaksAfter(const CountedText &text, qsizetype at)
         return false;
     if (!has(c, GroupSeparator))
         return true;
+    // A digit, then the gap that `at` ends in, then a digit.
     const auto blank = [&text](qsizetype i) { return text.at(i).isSpace() && has(text.at(i), GroupSeparator); };
     qsizetype gap = at - 1;
     while (c.isSpace() && gap > 0 && at - gap < kWidestGroupGap && blank(gap - 1))
         --gap;
-    qsizetype next = at;
-    while (c.isSpace() && next < text.size() && next - gap < kWidestGroupGap && blank(next))
-        ++next;
-    return !(gap > 0 && isDigit(text.at(gap - 1)) && next < text.size() && isDigit(text.at(next)));
+    return !(gap > 0 && isDigit(text.at(gap - 1)) && groupGapLength(text.mid(gap, kWidestGroupGap + 1)) >= at - gap);
 }
 
 // The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"

@@ -463,6 +463,7 @@ inline QStringList notRecords(int n)
         QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
         QStringLiteral("110105") + c + QStringLiteral("12345X"),
         QStringLiteral("6222 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4) + QStringLiteral(" 7890"),
+        QStringLiteral("138  ") + c.left(4) + QStringLiteral("  ") + c.mid(2, 4),
         QStringLiteral("T") + c + QString(41, QLatin1Char('7')) + QStringLiteral("Z"),
     };
 }
@@ -495,6 +496,7 @@ inline QStringList notAmounts(int n)
         QStringLiteral("110105") + c + QStringLiteral("123456"),
         QStringLiteral("6222") + c + QStringLiteral("123456789"),
         QStringLiteral("138 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4),
+        QStringLiteral("138  ") + c.left(4) + QStringLiteral("  ") + c.mid(2, 4),
         QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
     };
 }
