@@ -101,19 +101,27 @@ QString randomValue(QRandomGenerator &r)
                                        "1481709692000", "2016-12-14 17:30:47", "20161214", "100.00", "123456789.00",
                                        "201612141730470001", "a@b.example.com", "true", "0", "12", "张三", "(x1y2z3)",
                                        "[\"a1b2\",\"c3\"]", "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxwRJSMeKKF2Q",
-                                       "%3D", "&#61;", "\\\"x\\\"", "", "ok", "expired"};
+                                       "%3D", "&#61;", "\\\"x\\\"", "", "ok", "expired",
+                                       // numbers grouped by other blanks, dashes and dots; JSON's \u escapes
+                                       "138.0013.8000", "6222\u00A00212\u00A03456\u00A07890", "138  0013  8000",
+                                       "138\u20130013\u20138000", "1.00", "2016.12.14", "v1.2.3",
+                                       "\\u0031\\u0033\\u0038\\u0030\\u0030\\u0031\\u0033\\u0038\\u0030\\u0030\\u0030",
+                                       "\\u5bc6\\u7801", "\\u003d", "\\ud83d\\ude00"};
     return pick(r, values);
 }
 
 QString randomSentence(QRandomGenerator &r, const QStringList &keys)
 {
-    static const QStringList joins = {"=", ": ", ":", "：", " = ", "->", " is ", " ", "是", "\":\"", "=\"", "'>", "%3D"};
+    static const QStringList joins = {"=", ": ", ":", "：", " = ", "->", " is ", " ", "是", "\":\"", "=\"", "'>", "%3D",
+                                      // a key named by a value, its value beside it
+                                      "\" value=\"", "</key>\n<string>", "\"\r\n\r\n"};
     static const QStringList gaps = {" ", ", ", "&", "; ", "，", "。", "\n", " | ", "\t", "）", "】", "\"", "}"};
     QString s;
     const int parts = 1 + r.bounded(6);
     for (int i = 0; i < parts; ++i) {
         if (r.bounded(4) == 0)
-            s += pick(r, {"登录失败", "error", "https://h.example/p.html?", "{\"", "<pwd>", "请求 ", "note "});
+            s += pick(r, {"登录失败", "error", "https://h.example/p.html?", "{\"", "<pwd>", "请求 ", "note ", "<input name=\"", "<key>",
+                          "form-data; name=\""});
         s += pick(r, keys) + pick(r, joins) + randomValue(r) + pick(r, gaps);
     }
     return s;
@@ -144,7 +152,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const int sentences = args.size() > 2 ? args.at(2).toInt() : 40000;
     Tally tally;
-    for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts()}) {
+    for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts(), LogMaskCases::unkeyed()}) {
         for (const LogMaskCases::Case &c : list)
             compareText(tally, c.text);
     }

@@ -49,22 +49,28 @@ bool isSecretKey(const QString &key);
 // long digit run, any other name as a personal value.
 QString maskedLoginName(const QString &value);
 // Long digit runs masked, ASCII or full-width, also when written in the groups
-// of a card, phone or ID number; the rest of the text kept.
+// of a card, phone or ID number (split by blanks of any width, a run of a few
+// of them, dashes or dots: "6222 0212 3456 7890", "138–0013–8000",
+// "138.0013.8000"); the rest of the text kept.
 QString maskedDigits(const QString &text);
 // Free text: the value after a secret key ("pwd=..", "token: ..",
 // "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,
 // "<pwd>..</pwd>", "'pwd': '..'", "pwd：..", "password->..", "密码：..",
 // "验证码【..】", "Authorization: Bearer ..", also after another key as in
 // "error: token=.."); a secret written in words ("password is ..", "token
-// abc123", "Bearer eyJ..", "验证码是 .."); the parameters of URLs inside the
-// text, the credentials of a URL, log-in names, e-mail addresses and long
-// digit runs. A value is a value whatever mark it opens with ("pwd=(..",
+// abc123", "Bearer eyJ..", "验证码是 .."); the value beside a key that a value
+// names ("<input name=\"pwd\" value=\"..\">", "<key>pwd</key><string>..</string>",
+// a form's part name="pwd", a blank line, ".."), the name staying readable; a
+// JSON Web Token wherever it stands; the parameters of URLs inside the text,
+// the credentials of a URL, log-in names, e-mail addresses and long digit
+// runs. A value is a value whatever mark it opens with ("pwd=(..",
 // "pwd=[..]", "密码：「..」"): a bracket runs to the one that closes it. A
 // value ends at a blank, a separator of pairs, a Chinese mark (，。；！？、）】),
 // a bracket it did not open or the next "key=", so the rest of a sentence
-// stays. The mask reads the text with its percent-escapes and HTML character
-// references decoded, twice over at most ("pay_password%253D123456",
-// "pwd&#61;x" are pairs), and masks the text as written. "Error Code=-1001"
+// stays. The mask reads the text with its percent-escapes, HTML character
+// references and JSON's "\u" escapes decoded, twice over at most
+// ("pay_password%253D123456", "pwd&#61;x", "{\"\u5bc6\u7801\":\"x\"}" are
+// pairs), and masks the text as written. "Error Code=-1001"
 // stays: the code of an error or a result is no one-time code.
 QString maskedText(const QString &text);
 // The start of `text` that a line of `limit` characters keeps, masked: the

@@ -210,6 +210,54 @@ KeyKind cachedKeyKind(QStringView key)
     return entry.kind;
 }
 
+namespace {
+
+bool isBase64UrlCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_'; }
+
+} // namespace
+
+qsizetype groupGapLength(QStringView text)
+{
+    if (text.isEmpty() || !has(text.front(), GroupSeparator))
+        return 0;
+    const auto blank = [](QChar c) { return c.isSpace() && has(c, GroupSeparator); };
+    qsizetype at = 1;
+    while (blank(text.front()) && at < text.size() && at < kWidestGroupGap && blank(text.at(at)))
+        ++at;
+    return at < text.size() && isDigit(text.at(at)) ? at : 0;
+}
+
+bool isShapedSecret(QStringView word)
+{
+    for (const ShapedSecret &shape : kShapedSecrets) {
+        if (!word.startsWith(view(shape.start)))
+            continue;
+        int parts = 1;
+        qsizetype part = 0; // the length of the part being read
+        bool shaped = true;
+        for (const QChar c : word) {
+            if (c == shape.separator && part > 0) {
+                ++parts;
+                part = 0;
+            } else if (isBase64UrlCharacter(c)) {
+                ++part;
+            } else {
+                shaped = false;
+                break;
+            }
+        }
+        if (shaped && part > 0 && parts >= shape.parts)
+            return true;
+    }
+    return false;
+}
+
+bool startsShapedSecret(QStringView word)
+{
+    return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
+                       [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
+}
+
 bool isTimeText(QStringView text)
 {
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch();
@@ -245,8 +293,7 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     if (length == 0 || (kind.kept == Kept::Record && cachedKeyKind(text.left(length)).kind != Kind::Plain))
         return 0;
     // "138" of "138 0013 8000" is no record: the number goes on after the blank.
-    const bool groupGoesOn = length + 1 < text.size() && isDigit(text.at(length - 1)) && has(text.at(length), GroupSeparator)
-                             && isDigit(text.at(length + 1));
+    const bool groupGoesOn = isDigit(text.at(length - 1)) && groupGapLength(text.mid(length)) > 0;
     return groupGoesOn ? 0 : length;
 }
 

@@ -52,8 +52,35 @@ inline constexpr Mark kMarks[] = {
     {u' ', Blank | EndsValue | GroupSeparator, 0},
     {u'\t', Blank | EndsValue, 0},
     {u'\u3000', EndsValue | GroupSeparator, 0}, // full-width space
+    // Other blanks and dashes a card or phone number is written with:
+    // "6222\u00A00212\u00A03456\u00A07890", "138–0013–8000", "138.0013.8000".
+    // An amount ("1.00"), a date ("2016.12.14") or a version has no group
+    // shape of a card's, a phone's or an ID number's anyway.
+    {u'\u00A0', EndsValue | GroupSeparator, 0}, // no-break space
+    {u'\u2000', EndsValue | GroupSeparator, 0}, // en quad
+    {u'\u2001', EndsValue | GroupSeparator, 0}, // em quad
+    {u'\u2002', EndsValue | GroupSeparator, 0}, // en space
+    {u'\u2003', EndsValue | GroupSeparator, 0}, // em space
+    {u'\u2004', EndsValue | GroupSeparator, 0}, // three-per-em space
+    {u'\u2005', EndsValue | GroupSeparator, 0}, // four-per-em space
+    {u'\u2006', EndsValue | GroupSeparator, 0}, // six-per-em space
+    {u'\u2007', EndsValue | GroupSeparator, 0}, // figure space
+    {u'\u2008', EndsValue | GroupSeparator, 0}, // punctuation space
+    {u'\u2009', EndsValue | GroupSeparator, 0}, // thin space
+    {u'\u200A', EndsValue | GroupSeparator, 0}, // hair space
+    {u'\u202F', EndsValue | GroupSeparator, 0}, // narrow no-break space
+    {u'\u205F', EndsValue | GroupSeparator, 0}, // medium mathematical space
     {u'-', GroupSeparator, 0},
+    {u'\u2010', GroupSeparator, 0}, // hyphen
+    {u'\u2011', GroupSeparator, 0}, // non-breaking hyphen
+    {u'\u2012', GroupSeparator, 0}, // figure dash
+    {u'\u2013', GroupSeparator, 0}, // en dash
+    {u'\u2014', GroupSeparator, 0}, // em dash
+    {u'\u2212', GroupSeparator, 0}, // minus sign
+    {u'\uFE63', GroupSeparator, 0}, // small hyphen-minus
     {u'\uFF0D', GroupSeparator, 0}, // full-width hyphen
+    {u'.', GroupSeparator, 0},
+    {u'\uFF0E', GroupSeparator, 0}, // full-width full stop
     {u';', EndsValue, 0},
     {u',', EndsValue, 0},
     {u'&', EndsValue | EndsGroup, 0},
@@ -444,6 +471,9 @@ struct GroupedNumber
     quint8 count;
     bool card;
 };
+// A run of blanks between two groups ("138  0013  8000") is one separator, up
+// to this many.
+inline constexpr qsizetype kWidestGroupGap = 4;
 inline constexpr GroupedNumber kGroupedNumbers[] = {
     {{4, 4, 4, 4}, 4, true},  // a card
     {{3, 4, 4, 0}, 3, false}, // a mobile phone
@@ -451,6 +481,50 @@ inline constexpr GroupedNumber kGroupedNumbers[] = {
     {{6, 8, 3, 0}, 3, false},
     {{6, 4, 4, 4}, 4, false}, // an ID number, its date split
     {{6, 4, 4, 3}, 4, false},
+};
+
+// --- Secrets by their shape, wherever they stand ------------------------------
+
+// A text that is a secret with no key before it: a JSON Web Token
+// ("eyJhbGciOi….eyJ1aWQiOjEyMzQ1fQ.SflKxw…": a JSON header, "{\"" in base64, and
+// two parts more, or four for an encrypted one), whatever it follows. Its
+// parts are base64url (letters, digits, "-", "_"), none empty, split by
+// `separator`; `parts` of them at least.
+struct ShapedSecret
+{
+    Spelling start;
+    quint8 parts;
+    char16_t separator;
+};
+inline constexpr ShapedSecret kShapedSecrets[] = {
+    {u"eyJ", 3, u'.'},
+};
+
+// --- Keys named by a value ----------------------------------------------------
+
+// A key whose value names another key, and where the named key's value then
+// stands: <input name="password" value="…"> (or <meta name="csrf-token"
+// content="…">), a property list's <key>password</key><string>…</string>, a
+// form's part (Content-Disposition: form-data; name="payPwd", a blank line,
+// the value). The name stays readable as a key does; the value beside it is
+// masked as the named key says.
+enum class Beside : quint8 {
+    Attribute, // a later attribute of the same tag, named `value`
+    Element,   // the next element, after the key's own closes, whose tag is `value`
+    Part,      // after `value`, a blank line
+};
+struct NamedKey
+{
+    Spelling key;
+    Beside beside;
+    Spelling value;
+};
+inline constexpr NamedKey kNamedKeys[] = {
+    {u"name", Beside::Attribute, u"value"},   {u"name", Beside::Attribute, u"content"},
+    {u"key", Beside::Element, u"string"},     {u"key", Beside::Element, u"integer"},
+    {u"key", Beside::Element, u"real"},       {u"key", Beside::Element, u"date"},
+    {u"key", Beside::Element, u"data"},       {u"name", Beside::Part, u"\r\n\r\n"},
+    {u"name", Beside::Part, u"\n\n"},
 };
 
 // --- What a key may show ------------------------------------------------------
@@ -507,6 +581,13 @@ inline constexpr Spelling kAmountShapes[] = {
 inline constexpr qsizetype kLongestKeptValue = 48;
 
 // --- Escapes the mask reads through -------------------------------------------
+
+// JSON's "\u5bc6" (and "\\u5bc6" in a string inside a string: any run of
+// backslashes, up to this many) is read as the character it stands for, a
+// pair of them as one character beyond the first plane; but not a mark that
+// would end or escape the string it is written in (a Quote, an Escapes) nor a
+// control: those belong to the value.
+inline constexpr qsizetype kDeepestUnicodeEscape = 15;
 
 // HTML's named characters that can stand for a mark ("pwd&equals;x",
 // "{&quot;pwd&quot;:&quot;x&quot;}"); numbered ones ("&#61;", "&#x3D;") are
@@ -572,6 +653,15 @@ KeyKind keyKind(QStringView key);
 KeyKind cachedKeyKind(QStringView key);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
+
+// The length of the separator between two groups of a number that starts
+// `text` (one mark, or a run of blanks up to kWidestGroupGap), when a digit
+// follows it; else 0.
+qsizetype groupGapLength(QStringView text);
+
+// Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
+bool isShapedSecret(QStringView word);
+bool startsShapedSecret(QStringView word);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);

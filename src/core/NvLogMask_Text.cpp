@@ -31,9 +31,10 @@ using Cuts = QList<Cut>;
 
 // --- Reading ------------------------------------------------------------------
 
-// The text the mask reads: percent-escapes and HTML's character references
-// decoded ("%3D" and "&#61;" are "=", "%E5%AF%86%E7%A0%81" is "密码", "%253D"
-// twice decoded "="), each character with the position in the written text
+// The text the mask reads: percent-escapes, HTML's character references and
+// JSON's "\u" escapes decoded ("%3D", "&#61;" and "\u003d" are "=",
+// "%E5%AF%86%E7%A0%81" and "\u5bc6\u7801" are "密码", "%253D" twice decoded
+// "="), each character with the position in the written text
 // where it starts. What is found in the reading is masked in the written text,
 // whose other characters keep their own spelling; a decoded secret never
 // reaches the log.
@@ -115,10 +116,53 @@ Decoded entityAt(const CountedText &in, qsizetype at)
     return {};
 }
 
+// One UTF-16 unit written "\u5bc6" after a run of backslashes starting at
+// `at`; its value and where it ends, or -1.
+struct EscapedUnit
+{
+    int unit = -1;
+    qsizetype end = 0;
+};
+
+EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
+{
+    qsizetype i = at;
+    while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
+        ++i;
+    if (i == at || i + 5 > in.size() || in.at(i) != u'u')
+        return {};
+    int unit = 0;
+    for (qsizetype h = i + 1; h < i + 5; ++h) {
+        const int digit = TextScan::hexDigit(in.at(h));
+        if (digit < 0)
+            return {};
+        unit = unit * 16 + digit;
+    }
+    return {unit, i + 5};
+}
+
+Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
+{
+    const EscapedUnit first = escapedUnitAt(in, at);
+    if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
+        return {};
+    if (QChar::isHighSurrogate(char32_t(first.unit))) {
+        const EscapedUnit second = escapedUnitAt(in, first.end);
+        if (second.unit < 0 || !QChar::isLowSurrogate(char32_t(second.unit)))
+            return {};
+        const QChar pair[2] = {QChar(char16_t(first.unit)), QChar(char16_t(second.unit))};
+        return {QString(pair, 2), second.end - at};
+    }
+    const QChar c(char16_t(first.unit));
+    if (c.unicode() < 0x20 || has(c, Quote | Escapes))
+        return {};
+    return {QString(c), first.end - at};
+}
+
 Decoded decodedAt(const CountedText &in, qsizetype at)
 {
     const QChar c = in.at(at);
-    return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : Decoded{};
+    return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
 }
 
 // `in` with one round of escapes decoded into `out`, and where each character
@@ -236,6 +280,8 @@ public:
                     m_tagOpen = i;
                 else if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
                     m_tagBreak = i;
+                if (c == u'>')
+                    m_tagClose = i;
             }
             if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))))
                 maskDigitRun(i);
@@ -265,6 +311,15 @@ private:
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
     qsizetype m_tagBreak = -1; // the last character a tag's name does not hold
+    qsizetype m_tagClose = -1; // the last ">"
+    // A key named by an attribute of the tag that opened at `tagOpen`
+    // (<input name="password" ...): its value is a later attribute's.
+    struct NamedAttribute
+    {
+        qsizetype tagOpen = -1;
+        Spelling namingKey;
+        KeyKind kind;
+    } m_named;
 
     void cut(qsizetype from, qsizetype to, QString with)
     {
@@ -432,9 +487,11 @@ private:
         // A value in brackets is what they hold: "pwd=(S9X7) next".
         if (first.firstGroupEnd == first.end)
             return first;
-        // "pinFlag= 密码 = x": a key that a separator follows is the next pair's,
-        // and this value is empty ("password = abc = d" masks "abc").
-        if (followedBySeparator(first.end) && isKeyThatMatters(at, first.end))
+        // "pinFlag= 密码 = x", "pwd= password->x": a key that a separator
+        // follows (or whose end splits one) is the next pair's, and this value
+        // is empty ("password = abc = d" masks "abc").
+        const bool splitSeparator = first.end > at && separatorAt(first.end - 1, false, false) == 2;
+        if ((followedBySeparator(first.end) || splitSeparator) && isKeyThatMatters(at, first.end))
             return {at};
         qsizetype end = first.end;
         while (end > at) {
@@ -481,6 +538,22 @@ private:
         // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
         return word && next > to && t.mid(next, 2) == u"is" && next + 2 < n && has(t.at(next + 2), Blank)
                && cachedKeyKind(t.mid(from, to - from)).kind != Kind::Plain;
+    }
+
+    // Whether [from, to) starts with a key whose value is looked for and its
+    // separator ("payPwd=6222", "cvv2" before "：").
+    bool startsKeyPair(qsizetype from, qsizetype to) const
+    {
+        qsizetype keyEnd = from;
+        while (keyEnd < to && isKeyCharacter(t.at(keyEnd)))
+            ++keyEnd;
+        // "pwd->x": the key's own characters end with a letter or digit.
+        qsizetype own = keyEnd;
+        while (own > from + 1 && (t.at(own - 1) == u'-' || t.at(own - 1) == u'.'))
+            --own;
+        if (own == from || !(separatorAt(own, false, false) > 0 || (keyEnd == to && followedBySeparator(to))))
+            return false;
+        return cachedKeyKind(t.mid(from, own - from)).matters();
     }
 
     // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
@@ -574,10 +647,13 @@ private:
     {
         if (span.to <= span.from)
             return -1;
-        // A card number after "card " is masked whole, not up to its first blank, and as a number;
-        // no start of one is a value kept.
-        const qsizetype digits = span.from + (!isDigit(t.at(span.from)) && span.from + 1 < span.to ? 1 : 0);
-        const bool numberGoesOn = isDigit(t.at(digits)) && digitRunEnd(digits) > span.to;
+        // A card number after "card " is masked whole, not up to its first
+        // blank, and as a number; so is one that the value's end splits
+        // ("token abc6222 0212 3456 7890"); no start of one is a value kept.
+        qsizetype digits = span.to;
+        while (digits > span.from && isDigit(t.at(digits - 1)))
+            --digits;
+        const bool numberGoesOn = digits < span.to && digitRunEnd(digits) > span.to;
         if (!numberGoesOn && keeps(kind, t.mid(span.from, span.to - span.from)))
             return span.next;
         if (kind.kind == Kind::Plain)
@@ -604,7 +680,7 @@ private:
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
         // A kept value is short: only its few characters and the one after are read.
-        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + 2));
+        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + kWidestGroupGap + 1));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -662,6 +738,111 @@ private:
 
     // Inside "<...": a key there is a tag's name, and ">" its separator.
     bool inTagName(qsizetype keyStart) const { return m_tagOpen >= 0 && m_tagOpen > m_tagBreak && m_tagOpen < keyStart; }
+    // Among the attributes of a tag: "<" and a name before, no ">" since.
+    bool inTag(qsizetype at) const
+    {
+        return m_tagOpen >= 0 && m_tagOpen > m_tagClose && m_tagOpen + 1 < at && isAsciiLetter(t.at(m_tagOpen + 1));
+    }
+
+    // Whether [from, to) may be the name of a key: a word of letters, digits
+    // and a key's separators, starting with a letter ("password", "支付密码"),
+    // that holds no phone, card or ID number ("密码是13800138000" is a value).
+    bool isKeyName(qsizetype from, qsizetype to) const
+    {
+        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_'))
+            return false;
+        for (qsizetype at = from; at < to; ++at) {
+            const QChar c = t.at(at);
+            if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
+                return false;
+            if (isDigit(c) && !isDigit(t.at(at - 1)) && digitRunEnd(at) > at)
+                return false;
+        }
+        return true;
+    }
+
+    // After a key's name closed by "</key>", white space and the tag of one of
+    // `namingKey`'s value elements ("<string>"): where that value starts, or -1.
+    qsizetype valueElementAt(qsizetype after, QStringView namingKey) const
+    {
+        if (!(t.mid(after, 2) == u"</" && t.mid(after + 2, namingKey.size()) == namingKey && after + 2 + namingKey.size() < n
+              && t.at(after + 2 + namingKey.size()) == u'>'))
+            return -1;
+        qsizetype at = after + 3 + namingKey.size();
+        while (at < n && t.at(at).isSpace())
+            ++at;
+        if (at >= n || t.at(at) != u'<')
+            return -1;
+        for (const NamedKey &row : kNamedKeys) {
+            const qsizetype close = at + 1 + qsizetype(row.value.size());
+            if (row.beside == Beside::Element && sameWord(namingKey, row.key) && t.mid(at + 1, close - at - 1) == view(row.value)
+                && close < n && t.at(close) == u'>')
+                return close + 1;
+        }
+        return -1;
+    }
+
+    // After a form part's name, a blank line: where the part's value starts, or -1.
+    qsizetype partValueAt(qsizetype after, QStringView namingKey) const
+    {
+        for (const NamedKey &row : kNamedKeys) {
+            if (row.beside == Beside::Part && sameWord(namingKey, row.key) && t.mid(after, qsizetype(row.value.size())) == view(row.value))
+                return after + qsizetype(row.value.size());
+        }
+        return -1;
+    }
+
+    // A key whose value at `at` names another key (kNamedKeys): the name stays
+    // as a key does, and the value beside it is masked as the named key says.
+    // Where the scan goes on, or -1 when the text has no such shape.
+    qsizetype namedKeyValue(qsizetype keyStart, qsizetype keyEnd, qsizetype at, bool tag)
+    {
+        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
+        const NamedKey *attribute = nullptr;
+        bool element = false;
+        bool part = false;
+        for (const NamedKey &row : kNamedKeys) {
+            if (!sameWord(key, row.key))
+                continue;
+            if (row.beside == Beside::Attribute && !tag && inTag(keyStart) && !attribute)
+                attribute = &row;
+            element = element || (row.beside == Beside::Element && tag);
+            part = part || row.beside == Beside::Part;
+        }
+        if (!attribute && !element && !part)
+            return -1;
+        const QuoteMark q = quoteAt(at);
+        const Span name = statedSpan(at);
+        if (!isKeyName(name.from, name.to))
+            return -1;
+        const KeyKind named = cachedKeyKind(t.mid(name.from, name.to - name.from));
+        const qsizetype after = name.to + q.length;
+        const qsizetype valueAt = element ? valueElementAt(after, key) : part ? partValueAt(after, key) : -1;
+        if (valueAt < 0) {
+            // An attribute's value comes later in the tag, if at all: the
+            // name stays only when it names a key whose value matters.
+            if (!attribute || !named.matters())
+                return -1;
+            m_named = {m_tagOpen, attribute->key, named};
+            return name.next;
+        }
+        const qsizetype next = named.matters() ? statedValue(valueAt, named) : -1;
+        return next > valueAt ? next : valueAt;
+    }
+
+    // The kind of a key named earlier in its tag, when [start, end) is the
+    // attribute that holds that key's value ("value" after name="password").
+    const KeyKind *namedAttributeKind(qsizetype start, qsizetype end) const
+    {
+        if (m_named.tagOpen < 0 || m_named.tagOpen != m_tagOpen || !inTag(start))
+            return nullptr;
+        const QStringView word = t.mid(start, end - start);
+        for (const NamedKey &row : kNamedKeys) {
+            if (row.beside == Beside::Attribute && row.key == m_named.namingKey && sameWord(word, row.value))
+                return &m_named.kind;
+        }
+        return nullptr;
+    }
 
     // A value after a key [keyStart, keyEnd), for a key written in letters
     // (`chinese` null) or one of the Chinese keys.
@@ -675,8 +856,12 @@ private:
             at = skipBlanks(at + 1);
         }
         const bool tag = closing.length == 0 && inTagName(keyStart);
-        if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag))
-            return statedValue(skipQVariant(skipBlanks(at + separator)), kind);
+        if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
+            const qsizetype valueAt = skipQVariant(skipBlanks(at + separator));
+            if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
+                return next;
+            return statedValue(valueAt, kind);
+        }
         if (chinese) {
             // 验证码【482913】, 密码"hunter2", 密码是<x>; a name only in the brackets of a
             // code's kind. Without a copula "<" starts markup: "支付密码<input ...>".
@@ -691,8 +876,12 @@ private:
             qsizetype end = at;
             if (end + 1 < n && t.at(end).unicode() < 0x7F && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
                 ++end;
+            const qsizetype word = end;
             while (end < n && wordCharacter(t.at(end)))
                 ++end;
+            // "密码 payPwd=…", "密码}cvv2：…": a key and its separator are the next pair's.
+            if (startsKeyPair(word, end))
+                return -1;
             return stated || looksLikeSecret(at, end) ? maskValue({at, end, end}, kind) : -1;
         }
         // In words: "password is hunter2", "password+is+hunter2", "token abc123XYZ", "Bearer eyJ...".
@@ -743,14 +932,21 @@ private:
         while (keyEnd > start + 1 && (t.at(keyEnd - 1) == u'-' || t.at(keyEnd - 1) == u'.'))
             --keyEnd;
         qsizetype next = -1;
-        const KeyKind kind = cachedKeyKind(t.mid(start, keyEnd - start));
-        if (kind.matters() && !namesStatusCode(start, keyEnd)) {
+        const KeyKind *named = namedAttributeKind(start, keyEnd);
+        const KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
+        // A token by its shape, whatever it follows; its last part may end
+        // in "-", a sentence's full stop is not its own.
+        qsizetype shapedEnd = end;
+        while (shapedEnd > start && t.at(shapedEnd - 1) == u'.')
+            --shapedEnd;
+        if (isShapedSecret(t.mid(start, shapedEnd - start))) {
+            cut(start, shapedEnd, kMask);
+            m_digitsDone = std::max(m_digitsDone, shapedEnd);
+            next = shapedEnd;
+        } else if (kind.matters() && !namesStatusCode(start, keyEnd)) {
             // The scan passes over the key with its value: a number that starts
             // in the key ("payee138 0013 8000") is masked first.
-            for (qsizetype at = start + 1; at < end; ++at) {
-                if (isDigit(t.at(at)) && !isDigit(t.at(at - 1)) && at >= m_digitsDone)
-                    maskDigitRun(at);
-            }
+            maskDigitRunsIn(start + 1, end);
             next = afterKey(start, keyEnd, kind, nullptr);
         }
         m_previousWordStart = start;
@@ -786,12 +982,12 @@ private:
         return at;
     }
 
-    // The end of the group after the one ending at `end`, or -1.
-    qsizetype nextGroupEnd(qsizetype end) const
+    // Where the group after the one ending at `end` starts, past its
+    // separator (a run of blanks is one), or -1.
+    qsizetype nextGroupStart(qsizetype end) const
     {
-        if (end < 0 || end + 1 >= n || !has(t.at(end), GroupSeparator) || !isDigit(t.at(end + 1)))
-            return -1;
-        return groupEnd(end + 1);
+        const qsizetype gap = end < 0 ? 0 : groupGapLength(t.mid(end, kWidestGroupGap + 1));
+        return gap > 0 ? end + gap : -1;
     }
 
     // A run of kLongDigitRun digits or more, or a number in groups of one of
@@ -806,11 +1002,11 @@ private:
             return ends[0];
         int groups = 1;
         for (; groups < 4; ++groups) {
-            const qsizetype end = nextGroupEnd(ends[groups - 1]);
-            if (end < 0)
+            const qsizetype next = nextGroupStart(ends[groups - 1]);
+            if (next < 0)
                 break;
-            ends[groups] = end;
-            lengths[groups] = end - ends[groups - 1] - 1;
+            ends[groups] = groupEnd(next);
+            lengths[groups] = ends[groups] - next;
         }
         for (const GroupedNumber &shape : kGroupedNumbers) {
             if (groups < shape.count)
@@ -822,13 +1018,13 @@ private:
                 continue;
             qsizetype end = ends[shape.count - 1];
             if (shape.card) {
-                qsizetype next = nextGroupEnd(end);
-                while (next >= 0 && next - end - 1 == 4) {
-                    end = next;
-                    next = nextGroupEnd(end);
+                qsizetype next = nextGroupStart(end);
+                while (next >= 0 && groupEnd(next) - next == 4) {
+                    end = groupEnd(next);
+                    next = nextGroupStart(end);
                 }
-                if (next >= 0 && next - end - 1 <= 3)
-                    end = next;
+                if (next >= 0 && groupEnd(next) - next <= 3)
+                    end = groupEnd(next);
             }
             return end;
         }
@@ -853,6 +1049,15 @@ private:
             return;
         cut(start, end, kMask + lastDigits(start, end));
         m_digitsDone = end;
+    }
+
+    // The numbers that start inside [from, to), a key's.
+    void maskDigitRunsIn(qsizetype from, qsizetype to)
+    {
+        for (qsizetype at = std::max<qsizetype>(from, 1); at < to; ++at) {
+            if (isDigit(t.at(at)) && !isDigit(t.at(at - 1)) && at >= m_digitsDone)
+                maskDigitRun(at);
+        }
     }
 
     // --- E-mail addresses ---
@@ -897,21 +1102,52 @@ QString maskedIn(const QString &text, Scanner::Scope scope)
 }
 
 // Where a kept part may end: after white space, a separator, a quote or a
-// mark, but not between the groups of a number.
+// mark, but not between the groups of a number (a run of blanks among them).
 bool breaksAfter(const CountedText &text, qsizetype at)
 {
     const QChar c = text.at(at - 1);
     if (!(breaksWord(c) || has(c, PairSeparator)))
         return false;
-    return !(has(c, GroupSeparator) && at >= 2 && isDigit(text.at(at - 2)));
+    if (!has(c, GroupSeparator))
+        return true;
+    // A digit, then the gap that `at` ends in, then a digit.
+    const auto blank = [&text](qsizetype i) { return text.at(i).isSpace() && has(text.at(i), GroupSeparator); };
+    qsizetype gap = at - 1;
+    while (c.isSpace() && gap > 0 && at - gap < kWidestGroupGap && blank(gap - 1))
+        --gap;
+    return !(gap > 0 && isDigit(text.at(gap - 1)) && groupGapLength(text.mid(gap, kWidestGroupGap + 1)) >= at - gap);
+}
+
+// The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
+// before `at`): where it starts, what it stands for and whether it is split.
+struct EscapeBefore
+{
+    qsizetype from = -1;
+    QChar c;
+    bool split = false;
+};
+
+EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
+{
+    constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
+    for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
+        const QChar c = text.at(from);
+        if (c != u'%' && c != u'&' && c != u'\\')
+            continue;
+        const Decoded decoded = decodedAt(text, from);
+        if (decoded.length > 0 && from + decoded.length >= at)
+            return {from, decoded.text.front(), from + decoded.length > at};
+    }
+    return {};
 }
 
 // How much of `text` a line with room for `room` characters keeps: all of it,
 // or up to a break, so that no word, number in groups or escape is cut in two
 // and the kept part masks as it would within the whole ("pwd=hun" still
 // shows its key, "138001" is not left of a phone number). A word longer than
-// a key or an address is cut where the room ends, but not in its digits nor
-// between the halves of a character.
+// a key or an address is cut where the room ends, but not in a number (its
+// digits, the blanks and dashes between its groups, the escapes it is written
+// in), nor in a token by its shape, nor between the halves of a character.
 qsizetype keptLength(const CountedText &text, qsizetype room)
 {
     if (text.size() <= room)
@@ -923,10 +1159,43 @@ qsizetype keptLength(const CountedText &text, qsizetype room)
         if (breaksAfter(text, at))
             return at;
     }
-    qsizetype at = room;
-    while (at > 0 && (isDigit(text.at(at - 1)) || text.at(at - 1).isHighSurrogate()))
+    // A number is kept whole or not at all: its digits, the separators of its
+    // groups and the escapes it may be written in. So is a word that starts
+    // as a secret's shape ("eyJ…").
+    qsizetype word = room;
+    while (word > 0 && isKeyCharacter(text.at(word - 1)))
+        --word;
+    if (word < room && startsShapedSecret(text.mid(word, room - word)))
+        return word;
+    // Else where the room ends, but not between the halves of a character
+    // nor inside an escape.
+    qsizetype end = room;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    if (const EscapeBefore escape = escapeBefore(text, end); escape.split)
+        end = escape.from;
+    qsizetype at = end;
+    bool number = false;
+    while (at > 0 && !breaksAfter(text, at)) {
+        const QChar c = text.at(at - 1);
+        if (isDigit(c) || has(c, GroupSeparator)) {
+            number = number || isDigit(c);
+            --at;
+            continue;
+        }
+        const EscapeBefore escape = escapeBefore(text, at);
+        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || has(escape.c, GroupSeparator))) {
+            number = number || isDigit(escape.c);
+            at = escape.from;
+            continue;
+        }
+        // A number written on to a word ("Quorvel2024") goes with the word,
+        // up to an escape of something else ("pwd%3D").
+        if (escape.from >= 0 || !number || !(isKeyCharacter(c) || c.isLetterOrNumber()))
+            break;
         --at;
-    return at;
+    }
+    return number ? at : end;
 }
 
 // A masked text cut to `limit` once more (masks are longer than some values

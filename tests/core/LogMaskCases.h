@@ -79,6 +79,7 @@ enum Flag : unsigned {
     Phrase = 1u << 6,      // the shape is words over blanks
     HasDigit = 1u << 7,    // the shape has a digit and four characters at least
     Markup = 1u << 8,      // after a Chinese key with no separator or copula, "<" starts markup, not a value
+    KeyStays = 1u << 9,    // the key is named by a value ("name=\"pwd\""): that name stays readable
 };
 
 struct Writing
@@ -122,6 +123,15 @@ inline const QList<Writing> &writings()
         {"after a blank", "{k} {v}", OneWord | NotName | Markup},
         {"after a copula", "{k}是{v}", NotName | OneWord},
         {"no separator", "{k}{v}", ChineseOnly | NotName | OneWord | Markup},
+        // JSON from a server that writes what is not ASCII escaped: {ku} is the
+        // key written "\u5bc6\u7801", {kuu} "\\u5bc6\\u7801" in a string in a string.
+        {"JSON, the key in \\u escapes", "{\"{ku}\":\"{v}\",\"n\":1}", Quoted},
+        {"JSON in a string, the key in \\u escapes", "{\"data\":\"{\\\"{kuu}\\\": \\\"{v}\\\"}\"}", Quoted},
+        // A key named by a value, its value in the element beside it.
+        {"HTML input", "<input type=\"hidden\" name=\"{k}\" value=\"{v}\">", Quoted | KeyStays},
+        {"HTML meta", "<meta name=\"{k}\" content=\"{v}\">", Quoted | KeyStays},
+        {"property list", "<dict><key>{k}</key>\n\t<string>{v}</string></dict>", KeyStays},
+        {"form part", "Content-Disposition: form-data; name=\"{k}\"\r\n\r\n{v}\r\n--b7Xk", KeyStays},
     };
     return list;
 }
@@ -163,6 +173,7 @@ inline const QList<Shape> &shapes()
         {"name", "{c}", 0},
         {"phrase", "{m} {m2}", HasDigit | Phrase},
         {"long", "{m}{x}{m2}", HasDigit},
+        {"\\u escapes", "{m}{e}", HasDigit}, // {e}: {m2} in JSON's \u escapes
     };
     return list;
 }
@@ -186,6 +197,21 @@ inline bool applies(const Key &key, const Writing &w, const Shape &s)
     return true;
 }
 
+// A text as JSON writes it with every character escaped ("\u0070\u0077\u0064"),
+// or only those beyond ASCII as most servers do ("\u5bc6\u7801", "pay\u5bc6\u7801");
+// `backslashes` 2 for a string inside a string.
+inline QString unicodeEscaped(const QString &text, int backslashes = 1, bool ascii = true)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (!ascii && c.unicode() < 0x80)
+            out += c;
+        else
+            out += QString(backslashes, QLatin1Char('\\')) + QStringLiteral("u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 // Unique markers, numbers and names for the n-th case.
 struct Markers
 {
@@ -200,8 +226,9 @@ struct Markers
         c = QStringLiteral("张");
         for (const QChar digit : QString::number(n))
             c += QChar(chinese[digit.digitValue()]);
+        e = unicodeEscaped(m2);
     }
-    QString m, m2, d, w, c;
+    QString m, m2, d, w, c, e;
 
     QString fill(const char *pattern) const
     {
@@ -211,6 +238,7 @@ struct Markers
         out.replace(QLatin1String("{d}"), d);
         out.replace(QLatin1String("{w}"), w);
         out.replace(QLatin1String("{c}"), c);
+        out.replace(QLatin1String("{e}"), e);
         out.replace(QLatin1String("{x}"), QString(300, QLatin1Char('x')));
         return out;
     }
@@ -219,7 +247,7 @@ struct Markers
     {
         const QString p = QString::fromUtf8(shape.pattern);
         QStringList out;
-        for (const auto &[field, value] : {std::pair{"{m}", m}, {"{m2}", m2}, {"{d}", d}, {"{w}", w}, {"{c}", c}}) {
+        for (const auto &[field, value] : {std::pair{"{m}", m}, {"{m2}", m2}, {"{d}", d}, {"{w}", w}, {"{c}", c}, {"{e}", e}}) {
             if (p.contains(QLatin1String(field)))
                 out << (field == QLatin1String("{c}") ? value.mid(1) : value);
         }
@@ -230,6 +258,8 @@ struct Markers
 inline QString written(const Writing &w, const QString &key, const QString &value)
 {
     QString out = QString::fromUtf8(w.pattern);
+    out.replace(QLatin1String("{kuu}"), unicodeEscaped(key, 2, false));
+    out.replace(QLatin1String("{ku}"), unicodeEscaped(key, 1, false));
     out.replace(QLatin1String("{k}"), key);
     out.replace(QLatin1String("{v}"), value);
     return out;
@@ -248,7 +278,8 @@ inline QList<Case> secrets(const std::function<bool(const Key &)> &keyFilter = {
                 if (!applies(key, w, s))
                     continue;
                 const Markers markers(++n);
-                out.append({written(w, key.spelling, markers.fill(s.pattern)) + tail(), markers.hiddenIn(s), {tail()},
+                const QStringList shown = (w.flags & KeyStays) ? QStringList{tail(), key.spelling} : QStringList{tail()};
+                out.append({written(w, key.spelling, markers.fill(s.pattern)) + tail(), markers.hiddenIn(s), shown,
                             key.spelling.left(20) + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ")
                                 + QString::fromUtf8(s.name)});
             }
@@ -288,33 +319,60 @@ inline QStringList personalNumbers(int n)
         QStringLiteral("13800138000"),
         QStringLiteral("6222021234567890123"),
         QStringLiteral("110101199003071237"),
+        // grouped by other blanks and dashes, a run of blanks, dots
+        QStringLiteral("6222\u00A0%1\u00A0%2\u00A07890").arg(counter.left(4), counter.mid(2, 4)), // no-break spaces
+        QStringLiteral("138\u2009%1\u2009%2").arg(counter.left(4), counter.mid(2, 4)),             // thin spaces
+        QStringLiteral("6222\u202F%1\u202F%2\u202F7890").arg(counter.left(4), counter.mid(2, 4)), // narrow no-break spaces
+        QStringLiteral("138\u2007%1\u2007%2").arg(counter.left(4), counter.mid(2, 4)),             // figure spaces
+        QStringLiteral("138\u2013%1\u2013%2").arg(counter.left(4), counter.mid(2, 4)),             // en dashes
+        QStringLiteral("6222\u2014%1\u2014%2\u20147890").arg(counter.left(4), counter.mid(2, 4)), // em dashes
+        QStringLiteral("138\u2011%1\u2011%2").arg(counter.left(4), counter.mid(2, 4)),             // non-breaking hyphens
+        QStringLiteral("110105\u221219491231\u2212%1").arg(counter.mid(2, 4)),                     // minus signs, an ID number
+        QStringLiteral("138  %1  %2").arg(counter.left(4), counter.mid(2, 4)),                       // two spaces
+        QStringLiteral("138.%1.%2").arg(counter.left(4), counter.mid(2, 4)),                         // dots
+        QStringLiteral("１３８．００１３．８０００"),                                                 // full-width dots
+        // digits JSON writes escaped
+        unicodeEscaped(QStringLiteral("13") + counter + QStringLiteral("123")),
     };
 }
-// What of a personal number must not show: all but its last four digits.
+// What of a personal number must not show: all but its last four digits, as
+// written (an escaped digit is six characters).
 inline QString personalPrefix(const QString &number)
 {
-    const QString digits = number.endsWith(QLatin1Char('X')) ? number.chopped(1) : number;
-    return digits.chopped(4).trimmed();
+    const qsizetype width = number.startsWith(QLatin1Char('\\')) ? 6 : 1;
+    QString prefix = number.endsWith(QLatin1Char('X')) ? number.chopped(1) : number;
+    prefix.chop(4 * width);
+    while (!prefix.isEmpty() && !prefix.back().isDigit())
+        prefix.chop(1);
+    return prefix;
+}
+
+// The cases `add` makes of each key in each writing a kept value is read in,
+// given the pair's name and the pair's number.
+using AddCases = std::function<void(QList<Case> &, const QString &key, const Writing &, const QString &kind, int n)>;
+inline QList<Case> inKeptWritings(const QStringList &keys, const AddCases &add)
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : keys) {
+        for (const Writing &w : writings()) {
+            if (keepsIn(w))
+                add(out, key, w, key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / "), ++n);
+        }
+    }
+    return out;
 }
 
 // Times under time keys stay; phone, card and ID numbers under them do not,
 // whatever way the pair is written.
 inline QList<Case> times()
 {
-    QList<Case> out;
-    int n = 0;
-    for (const QString &key : timeKeys()) {
-        for (const Writing &w : writings()) {
-            if (!keepsIn(w))
-                continue;
-            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
-            for (const QString &time : timesKept())
-                out.append({written(w, key, time) + tail(), {}, {time, tail()}, kind + time});
-            for (const QString &number : personalNumbers(++n))
-                out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
-        }
-    }
-    return out;
+    return inKeptWritings(timeKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &time : timesKept())
+            out.append({written(w, key, time) + tail(), {}, {time, tail()}, kind + time});
+        for (const QString &number : personalNumbers(n))
+            out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
+    });
 }
 
 inline QStringList countKeys()
@@ -336,20 +394,39 @@ inline QStringList codes(int n)
 // PIN or anything longer does not.
 inline QList<Case> counts()
 {
-    QList<Case> out;
-    int n = 0;
-    for (const QString &key : countKeys()) {
-        for (const Writing &w : writings()) {
-            if (!keepsIn(w))
-                continue;
-            const QString kind = key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ");
-            for (const QString &value : countsKept())
-                out.append({written(w, key, value) + tail(), {}, {value, tail()}, kind + value});
-            for (const QString &value : codes(++n))
-                out.append({written(w, key, value) + tail(), {value}, {tail()}, kind + QStringLiteral("a code")});
-        }
-    }
-    return out;
+    return inKeptWritings(countKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &value : countsKept())
+            out.append({written(w, key, value) + tail(), {}, {value, tail()}, kind + value});
+        for (const QString &value : codes(n))
+            out.append({written(w, key, value) + tail(), {value}, {tail()}, kind + QStringLiteral("a code")});
+    });
+}
+
+// A JSON Web Token, the n-th: a header, a payload of its own and a signature.
+inline QString webToken(int n)
+{
+    const QByteArray payload = QByteArray("{\"uid\":") + QByteArray::number(n) + '}';
+    return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.")
+           + QString::fromLatin1(payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+           + QStringLiteral(".SflKxwRJSMeKKF2QT4fw%1").arg(n);
+}
+// What must not show of one: all but its header.
+inline QString webTokenSecret(const QString &token) { return token.mid(token.indexOf(QLatin1Char('.')) + 1); }
+
+// Keys that say nothing of their value.
+inline QStringList plainKeys() { return {"msg", "resMsg", "state", "data", "note", "说明"}; }
+
+// What no key keeps: under a key that says nothing of its value, written every
+// way, a phone, card or ID number keeps only its last four digits and a token
+// by its shape is masked whole.
+inline QList<Case> unkeyed()
+{
+    return inKeptWritings(plainKeys(), [](QList<Case> &out, const QString &key, const Writing &w, const QString &kind, int n) {
+        for (const QString &number : personalNumbers(n))
+            out.append({written(w, key, number) + tail(), {personalPrefix(number)}, {tail()}, kind + QStringLiteral("a personal number")});
+        const QString token = webToken(n);
+        out.append({written(w, key, token) + tail(), {webTokenSecret(token)}, {tail()}, kind + QStringLiteral("a token")});
+    });
 }
 
 // The n-th of a value table's rows, written in six digits.
@@ -386,6 +463,7 @@ inline QStringList notRecords(int n)
         QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
         QStringLiteral("110105") + c + QStringLiteral("12345X"),
         QStringLiteral("6222 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4) + QStringLiteral(" 7890"),
+        QStringLiteral("138  ") + c.left(4) + QStringLiteral("  ") + c.mid(2, 4),
         QStringLiteral("T") + c + QString(41, QLatin1Char('7')) + QStringLiteral("Z"),
     };
 }
@@ -418,6 +496,7 @@ inline QStringList notAmounts(int n)
         QStringLiteral("110105") + c + QStringLiteral("123456"),
         QStringLiteral("6222") + c + QStringLiteral("123456789"),
         QStringLiteral("138 ") + c.left(4) + QStringLiteral(" ") + c.mid(2, 4),
+        QStringLiteral("138  ") + c.left(4) + QStringLiteral("  ") + c.mid(2, 4),
         QStringLiteral("zhang") + c + QStringLiteral("@example.com"),
     };
 }
@@ -491,7 +570,18 @@ inline QStringList costShapes()
                               // values that open with a mark, run over quotes, brackets and words, or stop before a pair
                               "hasPwd=", "pwd=(", "pwd=)", "pwd=(a b ", "pwd=[\"a\",", "pwd=\"x\":\"", "username=\"a\":\"", "pwd= x = ",
                               "token (", "token \"a ", "pwd=a status ", "pwd=a b is ", "payee1 ", "密码 <",
-                              "\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\",", "\\\\\\\\\"", "pwd&#61;x ", "&#61;", "&amp;", "收款人："})
+                              "\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\",", "\\\\\\\\\"", "pwd&#61;x ", "&#61;", "&amp;", "收款人：",
+                              // numbers grouped by other blanks and dashes, runs of blanks, dots
+                              "6222\u00A00212\u00A0", "138\u2013", "138  0013  ", "1  ", "1     ", "138.0013.", "1.", "1 1 ",
+                              // tokens by their shape
+                              "eyJa.b.c ", "eyJa.", "eyJ", "eyJa.b.", "x.eyJ",
+                              // JSON's \u escapes, in a string in a string, pairs, lone halves
+                              "\\u0031", "\\u", "\\\\u0031", "\\ud83d\\ude00", "\\ud83d", "\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\u0031",
+                              "{\"\\u5bc6\\u7801\":\"x\",", "\\u0022",
+                              // keys named by a value, and their values beside them
+                              "<input name=\"pwd\" ", "<input name=\"pwd\" value=\"x\">", "<a name=\"pwd\" value=", "<key>pwd</key>",
+                              "<key>pwd</key> <string>x</string>", "<key>a</key><string>", "name=\"pwd\"\r\n\r\nx\r\n", "name=\"pwd\"\n",
+                              "name=\"a\"\n\n"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
     return out;

@@ -174,6 +174,21 @@ private Q_SLOTS:
         QTest::newRow("ID number in a sentence") << "证件 110105-19491231-0021 已认证" << "证件 ******0021 已认证";
         QTest::newRow("full-width phone") << "１３８００１３８０００" << "******８０００";
         QTest::newRow("full-width grouped phone") << "１３８－００１３－８０００" << "******８０００";
+        // Grouped by other blanks and dashes, a run of blanks, dots.
+        QTest::newRow("card with no-break spaces") << QStringLiteral("6222\u00A00212\u00A03456\u00A07890") << "******7890";
+        QTest::newRow("phone with thin spaces") << QStringLiteral("138\u20090013\u20098000") << "******8000";
+        QTest::newRow("phone with figure spaces") << QStringLiteral("138\u20070013\u20078000") << "******8000";
+        QTest::newRow("card with narrow no-break spaces") << QStringLiteral("6222\u202F0212\u202F3456\u202F7890") << "******7890";
+        QTest::newRow("phone with en dashes") << QStringLiteral("138\u20130013\u20138000") << "******8000";
+        QTest::newRow("card with em dashes") << QStringLiteral("6222\u20140212\u20143456\u20147890") << "******7890";
+        QTest::newRow("phone with hyphens of Unicode") << QStringLiteral("138\u20100013\u20118000") << "******8000";
+        QTest::newRow("ID number with minus signs") << QStringLiteral("110105\u221219491231\u22120021") << "******0021";
+        QTest::newRow("phone with two spaces") << "138  0013  8000" << "******8000";
+        QTest::newRow("card with blanks of two kinds") << QStringLiteral("6222 \u00A00212  3456\u3000 7890") << "******7890";
+        QTest::newRow("phone with dots") << "手机号138.0013.8000已注册" << "手机号******8000已注册";
+        QTest::newRow("full-width phone with dots") << "１３８．００１３．８０００" << "******８０００";
+        QTest::newRow("amount, date, version and address with dots") << "1.00 2016.12.14 v6.2.22 192.168.1.100"
+                                                                    << "1.00 2016.12.14 v6.2.22 192.168.1.100";
         QTest::newRow("years") << "2015 2016 2017" << "2015 2016 2017";
         QTest::newRow("two amounts") << "10000 20000" << "10000 20000";
         QTest::newRow("date with hyphens") << "2016-05-01" << "2016-05-01";
@@ -321,27 +336,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("secret");
         QTest::addColumn<QString>("leak");
-        QTest::newRow("password") << "pwd=hunter2" << "hu";
-        QTest::newRow("password in words") << "password is hunter2" << "hu";
-        QTest::newRow("token in words") << "token abc123XYZ" << "ab";
-        QTest::newRow("phone") << "13800138000" << "138";
-        QTest::newRow("card in groups") << "6222 0212 3456 7890" << "6222";
-        QTest::newRow("ID number in groups") << "110105 19491231 002X" << "110105";
-        QTest::newRow("e-mail address") << "zhang.san@example.com" << "zh";
-        QTest::newRow("code") << "验证码482913" << "48";
-        QTest::newRow("name") << "姓名：张三丰" << "张";
-        QTest::newRow("credentials") << "https://user:hunter2@h.example/p" << "hu";
-        QTest::newRow("encoded pair") << "pay_password%3Dhunter2" << "hu";
-        QTest::newRow("value in brackets") << "pwd=(hunter2)" << "hu";
-        QTest::newRow("JSON in a string in a string") << "{\\\\\\\"pwd\\\\\\\":\\\\\\\"hunter2\\\\\\\"}" << "hu";
-        QTest::newRow("HTML entity") << "pwd&#61;hunter2" << "hu";
-        QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password=hunter2") << "hu";
+        QTest::addColumn<QString>("before");
+        const QString near = QStringLiteral("x ").repeated(40);
+        QTest::newRow("password") << "pwd=hunter2" << "hu" << near;
+        QTest::newRow("password in words") << "password is hunter2" << "hu" << near;
+        QTest::newRow("token in words") << "token abc123XYZ" << "ab" << near;
+        QTest::newRow("phone") << "13800138000" << "138" << near;
+        QTest::newRow("card in groups") << "6222 0212 3456 7890" << "6222" << near;
+        QTest::newRow("ID number in groups") << "110105 19491231 002X" << "110105" << near;
+        QTest::newRow("e-mail address") << "zhang.san@example.com" << "zh" << near;
+        QTest::newRow("code") << "验证码482913" << "48" << near;
+        QTest::newRow("name") << "姓名：张三丰" << "张" << near;
+        QTest::newRow("credentials") << "https://user:hunter2@h.example/p" << "hu" << near;
+        QTest::newRow("encoded pair") << "pay_password%3Dhunter2" << "hu" << near;
+        QTest::newRow("value in brackets") << "pwd=(hunter2)" << "hu" << near;
+        QTest::newRow("JSON in a string in a string") << "{\\\\\\\"pwd\\\\\\\":\\\\\\\"hunter2\\\\\\\"}" << "hu" << near;
+        QTest::newRow("HTML entity") << "pwd&#61;hunter2" << "hu" << near;
+        QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password=hunter2") << "hu" << near;
+        // The only break far back: a number in groups or escapes, a token,
+        // kept whole or not at all.
+        const QString far = near + QStringLiteral("/p").repeated(40) + QLatin1Char('/');
+        QTest::newRow("phone in groups, far") << "138 0013 8000" << "138" << far;
+        QTest::newRow("card in groups, far") << "6222 0212 3456 7890" << "6222" << far;
+        QTest::newRow("phone with no-break spaces, far") << QStringLiteral("138\u00A00013\u00A08000") << "138" << far;
+        QTest::newRow("phone with two spaces, far") << "138  0013  8000" << "138" << far;
+        QTest::newRow("card with en dashes, far") << QStringLiteral("6222\u20130212\u20133456\u20137890") << "6222" << far;
+        QTest::newRow("phone with dots, far") << "138.0013.8000" << "138" << far;
+        QTest::newRow("phone in \\u escapes, far") << LogMaskCases::unicodeEscaped(QStringLiteral("13800138000"))
+                                                  << LogMaskCases::unicodeEscaped(QStringLiteral("138")) << far;
+        QTest::newRow("phone in percent-escapes, far") << "%31%33%38%30%30%31%33%38%30%30%30" << "%31%33%38" << far;
+        QTest::newRow("a token") << "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ"
+                                    ".SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c"
+                                 << "eyJ" << near;
     }
     void secretsCutByTheLimitStayMasked()
     {
         QFETCH(QString, secret);
         QFETCH(QString, leak);
-        const QString before = QStringLiteral("x ").repeated(40);
+        QFETCH(QString, before);
         const QString text = before + secret + QStringLiteral(" and more");
         const QString prefix = QStringLiteral("{resMsg = ");
         for (qsizetype limit = before.size(); limit <= before.size() + secret.size() + 1; ++limit) {
@@ -370,7 +402,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("shape");
         for (const QString &shape : LogMaskCases::costShapes())
-            QTest::newRow(shape.left(24).toUtf8().constData()) << shape;
+            QTest::newRow(NvLogMask::oneLine(shape.left(24)).toUtf8().constData()) << shape;
     }
     void costGrowsWithTheText()
     {
@@ -635,9 +667,45 @@ private Q_SLOTS:
         QTest::newRow("a result code after a phrase") << "payee: 张三 Error Code=-1001" << "payee: ****** Error Code=-1001";
         QTest::newRow("a next key for a value") << "pinFlag= 密码 = 'S9X7'" << "pinFlag= 密码 = '******'";
         QTest::newRow("a word after a key") << "password = abc = d" << "password = ****** = d";
+        QTest::newRow("a next key with an arrow for a value") << "pwd= password->张三" << "pwd= password->******";
+        QTest::newRow("a next pair after a Chinese key") << "密码\tpayPwd=6222 0212 3456 7890。value=\"密码}cvv2：100】"
+                                                         << "密码\tpayPwd=******。value=\"密码}cvv2：******】";
+        QTest::newRow("a number the value's end splits") << "token abc6222 0212 3456 7890 ok" << "token ******7890 ok";
         // A Chinese copula after a key in letters, as after a Chinese one.
         QTest::newRow("a copula after a key in letters") << "pwd是hunter2；token为空，请重新登录" << "pwd是******；token为空，请重新登录";
         QTest::newRow("a log-in name that is a card") << "username是6222 0212 3456 7890 123。" << "username是******0123。";
+        // A token by its shape, whatever it follows.
+        QTest::newRow("a token with no key") << "token expired: eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxwRJSMeKKF2Q, log in again"
+                                             << "token expired: ******, log in again";
+        QTest::newRow("a token under a key that says nothing") << "{\"msg\":\"eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxw\",\"n\":1}"
+                                                               << "{\"msg\":\"******\",\"n\":1}";
+        QTest::newRow("a token ending in a hyphen, then a full stop") << "expired: eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.Sfl-Kx_w-."
+                                                                     << "expired: ******.";
+        QTest::newRow("an encrypted token") << "jwe=eyJhbGciOiJSU0EtT0FFUCJ9.OKOawDo13gRp2ojaHV7LFpZcgV7T6DVZKTyKOMTYUmKoTCVJRgckCL9kiMT03JGe.48V1_ALb6US04U3b.5eym8TW_c8SuK0ltJ3rpYIzOeDQz7TALvtu6UG9oMo4vpzs9tX_EFShS8iB7j6ji.XFBoMYUZodetZdvTiFvSkQ end"
+                                            << "jwe=****** end";
+        QTest::newRow("no token: two parts, a word, a file") << "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ eyJ a.eyJb.c eyJlogo.png"
+                                                             << "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ eyJ a.eyJb.c eyJlogo.png";
+        // JSON's \u escapes are read as the characters they stand for.
+        QTest::newRow("a key in \\u escapes") << "{\"\\u5bc6\\u7801\": \"hunter2\"}" << "{\"\\u5bc6\\u7801\": \"******\"}";
+        QTest::newRow("a key in \\u escapes in a string") << "{\"data\":\"{\\\"\\\\u9a8c\\\\u8bc1\\\\u7801\\\": \\\"582917\\\"}\"}"
+                                                         << "{\"data\":\"{\\\"\\\\u9a8c\\\\u8bc1\\\\u7801\\\": \\\"******\\\"}\"}";
+        QTest::newRow("a phone in \\u escapes") << "tel \\u0031\\u0033\\u0038\\u0030\\u0030\\u0031\\u0033\\u0038\\u0030\\u0030\\u0030 ok"
+                                                << "tel ******8000 ok";
+        QTest::newRow("markup in \\u escapes") << "\\u003cpwd\\u003ehunter2\\u003c/pwd\\u003e" << "\\u003cpwd\\u003e******\\u003c/pwd\\u003e";
+        QTest::newRow("a name beyond the first plane") << "{\"\\ud842\\udfb7\\u59d3\\u540d\":\"x\"}" << "{\"\\ud842\\udfb7\\u59d3\\u540d\":\"******\"}";
+        QTest::newRow("an escaped quote is the value's") << "{\"pwd\":\"ab\\u0022cd ef\"}" << "{\"pwd\":\"******\"}";
+        // A key named by a value: the name stays, the value beside it is masked.
+        QTest::newRow("an input's value") << "<input type=\"password\" name=\"password\" value=\"hunter2\" />"
+                                          << "<input type=\"password\" name=\"password\" value=\"******\" />";
+        QTest::newRow("an input with no value") << "<input name=\"payPwd\" maxlength=\"6\">" << "<input name=\"payPwd\" maxlength=\"6\">";
+        QTest::newRow("a value after the tag") << "<input name=\"pwd\"> value=\"7\"" << "<input name=\"pwd\"> value=\"7\"";
+        QTest::newRow("a meta's content") << "<meta name=\"csrf-token\" content=\"Zm9vYmFy12\">" << "<meta name=\"csrf-token\" content=\"******\">";
+        QTest::newRow("a name that names no key") << "<user name=\"zhangsan\" value=\"7\">" << "<user name=\"******\" value=\"7\">";
+        QTest::newRow("a property list") << "<dict>\n\t<key>password</key>\n\t<string>hunter2</string>\n\t<key>CFBundleName</key>\n\t<string>Quorvel</string>\n</dict>"
+                                         << "<dict>\n\t<key>password</key>\n\t<string>******</string>\n\t<key>CFBundleName</key>\n\t<string>Quorvel</string>\n</dict>";
+        QTest::newRow("a key element on its own") << "<api><key>AKIA12345</key><secret>x1y2z3</secret></api>" << "<api><key>******</key><secret>******</secret></api>";
+        QTest::newRow("a form's part") << "Content-Disposition: form-data; name=\"payPwd\"\r\n\r\nhunter2\r\n--b7Xk\r\nContent-Disposition: form-data; name=\"money\"\r\n\r\n100\r\n--b7Xk--"
+                                       << "Content-Disposition: form-data; name=\"payPwd\"\r\n\r\n******\r\n--b7Xk\r\nContent-Disposition: form-data; name=\"money\"\r\n\r\n100\r\n--b7Xk--";
     }
 
     void freeText()
@@ -673,18 +741,23 @@ private Q_SLOTS:
     // a key that only names a secret, never a code; a record's number, code
     // or amount under a key that names one, never a phone in a sentence, an
     // e-mail address or an ID number, and the same digits under no key or a
-    // secret one masked.
+    // secret one masked; under a key that says nothing, no phone, card or ID
+    // number whole and no token.
     void generatedKeeps_data()
     {
         QTest::addColumn<int>("table");
         QTest::newRow("times") << 0;
         QTest::newRow("flags and counts") << 1;
         QTest::newRow("records") << 2;
+        QTest::newRow("keys that say nothing") << 3;
     }
     void generatedKeeps()
     {
         QFETCH(int, table);
-        verifyCases(table == 0 ? LogMaskCases::times() : table == 1 ? LogMaskCases::counts() : LogMaskCases::records());
+        verifyCases(table == 0   ? LogMaskCases::times()
+                    : table == 1 ? LogMaskCases::counts()
+                    : table == 2 ? LogMaskCases::records()
+                                 : LogMaskCases::unkeyed());
     }
 
     // The same as keys of an answer and of a request's parameters, described
@@ -725,7 +798,7 @@ private Q_SLOTS:
                 check({{key, time}}, {}, {key + QStringLiteral(" = ") + QString::number(time, 'g', 16) + u';'});
             for (const QString &number : LogMaskCases::personalNumbers(++n)) {
                 check({{key, number}}, {LogMaskCases::personalPrefix(number)}, {});
-                if (number.size() <= 16 && !number.contains(QLatin1Char(' ')))
+                if (number.size() <= 16 && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
                     check({{key, number.toDouble()}}, {LogMaskCases::personalPrefix(number)}, {});
             }
         }
