@@ -24,6 +24,16 @@ using Shares = std::vector<double>;
 Q_DECLARE_METATYPE(Shares)
 Q_DECLARE_METATYPE(Outcome)
 
+// The unfolded row of a message with this body.
+MessageExpandTableViewCellViewModel unfoldedMessageRow(const QString &content)
+{
+    MessageModel message;
+    message.content = content;
+    auto row = MessageExpandTableViewCellViewModel::fromModel(message);
+    row.isExpended = true;
+    return row;
+}
+
 class TestAccountModels : public QObject
 {
     Q_OBJECT
@@ -341,10 +351,7 @@ private Q_SLOTS:
     void messagesARowHoldsShowWhole()
     {
         QFETCH(QString, content);
-        MessageModel message;
-        message.content = content;
-        auto vm = MessageExpandTableViewCellViewModel::fromModel(message);
-        vm.isExpended = true;
+        const auto vm = unfoldedMessageRow(content);
         const QString text = QString(content).replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
         QFont font;
         font.setPixelSize(13);
@@ -378,10 +385,7 @@ private Q_SLOTS:
     void messagesPastARowAreCut()
     {
         QFETCH(QString, content);
-        MessageModel message;
-        message.content = content;
-        auto vm = MessageExpandTableViewCellViewModel::fromModel(message);
-        vm.isExpended = true;
+        const auto vm = unfoldedMessageRow(content);
         const QString shown = vm.shownContent(375);
         QVERIFY2(shown.size() <= 34600 + 1, qPrintable(QString::number(shown.size())));
         QVERIFY(shown.endsWith(QChar(0x2026)));
