@@ -2,7 +2,6 @@
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QVariantHash>
 
 #include <functional>
