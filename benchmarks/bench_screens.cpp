@@ -3,12 +3,16 @@
 // ratios, not the milliseconds). The app runs in-process against the sandbox
 // with 1,000 loan products, in a real window:
 //   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb build/bin/bench_screens [what] [rounds]
-// what: ring | scroll | page | cycle | all (default all).
+// what: ring | scroll | page | cycle | message | all (default all).
 //   ring    one partial progress ring painted        vs QPainter::drawArc, same arc and pen
 //   scroll  one frame of scrolling the product list  vs a QTableView of 1,000 text rows
 //   page    a 1,000-row product page, answer to painted
 //                                                    vs QJsonDocument -> QStandardItemModel -> QTableView
 //   cycle   heap and live QObjects per product detail + purchase open/close cycle
+//   message each step of a message centre row unfolded and folded, with its paint:
+//           1 MB of "<br>", 1 MB of Chinese and an ordinary message
+//                                                    vs a word-wrapped QLabel of the row's width
+//                                                       given the same text and painted, then emptied
 
 #include "BenchStats.h"
 #include "core/NvSceneContext.h"
@@ -19,6 +23,8 @@
 #include "invest/ProductListVC.h"
 #include "invest/ProductSegementVC.h"
 #include "invest/PurchaseProductsVC.h"
+#include "myaccount/MessageExpandTableView.h"
+#include "myaccount/PersonalMessageVC.h"
 #include "platform/Label.h"
 #include "platform/Network.h"
 #include "platform/Painting.h"
@@ -30,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -45,6 +52,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -438,6 +446,79 @@ void benchCycle(int rounds)
     std::fflush(stdout);
 }
 
+// --- message centre ----------------------------------------------------------------
+
+void benchMessage(int rounds)
+{
+    ScreenTest::TestApp app;
+    app.logOn();
+    // The server's bodies: 1 MB of "<br>" (no break in it; the app breaks
+    // lines at "<br/>" only), 1 MB of Chinese, and the seed's next message.
+    const QStringList bodies{QStringLiteral("<br>").repeated(262144), QStringLiteral("余额不足").repeated(262144)};
+    QString ordinary;
+    {
+        auto guard = app.state().lock();
+        QJsonArray &messages = app.account().messages;
+        for (int i = 0; i < bodies.size(); ++i) {
+            QJsonObject message = messages.at(i).toObject();
+            message.insert("content", bodies.at(i));
+            messages.replace(i, message);
+        }
+        ordinary = messages.at(bodies.size()).toObject().value("content").toString();
+    }
+    auto *screen = new PersonalMessageVC;
+    Window::instance()->setRootViewController(new CustomNavigationVC(screen));
+    Window::instance()->show();
+    settle();
+    MessageExpandTableView *table = screen->tableView();
+    if (!waitFor([&] { return table->pages()->loadedPage() == 1 && table->messageList().size() > 2; })) {
+        std::printf("message: the messages did not load\n");
+        return;
+    }
+    settle();
+
+    // What plain Qt pays for a text: a word-wrapped label of the row's text width.
+    QFont font;
+    font.setPixelSize(13);
+    QLabel anchor;
+    anchor.setTextFormat(Qt::PlainText);
+    anchor.setWordWrap(true);
+    anchor.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    anchor.setFont(font);
+    anchor.resize(table->viewport()->width() - 30, 400);
+    anchor.move(Window::instance()->geometry().right() + 20, 0);
+    anchor.show();
+    settle();
+
+    // Each step is one stretch of the main thread: the tap (or the text set)
+    // and the paint it brings.
+    const auto step = [](const std::function<void()> &act) {
+        QElapsedTimer timer;
+        timer.start();
+        act();
+        QCoreApplication::processEvents();
+        return double(timer.nsecsElapsed());
+    };
+    const auto lines = [](QString body) { return body.replace(QStringLiteral("<br/>"), QStringLiteral("\n")); };
+    const std::tuple<const char *, int, QString> cases[] = {{"1 MB of <br>", 0, lines(bodies.at(0))},
+                                                            {"1 MB of Chinese", 1, lines(bodies.at(1))},
+                                                            {"ordinary", 2, lines(ordinary)}};
+    for (const auto &[what, index, text] : cases) {
+        std::vector<double> appSteps, anchorSteps;
+        for (int r = 0; r < rounds; ++r) {
+            appSteps.push_back(step([&] { table->tapRow(IndexPath(0, index)); }));
+            appSteps.push_back(step([&] { table->tapRow(IndexPath(0, index)); }));
+            anchorSteps.push_back(step([&] { anchor.setText(text); }));
+            anchorSteps.push_back(step([&] { anchor.setText(QString()); }));
+        }
+        row(qPrintable(QStringLiteral("message, %1 (median)").arg(QLatin1String(what))), median(appSteps),
+            median(anchorSteps), "ms", 1e-6);
+        row(qPrintable(QStringLiteral("message, %1 (max)").arg(QLatin1String(what))),
+            *std::max_element(appSteps.begin(), appSteps.end()),
+            *std::max_element(anchorSteps.begin(), anchorSteps.end()), "ms", 1e-6);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -462,5 +543,7 @@ int main(int argc, char *argv[])
         benchPage(rounds);
     if (what == "cycle" || what == "all")
         benchCycle(rounds);
+    if (what == "message" || what == "all")
+        benchMessage(rounds);
     return 0;
 }

@@ -81,7 +81,7 @@ double MessageExpandTableView::heightForRow(TableView *, const IndexPath &indexP
 TableViewCell *MessageExpandTableView::cellForRow(TableView *table, const IndexPath &indexPath)
 {
     auto *cell = static_cast<MessageExpandTableViewCell *>(table->dequeueReusableCell(kCell));
-    cell->updateUIWithViewModel(m_pages->rows()[size_t(indexPath.row)]);
+    cell->updateUIWithViewModel(m_pages->rows()[size_t(indexPath.row)], viewport()->width());
     if (indexPath.row == m_pages->count() - 1)
         cell->hidenSeparatorInset();
     else

@@ -55,7 +55,8 @@ MessageExpandTableViewCell::MessageExpandTableViewCell(QWidget *parent)
     });
 }
 
-void MessageExpandTableViewCell::updateUIWithViewModel(const MessageExpandTableViewCellViewModel &viewModel)
+void MessageExpandTableViewCell::updateUIWithViewModel(const MessageExpandTableViewCellViewModel &viewModel,
+                                                       int screenWidth)
 {
     if (m_arrowAnimation)
         m_arrowAnimation->stop();
@@ -64,7 +65,7 @@ void MessageExpandTableViewCell::updateUIWithViewModel(const MessageExpandTableV
     m_contentV->setHidden(!viewModel.isExpended);
     if (viewModel.isExpended) {
         m_arrowRotation = M_PI / 2;
-        m_content->setText(viewModel.content);
+        m_content->setText(viewModel.shownContent(screenWidth));
         m_addTime->setText(viewModel.addTime);
         m_platform->setText(viewModel.platformName);
     } else {

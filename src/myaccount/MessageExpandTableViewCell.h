@@ -19,7 +19,9 @@ class MessageExpandTableViewCell : public TableViewCell
 public:
     explicit MessageExpandTableViewCell(QWidget *parent = nullptr);
 
-    void updateUIWithViewModel(const MessageExpandTableViewCellViewModel &viewModel);
+    // screenWidth: the table's, for which the row's height was measured; an
+    // unfolded row shows the view model's shownContent() for it.
+    void updateUIWithViewModel(const MessageExpandTableViewCellViewModel &viewModel, int screenWidth);
     void expendCell();
     void collapseCell();
     void hidenSeparatorInset();

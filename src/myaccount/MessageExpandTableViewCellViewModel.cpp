@@ -1,9 +1,14 @@
 #include "MessageExpandTableViewCellViewModel.h"
 
 #include "core/NSString_FormatNumber.h"
+#include "platform/Label.h"
 
 #include <QFont>
 #include <QFontMetrics>
+
+namespace {
+int messageTextWidth(int screenWidth) { return qMax(1, screenWidth - 30); }
+} // namespace
 
 MessageExpandTableViewCellViewModel MessageExpandTableViewCellViewModel::fromModel(const MessageModel &model)
 {
@@ -29,13 +34,25 @@ std::vector<MessageExpandTableViewCellViewModel> MessageExpandTableViewCellViewM
     return rows;
 }
 
+QFont MessageExpandTableViewCellViewModel::contentFont()
+{
+    QFont font;
+    font.setPixelSize(13);
+    return font;
+}
+
+QString MessageExpandTableViewCellViewModel::shownContent(int screenWidth) const
+{
+    return Label::fittedText(content, contentFont(), messageTextWidth(screenWidth), kMaxContentLines);
+}
+
 int MessageExpandTableViewCellViewModel::cellHeight(int screenWidth) const
 {
     if (!isExpended)
         return kFoldedHeight;
-    QFont font;
-    font.setPixelSize(13);
-    const QRect bounds = QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, screenWidth - 30), 100000),
-                                                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, content);
+    const QRect bounds =
+        QFontMetrics(contentFont())
+            .boundingRect(QRect(0, 0, messageTextWidth(screenWidth), 100000),
+                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shownContent(screenWidth));
     return bounds.height() + 44 + 8 + 35;
 }

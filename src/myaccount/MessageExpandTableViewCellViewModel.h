@@ -2,6 +2,7 @@
 
 #include "api/models/CouponMessageModels.h"
 
+#include <QFont>
 #include <QString>
 
 #include <vector>
@@ -29,7 +30,18 @@ struct MessageExpandTableViewCellViewModel {
         const std::vector<MessageModel> &models);
 
     static constexpr int kFoldedHeight = 44;
-    // Folded 44; unfolded the content's height in the system font of size 13
+    // An unfolded row shows at most this many lines of its text (five or six
+    // screens of it): a message longer than that is cut, its last line ending
+    // in "…", as the HUD and alerts cut theirs.
+    static constexpr int kMaxContentLines = 200;
+    // The system font of size 13 the text is measured and shown in.
+    static QFont contentFont();
+    // What the unfolded row shows of the text within screenWidth − 30: the
+    // text itself when it fits in kMaxContentLines lines, else its first
+    // lines ending in "…". Only that start of the text is ever laid out, so a
+    // message of any length costs what a row can show.
+    QString shownContent(int screenWidth) const;
+    // Folded 44; unfolded the height of shownContent() in contentFont()
     // within screenWidth − 30, plus 44 + 8 + 35.
     int cellHeight(int screenWidth) const;
 };

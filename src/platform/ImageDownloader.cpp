@@ -361,7 +361,9 @@ void ImageDownloader::download(const QString &key, const QUrl &url)
 void ImageDownloader::decodeLater(const QString &key, const QByteArray &bytes, Origin origin, qint64 fetchedAt)
 {
     const QList<Fit> fits = fitsToDecode(key, m_pending[key]);
-    m_decoders.start([this, key, bytes, fits, origin, fetchedAt] {
+    m_decoders.start([this, key, bytes, fits, origin, fetchedAt, hook = m_decodeHook] {
+        if (hook)
+            hook();
         const Picture picture = decodePicture(bytes, fits);
         // Back on the main thread; the destructor waits for this job, so
         // `this` is still there to post to.

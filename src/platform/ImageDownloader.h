@@ -104,6 +104,9 @@ public:
     static constexpr int kMaximumSide = 4096;
     void setTimeout(int seconds) { m_timeoutMs = seconds * 1000; }
     int timeoutMs() const { return m_timeoutMs; }
+    // Runs on the decoding thread before each decode asked for from now on
+    // (tests hold a decode there and watch the main thread go on).
+    void setDecodeHookForTests(std::function<void()> hook) { m_decodeHook = std::move(hook); }
 
 private:
     explicit ImageDownloader(QObject *parent = nullptr);
@@ -148,6 +151,7 @@ private:
     int m_downloads = 0;
     int m_decodes = 0;
     int m_timeoutMs = kTimeoutMs;
+    std::function<void()> m_decodeHook;
     // Few at a time: each large image takes tens of megabytes while decoded.
     QThreadPool m_decoders;
     // One at a time, in the order asked: a read after a write sees it.

@@ -10,6 +10,8 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace Label {
 
 namespace {
@@ -199,15 +201,58 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap)
                       line.height());
 }
 
+namespace {
+
+// How much of `head` from `at` the next line of `width` takes, as a layout of
+// the whole head would break it. QTextLayout looks for the end of a run it
+// may not break (a word, or a text without spaces) before it breaks the run
+// anywhere: laid out whole, a head without spaces would cost the rest of the
+// head on every line. The line is laid out from a piece of the head instead,
+// and from a piece twice as long while it takes all of the piece: a line
+// that ends inside its piece ends there in the whole head too. The `before`
+// characters of the line before come first, as they would in the whole head
+// (where a line may break can depend on what precedes it).
+qsizetype nextLineLength(const QString &head, qsizetype at, qsizetype before, qsizetype piece, const QFont &font,
+                         const QTextOption &option, int width)
+{
+    for (;;) {
+        qsizetype end = std::min(head.size(), at + piece);
+        if (end < head.size() && head.at(end - 1).isHighSurrogate())
+            ++end;
+        QTextLayout layout(head.mid(at - before, end - at + before), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        if (before > 0)
+            layout.createLine().setNumColumns(int(before));
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(width);
+        const bool laidOut = line.isValid() && line.textStart() == before;
+        const qsizetype length = laidOut ? line.textLength() : 0;
+        layout.endLayout();
+        if (!laidOut && before > 0) {
+            before = 0;
+            continue;
+        }
+        if (at + length < end || end == head.size())
+            return std::max<qsizetype>(length, 1);
+        piece *= 2;
+    }
+}
+
+} // namespace
+
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
 {
     if (cut)
         *cut = false;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return text.isEmpty() ? QStringList() : QStringList{QString()};
-    // No character that shows is narrower than a couple of pixels: what lies
-    // past this many cannot reach the lines.
-    const qsizetype enough = qsizetype(maxLines) * (width / 2 + 1);
+    // No character that shows is narrower than a couple of pixels: a line
+    // shows no more than this many, and what lies past the lines' worth
+    // cannot reach them.
+    const qsizetype wide = width / 2 + 1;
+    const qsizetype enough = qsizetype(maxLines) * wide;
     bool more = text.size() > enough;
     QString head = more ? text.left(enough) : text;
     if (more && head.back().isHighSurrogate())
@@ -215,27 +260,34 @@ QStringList fittedLines(const QString &text, const QFont &font, int width, int m
     // A text's own line breaks end its lines on the card too.
     head.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
-    QTextLayout layout(head, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
     QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
+    // Each line from a piece twice as long as the line before (within what a
+    // line can hold), the first from the most a line can hold.
+    qsizetype piece = wide;
+    qsizetype before = 0;
+    for (qsizetype at = 0; at < head.size();) {
         if (lines.size() == maxLines) {
             more = true;
             break;
         }
-        QString part = head.mid(line.textStart(), line.textLength());
+        const qsizetype length = nextLineLength(head, at, before, piece, font, option, width);
+        piece = std::clamp<qsizetype>(2 * length, 16, wide);
+        before = length;
+        QString part = head.mid(at, length);
+        at += length;
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
             part.chop(1);
         lines.append(part);
     }
-    layout.endLayout();
+    // A last line break starts one more line, an empty one.
+    if (!more && head.back() == QChar::LineSeparator) {
+        if (lines.size() == maxLines)
+            more = true;
+        else
+            lines.append(QString());
+    }
     if (more) {
         const QFontMetrics metrics(font);
         const QString ellipsis(QChar(0x2026));

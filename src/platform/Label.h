@@ -61,9 +61,10 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 // The lines a wrapped text shows in at most maxLines lines of the width,
 // broken between words or, in a word wider than the line, anywhere; where the
 // text needs more, the last line ends in "…" and *cut (if given) is set. Only
-// the start of the text that can show is laid out, so a message of any length
-// from a server costs what its first lines cost, and a card that holds it
-// keeps its buttons on the screen.
+// the start of the text that can show is laid out, each line from little
+// more of it than the line holds, so a message of any length and shape from a
+// server costs what its first lines cost, and a card that holds it keeps its
+// buttons on the screen.
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.

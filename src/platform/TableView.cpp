@@ -97,6 +97,10 @@ TableView::TableView(Style style, QWidget *parent) : QAbstractScrollArea(parent)
 TableView::~TableView()
 {
     beginTeardown();
+    for (const QPointer<QWidget> &view : std::as_const(m_refused)) {
+        if (view && !view->parent())
+            delete view.data();
+    }
 }
 
 // --- going away -------------------------------------------------------------
@@ -129,7 +133,11 @@ bool TableView::adopt(QWidget *view)
 {
     if (!m_tearingDown)
         return true;
-    delete view;
+    // Whoever handed it over may still use it (a screen that sets its footer
+    // and then lays it out): never deleted here, and never re-parented into
+    // a widget tree that is coming apart.
+    if (view && !view->parent() && !m_refused.contains(view))
+        m_refused.append(view);
     return false;
 }
 

@@ -109,6 +109,12 @@ public:
     void tapRow(const IndexPath &indexPath);
 
     // Owned; their height is their height when set (or their size hint).
+    // A table that is going takes none of its views (header, footer, empty
+    // state) and leaves the one it has: the view stays where it was, alive
+    // for whoever holds it. One with a parent stays its parent's (the caller's
+    // screen or the table itself, which deletes it in time); one without is
+    // kept out of sight by the table and deleted with it, as a view taken
+    // would have been, unless it has found a parent by then.
     void setTableHeaderView(QWidget *view);
     QWidget *tableHeaderView() const { return m_tableHeader; }
     void setTableFooterView(QWidget *view);
@@ -140,7 +146,7 @@ public:
     void endLoadingMore();
     bool isLoadingMore() const { return m_loadingMore; }
 
-    // Empty state; the view is owned.
+    // Empty state; the view is owned (a going table's refusal as for the header).
     void setEmptyView(QWidget *view);
     QWidget *emptyView() const { return m_emptyView; }
     void setEmptyViewVisible(bool visible);
@@ -187,8 +193,9 @@ private:
     void forgetDelegate(TableViewDelegate *delegate);
     // Rows from nobody: answered at once, shown on the next event-loop turn.
     void reloadLater();
-    // Adopts a view handed over as the table's (header, footer, empty state);
-    // while the table is going, the view is deleted instead.
+    // Whether to take a view handed over as the table's (header, footer,
+    // empty state): not while the table is going, when the view is left
+    // where it is (see setTableHeaderView()).
     bool adopt(QWidget *view);
 
     void invalidateGeometry();
@@ -252,6 +259,8 @@ private:
     QPointer<QWidget> m_tableFooter;
     QPointer<QWidget> m_emptyView;
     bool m_emptyVisible = false;
+    // Views without a parent handed over while going: deleted with the table.
+    QList<QPointer<QWidget>> m_refused;
 
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor = QColor(0xc8, 0xc7, 0xcc);

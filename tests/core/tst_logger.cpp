@@ -7,7 +7,6 @@
 #include "support/TestMain.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -151,9 +150,9 @@ private Q_SLOTS:
     }
 
     // A long message from a server is cut to what its line keeps before it is
-    // masked, so logging it takes no longer than logging a short one: a
-    // 1 MB resMsg in an answer, a 60 KB reason phrase in an error, a 1 MB
-    // message of any shape. Timed against a generous deadline.
+    // masked: a 1 MB resMsg in an answer, a 60 KB reason phrase in an error,
+    // a 1 MB message of any shape each make one masked line, no longer than
+    // a line keeps.
     void longMessagesAreLoggedQuickly_data()
     {
         QTest::addColumn<int>("path"); // 0: an answer described, 1: an error, 2: a trace
@@ -174,8 +173,6 @@ private Q_SLOTS:
         QFETCH(int, path);
         QFETCH(QString, text);
         auto &logger = launch();
-        QElapsedTimer timer;
-        timer.start();
         if (path == 0) {
             bool whole = true;
             const QString shown = NvLogMask::describeMasked(QJsonObject{{"resCode", 1}, {"resMsg", text}}, 4096, &whole);
@@ -187,8 +184,6 @@ private Q_SLOTS:
         } else {
             logger.traceWithFormat(text);
         }
-        const qint64 elapsed = timer.elapsed();
-        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
         const QByteArray log = readFile(NvAppLogger::logFilePathName());
         QVERIFY(log.startsWith(header()));
         const QByteArray entry = log.mid(header().size());

@@ -24,6 +24,16 @@ using Shares = std::vector<double>;
 Q_DECLARE_METATYPE(Shares)
 Q_DECLARE_METATYPE(Outcome)
 
+// The unfolded row of a message with this body.
+MessageExpandTableViewCellViewModel unfoldedMessageRow(const QString &content)
+{
+    MessageModel message;
+    message.content = content;
+    auto row = MessageExpandTableViewCellViewModel::fromModel(message);
+    row.isExpended = true;
+    return row;
+}
+
 class TestAccountModels : public QObject
 {
     Q_OBJECT
@@ -323,6 +333,69 @@ private Q_SLOTS:
         auto unfolded = vm;
         unfolded.isExpended = true;
         QVERIFY(unfolded.cellHeight(375) > 44 + 8 + 35);
+    }
+
+    // A message a row can show, however long, shows whole, and its unfolded
+    // row is as tall as the whole text in the system font of size 13, as
+    // ever (hundred-odd lines included).
+    void messagesARowHoldsShowWhole_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one line") << QStringLiteral("您投资的安鑫计划第2期回款已到账，请注意查收。");
+        QTest::newRow("lines") << QStringLiteral("恭喜您获得新手红包<br/>有效期30天，投资时可抵扣。<br/><br/>详情见我的红包。");
+        QTest::newRow("words") << QStringLiteral("Your repayment of 1,020.00 has arrived. ").repeated(40);
+        QTest::newRow("a long address") << QStringLiteral("https://example.com/") + QStringLiteral("a").repeated(400);
+        QTest::newRow("3,000 characters") << QStringLiteral("您的出借已成交，").repeated(375);
+        QTest::newRow("150 short lines") << QStringLiteral("第1期回款<br/>").repeated(150);
+    }
+    void messagesARowHoldsShowWhole()
+    {
+        QFETCH(QString, content);
+        const auto vm = unfoldedMessageRow(content);
+        const QString text = QString(content).replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
+        QFont font;
+        font.setPixelSize(13);
+        for (const int screenWidth : {320, 375, 414}) {
+            QCOMPARE(vm.shownContent(screenWidth), text);
+            const QRect whole = QFontMetrics(font).boundingRect(QRect(0, 0, screenWidth - 30, 100000),
+                                                                Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+            QCOMPARE(vm.cellHeight(screenWidth), whole.height() + 44 + 8 + 35);
+        }
+    }
+
+    // A server's message of any size and shape: the unfolded row measures and
+    // lays out no more than its 200 lines can hold, its first lines ending in
+    // "…", whatever the body's size. Within 375 − 30 = 345 pixels no
+    // character that shows is narrower than 2: at most 200 × (345 / 2 + 1) =
+    // 34,600 characters are laid out, and a line is never twice the font's
+    // size (13) tall.
+    void messagesPastARowAreCut_data()
+    {
+        QTest::addColumn<QString>("content");
+        const int mb = 1024 * 1024;
+        QTest::newRow("1 MB of <br/>") << QStringLiteral("<br/>").repeated(mb / 5);
+        QTest::newRow("1 MB of <br>") << QStringLiteral("<br>").repeated(mb / 4);
+        QTest::newRow("1 MB without blanks") << QStringLiteral("a:").repeated(mb / 2);
+        QTest::newRow("1 MB of Chinese") << QStringLiteral("余额不足").repeated(mb / 4);
+        QTest::newRow("1 MB of words") << QStringLiteral("word ").repeated(mb / 5);
+        QTest::newRow("many short lines") << QStringLiteral("第1期<br/>").repeated(mb / 8);
+        QTest::newRow("1 MB of pairs") << QStringLiteral("𠮷").repeated(mb / 2);
+        QTest::newRow("201 short lines") << QStringLiteral("第1期回款<br/>").repeated(200) + QStringLiteral("第201期回款");
+    }
+    void messagesPastARowAreCut()
+    {
+        QFETCH(QString, content);
+        const auto vm = unfoldedMessageRow(content);
+        const QString shown = vm.shownContent(375);
+        QVERIFY2(shown.size() <= 34600 + 1, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(shown.count(QLatin1Char('\n')) < 200);
+        QVERIFY(!shown.contains(QChar::ReplacementCharacter));
+        // The message's own characters, from its start.
+        const auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        QVERIFY(squeezed(vm.content).startsWith(squeezed(shown.chopped(1))));
+        const int height = vm.cellHeight(375);
+        QVERIFY2(height > 44 + 8 + 35 && height <= 200 * 2 * 13 + 44 + 8 + 35, qPrintable(QString::number(height)));
     }
 
     void noticeRow()

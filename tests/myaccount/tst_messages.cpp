@@ -148,6 +148,36 @@ private Q_SLOTS:
         QCOMPARE(table->rectForRow(IndexPath(0, 0)).height(), 44);
     }
 
+    // A message of 1 MB of line breaks from the server unfolds to what a row
+    // holds: its first 200 lines, the last one "…", measured and laid out
+    // alone; the next message unfolds whole beside it.
+    void aHugeMessageUnfoldsToWhatARowHolds()
+    {
+        {
+            auto lock = m_app->state().lock();
+            QJsonArray &messages = m_app->account().messages;
+            QJsonObject first = messages.first().toObject();
+            first.insert("content", QStringLiteral("<br/>").repeated(200000) + QStringLiteral("完"));
+            messages.replace(0, first);
+        }
+        PersonalMessageVC *screen = openMessages();
+        QVERIFY(screen);
+        MessageExpandTableView *table = screen->tableView();
+        QCOMPARE(table->messageList()[0].content.size(), 200001);
+        table->tapRow(IndexPath(0, 0));
+        QVERIFY(!cellAt(screen, 0)->contentV()->isHidden());
+        QCOMPARE(cellAt(screen, 0)->content()->text(), QString(199, QLatin1Char('\n')) + QChar(0x2026));
+        // 200 lines of no more than twice the font's size (13), and the row's own 44 + 8 + 35.
+        const int height = table->rectForRow(IndexPath(0, 0)).height();
+        QVERIFY2(height > 200 * 13 && height <= 200 * 2 * 13 + 87, qPrintable(QString::number(height)));
+        screenshot(QStringLiteral("messages_huge_unfolded"));
+
+        table->tapRow(IndexPath(0, 1));
+        QCOMPARE(cellAt(screen, 1)->content()->text(), table->messageList()[1].content);
+        table->tapRow(IndexPath(0, 0));
+        QCOMPARE(table->rectForRow(IndexPath(0, 0)).height(), 44);
+    }
+
     void refusedReadKeepsTheMark()
     {
         PersonalMessageVC *screen = openMessages();

@@ -381,6 +381,46 @@ private Q_SLOTS:
         QCOMPARE(label->text(), text); // the label's text stays whole
     }
 
+    // A wrapped text in at most a few lines (the HUD's, an alert's, a
+    // message row's): the text's own line breaks end lines, a last one
+    // starting an empty line; a run without spaces breaks where the line is
+    // full; past the lines the last one ends in "…". At 13 pixels an
+    // ideograph and "…" are 13 wide: 18 ideographs fill 234 pixels.
+    void fittedLinesFollowTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cut");
+        const QString eighteen = QStringLiteral("一").repeated(18);
+        QTest::newRow("two lines") << "第一行\n第二行" << 10 << QStringList{"第一行", "第二行"} << false;
+        QTest::newRow("two lines in one") << "第一行\n第二行" << 1 << QStringList{"第一行…"} << true;
+        QTest::newRow("a last break") << "第一行\n" << 2 << QStringList{"第一行", ""} << false;
+        QTest::newRow("a last break past the lines") << "第一行\n" << 1 << QStringList{"第一行…"} << true;
+        QTest::newRow("breaks only") << "\n\n" << 3 << QStringList{"", "", ""} << false;
+        QTest::newRow("breaks only, past the lines") << "\n\n" << 2 << QStringList{"", "…"} << true;
+        QTest::newRow("a full line") << eighteen << 1 << QStringList{eighteen} << false;
+        QTest::newRow("no spaces, 1,000 characters")
+            << QStringLiteral("一").repeated(1000) << 3
+            << QStringList{eighteen, eighteen, QStringLiteral("一").repeated(17) + QChar(0x2026)} << true;
+        QTest::newRow("no spaces, a line break inside")
+            << QStringLiteral("一").repeated(20) + QStringLiteral("\n二") << 10
+            << QStringList{eighteen, QStringLiteral("一一"), QStringLiteral("二")} << false;
+    }
+    void fittedLinesFollowTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, maxLines);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cut);
+        QFont font;
+        font.setPixelSize(13);
+        bool wasCut = !cut;
+        QCOMPARE(Label::fittedLines(text, font, 234, maxLines, &wasCut), lines);
+        QCOMPARE(wasCut, cut);
+        QCOMPARE(Label::fittedText(text, font, 234, maxLines), cut ? lines.join(QLatin1Char('\n')) : text);
+    }
+
     // What fits, wraps, breaks into lines or is rich text is drawn as before;
     // a label that shrinks to fit shrinks first and is not cut.
     void labelDrawsWhatItHoldsWhole_data()

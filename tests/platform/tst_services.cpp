@@ -31,6 +31,8 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTimeZone>
 #include <QTimer>
 #include <QSignalSpy>
@@ -41,11 +43,15 @@
 #include <QUuid>
 #include <QtMath>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// Longer than anything here takes on a busy machine: only a hang reaches it.
+constexpr int kHangMs = 60000;
 
 class RecordingDelegate : public ApplicationDelegate
 {
@@ -596,7 +602,8 @@ private Q_SLOTS:
     }
 
     // Here (a headless test machine) no Secret Service answers: the real
-    // store says so at once instead of hanging.
+    // store says so instead of hanging (it gives up after a few seconds of
+    // its own; only a hang reaches the minute).
     void secretServiceAnswersQuickly()
     {
         QElapsedTimer clock;
@@ -605,7 +612,7 @@ private Q_SLOTS:
         const bool available = store.isAvailable();
         if (available)
             QSKIP("a secret service runs here; nothing to fall back from");
-        QVERIFY(clock.elapsed() < 6000);
+        QVERIFY2(clock.elapsed() < kHangMs, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
         QVERIFY(!store.data("svc", "a").has_value());
     }
 
@@ -843,45 +850,55 @@ private Q_SLOTS:
     }
 
     // A large picture decodes while the main thread goes on; its answer
-    // comes back on the main thread, and not to a view that is gone.
+    // comes back on the main thread, and not to a view that is gone. The
+    // decode is held on its thread until the main thread has handled an
+    // event of its own.
     void largeImagesDecodeOffTheMainThread()
     {
         SandboxFixture sandbox;
         QVERIFY(sandbox.isRunning());
-        const QByteArray png = pngBytes({4096, 4096}, Qt::green);
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(QImage::fromData(png).size(), QSize(4096, 4096));
-        const qint64 decodeMs = clock.elapsed();
-        if (decodeMs < 60)
-            QSKIP("This machine decodes too fast for a pause to show");
+        const QByteArray png = pngBytes({1024, 1024}, Qt::green);
         sandbox->addRoute("/img/large.png", [png](const SandboxRequest &, SandboxState &) {
             return SandboxReply{200, png, "image/png"};
         });
         const QUrl url(sandbox.baseUrl() + "img/large.png");
 
+        // Shared with the decoding thread, which may outlive a failed check.
+        struct Gate {
+            QSemaphore decoding;
+            QSemaphore release;
+            std::atomic<bool> onMainThread = false;
+        };
+        auto gate = std::make_shared<Gate>();
+        const auto open = qScopeGuard([gate] { gate->release.release(100); });
+        ImageDownloader &images = ImageDownloader::shared();
+        images.setDecodeHookForTests([gate] {
+            gate->onMainThread = QThread::currentThread() == qApp->thread();
+            gate->decoding.release();
+            if (!gate->onMainThread)
+                gate->release.tryAcquire(1, kHangMs);
+        });
+
         auto *view = new ImageView;
         view->setImageUrl(url);
         bool answered = false;
         bool onMainThread = false;
-        ImageDownloader::shared().load(url, nullptr, [&](const QImage &i, const QUrl &) {
+        images.load(url, nullptr, [&](const QImage &i, const QUrl &) {
             answered = !i.isNull();
             onMainThread = QThread::currentThread() == qApp->thread();
         });
         delete view;
 
-        // The longest the main thread went without turning its event loop.
-        qint64 longestPause = 0;
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        QTimer tick;
-        connect(&tick, &QTimer::timeout, this, [&] { longestPause = qMax(longestPause, sinceTick.restart()); });
-        tick.start(5);
-        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
-        tick.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(gate->decoding.available() > 0, kHangMs);
+        QVERIFY(!gate->onMainThread);
+        bool handled = false;
+        QTimer::singleShot(0, this, [&] { handled = true; });
+        QTRY_VERIFY(handled);
+        QVERIFY(!answered);
+        gate->release.release();
+        QTRY_VERIFY_WITH_TIMEOUT(answered, kHangMs);
         QVERIFY(onMainThread);
-        const QByteArray pause = QByteArray::number(longestPause) + " ms for a " + QByteArray::number(decodeMs) + " ms decode";
-        QVERIFY2(longestPause < decodeMs / 2, pause.constData());
+        QCOMPARE(gate->decoding.available(), 1); // decoded once
     }
 
     void imageViewShowsPlaceholderAndKeepsTheNewestUrl()

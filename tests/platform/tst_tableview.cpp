@@ -656,6 +656,69 @@ private Q_SLOTS:
         flushDeletions();
     }
 
+    // A view handed to a table that is going (a screen that sets its footer
+    // on the way out, then lays it out) is refused but not deleted: its holder
+    // goes on using it, the table keeps the view it had, and nothing leaks. A
+    // view with a parent goes with that parent; one without goes with the
+    // table, unless its holder has given it a parent by then.
+    void viewsHandedToAGoingTableStayWithTheirHolder_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("owner");
+        for (const char *slot : {"header", "footer", "empty state"}) {
+            for (const char *owner : {"the table", "the holder", "nobody", "nobody, then the holder"})
+                QTest::addRow("%s, child of %s", slot, owner) << QString::fromLatin1(slot) << QString::fromLatin1(owner);
+        }
+    }
+    void viewsHandedToAGoingTableStayWithTheirHolder()
+    {
+        QFETCH(QString, slot);
+        QFETCH(QString, owner);
+        const auto hand = [&slot](TableView *table, QWidget *view) {
+            if (slot == QLatin1String("header"))
+                table->setTableHeaderView(view);
+            else if (slot == QLatin1String("footer"))
+                table->setTableFooterView(view);
+            else
+                table->setEmptyView(view);
+        };
+        const auto held = [&slot](TableView *table) {
+            if (slot == QLatin1String("header"))
+                return table->tableHeaderView();
+            return slot == QLatin1String("footer") ? table->tableFooterView() : table->emptyView();
+        };
+
+        QPointer<QWidget> holder = new QWidget;
+        QPointer<TableView> table = new TableView(TableView::Style::Plain, holder);
+        QPointer<QWidget> had = new QWidget;
+        hand(table, had);
+        QCOMPARE(held(table), had.data());
+        QWidget *parent = owner == QLatin1String("the table") ? static_cast<QWidget *>(table.data())
+                          : owner == QLatin1String("the holder") ? holder.data()
+                                                                 : nullptr;
+        QPointer<QLabel> view = new QLabel(parent);
+
+        table->beginTeardown();
+        hand(table, view);
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), parent);
+        QCOMPARE(held(table), had.data());
+        // The holder goes on with it.
+        view->setText(QStringLiteral("撤回转让"));
+        view->resize(375, 60);
+        QCOMPARE(view->text(), QStringLiteral("撤回转让"));
+        QCOMPARE(view->size(), QSize(375, 60));
+        if (owner == QLatin1String("nobody, then the holder"))
+            view->setParent(holder);
+
+        delete table.data();
+        QVERIFY(!had);
+        const bool holderKeepsIt = owner.endsWith(QLatin1String("the holder"));
+        QCOMPARE(bool(view), holderKeepsIt);
+        delete holder.data();
+        QVERIFY(!view);
+    }
+
     void renderSampleScreen()
     {
         // A More-style screen: tab bar, navigation bar, grouped table.

@@ -30,6 +30,7 @@
 #include "support/TestMain.h"
 #include "ui/SetpasswordViewController.h"
 
+#include <QAbstractAnimation>
 #include <QFile>
 
 #include <memory>
@@ -365,12 +366,12 @@ private Q_SLOTS:
         delete intro.data();
     }
 
-    // The close button's fade shows on screen: half-way through, the window
-    // shows the introduction blended with what lies beneath.
+    // The close button's fade shows on screen: half-way through (the fade
+    // held there), the window shows the introduction blended with what lies
+    // beneath; at its end the introduction is gone.
     void closeFadesVisibly()
     {
         Animation::setInstant(false);
-        Animation::setSpeedFactor(0.4);
         const QSize size = Settings::windowSize();
         QPointer<KovraIntroduceView> intro = new KovraIntroduceView(QRect(QPoint(), size));
         Window::instance()->addOverlay(intro);
@@ -379,13 +380,20 @@ private Q_SLOTS:
         const QPoint probe(size.width() / 2, size.height() - 40);
         const QColor opaque = Window::instance()->grab().toImage().pixelColor(probe);
         QTest::mouseClick(intro->closeButton(), Qt::LeftButton);
-        QTest::qWait(200);
+        QAbstractAnimation *fade = nullptr;
+        for (QAbstractAnimation *running : intro->findChildren<QAbstractAnimation *>()) {
+            if (running->state() == QAbstractAnimation::Running)
+                fade = running;
+        }
+        QVERIFY(fade);
+        fade->pause();
+        fade->setCurrentTime(fade->duration() / 2);
         QVERIFY(intro);
         QVERIFY2(intro->alpha() > 0.05 && intro->alpha() < 0.95, qPrintable(QString::number(intro->alpha())));
         const QColor midway = Window::instance()->grab().toImage().pixelColor(probe);
         QVERIFY2(midway != opaque, qPrintable(midway.name()));
-        QTRY_VERIFY_WITH_TIMEOUT(!intro || intro->isHidden(), 2000);
-        Animation::setSpeedFactor(1.0);
+        Animation::finish(fade);
+        QVERIFY(!intro || intro->isHidden());
         Animation::setInstant(true);
         flushDeletions();
     }
