@@ -142,49 +142,155 @@ QString normalisedKey(QStringView key)
     return k;
 }
 
-KeyKind keyKind(QStringView key)
+namespace {
+
+// A key as it was meant, before it is read: percent-escapes decoded however
+// deep ("user%255BpayPwd%255D"), full-width forms read as their ASCII
+// ("ｐｗｄ"), characters nobody sees dropped ("p\u200Bwd").
+QString plainKey(QStringView key)
 {
-    const QString normalised = normalisedKey(key);
-    const QStringView k(normalised);
-    KeyKind out;
-    if (k.isEmpty())
-        return out;
+    QString decoded;
+    if (key.contains(u'%')) {
+        QByteArray bytes;
+        bytes.reserve(key.size());
+        for (qsizetype at = 0; at < key.size();) {
+            const EscapedByte escaped = escapedByteAt(key, at, true);
+            if (escaped.byte >= 0) {
+                bytes.append(char(escaped.byte));
+                at += escaped.length;
+            } else {
+                bytes.append(QStringView(key.mid(at, 1)).toUtf8());
+                ++at;
+            }
+        }
+        decoded = QString::fromUtf8(bytes);
+        key = decoded;
+    }
+    QString out;
+    out.reserve(key.size());
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            out.append(QChar(char16_t(u - 0xFEE0)));
+        else if (!isInvisible(c))
+            out.append(c);
+    }
+    return out;
+}
+
+// What the rows say of one field: the families it belongs to.
+std::array<bool, kFamilies> familiesOf(QStringView field)
+{
+    std::array<bool, kFamilies> family{};
+    // The key without case or separators, and where each of its words starts in it.
+    QString k;
+    k.reserve(field.size());
+    std::vector<bool> starts; // starts[i]: a word starts (or the last one ends) at i of k
     QStringView first;
     QStringView last;
     std::array<bool, std::size(kKeys)> wordMatches{};
-    forEachWord(key, [&](QStringView word) {
+    forEachWord(field, [&](QStringView word) {
         if (first.isNull())
             first = word;
         last = word;
-        for (size_t r = 0; r < std::size(kKeys); ++r)
-            wordMatches[r] = wordMatches[r] || (kKeys[r].where == Where::WordIs && sameWord(word, kKeys[r].spelling));
+        starts.resize(k.size() + 1, false);
+        starts[k.size()] = true;
+        for (const QChar c : word)
+            k.append(c.toLower());
+        for (size_t r = 0; r < std::size(kKeys); ++r) {
+            if (kKeys[r].where == Where::WordIs)
+                wordMatches[r] = wordMatches[r] || sameWord(word, kKeys[r].spelling);
+        }
     });
-    std::array<bool, kFamilies> family{};
+    if (k.isEmpty())
+        return family;
+    starts.resize(k.size() + 1, false);
+    starts[k.size()] = true;
+    // Words crossed strictly inside [from, to): counted from the left.
+    std::vector<int> crossed(k.size() + 1, 0);
+    for (qsizetype i = 1; i <= k.size(); ++i)
+        crossed[i] = crossed[i - 1] + (i < k.size() && starts[i] ? 1 : 0);
+    // A spelling that starts a word and ends one where it runs into the
+    // next ("idNo", "id_number"; not "bidNumber", "idNotice"). A key in one
+    // word tells no words: there it is found anywhere ("useridno").
+    const bool oneWord = crossed[k.size()] == 0;
+    const auto startsAWord = [&](qsizetype from, qsizetype to) {
+        const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
+        return oneWord || (starts[from] && (!crosses || starts[to]));
+    };
+    const QStringView key(k);
+    const auto found = [&](QStringView s, bool fromWord) {
+        for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
+            if (!fromWord || startsAWord(at, at + s.size()))
+                return true;
+        }
+        return false;
+    };
     for (size_t r = 0; r < std::size(kKeys); ++r) {
         const KeyRow &row = kKeys[r];
         const QStringView s = view(row.spelling);
         bool match = false;
         switch (row.where) {
-        case Where::Is: match = k == s; break;
-        case Where::Has: match = k.contains(s); break;
-        case Where::StartsWith: match = k.startsWith(s); break;
-        case Where::EndsWith: match = k.endsWith(s); break;
+        case Where::Is: match = key == s; break;
+        case Where::Has: match = found(s, false); break;
+        case Where::HasFromWord: match = found(s, true); break;
+        case Where::StartsWith: match = key.startsWith(s); break;
+        case Where::EndsWith: match = key.endsWith(s); break;
         case Where::WordIs: match = wordMatches[r]; break;
         case Where::FirstWordIs: match = !first.isNull() && sameWord(first, row.spelling); break;
         case Where::LastWordIs: match = !last.isNull() && sameWord(last, row.spelling); break;
         }
-        family[int(row.family)] = family[int(row.family)] || match;
+        family[size_t(row.family)] = family[size_t(row.family)] || match;
     }
+    return family;
+}
+
+std::array<bool, kFamilies> familiesOfKey(QStringView key)
+{
+    const QString plain = plainKey(key);
+    const QStringView k(plain);
+    const auto isBracket = [](QChar c) { return c == u'[' || c == u']'; };
+    if (!std::any_of(k.begin(), k.end(), isBracket))
+        return familiesOf(k);
+    // A form names a nested field in brackets ("user[password]", "pwd[0]",
+    // "user[plainPassword][first]"): the innermost field that says something
+    // of its value decides; an index, or a word no row names, leaves it to
+    // the field around it.
+    qsizetype end = k.size();
+    while (end > 0) {
+        qsizetype from = end;
+        while (from > 0 && !isBracket(k.at(from - 1)))
+            --from;
+        const QStringView field = k.mid(from, end - from);
+        if (std::any_of(field.begin(), field.end(), [](QChar c) { return c.isLetter(); })) {
+            const std::array<bool, kFamilies> family = familiesOf(field);
+            if (std::any_of(family.begin(), family.end(), [](bool b) { return b; }))
+                return family;
+        }
+        end = from > 0 ? from - 1 : 0;
+    }
+    return {};
+}
+
+} // namespace
+
+KeyKind keyKind(QStringView key)
+{
+    KeyKind out;
+    const std::array<bool, kFamilies> family = familiesOfKey(key);
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;
         return out;
     }
     out.kept = family[int(Family::Time)] ? Kept::Time : family[int(Family::Count)] ? Kept::Count : Kept::Nothing;
+    // A key's type, expiry or interval is none of its secret ("tokenType", "bankCardType").
+    if (family[int(Family::About)])
+        return out;
     out.password = family[int(Family::Password)];
     if (out.password || family[int(Family::Secret)] || family[int(Family::Name)])
         out.kind = Kind::Secret;
-    else if (family[int(Family::LoginName)])
+    else if (family[int(Family::LoginName)] || family[int(Family::Contact)])
         out.kind = Kind::LoginName;
     // A key that names a secret as well ("orderPwd", "cardId") keeps no record or amount.
     else if (out.kept != Kept::Time && family[int(Family::Record)])
@@ -304,25 +410,19 @@ bool keeps(const KeyKind &kind, QStringView value)
            || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
 }
 
-bool namesPassword(QStringView key)
-{
-    const QString k = normalisedKey(key);
-    return std::any_of(std::begin(kKeys), std::end(kKeys), [&k](const KeyRow &row) {
-        return row.family == Family::Password && row.where == Where::Has && QStringView(k).contains(view(row.spelling));
-    });
-}
+bool namesPassword(QStringView key) { return keyKind(key).password; }
 
 namespace {
 
 // The Chinese keys of free text, read off the key rows: the spellings in
-// Chinese of the families that hold a secret or a record, the longest first,
+// Chinese of the families that hold a secret, a phone or a record, the longest first,
 // each with what the key alone says of its value.
 std::vector<ChineseKey> chineseKeys()
 {
     std::vector<ChineseKey> keys;
     for (const KeyRow &row : kKeys) {
         const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Name
-                          || row.family == Family::Record || row.family == Family::Amount;
+                          || row.family == Family::Contact || row.family == Family::Record || row.family == Family::Amount;
         const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
         if (read && found && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
             keys.push_back({row.spelling, row.family == Family::Name, keyKind(view(row.spelling))});

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -39,6 +40,8 @@ enum Role : quint16 {
     Closes = 1 << 7,         // closes the group its partner opened; one nobody opened ends a value
     PairSeparator = 1 << 8,  // stands between a key and its value (see kSeparators)
     GroupSeparator = 1 << 9, // between the groups of a card or phone number written in groups
+    Gap = 1 << 10,           // a blank between a key, its separator and its value: any blank
+                             // ("密码：　x", "pwd:&nbsp;x"); only a Blank joins the words of a phrase
 };
 
 struct Mark
@@ -49,27 +52,30 @@ struct Mark
 };
 
 inline constexpr Mark kMarks[] = {
-    {u' ', Blank | EndsValue | GroupSeparator, 0},
-    {u'\t', Blank | EndsValue, 0},
-    {u'\u3000', EndsValue | GroupSeparator, 0}, // full-width space
-    // Other blanks and dashes a card or phone number is written with:
+    {u' ', Blank | Gap | EndsValue | GroupSeparator, 0},
+    {u'\t', Blank | Gap | EndsValue, 0},
+    {u'\u3000', Gap | EndsValue | GroupSeparator, 0}, // full-width space
+    // Any other blank parts a key from its value too (a Chinese text puts
+    // U+3000 after "："), but ends a value. Blanks and dashes are also what a
+    // card or phone number is written with:
     // "6222\u00A00212\u00A03456\u00A07890", "138–0013–8000", "138.0013.8000".
     // An amount ("1.00"), a date ("2016.12.14") or a version has no group
     // shape of a card's, a phone's or an ID number's anyway.
-    {u'\u00A0', EndsValue | GroupSeparator, 0}, // no-break space
-    {u'\u2000', EndsValue | GroupSeparator, 0}, // en quad
-    {u'\u2001', EndsValue | GroupSeparator, 0}, // em quad
-    {u'\u2002', EndsValue | GroupSeparator, 0}, // en space
-    {u'\u2003', EndsValue | GroupSeparator, 0}, // em space
-    {u'\u2004', EndsValue | GroupSeparator, 0}, // three-per-em space
-    {u'\u2005', EndsValue | GroupSeparator, 0}, // four-per-em space
-    {u'\u2006', EndsValue | GroupSeparator, 0}, // six-per-em space
-    {u'\u2007', EndsValue | GroupSeparator, 0}, // figure space
-    {u'\u2008', EndsValue | GroupSeparator, 0}, // punctuation space
-    {u'\u2009', EndsValue | GroupSeparator, 0}, // thin space
-    {u'\u200A', EndsValue | GroupSeparator, 0}, // hair space
-    {u'\u202F', EndsValue | GroupSeparator, 0}, // narrow no-break space
-    {u'\u205F', EndsValue | GroupSeparator, 0}, // medium mathematical space
+    {u'\u00A0', Gap | EndsValue | GroupSeparator, 0}, // no-break space
+    {u'\u2000', Gap | EndsValue | GroupSeparator, 0}, // en quad
+    {u'\u2001', Gap | EndsValue | GroupSeparator, 0}, // em quad
+    {u'\u2002', Gap | EndsValue | GroupSeparator, 0}, // en space
+    {u'\u2003', Gap | EndsValue | GroupSeparator, 0}, // em space
+    {u'\u2004', Gap | EndsValue | GroupSeparator, 0}, // three-per-em space
+    {u'\u2005', Gap | EndsValue | GroupSeparator, 0}, // four-per-em space
+    {u'\u2006', Gap | EndsValue | GroupSeparator, 0}, // six-per-em space
+    {u'\u2007', Gap | EndsValue | GroupSeparator, 0}, // figure space
+    {u'\u2008', Gap | EndsValue | GroupSeparator, 0}, // punctuation space
+    {u'\u2009', Gap | EndsValue | GroupSeparator, 0}, // thin space
+    {u'\u200A', Gap | EndsValue | GroupSeparator, 0}, // hair space
+    {u'\u202F', Gap | EndsValue | GroupSeparator, 0}, // narrow no-break space
+    {u'\u205F', Gap | EndsValue | GroupSeparator, 0}, // medium mathematical space
+    {u'\u1680', Gap | EndsValue, 0}, // ogham space mark
     {u'-', GroupSeparator, 0},
     {u'\u2010', GroupSeparator, 0}, // hyphen
     {u'\u2011', GroupSeparator, 0}, // non-breaking hyphen
@@ -176,6 +182,12 @@ inline quint16 rolesOf(QChar c)
 
 inline bool has(QChar c, quint16 roles) { return (rolesOf(c) & roles) != 0; }
 
+// A character nobody sees (a zero-width space or joiner, a word joiner, a
+// soft hyphen, a byte order mark, a direction mark): read as nothing, so
+// that it splits no key ("p\u200Bwd"), no separator from its key and no
+// number. Written in the text still; the mask only reads past it.
+inline bool isInvisible(QChar c) { return c.unicode() >= 0xAD && c.category() == QChar::Other_Format; }
+
 inline QChar partnerOf(QChar c)
 {
     for (const Mark &mark : kMarks) {
@@ -200,6 +212,10 @@ enum class Family : quint8 {
                // also names a secret
     Amount,    // an amount: its value shown when it has an amount's shape, unless the key also
                // names a secret
+    Contact,   // a person's phone: masked as a log-in name's number is, to its last four digits,
+               // whatever its shape
+    About,     // what a key says of a secret that is none itself: its type, expiry or
+               // interval ("tokenType", "tokenExpire", "refreshInterval", "bankCardType")
 };
 
 enum class Where : quint8 {
@@ -207,6 +223,7 @@ enum class Where : quint8 {
     Has,         // a part of it
     StartsWith,
     EndsWith,
+    HasFromWord, // a part of it that is its own words: "idNo", "user_id_number"; not "bidNumber"
     WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
     FirstWordIs,
     LastWordIs,
@@ -242,8 +259,18 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Password, Where::Has, u"pwd"},
     {Family::Password, Where::Has, u"password"},
     {Family::Password, Where::Has, u"passwd"},
+    {Family::Password, Where::Has, u"psw"},
     {Family::Password, Where::Has, u"密码"},
+    {Family::Password, Where::Has, u"密碼"},
     {Family::Password, Where::Has, u"口令"},
+    // ... in pinyin (mima), and by the initials of 支付密码, 交易密码, 登录密码,
+    // 提现密码 and 资金密码, as Chinese backends name them.
+    {Family::Password, Where::Has, u"mima"},
+    {Family::Password, Where::Has, u"zfmm"},
+    {Family::Password, Where::Has, u"jymm"},
+    {Family::Password, Where::Has, u"dlmm"},
+    {Family::Password, Where::Has, u"txmm"},
+    {Family::Password, Where::Has, u"zjmm"},
     // Short secrets, as words: "pin" in "payPin", not in "shipping".
     {Family::Secret, Where::WordIs, u"pass"},
     {Family::Secret, Where::WordIs, u"pin"},
@@ -260,6 +287,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"otpcode"},
     {Family::Secret, Where::Has, u"passcode"},
     {Family::Secret, Where::Has, u"smscode"},
+    {Family::Secret, Where::Has, u"msgcode"},
+    {Family::Secret, Where::Has, u"mailcode"},
     {Family::Secret, Where::Has, u"verifycode"},
     {Family::Secret, Where::Has, u"verificationcode"},
     {Family::Secret, Where::Has, u"validatecode"},
@@ -284,12 +313,18 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"校验码"},
     {Family::Secret, Where::Has, u"动态码"},
     {Family::Secret, Where::Has, u"短信码"},
+    {Family::Secret, Where::Has, u"驗證碼"},
+    {Family::Secret, Where::Has, u"校驗碼"},
+    {Family::Secret, Where::Has, u"動態碼"},
+    {Family::Secret, Where::Has, u"短信碼"},
     // Credentials, signatures, keys, and the headers that carry them ("key" and
     // "secret" hold apikey, x-api-key, access_key, client_secret).
     {Family::Secret, Where::Has, u"token"},
     {Family::Secret, Where::Has, u"secret"},
     {Family::Secret, Where::Has, u"session"},
     {Family::Secret, Where::Has, u"sign"},
+    {Family::Secret, Where::WordIs, u"sig"},
+    {Family::Secret, Where::WordIs, u"hmac"},
     {Family::Secret, Where::Has, u"key"},
     {Family::Secret, Where::Has, u"bearer"},
     {Family::Secret, Where::Has, u"authorization"},
@@ -303,6 +338,17 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"xsrf"},
     {Family::Secret, Where::Is, u"ak"}, // an access key and its secret, as cloud services name them
     {Family::Secret, Where::Is, u"sk"},
+    {Family::Secret, Where::Has, u"签名"},
+    {Family::Secret, Where::Has, u"簽名"},
+    {Family::Secret, Where::Has, u"密钥"},
+    {Family::Secret, Where::Has, u"密鑰"},
+    {Family::Secret, Where::Has, u"秘钥"},
+    {Family::Secret, Where::Has, u"秘鑰"},
+    {Family::Secret, Where::Has, u"私钥"},
+    {Family::Secret, Where::Has, u"私鑰"},
+    {Family::Secret, Where::Has, u"令牌"},
+    {Family::Secret, Where::Has, u"凭证"},
+    {Family::Secret, Where::Has, u"憑證"},
     // Session cookies and ids as web servers and gateways name them ("session"
     // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
     // as a word: "sid" in "connect.sid", not in "side".
@@ -322,11 +368,62 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"card"},
     {Family::Secret, Where::Has, u"bankno"},
     {Family::Secret, Where::Has, u"accountno"},
-    {Family::Secret, Where::Has, u"idno"},
-    {Family::Secret, Where::Has, u"idnumber"},
+    {Family::Secret, Where::Has, u"acctno"},
+    {Family::Secret, Where::Has, u"bankacct"},
+    {Family::Secret, Where::Has, u"bankaccount"},
+    {Family::Secret, Where::HasFromWord, u"idno"},
+    {Family::Secret, Where::HasFromWord, u"idnumber"},
     {Family::Secret, Where::Has, u"identification"},
     {Family::Secret, Where::Has, u"identity"},
     {Family::Secret, Where::Has, u"certno"},
+    {Family::Secret, Where::Has, u"passport"},
+    {Family::Secret, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
+    {Family::Secret, Where::Has, u"shenfenzheng"},
+    {Family::Secret, Where::Has, u"zjhm"},         // 证件号码
+    // ... and as the platform's pages and messages name them; the full forms
+    // too, which free text finds by their spelling ("身份证号码：…").
+    {Family::Secret, Where::Has, u"银行卡号"},
+    {Family::Secret, Where::Has, u"银行卡号码"},
+    {Family::Secret, Where::Has, u"卡号"},
+    {Family::Secret, Where::Has, u"银行账号"},
+    {Family::Secret, Where::Has, u"银行帐号"},
+    {Family::Secret, Where::Has, u"身份证号"},
+    {Family::Secret, Where::Has, u"身份证号码"},
+    {Family::Secret, Where::Has, u"身份证"},
+    {Family::Secret, Where::Has, u"证件号"},
+    {Family::Secret, Where::Has, u"证件号码"},
+    {Family::Secret, Where::Has, u"銀行卡號"},
+    {Family::Secret, Where::Has, u"銀行卡號碼"},
+    {Family::Secret, Where::Has, u"卡號"},
+    {Family::Secret, Where::Has, u"銀行賬號"},
+    {Family::Secret, Where::Has, u"銀行帳號"},
+    {Family::Secret, Where::Has, u"身份證號"},
+    {Family::Secret, Where::Has, u"身份證號碼"},
+    {Family::Secret, Where::Has, u"身份證"},
+    {Family::Secret, Where::Has, u"身分證"},
+    {Family::Secret, Where::Has, u"證件號"},
+    {Family::Secret, Where::Has, u"證件號碼"},
+    // A person's phone.
+    {Family::Contact, Where::EndsWith, u"phone"}, // phone, mobilePhone, cellphone
+    {Family::Contact, Where::LastWordIs, u"mobile"},
+    {Family::Contact, Where::LastWordIs, u"tel"},
+    {Family::Contact, Where::EndsWith, u"phoneno"},
+    {Family::Contact, Where::EndsWith, u"phonenum"},
+    {Family::Contact, Where::EndsWith, u"phonenumber"},
+    {Family::Contact, Where::EndsWith, u"mobileno"},
+    {Family::Contact, Where::EndsWith, u"mobilenum"},
+    {Family::Contact, Where::EndsWith, u"mobilenumber"},
+    {Family::Contact, Where::EndsWith, u"telno"},
+    {Family::Contact, Where::Has, u"手机号"},
+    {Family::Contact, Where::Has, u"手机号码"},
+    {Family::Contact, Where::EndsWith, u"手机"},
+    {Family::Contact, Where::Has, u"电话"},
+    {Family::Contact, Where::Has, u"电话号码"},
+    {Family::Contact, Where::Has, u"手機號"},
+    {Family::Contact, Where::Has, u"手機號碼"},
+    {Family::Contact, Where::EndsWith, u"手機"},
+    {Family::Contact, Where::Has, u"電話"},
+    {Family::Contact, Where::Has, u"電話號碼"},
     // A person's name, e-mail and postal address.
     {Family::Name, Where::Is, u"name"},
     {Family::Name, Where::Is, u"inviter"},
@@ -359,6 +456,13 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Name, Where::Has, u"收款人"},
     {Family::Name, Where::Has, u"联系人"},
     {Family::Name, Where::Has, u"客户名称"},
+    {Family::Name, Where::Has, u"真實姓名"},
+    {Family::Name, Where::Has, u"開戶名"},
+    {Family::Name, Where::Has, u"用戶名"},
+    {Family::Name, Where::Has, u"戶名"},
+    {Family::Name, Where::Has, u"聯繫人"},
+    {Family::Name, Where::Has, u"聯絡人"},
+    {Family::Name, Where::Has, u"客戶名稱"},
     // A person by a role: "投资人", not "投资人数".
     {Family::Name, Where::EndsWith, u"投资人"},
     {Family::Name, Where::EndsWith, u"投资者"},
@@ -368,6 +472,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Name, Where::EndsWith, u"持有人"},
     {Family::Name, Where::EndsWith, u"付款人"},
     {Family::Name, Where::EndsWith, u"户主"},
+    {Family::Name, Where::EndsWith, u"開戶人"},
+    {Family::Name, Where::EndsWith, u"戶主"},
     {Family::Secret, Where::Has, u"email"},
     {Family::Secret, Where::Has, u"address"},
     // Log-in names.
@@ -438,8 +544,12 @@ inline constexpr KeyRow kKeys[] = {
     // What a key's value may show: a time under a time key ("ts", "addTime",
     // "startDate"); a flag or a count under a key that only names a secret
     // ("hasSetPayPwd", "bankCardCount").
-    {Family::Time, Where::LastWordIs, u"time"},
+    {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
     {Family::Time, Where::LastWordIs, u"date"},
+    {Family::Time, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
+    {Family::Time, Where::EndsWith, u"expire"},
+    {Family::Time, Where::EndsWith, u"expires"},
+    {Family::Time, Where::EndsWith, u"expiry"},
     {Family::Time, Where::LastWordIs, u"ts"},
     {Family::Time, Where::LastWordIs, u"timestamp"},
     {Family::Time, Where::EndsWith, u"时间"},
@@ -456,6 +566,15 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Count, Where::LastWordIs, u"times"},
     {Family::Count, Where::LastWordIs, u"total"},
     {Family::Count, Where::LastWordIs, u"enabled"},
+    // What a key says of a secret: no secret itself, whatever the key's other words.
+    {Family::About, Where::EndsWith, u"type"},
+    {Family::About, Where::EndsWith, u"expire"},
+    {Family::About, Where::EndsWith, u"expires"},
+    {Family::About, Where::EndsWith, u"expiry"},
+    {Family::About, Where::EndsWith, u"expiresin"},
+    {Family::About, Where::EndsWith, u"interval"},
+    {Family::About, Where::Has, u"keyword"}, // a word searched for, not a key
+    {Family::About, Where::Has, u"keyboard"},
 };
 
 // --- Numbers written in groups ------------------------------------------------
@@ -589,6 +708,35 @@ inline constexpr qsizetype kLongestKeptValue = 48;
 // control: those belong to the value.
 inline constexpr qsizetype kDeepestUnicodeEscape = 15;
 
+// A percent-escape at `at` of `text` (a QStringView or a counted text): "%3D",
+// or the same escaped again at any depth ("%253D", "%2525253D": a "%" is
+// "%25" once more each time), read as the byte it stands for, with its
+// written length; byte -1 when there is none. `deep` false reads one level.
+struct EscapedByte
+{
+    int byte = -1;
+    qsizetype length = 0;
+};
+template <typename Text> EscapedByte escapedByteAt(const Text &text, qsizetype at, bool deep)
+{
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'a' && u <= u'f' ? int(u - u'a' + 10)
+                                                      : u >= u'A' && u <= u'F' ? int(u - u'A' + 10) : -1;
+    };
+    const qsizetype n = text.size();
+    if (at + 2 >= n || text.at(at) != u'%')
+        return {};
+    qsizetype i = at + 1;
+    while (deep && i + 3 < n && text.at(i) == u'2' && text.at(i + 1) == u'5' && hex(text.at(i + 2)) >= 0 && hex(text.at(i + 3)) >= 0)
+        i += 2;
+    const int high = hex(text.at(i));
+    const int low = hex(text.at(i + 1));
+    if (high < 0 || low < 0)
+        return {};
+    return {high * 16 + low, i + 2 - at};
+}
+
 // HTML's named characters that can stand for a mark ("pwd&equals;x",
 // "{&quot;pwd&quot;:&quot;x&quot;}"); numbered ones ("&#61;", "&#x3D;") are
 // read by their number.
@@ -604,7 +752,20 @@ inline constexpr Entity kEntities[] = {
     {u"lcub", u'{'},  {u"rcub", u'}'},   {u"lbrace", u'{'},  {u"rbrace", u'}'}, {u"nbsp", u'\u00A0'},
     {u"commat", u'@'}, {u"percnt", u'%'}, {u"num", u'#'},    {u"sol", u'/'},    {u"quest", u'?'},
     {u"bsol", u'\\'}, {u"rarr", u'→'},
+    // Blanks, and characters nobody sees ("pwd:&nbsp;x", "pwd:&ZeroWidthSpace;x").
+    {u"ensp", u'\u2002'}, {u"emsp", u'\u2003'}, {u"emsp13", u'\u2004'}, {u"emsp14", u'\u2005'}, {u"numsp", u'\u2007'},
+    {u"puncsp", u'\u2008'}, {u"thinsp", u'\u2009'}, {u"ThinSpace", u'\u2009'}, {u"hairsp", u'\u200A'},
+    {u"VeryThinSpace", u'\u200A'}, {u"MediumSpace", u'\u205F'}, {u"NonBreakingSpace", u'\u00A0'},
+    {u"ZeroWidthSpace", u'\u200B'}, {u"NegativeThinSpace", u'\u200B'}, {u"zwnj", u'\u200C'}, {u"zwj", u'\u200D'},
+    {u"NoBreak", u'\u2060'}, {u"shy", u'\u00AD'}, {u"lrm", u'\u200E'}, {u"rlm", u'\u200F'},
 };
+// The longest name of an entity above: no longer run of letters is read as one.
+inline constexpr qsizetype kLongestEntity = [] {
+    size_t longest = 0;
+    for (const Entity &entity : kEntities)
+        longest = std::max(longest, entity.name.size());
+    return qsizetype(longest);
+}();
 
 // =============================================================================
 // Reading the tables
@@ -614,8 +775,15 @@ inline bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'
 inline bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 // Digits as people type them: ASCII and full-width.
 inline bool isDigit(QChar c) { return isAsciiDigit(c) || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19); }
-// A key of the API's kind: "oauthToken", "pay_pwd", "x-token", "a.b".
-inline bool isKeyCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-'; }
+// Letters as a full-width input method types them ("ｐｗｄ").
+inline bool isWideLetter(QChar c) { return (c.unicode() >= 0xFF21 && c.unicode() <= 0xFF3A) || (c.unicode() >= 0xFF41 && c.unicode() <= 0xFF5A); }
+// A key of the API's kind: "oauthToken", "pay_pwd", "x-token", "a.b", and
+// the same typed full width ("ｐａｙ＿ｐｗｄ").
+inline bool isKeyCharacter(QChar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-' || isWideLetter(c)
+           || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) || c == u'\uFF3F';
+}
 inline bool isLocalPartCharacter(QChar c)
 {
     switch (c.unicode()) {

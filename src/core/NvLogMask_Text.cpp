@@ -46,16 +46,6 @@ struct Reading
     qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
 };
 
-// The byte of a percent-escape at `at`, or -1.
-int escapedByte(const CountedText &text, qsizetype at)
-{
-    if (at + 2 >= text.size() || text.at(at) != u'%')
-        return -1;
-    const int high = TextScan::hexDigit(text.at(at + 1));
-    const int low = TextScan::hexDigit(text.at(at + 2));
-    return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
 // An escape at `at` and what it stands for; length 0 when there is none.
 struct Decoded
 {
@@ -63,22 +53,26 @@ struct Decoded
     qsizetype length = 0;
 };
 
-Decoded percentEscapeAt(const CountedText &in, qsizetype at)
+// A percent-escape, or a UTF-8 sequence of them, read at any depth ("%253D"
+// is "=" however often it was escaped); else at one ("100%25AB" reads "%AB").
+Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
 {
-    const int lead = escapedByte(in, at);
+    const int lead = escapedByteAt(in, at, deep).byte;
     // A UTF-8 sequence of escapes is one character.
     const int length = lead < 0 ? 0 : lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
                                                    : (lead & 0xF8) == 0xF0 ? 4 : 0;
     QByteArray bytes;
+    qsizetype written = 0;
     for (int i = 0; i < length; ++i) {
-        const int byte = escapedByte(in, at + 3 * i);
-        if (byte < 0 || (i > 0 && (byte & 0xC0) != 0x80))
-            return {};
-        bytes.append(char(byte));
+        const EscapedByte escaped = escapedByteAt(in, at + written, deep);
+        if (escaped.byte < 0 || (i > 0 && (escaped.byte & 0xC0) != 0x80))
+            return deep ? percentEscapeAt(in, at, false) : Decoded{};
+        bytes.append(char(escaped.byte));
+        written += escaped.length;
     }
     if (length == 0)
-        return {};
-    return {QString::fromUtf8(bytes), 3 * length};
+        return deep ? percentEscapeAt(in, at, false) : Decoded{};
+    return {QString::fromUtf8(bytes), written};
 }
 
 Decoded entityAt(const CountedText &in, qsizetype at)
@@ -104,7 +98,7 @@ Decoded entityAt(const CountedText &in, qsizetype at)
             ++i;
         return {QString::fromUcs4(&value, 1), i - at};
     }
-    while (i < n && i - at <= 8 && isAsciiLetter(in.at(i)))
+    while (i < n && i - at <= kLongestEntity && (isAsciiLetter(in.at(i)) || (i > at + 1 && isAsciiDigit(in.at(i)))))
         ++i;
     if (i >= n || in.at(i) != u';')
         return {};
@@ -162,7 +156,14 @@ Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
 Decoded decodedAt(const CountedText &in, qsizetype at)
 {
     const QChar c = in.at(at);
-    return c == u'%' ? percentEscapeAt(in, at) : c == u'&' ? entityAt(in, at) : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
+    // A character nobody sees, written or escaped, is read as nothing.
+    if (isInvisible(c))
+        return {QString(), 1};
+    Decoded decoded = c == u'%' ? percentEscapeAt(in, at, true) : c == u'&' ? entityAt(in, at)
+                      : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
+    if (decoded.text.size() == 1 && isInvisible(decoded.text.front()))
+        decoded.text.clear();
+    return decoded;
 }
 
 // `in` with one round of escapes decoded into `out`, and where each character
@@ -264,7 +265,7 @@ public:
             const QChar c = t.at(i);
             if (m_scope == Scope::Everything) {
                 qsizetype next = -1;
-                if ((isAsciiLetter(c) || c == u'_') && i >= m_wordEnd)
+                if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
                 else if (const ChineseKey *key = chineseKeyAt(t.forLookUp(), i))
                     next = atChineseKey(i, *key);
@@ -335,6 +336,14 @@ private:
     qsizetype skipBlanks(qsizetype at) const
     {
         while (at < n && has(t.at(at), Blank))
+            ++at;
+        return at;
+    }
+
+    // Past any blank that may part a key, its separator and its value.
+    qsizetype skipGap(qsizetype at) const
+    {
+        while (at < n && has(t.at(at), Gap))
             ++at;
         return at;
     }
@@ -572,16 +581,16 @@ private:
     // A separator after blanks, or after a key's closing quote ("name\": x").
     bool followedBySeparator(qsizetype at) const
     {
-        qsizetype beyond = skipBlanks(at);
+        qsizetype beyond = skipGap(at);
         if (const QuoteMark q = quoteAt(beyond); q.length > 0)
-            beyond = skipBlanks(beyond + q.length);
+            beyond = skipGap(beyond + q.length);
         return separatorAt(beyond, false, false) > 0;
     }
 
     // Whether [from, to) ends with a separator and blanks ("x；pwd＝ ").
     bool endsWithSeparator(qsizetype from, qsizetype to) const
     {
-        while (to > from && has(t.at(to - 1), Blank))
+        while (to > from && has(t.at(to - 1), Gap))
             --to;
         return to > from && (has(t.at(to - 1), PairSeparator) || (to - 2 >= from && separatorAt(to - 2, false, false) == 2));
     }
@@ -613,11 +622,11 @@ private:
         Span span = oneValue(at, q);
         // One value after another, in a loop: a hostile text repeats the shape.
         while (q.length > 0 && span.to < n && t.at(span.to) != u'\n') {
-            const qsizetype after = skipBlanks(span.to + q.length);
+            const qsizetype after = skipGap(span.to + q.length);
             const qsizetype separator = separatorAt(after, false, false);
             qsizetype more = -1;
             if (separator > 0)
-                more = skipBlanks(after + separator);
+                more = skipGap(after + separator);
             else if (endsWithSeparator(span.from, span.to))
                 more = span.to;
             if (more < 0 || more >= n)
@@ -849,15 +858,15 @@ private:
     qsizetype afterKey(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind, const ChineseKey *chinese)
     {
         const QuoteMark closing = quoteAt(keyEnd);
-        qsizetype at = skipBlanks(keyEnd + closing.length);
+        qsizetype at = skipGap(keyEnd + closing.length);
         bool stated = false;
         if (chinese && at < n && isCopula(t.at(at))) {
             stated = true;
-            at = skipBlanks(at + 1);
+            at = skipGap(at + 1);
         }
         const bool tag = closing.length == 0 && inTagName(keyStart);
         if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
-            const qsizetype valueAt = skipQVariant(skipBlanks(at + separator));
+            const qsizetype valueAt = skipQVariant(skipGap(at + separator));
             if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
                 return next;
             return statedValue(valueAt, kind);
@@ -888,7 +897,7 @@ private:
         if (kind.kind == Kind::Plain)
             return -1;
         auto spaces = [this](qsizetype from) {
-            while (from < n && (has(t.at(from), Blank) || t.at(from) == u'+'))
+            while (from < n && (has(t.at(from), Gap) || t.at(from) == u'+'))
                 ++from;
             return from;
         };
@@ -926,11 +935,18 @@ private:
         qsizetype end = start;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
-        m_wordEnd = end;
         // "password->", "password." : the key's own characters end with a letter or digit.
         qsizetype keyEnd = end;
         while (keyEnd > start + 1 && (t.at(keyEnd - 1) == u'-' || t.at(keyEnd - 1) == u'.'))
             --keyEnd;
+        // A form's nested field before its separator ("user[password]=",
+        // "pwd[0]=", "user%5BpayPwd%5D="): the key runs over its brackets.
+        if (keyEnd == end) {
+            const qsizetype nested = nestedFieldsEnd(end);
+            if (nested > end && followedBySeparator(nested))
+                keyEnd = end = nested;
+        }
+        m_wordEnd = end;
         qsizetype next = -1;
         const KeyKind *named = namedAttributeKind(start, keyEnd);
         const KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
@@ -954,11 +970,36 @@ private:
         return next;
     }
 
+    // After the brackets of nested fields that start at `at` ("[password]",
+    // "[0][pwd]", "[]"), or `at` when none does.
+    qsizetype nestedFieldsEnd(qsizetype at) const
+    {
+        const auto opens = [](QChar c) { return c == u'[' || c == u'\uFF3B'; };
+        const auto closes = [](QChar c) { return c == u']' || c == u'\uFF3D'; };
+        qsizetype end = at;
+        while (end < n && opens(t.at(end))) {
+            qsizetype close = end + 1;
+            while (close < n && (isKeyCharacter(t.at(close)) || t.at(close).isLetterOrNumber()))
+                ++close;
+            if (close >= n || !closes(t.at(close)))
+                break;
+            end = close + 1;
+        }
+        return end;
+    }
+
     // A key with no value after it may be the start of a longer one ("投资人" of
     // "<投资人姓名>"): the scan goes on inside it, as in a key's name of a tag.
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
-        return afterKey(start, start + qsizetype(key.word.size()), key.kind, &key);
+        const qsizetype end = start + qsizetype(key.word.size());
+        // "密码[0]：", "密码[first]="; "密码[type]=" names no password.
+        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && followedBySeparator(nested)) {
+            const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
+            m_wordEnd = std::max(m_wordEnd, nested);
+            return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
+        }
+        return afterKey(start, end, key.kind, &key);
     }
 
     // The user and password of a URL ("https://user:secret@host/").
@@ -1136,7 +1177,7 @@ EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
             continue;
         const Decoded decoded = decodedAt(text, from);
         if (decoded.length > 0 && from + decoded.length >= at)
-            return {from, decoded.text.front(), from + decoded.length > at};
+            return {from, decoded.text.isEmpty() ? c : decoded.text.front(), from + decoded.length > at};
     }
     return {};
 }

@@ -58,10 +58,15 @@ inline QList<Key> secretKeys()
                           "holder", "accountHolder", "account_holder", "customerName", "cust_name", "CUST_NAME", "acctName",
                           "investorName", "borrowerName", "ownerName", "firstName", "last_name", "surname",
                           // keys that keep a flag or a count, or a time, with anything else under them
-                          "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime"})
+                          "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime",
+                          // passwords in pinyin and its initials, codes, signatures, cards and ID numbers
+                          "psw", "mima", "payMima", "zfmm", "jymm", "dlmm", "zjmm", "msgCode", "sig", "hmac", "acctNo",
+                          "passportNo", "sfzh", "zjhm", "user_idno", "IDNumber"})
         keys.append({QString::fromLatin1(k)});
     keys.append({QString(70, QLatin1Char('a')) + QStringLiteral("_password")});
-    for (const char *k : {"密码", "支付密码", "登录密码", "口令", "验证码", "短信验证码", "校验码", "动态码", "短信码"})
+    for (const char *k : {"密码", "支付密码", "登录密码", "口令", "验证码", "短信验证码", "校验码", "动态码", "短信码",
+                          "密碼", "交易密碼", "驗證碼", "簡訊驗證碼", "签名", "簽名", "密钥", "密鑰", "私钥", "令牌", "银行卡号",
+                          "卡号", "銀行卡號", "身份证号", "身份证号码", "身份证", "证件号码", "身份證號", "身份證號碼", "證件號碼"})
         keys.append({QString::fromUtf8(k), true, false});
     for (const char *k : {"姓名", "真实姓名", "持卡人", "开户名", "户名", "收款人", "联系人", "用户名", "客户名称", "客户姓名",
                           "投资人", "投资人姓名", "投资者", "开户人", "户主", "借款人", "出借人", "持有人", "付款人"})
@@ -262,6 +267,159 @@ inline QString written(const Writing &w, const QString &key, const QString &valu
     out.replace(QLatin1String("{ku}"), unicodeEscaped(key, 1, false));
     out.replace(QLatin1String("{k}"), key);
     out.replace(QLatin1String("{v}"), value);
+    return out;
+}
+
+// The families of secret keys, a few spellings each, and the ways a key is
+// written that the key table reads through: one row covers every writing.
+inline QList<std::pair<QString, QStringList>> keyFamilySpellings()
+{
+    return {
+        {"password", {"pwd", "psw", "payPassword", "mima", "zfmm", "jymm", "密码", "支付密碼"}},
+        {"one-time code", {"smsCode", "msgCode", "验证码", "驗證碼"}},
+        {"signature and credential", {"sig", "sign", "accessToken", "apiKey", "签名", "簽名", "密钥", "密鑰"}},
+        {"card", {"cardNo", "bankAccount", "银行卡号", "卡号", "銀行卡號"}},
+        {"identity", {"idNumber", "idNo", "身份证号", "证件号码", "身份證號", "證件號碼"}},
+    };
+}
+
+// Each UTF-8 byte of `text` percent-escaped, and the escape escaped again
+// `depth` - 1 times ("=" is "%3D", "%253D", "%25253D", ...).
+inline QString percentEscaped(const QString &text, int depth)
+{
+    QString out;
+    for (const char byte : text.toUtf8()) {
+        QString escaped = QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+        for (int d = 1; d < depth; ++d)
+            escaped.replace(QLatin1Char('%'), QStringLiteral("%25"));
+        out += escaped;
+    }
+    return out;
+}
+
+struct KeyWriting
+{
+    const char *name;
+    std::function<QString(const QString &)> write;
+    bool inTextOnly = false; // an HTML entity: read in a text, not in a map's key
+};
+
+inline QString fullWidth(const QString &key)
+{
+    QString out;
+    for (const QChar c : key)
+        out += c.unicode() > 0x20 && c.unicode() < 0x7F ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
+    return out;
+}
+
+// How a key is written as servers, forms and typists write it.
+inline const QList<KeyWriting> &keyWritings()
+{
+    static const QList<KeyWriting> list = {
+        {"as it is", [](const QString &k) { return k; }},
+        {"upper case", [](const QString &k) { return k.toUpper(); }},
+        {"full width", [](const QString &k) { return fullWidth(k); }},
+        {"a form's nested field", [](const QString &k) { return QStringLiteral("user[") + k + u']'; }},
+        {"two levels of nesting", [](const QString &k) { return QStringLiteral("data[0][") + k + u']'; }},
+        {"a nested field that says nothing", [](const QString &k) { return k + QStringLiteral("[first]"); }},
+        {"an index", [](const QString &k) { return k + QStringLiteral("[0]"); }},
+        {"an empty index", [](const QString &k) { return k + QStringLiteral("[]"); }},
+        {"full-width brackets", [](const QString &k) { return QStringLiteral("user［") + k + u'］'; }},
+        {"brackets percent-escaped", [](const QString &k) { return QStringLiteral("user%5B") + k + QStringLiteral("%5D"); }},
+        {"brackets escaped twice", [](const QString &k) { return QStringLiteral("user%255B") + k + QStringLiteral("%255D"); }},
+        {"percent-escaped four times", [](const QString &k) { return percentEscaped(k, 4); }},
+        {"a zero-width space inside", [](const QString &k) { return k.left(1) + QChar(0x200B) + k.mid(1); }},
+        {"a zero-width joiner and a soft hyphen inside", [](const QString &k) { return k.left(1) + QChar(0x200D) + k.mid(1, 1) + QChar(0xAD) + k.mid(2); }},
+        {"a zero-width space as an entity", [](const QString &k) { return k.left(1) + QStringLiteral("&#8203;") + k.mid(1); }, true},
+    };
+    return list;
+}
+
+// Every spelling of every family, written `keyWriting`'s way, in a few pairs:
+// the value is masked, the rest of the sentence stays.
+inline QList<Case> writtenKeys(const KeyWriting &keyWriting)
+{
+    static const char *pairs[] = {"{k}={v}&n=1", "{\"{k}\":\"{v}\",\"n\":1}", "{k}: {v}", "{k}：{v}"};
+    QList<Case> out;
+    int n = 0;
+    for (const auto &[family, spellings] : keyFamilySpellings()) {
+        for (const QString &spelling : spellings) {
+            for (const char *pair : pairs) {
+                const Markers markers(++n);
+                QString text = QString::fromUtf8(pair);
+                text.replace(QLatin1String("{k}"), keyWriting.write(spelling));
+                text.replace(QLatin1String("{v}"), markers.m);
+                out.append({text + tail(), {markers.m}, {tail()},
+                            family + QStringLiteral(" / ") + spelling + QStringLiteral(" / ") + QString::fromUtf8(keyWriting.name)});
+            }
+        }
+    }
+    return out;
+}
+
+// The blanks a key, its separator and its value are written with: every
+// Unicode blank, written, as an entity or as an escape, and what nobody sees
+// (read as nothing: no blank between two words).
+enum class Seen { Written, Escaped, Not };
+struct Blank
+{
+    QString name;
+    QString written;
+    Seen seen = Seen::Written;
+};
+inline QList<Blank> blanks()
+{
+    return {
+        {"ideographic space", QStringLiteral("\u3000")},
+        {"no-break space", QStringLiteral("\u00A0")},
+        {"&nbsp;", QStringLiteral("&nbsp;"), Seen::Escaped},
+        {"&#160;", QStringLiteral("&#160;"), Seen::Escaped},
+        {"&#xA0;", QStringLiteral("&#xA0;"), Seen::Escaped},
+        {"JSON's \\u00a0", QStringLiteral("\\u00a0"), Seen::Escaped},
+        {"%C2%A0", QStringLiteral("%C2%A0"), Seen::Escaped},
+        {"em space", QStringLiteral("\u2003")},
+        {"&emsp;", QStringLiteral("&emsp;"), Seen::Escaped},
+        {"en space", QStringLiteral("\u2002")},
+        {"thin space", QStringLiteral("\u2009")},
+        {"&thinsp;", QStringLiteral("&thinsp;"), Seen::Escaped},
+        {"hair space", QStringLiteral("\u200A")},
+        {"figure space", QStringLiteral("\u2007")},
+        {"narrow no-break space", QStringLiteral("\u202F")},
+        {"medium mathematical space", QStringLiteral("\u205F")},
+        {"ogham space mark", QStringLiteral("\u1680")},
+        {"zero-width space", QStringLiteral("\u200B"), Seen::Not},
+        {"&ZeroWidthSpace;", QStringLiteral("&ZeroWidthSpace;"), Seen::Not},
+        {"%E2%80%8B", QStringLiteral("%E2%80%8B"), Seen::Not},
+        {"word joiner", QStringLiteral("\u2060"), Seen::Not},
+        {"byte order mark", QStringLiteral("\uFEFF"), Seen::Not},
+        {"two of them", QStringLiteral("\u3000\u00A0")},
+    };
+}
+
+// A blank between a key, its separator and its value, the ways a text puts
+// one: the value is masked, the rest of the sentence stays.
+inline QList<Case> blankedPairs(const Blank &blank)
+{
+    static const char *pairs[] = {
+        "密码：{b}{v}", "您的验证码：{b}{v}，请勿泄露", "pwd:{b}{v}", "pwd{b}={b}{v}", "{\"pwd\":{b}\"{v}\"}",
+        "验证码是{b}{v}", "手机号：{b}139 123 45678",
+    };
+    // In words, only a blank that is seen parts a key from its value; one
+    // written as an escape is no place a line may be cut either.
+    static const char *words[] = {"token{b}{v}", "payPwd{b}is{b}{v}", "密码{b}{v}"};
+    QList<const char *> all(std::begin(pairs), std::end(pairs));
+    if (blank.seen == Seen::Written)
+        all.append(QList<const char *>(std::begin(words), std::end(words)));
+    QList<Case> out;
+    int n = 0;
+    for (const char *pair : all) {
+        const Markers markers(++n);
+        QString text = QString::fromUtf8(pair);
+        text.replace(QLatin1String("{b}"), blank.written);
+        text.replace(QLatin1String("{v}"), markers.m);
+        const QString hidden = text.contains(markers.m) ? markers.m : QStringLiteral("139 123");
+        out.append({text + tail(), {hidden}, {tail()}, QString::fromUtf8(pair)});
+    }
     return out;
 }
 

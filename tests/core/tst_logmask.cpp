@@ -104,7 +104,7 @@ private Q_SLOTS:
         for (const char *k : {"pwd", "payPwd", "paypwd", "old_pwd", "new_paypwd", "oldPassword", "password", "PassWord", "passwd"})
             QTest::newRow(k) << k << true;
         // tokens, sessions, signatures, keys
-        for (const char *k : {"oauthToken", "refreshToken", "refresh_token", "token", "accessToken", "access_token", "tokenType",
+        for (const char *k : {"oauthToken", "refreshToken", "refresh_token", "token", "accessToken", "access_token",
                               "session_id", "sessionId", "signa", "SignInfo", "sign", "signature", "privatekey", "publickey",
                               "appkey", "secretKey", "appSecret"})
             QTest::newRow(k) << k << true;
@@ -138,6 +138,11 @@ private Q_SLOTS:
         for (const char *k : {"客户名称", "投资人", "户主", "开户人"})
             QTest::newRow(k) << QString::fromUtf8(k) << true;
         QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
+        // A key's words decide, not a part of one that runs into the next; a
+        // type, an expiry, an interval or a keyword is no secret.
+        for (const char *k : {"bidNumber", "paidNotice", "idNotice", "keyword", "keyboardType", "tokenType", "token_type", "tokenExpire",
+                              "refreshInterval", "bankCardType", "signType", "pwdType", "card[type]"})
+            QTest::newRow(k) << k << false;
         // A key is read at any length.
         QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
         QTest::newRow("a long plain key") << QString(200, QLatin1Char('a')) << false;
@@ -152,6 +157,58 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, secret);
         QCOMPARE(NvLogMask::isSecretKey(key), secret);
+    }
+
+    // Each family's spellings, written every way a key is (case, width,
+    // a form's brackets and indices, escapes at any depth, characters nobody
+    // sees inside): one row of the key table covers them all.
+    void generatedKeyWritings_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::keyWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::keyWritings().at(w).name) << w;
+    }
+    void generatedKeyWritings()
+    {
+        QFETCH(int, writing);
+        const LogMaskCases::KeyWriting &keyWriting = LogMaskCases::keyWritings().at(writing);
+        for (const auto &[family, spellings] : LogMaskCases::keyFamilySpellings()) {
+            for (const QString &spelling : spellings) {
+                const QString key = keyWriting.write(spelling);
+                QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(family + QStringLiteral(": ") + key));
+            }
+        }
+        verifyCases(LogMaskCases::writtenKeys(keyWriting));
+    }
+
+    // Any blank between a key, its separator and its value reads as one.
+    void blanksBeforeAValue_data()
+    {
+        QTest::addColumn<int>("blank");
+        for (int b = 0; b < LogMaskCases::blanks().size(); ++b)
+            QTest::newRow(LogMaskCases::blanks().at(b).name.toUtf8().constData()) << b;
+    }
+    void blanksBeforeAValue()
+    {
+        QFETCH(int, blank);
+        const QStringList failed = failures(LogMaskCases::blankedPairs(LogMaskCases::blanks().at(blank)));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+    }
+
+    // What a key says of a secret, and a time, shows as it is.
+    void keysThatHoldNoSecret_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"bidNumber=12345678", "bidNumber:98765432 ok", "opensAt=1481709692000", "soldOutAt=1481709692000",
+                                 "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
+                                 "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
+                                 "bankCardType=DEBIT", "signType=RSA"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void keysThatHoldNoSecret()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(NvLogMask::maskedText(text), text);
     }
 
     void digitRuns_data()
@@ -313,6 +370,16 @@ private Q_SLOTS:
         QTest::newRow("no record under a secret key or none")
             << QByteArray("{\"orderPwd\":\"201612141730470001\",\"cardId\":\"201612141730470001\",\"remark\":\"201612141730470001\"}")
             << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
+        QTest::newRow("what a key says of a secret")
+            << QByteArray("{\"tokenType\":\"bearer\",\"tokenExpire\":1481709692000,\"refreshInterval\":600,\"bankCardType\":\"DEBIT\","
+                          "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\"}")
+            << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; keyword = invest; opensAt = 1481709692000; "
+               "refreshInterval = 600; tokenExpire = 1481709692000; tokenType = bearer;}";
+        QTest::newRow("a form's nested fields and keys written wide")
+            << QByteArray("{\"user[password]\":\"hunter2\",\"pwd[0]\":\"hunter3\",\"user%5BpayPwd%5D\":\"hunter4\",\"ｐｗｄ\":\"hunter5\","
+                          "\"p\u200bwd\":\"hunter6\",\"手机号\":\"139 123 45678\"}")
+            << QString::fromUtf8("{pwd[0] = ******; p\u200bwd = ******; user%5BpayPwd%5D = ******; user[password] = ******; "
+                                 "手机号 = ******; ｐｗｄ = ******;}");
         QTest::newRow("no record's shape under a record key")
             << QByteArray("{\"orderNo\":\"call 13800138000\",\"amount\":\"zhang@example.com\",\"bondId\":\"11010519900307123X\"}")
             << "{amount = ******@example.com; bondId = ******7123X; orderNo = call ******8000;}";
@@ -492,6 +559,20 @@ private Q_SLOTS:
         QTest::newRow("grouped card") << "bind card 6222 0212 3456 7890 123 done" << "bind card ******0123 done";
         QTest::newRow("grouped phone") << "手机号 138-0013-8000 已注册" << "手机号 ******8000 已注册";
         QTest::newRow("full-width phone") << "手机号１３８００１３８０００" << "手机号******８０００";
+        // A Chinese key of a phone, a card or an ID number masks its value whatever its shape.
+        QTest::newRow("phone in groups of no phone's") << "手机号：139 123 45678，已绑定" << "手机号：******，已绑定";
+        QTest::newRow("phone, its full name") << "手机号码：1391234 5678，已绑定" << "手机号码：******，已绑定";
+        QTest::newRow("telephone") << "联系电话：0755 8888 66，谢谢" << "联系电话：******，谢谢";
+        QTest::newRow("phone, traditional") << "手機號：139 123 45678，已綁定" << "手機號：******，已綁定";
+        QTest::newRow("card in groups of no card's") << "银行卡号：6222 0212 34567894，已绑定" << "银行卡号：******，已绑定";
+        QTest::newRow("card, short key") << "卡号：62220 21234 567894。" << "卡号：******。";
+        QTest::newRow("card, traditional") << "銀行卡號：6222 0212 34567894，" << "銀行卡號：******，";
+        QTest::newRow("ID number in groups") << "身份证号：1101 0519 4912 3100 21，" << "身份证号：******，";
+        QTest::newRow("ID document number") << "证件号码：G1234 5678，" << "证件号码：******，";
+        QTest::newRow("ID number, traditional") << "身份證號：A123 456 789，" << "身份證號：******，";
+        QTest::newRow("ID document, traditional") << "證件號碼：1101 0519 4912 3100 21，" << "證件號碼：******，";
+        QTest::newRow("signature") << "簽名：abc/def+ghi=，ok" << "簽名：******，ok";
+        QTest::newRow("key, Chinese") << "密钥：abc def，ok" << "密钥：******，ok";
         QTest::newRow("e-mail") << "sent to zhang.san+p2p@example.com." << "sent to ******@example.com.";
         QTest::newRow("token in a URL") << "打开 https://h.example/app/page.html?userId=7&oauthToken=abc123&x=1"
                                         << "打开 https://h.example/app/page.html?userId=7&oauthToken=******&x=1";
