@@ -210,18 +210,26 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
     std::vector<int> crossed(k.size() + 1, 0);
     for (qsizetype i = 1; i <= k.size(); ++i)
         crossed[i] = crossed[i - 1] + (i < k.size() && starts[i] ? 1 : 0);
-    // A spelling that starts a word and ends one where it runs into the
-    // next ("idNo", "id_number"; not "bidNumber", "idNotice"). A key in one
-    // word tells no words: there it is found anywhere ("useridno").
-    const bool oneWord = crossed[k.size()] == 0;
-    const auto startsAWord = [&](qsizetype from, qsizetype to) {
-        const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
-        return oneWord || (starts[from] && (!crosses || starts[to]));
-    };
     const QStringView key(k);
-    const auto found = [&](QStringView s, bool fromWord) {
+    // A spelling as words of their own: ending with a word where it runs
+    // into the next ("idNo", not "idNotice"), and not the end of a word that
+    // starts before it ("bid" of "bidNumber", "bidnumber").
+    const auto asWords = [&](qsizetype from, qsizetype to) {
+        const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
+        if (crosses && !starts[to])
+            return false;
+        qsizetype word = from;
+        while (word > 0 && !starts[word])
+            --word;
+        const QStringView before = key.mid(word, from - word);
+        const QStringView rest = key.mid(from, to - from);
+        return before.isEmpty() || std::none_of(std::begin(kWordsBeforeKeys), std::end(kWordsBeforeKeys), [&](Spelling w) {
+            return view(w).startsWith(before) && rest.startsWith(view(w).mid(before.size()));
+        });
+    };
+    const auto found = [&](QStringView s, bool words) {
         for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
-            if (!fromWord || startsAWord(at, at + s.size()))
+            if (!words || asWords(at, at + s.size()))
                 return true;
         }
         return false;
@@ -233,7 +241,7 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
         switch (row.where) {
         case Where::Is: match = key == s; break;
         case Where::Has: match = found(s, false); break;
-        case Where::HasFromWord: match = found(s, true); break;
+        case Where::HasAsWords: match = found(s, true); break;
         case Where::StartsWith: match = key.startsWith(s); break;
         case Where::EndsWith: match = key.endsWith(s); break;
         case Where::WordIs: match = wordMatches[r]; break;

@@ -223,7 +223,7 @@ enum class Where : quint8 {
     Has,         // a part of it
     StartsWith,
     EndsWith,
-    HasFromWord, // a part of it that is its own words: "idNo", "user_id_number"; not "bidNumber"
+    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsBeforeKeys)
     WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
     FirstWordIs,
     LastWordIs,
@@ -371,8 +371,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"acctno"},
     {Family::Secret, Where::Has, u"bankacct"},
     {Family::Secret, Where::Has, u"bankaccount"},
-    {Family::Secret, Where::HasFromWord, u"idno"},
-    {Family::Secret, Where::HasFromWord, u"idnumber"},
+    {Family::Secret, Where::HasAsWords, u"idno"},
+    {Family::Secret, Where::HasAsWords, u"idnumber"},
     {Family::Secret, Where::Has, u"identification"},
     {Family::Secret, Where::Has, u"identity"},
     {Family::Secret, Where::Has, u"certno"},
@@ -575,6 +575,13 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::EndsWith, u"interval"},
     {Family::About, Where::Has, u"keyword"}, // a word searched for, not a key
     {Family::About, Where::Has, u"keyboard"},
+};
+
+// Words that end as a key of a HasAsWords row starts: "bid" in "bidNumber" is
+// no "id", nor is "paid" in "paidNo".
+inline constexpr Spelling kWordsBeforeKeys[] = {
+    u"bid", u"paid", u"unpaid", u"prepaid", u"valid", u"invalid", u"void", u"avoid", u"grid", u"android",
+    u"hybrid", u"rapid", u"liquid", u"solid", u"fluid", u"raid", u"said",
 };
 
 // --- Numbers written in groups ------------------------------------------------
