@@ -403,17 +403,9 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"身分證"},
     {Family::Secret, Where::Has, u"證件號"},
     {Family::Secret, Where::Has, u"證件號碼"},
-    // A person's phone.
-    {Family::Contact, Where::EndsWith, u"phone"}, // phone, mobilePhone, cellphone
-    {Family::Contact, Where::LastWordIs, u"mobile"},
-    {Family::Contact, Where::LastWordIs, u"tel"},
-    {Family::Contact, Where::EndsWith, u"phoneno"},
-    {Family::Contact, Where::EndsWith, u"phonenum"},
-    {Family::Contact, Where::EndsWith, u"phonenumber"},
-    {Family::Contact, Where::EndsWith, u"mobileno"},
-    {Family::Contact, Where::EndsWith, u"mobilenum"},
-    {Family::Contact, Where::EndsWith, u"mobilenumber"},
-    {Family::Contact, Where::EndsWith, u"telno"},
+    // A person's phone, by the Chinese keys of the platform's pages and
+    // messages; a Latin "phone" or "mobile" is as often a device or a page
+    // ("mobile:finish?resCode=1"), and a phone's number is masked by its shape.
     {Family::Contact, Where::Has, u"手机号"},
     {Family::Contact, Where::Has, u"手机号码"},
     {Family::Contact, Where::EndsWith, u"手机"},

@@ -1257,10 +1257,10 @@ QString maskedLoginName(const QString &value)
     // A phone number used as the name keeps its last four digits, as it does
     // anywhere; a name that only holds a number among other things is a name;
     // a text with marks or blanks in it is no name (its end may be another
-    // secret's) and is masked whole.
+    // secret's) and is masked whole. One masked already stays as it is.
     const QString digits = maskedDigits(value);
     const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
-    if (digits != value && number)
+    if (number && (digits != value || value.startsWith(kMask)))
         return digits;
     const CountedText name(value);
     const QStringView written = name.mid(0, name.size());

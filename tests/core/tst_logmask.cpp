@@ -561,6 +561,7 @@ private Q_SLOTS:
         QTest::newRow("full-width phone") << "手机号１３８００１３８０００" << "手机号******８０００";
         // A Chinese key of a phone, a card or an ID number masks its value whatever its shape.
         QTest::newRow("phone in groups of no phone's") << "手机号：139 123 45678，已绑定" << "手机号：******，已绑定";
+        QTest::newRow("phone masked already") << "手机号：******8000，已绑定" << "手机号：******8000，已绑定";
         QTest::newRow("phone, its full name") << "手机号码：1391234 5678，已绑定" << "手机号码：******，已绑定";
         QTest::newRow("telephone") << "联系电话：0755 8888 66，谢谢" << "联系电话：******，谢谢";
         QTest::newRow("phone, traditional") << "手機號：139 123 45678，已綁定" << "手機號：******，已綁定";
