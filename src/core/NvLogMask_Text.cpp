@@ -1163,9 +1163,10 @@ bool breaksAfter(const CountedText &text, qsizetype at)
     const QChar c = text.at(at - 1);
     if (!(breaksWord(c) || has(c, PairSeparator)))
         return false;
-    // Not inside an escape that starts with the mark ("139&nbsp;1234&" keeps
-    // "&", which reads as none, and "1234" with it).
-    if (decodedAt(text, at - 1).length > 1)
+    // Not inside an escape of a number's digit or gap that starts with the
+    // mark ("139&nbsp;1234&" keeps "&", which reads as none, and "1234").
+    if (const Decoded escape = decodedAt(text, at - 1);
+        escape.length > 1 && (isDigit(escape.text.front()) || inNumberGap(escape.text.front())))
         return false;
     // An entity ends in ";".
     if (!inNumberGap(c) && c != u';')
