@@ -1,6 +1,7 @@
 #include "NvLogMaskRules.h"
 
 #include "NvLogMask.h"
+#include "NvLogMaskReads.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -346,7 +347,11 @@ bool startsWithDate(const NumberGroups &number, qsizetype first)
 // The last group of the grouping of kGroupedNumbers that starts at `first`, or -1.
 qsizetype groupedShapeEnd(const NumberGroups &number, qsizetype first)
 {
-    auto length = [&](qsizetype g) { return g < number.count() ? number.starts.at(g + 1) - number.starts.at(g) : 0; };
+    // Each group's length looked at is a read.
+    auto length = [&](qsizetype g) {
+        Reads::add(1);
+        return g < number.count() ? number.starts.at(g + 1) - number.starts.at(g) : 0;
+    };
     for (const GroupedNumber &shape : kGroupedNumbers) {
         bool same = true;
         for (int g = 0; g < shape.count && same; ++g)
@@ -354,12 +359,10 @@ qsizetype groupedShapeEnd(const NumberGroups &number, qsizetype first)
         if (!same)
             continue;
         qsizetype last = first + shape.count - 1;
-        if (shape.card) {
-            while (length(last + 1) == 4)
-                ++last;
-            if (length(last + 1) >= 1 && length(last + 1) <= 3)
-                ++last;
-        }
+        // More groups of four are the shape again from the next group, and
+        // merge with this one: each group is looked at a bounded number of times.
+        if (shape.card && length(last + 1) >= 1 && length(last + 1) <= 3)
+            ++last;
         return last;
     }
     return -1;
@@ -398,6 +401,9 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
                 const qsizetype length = number.starts.at(end + 1) - from;
                 if (length > kLongestPersonalNumber)
                     break;
+                // The digits the checks read: a window of at most the
+                // longest number's at each group.
+                Reads::add(number.starts.at(end + 1) - number.starts.at(end));
                 QStringView candidate = digits.mid(from, length);
                 if (end == groups - 1 && number.closingX && length == kIdDigits - 1) {
                     withX = candidate.toString() + u'X';

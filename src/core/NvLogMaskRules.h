@@ -464,7 +464,8 @@ inline constexpr KeyRow kKeys[] = {
 // Card, phone and ID numbers as people write them, by the lengths of their
 // groups ("6222 0212 3456 7890", "138-0013-8000", "110105 19491231 0021");
 // an ID number's closing X stays outside, as in the ungrouped form. A card
-// takes any more groups of four, and then one of one to three digits. Other
+// takes any more groups of four (each four of them the shape again), and then
+// one of one to three digits. Other
 // grouped digits (dates, amounts, lists of ids) are no such shape.
 struct GroupedNumber
 {

@@ -659,10 +659,9 @@ private:
         if (kind.kind == Kind::Plain)
             return -1;
         if (numberGoesOn) {
-            const qsizetype end = digitRunEnd(digits);
-            cut(span.from, end, kMask + lastDigits(digits, end));
-            m_digitsDone = end;
-            return std::max(span.next, end);
+            // The whole number, read on to its end: more groups may go with it.
+            maskDigitRun(digits, span.from);
+            return std::max(span.next, m_digitsDone);
         }
         if (kind.kind == Kind::LoginName) {
             cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
@@ -1032,12 +1031,13 @@ private:
     }
 
     // Every person's number in the number that starts at `start`, read once
-    // to its end: the scan goes on after it.
-    void maskDigitRun(qsizetype start)
+    // to its end: the scan goes on after it. One that starts the number is
+    // masked from `maskFrom` (a value it ends).
+    void maskDigitRun(qsizetype start, qsizetype maskFrom = -1)
     {
         const Number number = readNumber(start);
         for (const GroupSpan &span : personalNumbers(number.groups, true)) {
-            const qsizetype from = number.from.at(span.first);
+            const qsizetype from = span.first == 0 && maskFrom >= 0 ? maskFrom : number.from.at(span.first);
             const qsizetype to = number.to.at(span.last);
             cut(from, to, kMask + lastDigits(from, to));
         }

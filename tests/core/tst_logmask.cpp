@@ -162,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("ID number") << "11010519491231002X" << "******1002X";
         QTest::newRow("card in groups") << "6222 0212 3456 7890" << "******7890";
         QTest::newRow("19-digit card in groups") << "6222 0212 3456 7890 123" << "******0123";
+        QTest::newRow("card and more groups of four") << "6222 0212 3456 7890 1234 5678 9012" << "******9012";
         QTest::newRow("card with hyphens") << "6222-0212-3456-7890" << "******7890";
         QTest::newRow("phone with hyphens") << "138-0013-8000" << "******8000";
         QTest::newRow("phone with spaces") << "138 0013 8000" << "******8000";
