@@ -255,6 +255,12 @@ qsizetype groupGapLength(QStringView text)
     return at > 0 && at < text.size() && isDigit(text.at(at)) ? at : 0;
 }
 
+bool endsAtFraction(QStringView before, qsizetype groupLength, QStringView after)
+{
+    const auto dot = [](QStringView gap) { return gap.contains(u'.') || gap.contains(u'\uFF0E'); };
+    return groupLength <= 2 && dot(before) && !dot(after);
+}
+
 namespace {
 
 int digitValue(QChar c) { return isAsciiDigit(c) ? c.unicode() - u'0' : c.unicode() - 0xFF10; }
@@ -432,7 +438,9 @@ bool holdsPersonalNumber(QStringView text)
             continue;
         }
         NumberGroups number;
+        QStringView before;
         for (;;) {
+            const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(text, at);
             for (; at < end; ++at) {
                 if (isDigit(text.at(at)))
@@ -440,8 +448,9 @@ bool holdsPersonalNumber(QStringView text)
             }
             number.starts.append(number.digits.size());
             const qsizetype gap = groupGapLength(text.mid(at, kGapWindow));
-            if (gap == 0)
+            if (gap == 0 || endsAtFraction(before, end - groupFrom, text.mid(at, gap)))
                 break;
+            before = text.mid(at, gap);
             at += gap;
         }
         number.closingX = at < text.size() && (text.at(at) == u'X' || text.at(at) == u'x');

@@ -989,7 +989,9 @@ private:
     {
         Number number;
         qsizetype at = start;
+        QStringView before;
         for (;;) {
+            const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(t, at);
             number.from.append(at);
             number.to.append(end);
@@ -1001,8 +1003,9 @@ private:
             if (bound && number.groups.digits.size() > kLongestPersonalNumber)
                 break;
             const qsizetype gap = groupGapLength(t.mid(at, kGapWindow));
-            if (gap == 0)
+            if (gap == 0 || endsAtFraction(before, end - groupFrom, t.mid(at, gap)))
                 break;
+            before = t.mid(at, gap);
             at += gap;
         }
         number.end = at;
@@ -1125,6 +1128,7 @@ bool insideNumber(const CountedText &text, qsizetype at)
     qsizetype gap = 0;
     qsizetype back = at;
     bool digitBefore = false;
+    bool comma = false; // a thousands separator stands alone between groups
     while (back > 0 && gap <= kWidestGroupGap) {
         // An escape of a gap that ends here is an entity ("&nbsp;", "&#160;"):
         // "%20" and "\u00a0" end in a character that ends no word.
@@ -1138,6 +1142,7 @@ bool insideNumber(const CountedText &text, qsizetype at)
         }
         if (!inNumberGap(c))
             break;
+        comma = comma || c == kThousandsSeparator;
         ++gap;
         back = escaped ? escape.from : back - 1;
     }
@@ -1146,9 +1151,10 @@ bool insideNumber(const CountedText &text, qsizetype at)
         const Decoded decoded = decodedAt(text, ahead);
         const QChar c = decoded.length > 0 ? decoded.text.front() : text.at(ahead);
         if (isDigit(c))
-            return true;
+            return !comma || gap == 1;
         if (!inNumberGap(c))
             break;
+        comma = comma || c == kThousandsSeparator;
         ++gap;
         ahead += decoded.length > 0 ? decoded.length : 1;
     }

@@ -271,6 +271,7 @@ private Q_SLOTS:
         QTest::newRow("amount, date, version and address") << "1.00 2016.12.14 v6.2.22 192.168.1.100";
         QTest::newRow("amounts within their bound") << "amount=1,234,567,890.00 金额：-123,456,789.5 fee=9999999999";
         QTest::newRow("counts and pages") << "page 1 of 20, 3 items, 10 20 30 40";
+        QTest::newRow("a statement's rows") << "02-28 1625.48+100.00 07-31 10000.00+100.00 6001 10000.00 9850.00 29.55 1";
     }
     void numbersThatStay()
     {
