@@ -23,10 +23,12 @@
 // milliseconds since 1970 of a time's length and range), never a number of a
 // phone's, a card's or an ID number's length; under a key that only names a
 // secret a flag or a count stays ("hasSetPayPwd", "bankCardCount": 0, 1,
-// true, false, or at most two digits). Wherever the key does not say, an
-// e-mail address loses all but its domain and a run of kLongDigitRun or more
-// digits (phone, card, ID and user numbers) keeps only its last four digits;
-// keys are masked as values are. And the text form used in log lines: a
+// true, false, or at most two digits). No kept value is a phone, a card or
+// an ID number in any grouping ("orderNo=138-0013-8000"). Wherever the key
+// does not say, an e-mail address loses all but its domain, and a run of
+// kLongDigitRun or more digits (phone, card, ID and user numbers) or a number
+// whose digits, read through any gap, are a phone's, a card's or an ID
+// number's keeps only its last four digits; keys are masked as values are. And the text form used in log lines: a
 // dictionary prints as "{key = value; key = value;}", a list as "(a, b)", a
 // missing value as "(null)".
 //
@@ -48,10 +50,11 @@ bool isSecretKey(const QString &key);
 // A log-in name for the log ("username", "loginName"): a phone number as any
 // long digit run, any other name as a personal value.
 QString maskedLoginName(const QString &value);
-// Long digit runs masked, ASCII or full-width, also when written in the groups
-// of a card, phone or ID number (split by blanks of any width, a run of a few
-// of them, dashes or dots: "6222 0212 3456 7890", "138–0013–8000",
-// "138.0013.8000"); the rest of the text kept.
+// Long digit runs masked, ASCII or full-width, and a card, phone or ID number
+// in any grouping (split by blanks of any kind, a run of a few of them,
+// dashes, dots, slashes, plus signs or invisible characters: "6222 0212 3456
+// 7890", "139 123 45678", "138/0013/8000"), told by its check digits; the rest
+// of the text kept.
 QString maskedDigits(const QString &text);
 // Free text: the value after a secret key ("pwd=..", "token: ..",
 // "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,

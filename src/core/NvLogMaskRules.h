@@ -8,6 +8,7 @@
 // their own: a new shape is a new row here.
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -581,7 +582,8 @@ inline constexpr Spelling kWordsBeforeKeys[] = {
 // Card, phone and ID numbers as people write them, by the lengths of their
 // groups ("6222 0212 3456 7890", "138-0013-8000", "110105 19491231 0021");
 // an ID number's closing X stays outside, as in the ungrouped form. A card
-// takes any more groups of four, and then one of one to three digits. Other
+// takes any more groups of four (each four of them the shape again), and then
+// one of one to three digits. Other
 // grouped digits (dates, amounts, lists of ids) are no such shape.
 struct GroupedNumber
 {
@@ -590,8 +592,47 @@ struct GroupedNumber
     bool card;
 };
 // A run of blanks between two groups ("138  0013  8000") is one separator, up
-// to this many.
+// to this many characters.
 inline constexpr qsizetype kWidestGroupGap = 4;
+// What a gap is read from: the gap, and the group after a thousands separator
+// with the character after it.
+inline constexpr qsizetype kGapWindow = kWidestGroupGap + 5;
+// Besides the marks above, what people put between the groups of a number:
+// any Unicode blank (read by its category), a tab, slashes and plus signs
+// ("138/0013/8000", "138+0013+8000"); one visible mark a gap at most.
+inline constexpr char16_t kNumberGapMarks[] = {
+    u'\t', u'/', u'+', u'\uFF0F' /* full-width solidus */, u'\uFF0B' /* full-width plus */,
+    u'\u2044' /* fraction slash */, u'\u2215' /* division slash */,
+};
+// Characters nobody sees: inside a number they split nothing ("138", a
+// zero-width space, "0013" reads as "1380013"), and they may stand in a gap
+// beside a blank or a mark.
+inline constexpr char16_t kInvisibles[] = {
+    u'\u00AD' /* soft hyphen */, u'\u034F' /* combining grapheme joiner */, u'\u061C', u'\u180E',
+    u'\u200B' /* zero-width space */, u'\u200C', u'\u200D', u'\u200E', u'\u200F', u'\u2060' /* word joiner */,
+    u'\u2061', u'\u2062', u'\u2063', u'\u2064', u'\uFEFF' /* zero-width no-break space */,
+};
+// A thousands separator joins a group of exactly three digits to the one
+// before ("6,222,021,234,567,894"): an amount beyond its bound is a number.
+inline constexpr char16_t kThousandsSeparator = u',';
+// The lengths a person's number has, read through its gaps: a mobile phone
+// (11 digits, "1[3-9]…"), a card (13 to 19, its last digit Luhn's check; a
+// UnionPay card, "62…", of 16 to 19 may carry none) and an ID number (18, a
+// birth date in its middle and a check character, which may be X; or the
+// older 15, a birth date of six digits in its middle).
+inline constexpr qsizetype kPhoneDigits = 11;
+inline constexpr qsizetype kShortestCard = 13;
+inline constexpr qsizetype kLongestCard = 19;
+inline constexpr qsizetype kShortestUnionPayCard = 16;
+inline constexpr char16_t kUnionPayStart[] = u"62";
+inline constexpr qsizetype kIdDigits = 18;
+inline constexpr qsizetype kOldIdDigits = 15;
+inline constexpr qsizetype kLongestPersonalNumber = 19;
+// The weights of an ID number's first 17 digits, and its check character by
+// their sum modulo 11.
+inline constexpr quint8 kIdWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+inline constexpr char16_t kIdCheckCharacters[] = u"10X98765432";
+// These groupings are a person's number whatever their check digits say.
 inline constexpr GroupedNumber kGroupedNumbers[] = {
     {{4, 4, 4, 4}, 4, true},  // a card
     {{3, 4, 4, 0}, 3, false}, // a mobile phone
@@ -681,7 +722,9 @@ inline constexpr Spelling kCountShapes[] = {
 // starts and ends with a letter or a digit, with a sign before it
 // ("201612141730470001", "ORD-20161214_01", "-1001"). Never a text with
 // blanks or marks (a phone in a sentence, an e-mail address), nor what no
-// record's number is: an ID number with its check character.
+// record's number is: an ID number with its check character, or digits that
+// read as a phone, a card or an ID number in any grouping ("138-0013-8000",
+// "6222021234567894": holdsPersonalNumber).
 inline constexpr Spelling kRecordShapes[] = {
     u"[-+]?[A-Za-z0-9](?:[A-Za-z0-9_-]*[A-Za-z0-9])?",
 };
@@ -691,9 +734,10 @@ inline constexpr Spelling kNoRecordShapes[] = {
 // An amount, under a key that names one ("amount", "useMoney", "金额"): its
 // sign, thousands separators and decimals ("123456789.00", "-1,234,567.89"),
 // and as the time shapes are bounded, never a number of a phone's, a card's or
-// an ID number's length: ten digits at most before the point, eight after.
+// an ID number's length: ten digits at most before the point, however they
+// are written ("1,234,567,890", not "13,800,138,000"), eight after.
 inline constexpr Spelling kAmountShapes[] = {
-    u"[-+]?(?:\\d{1,3}(?:,\\d{3})+|\\d{1,10})(?:\\.\\d{1,8})?",
+    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?",
 };
 // No kept value is longer: a longer one is none.
 inline constexpr qsizetype kLongestKeptValue = 48;
@@ -821,10 +865,70 @@ KeyKind cachedKeyKind(QStringView key);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
 
+// Whether `c` may stand between the groups of a number: a blank, a dash, a
+// dot, a slash, a plus sign; and whether nobody sees it.
+bool joinsGroups(QChar c);
+bool isInvisible(QChar c);
+// Whether `c` belongs to a number's gaps as the line's cut reads them: the
+// above, or a thousands separator.
+inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c == kThousandsSeparator; }
+
 // The length of the separator between two groups of a number that starts
-// `text` (one mark, or a run of blanks up to kWidestGroupGap), when a digit
-// follows it; else 0.
+// `text` (blanks, invisible characters and one mark, up to kWidestGroupGap;
+// or a thousands separator before three digits), when a digit follows it;
+// else 0. `text` holds kGapWindow characters, or what is left.
 qsizetype groupGapLength(QStringView text);
+// Whether a number ends after its group of `groupLength` digits, between
+// the gaps `before` and `after`: a decimal fraction ends an amount ("1625.48
+// 100.00", "29.55 1"), unless dots go on ("138.0013.8000", "1.5.2").
+bool endsAtFraction(QStringView before, qsizetype groupLength, QStringView after);
+// The end of the group of digits that starts at `at` of `text` (a view or a
+// counted text): its digits, and the invisible characters between them.
+template <typename Text> qsizetype groupEnd(const Text &text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    while (at < n) {
+        if (isDigit(text.at(at))) {
+            ++at;
+            continue;
+        }
+        // Invisible characters between digits split nothing.
+        qsizetype invisible = at;
+        while (invisible < n && invisible - at < kWidestGroupGap && isInvisible(text.at(invisible)))
+            ++invisible;
+        if (invisible == at || invisible >= n || !isDigit(text.at(invisible)))
+            break;
+        at = invisible;
+    }
+    return at;
+}
+
+// A number read through its gaps: its digits, where each group starts among
+// them (and, last, their count), and whether an ID number's X closes it.
+struct NumberGroups
+{
+    QString digits;
+    QList<qsizetype> starts{0};
+    bool closingX = false;
+    qsizetype count() const { return starts.size() - 1; }
+};
+// The groups [first, last] of `number` that read as a person's number,
+// overlapping ones merged, in order. Such a number is a phone, a card or an ID
+// number by its digits (kPhoneDigits ...), one of kGroupedNumbers, or, when
+// `longRuns`, a group of kLongDigitRun digits or more; none starts with a date
+// ("2016-12-14 2016-12-15").
+struct GroupSpan
+{
+    qsizetype first;
+    qsizetype last;
+};
+QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns);
+// Whether the digits `number` (ASCII or full-width; an ID number's X last)
+// are a phone, a card or an ID number by their length and check digits.
+bool isPersonalNumber(QStringView number);
+// Whether `text` holds a person's number in any grouping, its long runs of
+// digits read by their check digits alone ("orderNo=13800138000").
+bool holdsPersonalNumber(QStringView text);
 
 // Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
 bool isShapedSecret(QStringView word);

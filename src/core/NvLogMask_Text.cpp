@@ -668,10 +668,9 @@ private:
         if (kind.kind == Kind::Plain)
             return -1;
         if (numberGoesOn) {
-            const qsizetype end = digitRunEnd(digits);
-            cut(span.from, end, kMask + lastDigits(digits, end));
-            m_digitsDone = end;
-            return std::max(span.next, end);
+            // The whole number, read on to its end: more groups may go with it.
+            maskDigitRun(digits, span.from);
+            return std::max(span.next, m_digitsDone);
         }
         if (kind.kind == Kind::LoginName) {
             cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
@@ -689,7 +688,7 @@ private:
         const QuoteMark q = quoteAt(at);
         const qsizetype from = at + q.length;
         // A kept value is short: only its few characters and the one after are read.
-        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + kWidestGroupGap + 1));
+        const qsizetype length = leadingKeptLength(kind, t.mid(from, kLongestKeptValue + kGapWindow));
         if (length == 0)
             return -1;
         const qsizetype end = from + length;
@@ -1016,60 +1015,52 @@ private:
 
     // --- Numbers ---
 
-    qsizetype groupEnd(qsizetype at) const
+    // A number read through its gaps from `start`, as far as it goes or, with
+    // `bound`, about as far as a person's number at its start could: its
+    // groups and where they stand in the text.
+    struct Number
     {
-        while (at < n && isDigit(t.at(at)))
-            ++at;
-        return at;
+        NumberGroups groups;
+        QList<qsizetype> from; // where each group starts in the text
+        QList<qsizetype> to;   // and ends
+        qsizetype end = 0;
+    };
+
+    Number readNumber(qsizetype start, bool bound = false) const
+    {
+        Number number;
+        qsizetype at = start;
+        QStringView before;
+        for (;;) {
+            const qsizetype groupFrom = at;
+            const qsizetype end = groupEnd(t, at);
+            number.from.append(at);
+            number.to.append(end);
+            for (; at < end; ++at) {
+                if (const QChar c = t.at(at); isDigit(c))
+                    number.groups.digits.append(c);
+            }
+            number.groups.starts.append(number.groups.digits.size());
+            if (bound && number.groups.digits.size() > kLongestPersonalNumber)
+                break;
+            const qsizetype gap = groupGapLength(t.mid(at, kGapWindow));
+            if (gap == 0 || endsAtFraction(before, end - groupFrom, t.mid(at, gap)))
+                break;
+            before = t.mid(at, gap);
+            at += gap;
+        }
+        number.end = at;
+        number.groups.closingX = at < n && (t.at(at) == u'X' || t.at(at) == u'x');
+        return number;
     }
 
-    // Where the group after the one ending at `end` starts, past its
-    // separator (a run of blanks is one), or -1.
-    qsizetype nextGroupStart(qsizetype end) const
-    {
-        const qsizetype gap = end < 0 ? 0 : groupGapLength(t.mid(end, kWidestGroupGap + 1));
-        return gap > 0 ? end + gap : -1;
-    }
-
-    // A run of kLongDigitRun digits or more, or a number in groups of one of
-    // kGroupedNumbers' shapes, starting at `start`: its end, or `start`.
+    // Where the person's number that starts at `start` ends ("6222 0212 3456
+    // 7890"), or `start`.
     qsizetype digitRunEnd(qsizetype start) const
     {
-        std::array<qsizetype, 4> ends{};
-        std::array<qsizetype, 4> lengths{};
-        ends[0] = groupEnd(start);
-        lengths[0] = ends[0] - start;
-        if (lengths[0] >= kLongDigitRun)
-            return ends[0];
-        int groups = 1;
-        for (; groups < 4; ++groups) {
-            const qsizetype next = nextGroupStart(ends[groups - 1]);
-            if (next < 0)
-                break;
-            ends[groups] = groupEnd(next);
-            lengths[groups] = ends[groups] - next;
-        }
-        for (const GroupedNumber &shape : kGroupedNumbers) {
-            if (groups < shape.count)
-                continue;
-            bool same = true;
-            for (int g = 0; g < shape.count; ++g)
-                same = same && lengths[g] == shape.groups[g];
-            if (!same)
-                continue;
-            qsizetype end = ends[shape.count - 1];
-            if (shape.card) {
-                qsizetype next = nextGroupStart(end);
-                while (next >= 0 && groupEnd(next) - next == 4) {
-                    end = groupEnd(next);
-                    next = nextGroupStart(end);
-                }
-                if (next >= 0 && groupEnd(next) - next <= 3)
-                    end = groupEnd(next);
-            }
-            return end;
-        }
-        return start;
+        const Number number = readNumber(start, true);
+        const QList<GroupSpan> spans = personalNumbers(number.groups, true);
+        return !spans.isEmpty() && spans.first().first == 0 ? number.to.at(spans.first().last) : start;
     }
 
     // The last four digits stay, enough to tell two cards apart.
@@ -1083,13 +1074,18 @@ private:
         return tail;
     }
 
-    void maskDigitRun(qsizetype start)
+    // Every person's number in the number that starts at `start`, read once
+    // to its end: the scan goes on after it. One that starts the number is
+    // masked from `maskFrom` (a value it ends).
+    void maskDigitRun(qsizetype start, qsizetype maskFrom = -1)
     {
-        const qsizetype end = digitRunEnd(start);
-        if (end == start)
-            return;
-        cut(start, end, kMask + lastDigits(start, end));
-        m_digitsDone = end;
+        const Number number = readNumber(start);
+        for (const GroupSpan &span : personalNumbers(number.groups, true)) {
+            const qsizetype from = span.first == 0 && maskFrom >= 0 ? maskFrom : number.from.at(span.first);
+            const qsizetype to = number.to.at(span.last);
+            cut(from, to, kMask + lastDigits(from, to));
+        }
+        m_digitsDone = number.end;
     }
 
     // The numbers that start inside [from, to), a key's.
@@ -1142,23 +1138,6 @@ QString maskedIn(const QString &text, Scanner::Scope scope)
     return applied(text, reading, Scanner(reading.text, scope).run());
 }
 
-// Where a kept part may end: after white space, a separator, a quote or a
-// mark, but not between the groups of a number (a run of blanks among them).
-bool breaksAfter(const CountedText &text, qsizetype at)
-{
-    const QChar c = text.at(at - 1);
-    if (!(breaksWord(c) || has(c, PairSeparator)))
-        return false;
-    if (!has(c, GroupSeparator))
-        return true;
-    // A digit, then the gap that `at` ends in, then a digit.
-    const auto blank = [&text](qsizetype i) { return text.at(i).isSpace() && has(text.at(i), GroupSeparator); };
-    qsizetype gap = at - 1;
-    while (c.isSpace() && gap > 0 && at - gap < kWidestGroupGap && blank(gap - 1))
-        --gap;
-    return !(gap > 0 && isDigit(text.at(gap - 1)) && groupGapLength(text.mid(gap, kWidestGroupGap + 1)) >= at - gap);
-}
-
 // The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
 // before `at`): where it starts, what it stands for and whether it is split.
 struct EscapeBefore
@@ -1180,6 +1159,66 @@ EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
             return {from, decoded.text.isEmpty() ? c : decoded.text.front(), from + decoded.length > at};
     }
     return {};
+}
+
+// Whether `at` stands inside a number: a digit before it and one after, read
+// through a gap no wider than a number's, whose characters may be written as
+// escapes ("139&nbsp;1234": the cut after "&nbsp;" splits a number).
+bool insideNumber(const CountedText &text, qsizetype at)
+{
+    qsizetype gap = 0;
+    qsizetype back = at;
+    bool digitBefore = false;
+    bool comma = false; // a thousands separator stands alone between groups
+    while (back > 0 && gap <= kWidestGroupGap) {
+        // An escape of a gap that ends here is an entity ("&nbsp;", "&#160;"):
+        // "%20" and "\u00a0" end in a character that ends no word.
+        const QChar raw = text.at(back - 1);
+        const EscapeBefore escape = raw == u';' ? escapeBefore(text, back) : EscapeBefore{};
+        const bool escaped = escape.from >= 0 && !escape.split;
+        const QChar c = escaped ? escape.c : raw;
+        if (isDigit(c)) {
+            digitBefore = true;
+            break;
+        }
+        if (!inNumberGap(c))
+            break;
+        comma = comma || c == kThousandsSeparator;
+        ++gap;
+        back = escaped ? escape.from : back - 1;
+    }
+    qsizetype ahead = at;
+    while (digitBefore && ahead < text.size() && gap <= kWidestGroupGap) {
+        const Decoded decoded = decodedAt(text, ahead);
+        const QChar c = decoded.length > 0 ? decoded.text.front() : text.at(ahead);
+        if (isDigit(c))
+            return !comma || gap == 1;
+        if (!inNumberGap(c))
+            break;
+        comma = comma || c == kThousandsSeparator;
+        ++gap;
+        ahead += decoded.length > 0 ? decoded.length : 1;
+    }
+    return false;
+}
+
+// Where a kept part may end: after white space, a separator, a quote or a
+// mark, but not inside a number (between its groups, or after an escape of a
+// gap between them).
+bool breaksAfter(const CountedText &text, qsizetype at)
+{
+    const QChar c = text.at(at - 1);
+    if (!(breaksWord(c) || has(c, PairSeparator)))
+        return false;
+    // Not inside an escape of a number's digit or gap that starts with the
+    // mark ("139&nbsp;1234&" keeps "&", which reads as none, and "1234").
+    if (const Decoded escape = decodedAt(text, at - 1);
+        escape.length > 1 && (isDigit(escape.text.front()) || inNumberGap(escape.text.front())))
+        return false;
+    // An entity ends in ";".
+    if (!inNumberGap(c) && c != u';')
+        return true;
+    return !insideNumber(text, at);
 }
 
 // How much of `text` a line with room for `room` characters keeps: all of it,
@@ -1219,13 +1258,13 @@ qsizetype keptLength(const CountedText &text, qsizetype room)
     bool number = false;
     while (at > 0 && !breaksAfter(text, at)) {
         const QChar c = text.at(at - 1);
-        if (isDigit(c) || has(c, GroupSeparator)) {
+        if (isDigit(c) || inNumberGap(c)) {
             number = number || isDigit(c);
             --at;
             continue;
         }
         const EscapeBefore escape = escapeBefore(text, at);
-        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || has(escape.c, GroupSeparator))) {
+        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || inNumberGap(escape.c))) {
             number = number || isDigit(escape.c);
             at = escape.from;
             continue;

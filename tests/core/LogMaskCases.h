@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtAlgorithms>
 
 #include <functional>
 #include <tuple>
@@ -598,12 +599,44 @@ inline QStringList recordKeys()
             "requestNo", "borrowId", "detailBorrowId", "borrowLogID", "loanId", "bondId", "productId", "produlistId", "tenderId",
             "investId", "resCode", "errCode", "ResultCode", "retCode", "订单号", "流水号", "交易号"};
 }
+// Luhn's sum of `digits` (ASCII), as a card's check digit makes it: 0 modulo 10.
+inline int luhnSum(const QString &digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        int d = digits.at(digits.size() - 1 - i).unicode() - u'0';
+        if (i % 2 == 1)
+            d = d * 2 > 9 ? d * 2 - 9 : d * 2;
+        sum += d;
+    }
+    return sum;
+}
+// `digits` and a last digit that Luhn's check takes (a card) or does not.
+inline QString withLuhnDigit(const QString &digits, bool passes)
+{
+    for (char16_t last = u'0'; last <= u'9'; ++last) {
+        const QString number = digits + QChar(last);
+        if ((luhnSum(number) % 10 == 0) == passes)
+            return number;
+    }
+    return {};
+}
+// An ID number's first 17 digits and its check character.
+inline QString withIdCheck(const QString &digits)
+{
+    static constexpr int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += weights[i] * (digits.at(i).unicode() - u'0');
+    return digits + QChar(u"10X98765432"[sum % 11]);
+}
+
 // A record's number or code, the n-th of each: what a key that names one shows.
 inline QStringList recordsKept(int n)
 {
     const QString c = sixDigits(n);
     return {
-        QStringLiteral("20161214") + c + QStringLiteral("0001"),                       // an order's number, 18 digits
+        withLuhnDigit(QStringLiteral("20161214") + c + QStringLiteral("000"), false),  // an order's number, 18 digits, no card's
         QStringLiteral("9") + c + QStringLiteral("23"),                                // a result's code, 9 digits
         QStringLiteral("-9") + c,                                                      // a code below 0
         QStringLiteral("ORD") + c + QStringLiteral("-0001_A"),                         // letters, "-" and "_"
@@ -711,6 +744,59 @@ inline QList<Case> records()
     return out;
 }
 
+// A person's numbers as people write them: a mobile phone, a card (its Luhn
+// digit, or UnionPay's "62" with none), an ID number (its check character,
+// X among them) and an older one of 15 digits.
+inline QStringList personalDigits()
+{
+    return {QStringLiteral("13912345678"), QStringLiteral("18600001111"), withLuhnDigit(QStringLiteral("622202123456789"), true),
+            withLuhnDigit(QStringLiteral("455673758689"), true), withLuhnDigit(QStringLiteral("622848001234567891"), true),
+            QStringLiteral("6222021234567890"), withIdCheck(QStringLiteral("44030619850612345")),
+            withIdCheck(QStringLiteral("11010519491231002")), QStringLiteral("440306850612345")};
+}
+// What stands between two groups of a number, as written.
+inline QStringList numberGaps()
+{
+    return {QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("\u3000"), QStringLiteral("\u00A0"),
+            QStringLiteral("\u2003"), QStringLiteral("\u202F"), QStringLiteral("-"), QStringLiteral(" - "), QStringLiteral("\u2013"),
+            QStringLiteral("."), QStringLiteral("/"), QStringLiteral("+"), QStringLiteral("\uFF0F"), QStringLiteral("\u200B"),
+            QStringLiteral(" \u200B"), QStringLiteral("&nbsp;"), QStringLiteral("&#160;"), QStringLiteral("&#x3000;"),
+            QStringLiteral("&#8203;"), QStringLiteral("%20"), QStringLiteral("%E3%80%80")};
+}
+// `digits` in groups of the given lengths, `gap` between them.
+inline QString grouped(const QString &digits, const QList<qsizetype> &lengths, const QString &gap)
+{
+    QStringList groups;
+    qsizetype at = 0;
+    for (const qsizetype length : lengths) {
+        groups << digits.mid(at, length);
+        at += length;
+    }
+    return groups.join(gap);
+}
+// The ways of writing `count` digits in groups: every way for a phone, and
+// every way in two, three or four groups for a longer number.
+inline QList<QList<qsizetype>> groupings(qsizetype count)
+{
+    QList<QList<qsizetype>> out;
+    const qsizetype cuts = count - 1;
+    for (quint32 mask = 1; mask < (1u << cuts); ++mask) {
+        if (count > 11 && qPopulationCount(mask) > 3)
+            continue;
+        QList<qsizetype> lengths;
+        qsizetype last = 0;
+        for (qsizetype at = 1; at <= cuts; ++at) {
+            if (mask & (1u << (at - 1))) {
+                lengths << at - last;
+                last = at;
+            }
+        }
+        lengths << count - last;
+        out << lengths;
+    }
+    return out;
+}
+
 // Texts a hostile server repeats to make the mask read them again: the cost
 // test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
 inline QStringList costShapes()
@@ -731,6 +817,7 @@ inline QStringList costShapes()
                               "\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\",", "\\\\\\\\\"", "pwd&#61;x ", "&#61;", "&amp;", "收款人：",
                               // numbers grouped by other blanks and dashes, runs of blanks, dots
                               "6222\u00A00212\u00A0", "138\u2013", "138  0013  ", "1  ", "1     ", "138.0013.", "1.", "1 1 ",
+                              "138/0013/", "1+", "1\u200B", "1\u200B ", "1,234,", "1,", "1&nbsp;", "139&#160;1234&#160;",
                               // tokens by their shape
                               "eyJa.b.c ", "eyJa.", "eyJ", "eyJa.b.", "x.eyJ",
                               // JSON's \u escapes, in a string in a string, pairs, lone halves

@@ -219,6 +219,7 @@ private Q_SLOTS:
         QTest::newRow("ID number") << "11010519491231002X" << "******1002X";
         QTest::newRow("card in groups") << "6222 0212 3456 7890" << "******7890";
         QTest::newRow("19-digit card in groups") << "6222 0212 3456 7890 123" << "******0123";
+        QTest::newRow("card and more groups of four") << "6222 0212 3456 7890 1234 5678 9012" << "******9012";
         QTest::newRow("card with hyphens") << "6222-0212-3456-7890" << "******7890";
         QTest::newRow("phone with hyphens") << "138-0013-8000" << "******8000";
         QTest::newRow("phone with spaces") << "138 0013 8000" << "******8000";
@@ -263,6 +264,156 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, masked);
         QCOMPARE(NvLogMask::maskedDigits(text), masked);
+    }
+
+    // A person's number in any grouping keeps at most its last four digits,
+    // wherever it stands: every way of writing a phone, and every way in two
+    // to four groups of a card or an ID number, split by any blank, dash,
+    // dot, slash, plus sign or invisible character, written or escaped; in
+    // free text, and as a value of an answer or a map.
+    void numbersInAnyGrouping()
+    {
+        QStringList failed;
+        int cases = 0;
+        const QStringList gaps = LogMaskCases::numberGaps();
+        for (const QString &number : LogMaskCases::personalDigits()) {
+            const bool x = number.endsWith(QLatin1Char('X'));
+            const QString digits = x ? number.chopped(1) : number;
+            for (const QList<qsizetype> &lengths : LogMaskCases::groupings(digits.size())) {
+                for (qsizetype g = 0; g < gaps.size(); ++g) {
+                    const QString written = LogMaskCases::grouped(digits, lengths, gaps.at(g)) + (x ? QStringLiteral("X") : QString());
+                    const QString text = QStringLiteral("见 ") + written + QStringLiteral(" 处");
+                    QStringList lines{NvLogMask::maskedText(text)};
+                    // The same as an answer's and a map's value, for a few of the gaps.
+                    if (g % 4 == 0)
+                        lines << NvLogMask::describeMasked(QJsonObject{{"note", text}}, 100000)
+                              << NvLogMask::describeMasked(QVariantMap{{"note", text}}, 100000);
+                    for (const QString &line : lines) {
+                        ++cases;
+                        // What shows of the number: the digits left once its gaps are gone.
+                        QString shown = line;
+                        shown.remove(gaps.at(g));
+                        shown.removeIf([](QChar c) { return !(c >= u'0' && c <= u'9'); });
+                        if (shown != digits.right(4) || !line.contains(QStringLiteral(" 处")))
+                            failed << text + QStringLiteral(" -> ") + line;
+                    }
+                }
+            }
+        }
+        QVERIFY(cases > 100000);
+        QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("%1 of %2:\n").arg(failed.size()).arg(cases) + failed.mid(0, 12).join(u'\n')));
+    }
+
+    // What no person's number is stays readable however it is grouped: an
+    // order's number of 16 to 20 digits whose last digit is no card's under a
+    // key that names a record, a result's code, times and dates, a date's
+    // range, a version and an address, amounts within their bound.
+    void numbersThatStay_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (int length = 16; length <= 20; ++length) {
+            const QString order = LogMaskCases::withLuhnDigit(QStringLiteral("2016121409304700012").left(length - 1), false);
+            for (const QString &key : {QStringLiteral("orderNo"), QStringLiteral("tradeNo"), QStringLiteral("serialNo"), QStringLiteral("流水号")}) {
+                QTest::addRow("%s of %d digits", qPrintable(key), length) << key + QStringLiteral("=") + order + QStringLiteral(" ok");
+                QTest::addRow("%s of %d digits in JSON", qPrintable(key), length)
+                    << QStringLiteral("{\"") + key + QStringLiteral("\":\"") + order + QStringLiteral("\",\"n\":1}");
+            }
+            QTest::addRow("an order's number of %d digits with dashes", length)
+                << QStringLiteral("orderNo=") + order.left(8) + u'-' + order.mid(8, 6) + u'-' + order.mid(14) + QStringLiteral(" ok");
+        }
+        QTest::newRow("result codes") << "resCode=100000123, retCode=-1001, errCode=1380013";
+        QTest::newRow("times under time keys") << "addTime=2016-12-14 17:30:47, ts=1481709692000, startDate=2016/12/14";
+        QTest::newRow("a date's range") << "2016-12-14 2016-12-15, 2016.12.14 - 2016.12.15, 2016/12/14 2016/12/15 10:30";
+        QTest::newRow("dates with times") << "20161214 173047 20161215";
+        QTest::newRow("amount, date, version and address") << "1.00 2016.12.14 v6.2.22 192.168.1.100";
+        QTest::newRow("amounts within their bound") << "amount=1,234,567,890.00 金额：-123,456,789.5 fee=9999999999";
+        QTest::newRow("counts and pages") << "page 1 of 20, 3 items, 10 20 30 40";
+        QTest::newRow("a statement's rows") << "02-28 1625.48+100.00 07-31 10000.00+100.00 6001 10000.00 9850.00 29.55 1";
+    }
+    void numbersThatStay()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(NvLogMask::maskedText(text), text);
+    }
+
+    // A key that keeps a record's number or an amount keeps no person's
+    // number, in any grouping, nor an amount beyond ten digits however its
+    // thousands are written: in free text and as an answer's or a map's
+    // value.
+    void keptKeysKeepNoPersonalNumber_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("a phone with dashes") << "orderNo" << "138-0013-8000" << "******8000";
+        QTest::newRow("a phone") << "tradeNo" << "13800138000" << "******8000";
+        QTest::newRow("a card") << "serialNo" << "6222021234567894" << "******7894";
+        QTest::newRow("a UnionPay card") << "流水号" << "6222021234567890" << "******7890";
+        QTest::newRow("an ID number with dashes") << "transId" << "440306-19850612-3458" << "******3458";
+        QTest::newRow("an ID number with its X") << "borrowId" << "110105-19491231-002X" << "******1002X";
+        QTest::newRow("a card in groups of five") << "orderId" << "62220-21234-567894" << "******7894";
+        QTest::newRow("a phone as a result's code") << "resCode" << "139-1234-5678" << "******5678";
+        QTest::newRow("a card as an amount") << "amount" << "6,222,021,234,567,894" << "******7894";
+        QTest::newRow("a phone as an amount") << "金额" << "13,800,138,000" << "******8000";
+        QTest::newRow("a phone as an amount, decimals") << "useMoney" << "13,800,138,000.00" << "******8000.00";
+    }
+    void keptKeysKeepNoPersonalNumber()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, masked);
+        const bool chinese = key.front().unicode() >= 0x4E00;
+        const QString separator = chinese ? QStringLiteral("：") : QStringLiteral("=");
+        QCOMPARE(NvLogMask::maskedText(key + separator + value + QStringLiteral(" ok")), key + separator + masked + QStringLiteral(" ok"));
+        const QString json = QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\"}");
+        QCOMPARE(NvLogMask::maskedText(json), QStringLiteral("{\"") + key + QStringLiteral("\":\"") + masked + QStringLiteral("\"}"));
+        const QString shown = u'{' + key + QStringLiteral(" = ") + masked + QStringLiteral(";}");
+        QCOMPARE(NvLogMask::describeMasked(QJsonObject{{key, value}}, 100000), shown);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariantMap{{key, value}})), shown);
+    }
+
+    // Under every key that names a record, a person's number in groups is
+    // masked, written every way a key and its value are.
+    void recordKeysKeepNoPersonalNumber()
+    {
+        QList<LogMaskCases::Case> cases;
+        for (const LogMaskCases::Writing &w : LogMaskCases::writings()) {
+            if (!LogMaskCases::keepsIn(w))
+                continue;
+            for (const QString &key : LogMaskCases::recordKeys()) {
+                for (const QString &number : {QStringLiteral("139-1234-5678"), QStringLiteral("13912345678"),
+                                              QStringLiteral("6222-0212-3456-7894"), QStringLiteral("6222021234567894"),
+                                              QStringLiteral("440306-19850612-3458"), QStringLiteral("440306198506123458")})
+                    cases.append({LogMaskCases::written(w, key, number) + LogMaskCases::tail(), {number.left(number.size() - 5)},
+                                  {LogMaskCases::tail()}, key + QStringLiteral(" / ") + QString::fromUtf8(w.name) + QStringLiteral(" / ") + number});
+            }
+        }
+        verifyCases(cases);
+    }
+
+    // A line that ends inside a number grouped by escapes of a blank keeps
+    // none of it, wherever it ends: in free text, an answer and a map.
+    void lineCutKeepsNoPartOfANumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("named no-break spaces") << "tel 139&nbsp;1234&nbsp;5678 end";
+        QTest::newRow("numbered no-break spaces") << "tel 139&#160;1234&#160;5678 end";
+        QTest::newRow("numbered ideographic spaces") << "tel 139&#x3000;1234&#x3000;5678 end";
+        QTest::newRow("zero-width spaces") << "tel 139&#8203;1234&#8203;5678 end";
+        QTest::newRow("blanks and entities") << "tel 139 &nbsp;1234 &nbsp;5678 end";
+    }
+    void lineCutKeepsNoPartOfANumber()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!NvLogMask::maskedTextForLine(text, 23).contains(QStringLiteral("1234")));
+        const QString prefix = QStringLiteral("{note = ");
+        for (qsizetype limit = 1; limit <= text.size() + 1; ++limit) {
+            const QStringList lines{NvLogMask::maskedTextForLine(text, limit),
+                                    NvLogMask::describeMaskedForLine(QJsonObject{{"note", text}}, prefix.size() + limit),
+                                    NvLogMask::describeMaskedForLine(QVariantMap{{"note", text}}, prefix.size() + limit)};
+            for (const QString &line : lines)
+                QVERIFY2(!line.contains(QStringLiteral("1234")) && !line.contains(QStringLiteral("139")), qPrintable(line));
+        }
     }
 
     // A hostile answer's own field names are masked wherever they sit.
@@ -431,6 +582,9 @@ private Q_SLOTS:
         QTest::newRow("phone in \\u escapes, far") << LogMaskCases::unicodeEscaped(QStringLiteral("13800138000"))
                                                   << LogMaskCases::unicodeEscaped(QStringLiteral("138")) << far;
         QTest::newRow("phone in percent-escapes, far") << "%31%33%38%30%30%31%33%38%30%30%30" << "%31%33%38" << far;
+        QTest::newRow("phone grouped by entities") << "139&nbsp;1234&nbsp;5678" << "1234" << near;
+        QTest::newRow("phone grouped by numbered entities") << "139&#160;1234&#160;5678" << "1234" << near;
+        QTest::newRow("phone grouped by entities, far") << "139&nbsp;1234&nbsp;5678" << "1234" << far;
         QTest::newRow("a token") << "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ"
                                     ".SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c"
                                  << "eyJ" << near;
