@@ -1,4 +1,5 @@
 #include "NvLogMaskRules.h"
+#include "NvLogMaskReads.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,6 +20,28 @@ constexpr size_t families()
     return count;
 }
 constexpr size_t kFamilies = families();
+
+// How often keyKind() goes over a key: once to normalise it, once to split
+// it into words, and once more for each row that looks for its spelling
+// anywhere in the key (the other rows read a few characters at one end, and
+// a word is compared by sameWord(), which counts its own reads).
+constexpr qint64 keyKindPasses()
+{
+    qint64 passes = 2;
+    for (const KeyRow &row : kKeys)
+        passes += row.where == Where::Has ? 1 : 0;
+    return passes;
+}
+
+// How often namesPassword() goes over a key: once to normalise it, once for
+// each of the password family's rows.
+constexpr qint64 namesPasswordPasses()
+{
+    qint64 passes = 1;
+    for (const KeyRow &row : kKeys)
+        passes += row.family == Family::Password && row.where == Where::Has ? 1 : 0;
+    return passes;
+}
 
 // The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
 // "pay" and "pwd", "HTTPTime" "HTTP" and "Time".
@@ -64,25 +87,49 @@ QString valueEndPattern()
     return QStringLiteral("(?=[") + marks + QStringLiteral("]|\\z)");
 }
 
-const QRegularExpression &wholeTime()
+// A kept shape's pattern, counted: anchored at the start of the text it is
+// handed, the engine goes over that text once for each row of the shape's
+// tables, at most.
+class CountedPattern
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"));
+public:
+    CountedPattern(const QString &pattern, qsizetype rows) : m_pattern(pattern), m_rows(rows) {}
+
+    QRegularExpressionMatch match(QStringView text) const
+    {
+        Reads::lookedUp(text, m_rows);
+        return m_pattern.match(text);
+    }
+
+private:
+    QRegularExpression m_pattern;
+    qsizetype m_rows;
+};
+
+constexpr qsizetype kTimeRows = std::size(kTimeShapes);
+constexpr qsizetype kCountRows = std::size(kCountShapes);
+constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
+constexpr qsizetype kAmountRows = std::size(kAmountShapes);
+
+const CountedPattern &wholeTime()
+{
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"), kTimeRows);
     return pattern;
 }
 
-const QRegularExpression &leadingTime()
+const CountedPattern &leadingTime()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A")
-                                            + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
-                                            + valueEndPattern());
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
+                                            + valueEndPattern(),
+                                        kTimeRows);
     return pattern;
 }
 
-const QRegularExpression &wholeCount()
+const CountedPattern &wholeCount()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"));
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"), kCountRows);
     return pattern;
 }
 
@@ -93,35 +140,36 @@ QString recordPattern(const QString &end)
            + shapesPattern(std::begin(kRecordShapes), std::end(kRecordShapes)) + end;
 }
 
-const QRegularExpression &wholeRecord()
+const CountedPattern &wholeRecord()
 {
-    static const QRegularExpression pattern(recordPattern(QStringLiteral("\\z")));
+    static const CountedPattern pattern(recordPattern(QStringLiteral("\\z")), kRecordRows);
     return pattern;
 }
 
-const QRegularExpression &leadingRecord()
+const CountedPattern &leadingRecord()
 {
-    static const QRegularExpression pattern(recordPattern(valueEndPattern()));
+    static const CountedPattern pattern(recordPattern(valueEndPattern()), kRecordRows);
     return pattern;
 }
 
-const QRegularExpression &wholeAmount()
+const CountedPattern &wholeAmount()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"));
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"), kAmountRows);
     return pattern;
 }
 
-const QRegularExpression &leadingAmount()
+const CountedPattern &leadingAmount()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
-                                            + valueEndPattern());
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
+                                            + valueEndPattern(),
+                                        kAmountRows);
     return pattern;
 }
 
 // The length of a match of `pattern` at the start of `text`, if it is a kept
 // value's length; only as much of the text is read.
-qsizetype leadingLength(const QRegularExpression &pattern, QStringView text)
+qsizetype leadingLength(const CountedPattern &pattern, QStringView text)
 {
     const QRegularExpressionMatch match = pattern.match(text.left(kLongestKeptValue + 1));
     return match.hasMatch() && match.capturedLength() <= kLongestKeptValue ? match.capturedLength() : 0;
@@ -129,7 +177,11 @@ qsizetype leadingLength(const QRegularExpression &pattern, QStringView text)
 
 } // namespace
 
-bool sameWord(QStringView word, Spelling spelling) { return word.compare(view(spelling), Qt::CaseInsensitive) == 0; }
+bool sameWord(QStringView word, Spelling spelling)
+{
+    Reads::lookedUp(word.left(qsizetype(spelling.size())), 1);
+    return word.compare(view(spelling), Qt::CaseInsensitive) == 0;
+}
 
 QString normalisedKey(QStringView key)
 {
@@ -144,6 +196,7 @@ QString normalisedKey(QStringView key)
 
 KeyKind keyKind(QStringView key)
 {
+    Reads::lookedUp(key, keyKindPasses());
     const QString normalised = normalisedKey(key);
     const QStringView k(normalised);
     KeyKind out;
@@ -202,6 +255,7 @@ KeyKind cachedKeyKind(QStringView key)
         KeyKind kind;
     };
     thread_local std::array<Entry, 256> cache;
+    Reads::lookedUp(key, 2); // hashed, and compared with the key kept
     Entry &entry = cache[qHash(key) % cache.size()];
     if (entry.key.isNull() || entry.key != key) {
         entry.key = key.toString();
@@ -218,6 +272,7 @@ bool isBase64UrlCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) 
 
 qsizetype groupGapLength(QStringView text)
 {
+    Reads::lookedUp(text.left(kWidestGroupGap + 1), 1);
     if (text.isEmpty() || !has(text.front(), GroupSeparator))
         return 0;
     const auto blank = [](QChar c) { return c.isSpace() && has(c, GroupSeparator); };
@@ -229,6 +284,7 @@ qsizetype groupGapLength(QStringView text)
 
 bool isShapedSecret(QStringView word)
 {
+    Reads::lookedUp(word, qint64(std::size(kShapedSecrets)));
     for (const ShapedSecret &shape : kShapedSecrets) {
         if (!word.startsWith(view(shape.start)))
             continue;
@@ -254,6 +310,8 @@ bool isShapedSecret(QStringView word)
 
 bool startsShapedSecret(QStringView word)
 {
+    for (const ShapedSecret &shape : kShapedSecrets)
+        Reads::lookedUp(word.left(qsizetype(shape.start.size())), 1);
     return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
                        [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
 }
@@ -306,6 +364,7 @@ bool keeps(const KeyKind &kind, QStringView value)
 
 bool namesPassword(QStringView key)
 {
+    Reads::lookedUp(key, namesPasswordPasses());
     const QString k = normalisedKey(key);
     return std::any_of(std::begin(kKeys), std::end(kKeys), [&k](const KeyRow &row) {
         return row.family == Family::Password && row.where == Where::Has && QStringView(k).contains(view(row.spelling));
@@ -333,7 +392,7 @@ std::vector<ChineseKey> chineseKeys()
 
 } // namespace
 
-const ChineseKey *chineseKeyAt(QStringView text, qsizetype at)
+const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
 {
     static const std::vector<ChineseKey> keys = chineseKeys();
     static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());

@@ -14,6 +14,10 @@
 #include <array>
 #include <string_view>
 
+namespace NvLogMask::Reads {
+class CountedText;
+}
+
 namespace NvLogMask::Rules {
 
 using Spelling = std::u16string_view;
@@ -684,7 +688,8 @@ struct ChineseKey
     bool name;
     KeyKind kind;
 };
-// The Chinese key that starts at `at`, the longest that does, or null.
-const ChineseKey *chineseKeyAt(QStringView text, qsizetype at);
+// The Chinese key that starts at `at`, the longest that does, or null: read
+// through the text's counter, as far as the longest key reaches.
+const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
 
 } // namespace NvLogMask::Rules

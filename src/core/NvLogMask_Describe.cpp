@@ -94,6 +94,7 @@ template <typename Value> bool keepsValue(const KeyKind &kind, const Value &valu
 // Beside a password, a plain "id" or "account" names who logs in.
 bool isIdentifierBesidePassword(const QString &key)
 {
+    Reads::lookedUp(QStringView(key).left(7), 3); // each word read as far as the longest
     return key.compare(u"id", Qt::CaseInsensitive) == 0 || key.compare(u"account", Qt::CaseInsensitive) == 0
            || key.compare(u"login", Qt::CaseInsensitive) == 0;
 }
@@ -111,9 +112,7 @@ public:
         if (!m_known) {
             for (auto it = m_map.begin(); it != m_map.end() && !m_logIn; ++it) {
                 const QString key = it.key();
-                const QStringView read = QStringView(key).left(m_reach);
-                Reads::add(read.size());
-                m_logIn = namesPassword(read);
+                m_logIn = namesPassword(QStringView(key).left(m_reach));
             }
             m_known = true;
         }
@@ -141,10 +140,7 @@ enum class Shown : quint8 { AsItIs, Mask, LoginName, Masked };
 
 template <typename Value, typename Map> Shown shownOf(const QString &key, const Value &value, const LogIn<Map> &logIn)
 {
-    Reads::add(key.size());
     const KeyKind kind = keyKind(key);
-    if (kind.kept != Kept::Nothing)
-        Reads::add(kLongestKeptValue + 1); // the most a kept shape's match reads
     if (keepsValue(kind, value))
         return Shown::AsItIs;
     if (isText(value) && (kind.kind == Kind::LoginName || (isIdentifierBesidePassword(key) && logIn())))

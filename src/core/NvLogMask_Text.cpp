@@ -266,7 +266,7 @@ public:
                 qsizetype next = -1;
                 if ((isAsciiLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t.forLookUp(), i))
+                else if (const ChineseKey *key = chineseKeyAt(t, i))
                     next = atChineseKey(i, *key);
                 else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
@@ -563,7 +563,7 @@ private:
         if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
             return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
-            if (chineseKeyAt(t.forLookUp(), at))
+            if (chineseKeyAt(t, at))
                 return true;
         }
         return false;

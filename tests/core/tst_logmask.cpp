@@ -60,8 +60,11 @@ class TestLogMask : public QObject
     }
 
     // The most a masking reads of a text, a character: a value's look ahead
-    // for the bracket that closes it, the rounds of decoding, the look-ups.
-    static constexpr qint64 kReadsPerCharacter = 64;
+    // for the bracket that closes it, the rounds of decoding, the look-ups,
+    // each counted for every pass it makes (a word read as a key once for
+    // each row of the key table that may stand anywhere in it, a kept
+    // value's few characters once for each row of its shapes).
+    static constexpr qint64 kReadsPerCharacter = 256;
 
     // Reads that grow with the size, not its square: four times the size,
     // at most about four times the reads, and never more than
