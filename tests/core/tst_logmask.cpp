@@ -2,6 +2,7 @@
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
+#include <QUrl>
 #include <QVariantHash>
 
 #include <functional>
@@ -955,6 +956,16 @@ private Q_SLOTS:
                                  << "{amount = 12345.5; n = 7; on = 1; phone = ******8000; ts = 1481709692000; userId = ******0993;}";
         QTest::newRow("a null") << QVariantMap{{"resData", QVariant::fromValue(nullptr)}, {"resCode", 1}}
                                 << "{resCode = 1; resData = <null>;}";
+        // A value that converts to text is read as that text: a URL, a byte array.
+        QTest::newRow("a URL") << QVariantMap{{"returnUrl", QUrl(QStringLiteral("https://h.example/cb?oauthToken=abc123&x=1"))}}
+                               << "{returnUrl = https://h.example/cb?oauthToken=******&x=1;}";
+        QTest::newRow("a byte array") << QVariantMap{{"remark", QByteArray("pwd=hunter2x; done")}} << "{remark = pwd=******; done;}";
+        QTest::newRow("byte arrays and URLs in a list and a hash")
+            << QVariantMap{{"list", QVariantList{QByteArray("13800138000"), QVariantHash{{"back", QUrl(QStringLiteral("https://h.example/b?token=abc123"))}}}}}
+            << "{list = (******8000, {back = https://h.example/b?token=******;});}";
+        QTest::newRow("byte arrays under keys that say what they show")
+            << QVariantMap{{"orderNo", QByteArray("201612141730470001")}, {"username", QByteArray("quorveldemo")}, {"payPwd", QByteArray("x")}}
+            << "{orderNo = 201612141730470001; payPwd = ******; username = ******mo;}";
         QTest::newRow("a value longer than the line")
             << QVariantMap{{"resMsg", QStringLiteral("投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=hunter2; done")}}
             << QStringLiteral("{resMsg = 投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=******; done;}");
@@ -978,6 +989,40 @@ private Q_SLOTS:
             QVERIFY2(shown.startsWith(fromMap), qPrintable(fromMap));
             QCOMPARE(NvLogMask::describeMasked(json, limit, &whole), fromMap);
             QVERIFY(!whole);
+        }
+    }
+
+    // A value that is no text but converts to one (a URL, a byte array) is
+    // masked as that text: described whole, masked as data, and cut by a
+    // line anywhere.
+    void valuesThatConvertToTextAreMasked_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("a URL with credentials and a token")
+            << QVariant(QUrl(QStringLiteral("https://u:password@h.example/cb?oauthToken=abc123XYZ&x=1")))
+            << "https://******@h.example/cb?oauthToken=******&x=1" << QStringList{"password", "abc123XYZ"};
+        QTest::newRow("a byte array with a password") << QVariant(QByteArray("pwd=hunter2x&page=1")) << "pwd=******&page=1"
+                                                      << QStringList{"hunter2x"};
+        QTest::newRow("a byte array with a phone") << QVariant(QByteArray("call 13800138000")) << "call ******8000"
+                                                   << QStringList{"13800138000"};
+    }
+    void valuesThatConvertToTextAreMasked()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, hidden);
+        const QVariantMap data{{"returnUrl", value}, {"list", QVariantList{value}}};
+        const QString expected = QStringLiteral("{list = (%1); returnUrl = %1;}").arg(shown);
+        QCOMPARE(NvLogMask::describeMasked(data, std::numeric_limits<qsizetype>::max()), expected);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(data)), expected);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariant(data))), expected);
+        QCOMPARE(NvLogMask::describeMaskedForLine(data, 4096), expected);
+        for (qsizetype limit = 1; limit < expected.size(); ++limit) {
+            const QString line = NvLogMask::describeMasked(data, limit);
+            for (const QString &secret : hidden)
+                QVERIFY2(!line.contains(secret), qPrintable(line));
         }
     }
 
