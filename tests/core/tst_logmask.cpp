@@ -317,6 +317,11 @@ private Q_SLOTS:
         QTest::newRow("no record under a secret key or none")
             << QByteArray("{\"orderPwd\":\"201612141730470001\",\"cardId\":\"201612141730470001\",\"remark\":\"201612141730470001\"}")
             << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
+        // A key that names a record or an amount and a secret as well keeps nothing.
+        QTest::newRow("no record or amount under a key that is a secret's too")
+            << QByteArray("{\"pwdOrderNo\":\"201612141730470001\",\"cardOrderNo\":201612141730470001,\"tokenAmount\":\"123.45\","
+                          "\"payPwdAmount\":12345}")
+            << "{cardOrderNo = ******; payPwdAmount = ******; pwdOrderNo = ******; tokenAmount = ******;}";
         QTest::newRow("no record's shape under a record key")
             << QByteArray("{\"orderNo\":\"call 13800138000\",\"amount\":\"zhang@example.com\",\"bondId\":\"11010519900307123X\"}")
             << "{amount = ******@example.com; bondId = ******7123X; orderNo = call ******8000;}";
@@ -537,6 +542,9 @@ private Q_SLOTS:
                                             << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002";
         QTest::newRow("no record under no key or a secret key") << "201612141730470001 pwd=201612141730470001 orderPwd=201612141730470001"
                                                                  << "******0001 pwd=****** orderPwd=******";
+        QTest::newRow("no record or amount under a key that is a secret's too")
+            << "pwdOrderNo=201612141730470001&cardOrderNo=201612141730470001&tokenAmount=123.45&payPwdAmount=12345"
+            << "pwdOrderNo=******&cardOrderNo=******&tokenAmount=******&payPwdAmount=******";
         QTest::newRow("no record's shape under a record key") << "orderNo=call 13800138000; orderId=zhang@example.com; bondId=11010519900307123X"
                                                               << "orderNo=call ******8000; orderId=******@example.com; bondId=******7123X";
         QTest::newRow("no amount of a phone's or an ID number's length") << "amount=13800138000&money=110101199003071237&fee=138 0013 8000"
