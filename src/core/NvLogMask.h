@@ -143,8 +143,9 @@ QString describeMaskedForLine(const QJsonValue &value, qsizetype limit);
 QString describeMaskedForLine(const QVariantMap &parameters, qsizetype limit);
 
 // What masking has read on this thread since the last reset, in characters:
-// each character a scan, a round of decoding or a description reads, and each
-// stretch handed to a key's look-up or a kept shape's match, every time. Its
+// each character a scan, a round of decoding or a description reads, and the
+// text handed to each look-up (a key's kind, a kept shape's match, a Chinese
+// key, a separator), once for every pass the look-up makes over it. Its
 // growth with a text's length tells a cost that grows with the length from
 // one that grows with its square, whatever else the machine is doing: tests
 // count it; timings belong in benchmarks/bench_logmask.

@@ -23,6 +23,18 @@ constexpr size_t families()
 }
 constexpr size_t kFamilies = families();
 
+// How often keyKind() goes over a key: once to normalise it, once to split
+// it into words, and once more for each row that looks for its spelling
+// anywhere in the key (the other rows read a few characters at one end, and
+// a word is compared by sameWord(), which counts its own reads).
+constexpr qint64 keyKindPasses()
+{
+    qint64 passes = 2;
+    for (const KeyRow &row : kKeys)
+        passes += row.where == Where::Has || row.where == Where::HasAsWords ? 1 : 0;
+    return passes;
+}
+
 // The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
 // "pay" and "pwd", "HTTPTime" "HTTP" and "Time".
 template <typename F> void forEachWord(QStringView key, F &&f)
@@ -67,25 +79,49 @@ QString valueEndPattern()
     return QStringLiteral("(?=[") + marks + QStringLiteral("]|\\z)");
 }
 
-const QRegularExpression &wholeTime()
+// A kept shape's pattern, counted: anchored at the start of the text it is
+// handed, the engine goes over that text once for each row of the shape's
+// tables, at most.
+class CountedPattern
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"));
+public:
+    CountedPattern(const QString &pattern, qsizetype rows) : m_pattern(pattern), m_rows(rows) {}
+
+    QRegularExpressionMatch match(QStringView text) const
+    {
+        Reads::lookedUp(text, m_rows);
+        return m_pattern.match(text);
+    }
+
+private:
+    QRegularExpression m_pattern;
+    qsizetype m_rows;
+};
+
+constexpr qsizetype kTimeRows = std::size(kTimeShapes);
+constexpr qsizetype kCountRows = std::size(kCountShapes);
+constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
+constexpr qsizetype kAmountRows = std::size(kAmountShapes);
+
+const CountedPattern &wholeTime()
+{
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"), kTimeRows);
     return pattern;
 }
 
-const QRegularExpression &leadingTime()
+const CountedPattern &leadingTime()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A")
-                                            + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
-                                            + valueEndPattern());
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
+                                            + valueEndPattern(),
+                                        kTimeRows);
     return pattern;
 }
 
-const QRegularExpression &wholeCount()
+const CountedPattern &wholeCount()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"));
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"), kCountRows);
     return pattern;
 }
 
@@ -96,35 +132,36 @@ QString recordPattern(const QString &end)
            + shapesPattern(std::begin(kRecordShapes), std::end(kRecordShapes)) + end;
 }
 
-const QRegularExpression &wholeRecord()
+const CountedPattern &wholeRecord()
 {
-    static const QRegularExpression pattern(recordPattern(QStringLiteral("\\z")));
+    static const CountedPattern pattern(recordPattern(QStringLiteral("\\z")), kRecordRows);
     return pattern;
 }
 
-const QRegularExpression &leadingRecord()
+const CountedPattern &leadingRecord()
 {
-    static const QRegularExpression pattern(recordPattern(valueEndPattern()));
+    static const CountedPattern pattern(recordPattern(valueEndPattern()), kRecordRows);
     return pattern;
 }
 
-const QRegularExpression &wholeAmount()
+const CountedPattern &wholeAmount()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"));
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"), kAmountRows);
     return pattern;
 }
 
-const QRegularExpression &leadingAmount()
+const CountedPattern &leadingAmount()
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
-                                            + valueEndPattern());
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
+                                            + valueEndPattern(),
+                                        kAmountRows);
     return pattern;
 }
 
 // The length of a match of `pattern` at the start of `text`, if it is a kept
 // value's length; only as much of the text is read.
-qsizetype leadingLength(const QRegularExpression &pattern, QStringView text)
+qsizetype leadingLength(const CountedPattern &pattern, QStringView text)
 {
     const QRegularExpressionMatch match = pattern.match(text.left(kLongestKeptValue + 1));
     return match.hasMatch() && match.capturedLength() <= kLongestKeptValue ? match.capturedLength() : 0;
@@ -132,7 +169,11 @@ qsizetype leadingLength(const QRegularExpression &pattern, QStringView text)
 
 } // namespace
 
-bool sameWord(QStringView word, Spelling spelling) { return word.compare(view(spelling), Qt::CaseInsensitive) == 0; }
+bool sameWord(QStringView word, Spelling spelling)
+{
+    Reads::lookedUp(word.left(qsizetype(spelling.size())), 1);
+    return word.compare(view(spelling), Qt::CaseInsensitive) == 0;
+}
 
 QString normalisedKey(QStringView key)
 {
@@ -287,6 +328,7 @@ std::array<bool, kFamilies> familiesOfKey(QStringView key)
 
 KeyKind keyKind(QStringView key)
 {
+    Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
     const std::array<bool, kFamilies> family = familiesOfKey(key);
     if (family[int(Family::Result)]) {
@@ -319,6 +361,7 @@ KeyKind cachedKeyKind(QStringView key)
         KeyKind kind;
     };
     thread_local std::array<Entry, 256> cache;
+    Reads::lookedUp(key, 2); // hashed, and compared with the key kept
     Entry &entry = cache[qHash(key) % cache.size()];
     if (entry.key.isNull() || entry.key != key) {
         entry.key = key.toString();
@@ -341,11 +384,13 @@ bool joinsGroups(QChar c)
 
 bool isInvisible(QChar c)
 {
-    return std::find(std::begin(kInvisibles), std::end(kInvisibles), c.unicode()) != std::end(kInvisibles);
+    return (c.unicode() >= 0xAD && c.category() == QChar::Other_Format)
+           || std::find(std::begin(kInvisibles), std::end(kInvisibles), c.unicode()) != std::end(kInvisibles);
 }
 
 qsizetype groupGapLength(QStringView text)
 {
+    Reads::lookedUp(text.left(kWidestGroupGap + 1), 1);
     if (text.isEmpty())
         return 0;
     // "1,234": a thousands separator, then three digits and no fourth.
@@ -576,6 +621,7 @@ bool holdsPersonalNumber(QStringView text)
 
 bool isShapedSecret(QStringView word)
 {
+    Reads::lookedUp(word, qint64(std::size(kShapedSecrets)));
     for (const ShapedSecret &shape : kShapedSecrets) {
         if (!word.startsWith(view(shape.start)))
             continue;
@@ -601,6 +647,8 @@ bool isShapedSecret(QStringView word)
 
 bool startsShapedSecret(QStringView word)
 {
+    for (const ShapedSecret &shape : kShapedSecrets)
+        Reads::lookedUp(word.left(qsizetype(shape.start.size())), 1);
     return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
                        [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
 }
@@ -675,7 +723,7 @@ std::vector<ChineseKey> chineseKeys()
 
 } // namespace
 
-const ChineseKey *chineseKeyAt(QStringView text, qsizetype at)
+const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
 {
     static const std::vector<ChineseKey> keys = chineseKeys();
     static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());

@@ -16,6 +16,10 @@
 #include <array>
 #include <string_view>
 
+namespace NvLogMask::Reads {
+class CountedText;
+}
+
 namespace NvLogMask::Rules {
 
 using Spelling = std::u16string_view;
@@ -187,7 +191,7 @@ inline bool has(QChar c, quint16 roles) { return (rolesOf(c) & roles) != 0; }
 // soft hyphen, a byte order mark, a direction mark): read as nothing, so
 // that it splits no key ("p\u200Bwd"), no separator from its key and no
 // number. Written in the text still; the mask only reads past it.
-inline bool isInvisible(QChar c) { return c.unicode() >= 0xAD && c.category() == QChar::Other_Format; }
+bool isInvisible(QChar c);
 
 inline QChar partnerOf(QChar c)
 {
@@ -868,7 +872,6 @@ bool namesPassword(QStringView key);
 // Whether `c` may stand between the groups of a number: a blank, a dash, a
 // dot, a slash, a plus sign; and whether nobody sees it.
 bool joinsGroups(QChar c);
-bool isInvisible(QChar c);
 // Whether `c` belongs to a number's gaps as the line's cut reads them: the
 // above, or a thousands separator.
 inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c == kThousandsSeparator; }
@@ -955,7 +958,8 @@ struct ChineseKey
     bool name;
     KeyKind kind;
 };
-// The Chinese key that starts at `at`, the longest that does, or null.
-const ChineseKey *chineseKeyAt(QStringView text, qsizetype at);
+// The Chinese key that starts at `at`, the longest that does, or null: read
+// through the text's counter, as far as the longest key reaches.
+const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
 
 } // namespace NvLogMask::Rules

@@ -28,6 +28,45 @@ QString numberText(double d)
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+// Whether a value is a text, or converts to one (a byte array, a URL, a
+// date): it is masked, kept and shown as that text, never written unread.
+// Numbers and flags have rules of their own; lists and maps are read member
+// by member.
+bool isText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return true;
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonValue:
+        return false;
+    default:
+        return value.canConvert<QString>();
+    }
+}
+bool isText(const QJsonValue &value) { return value.isString(); }
+
 // A number's or a text's text, as a time or a record is read; null for anything else.
 QString keptText(const QVariant &value)
 {
@@ -38,13 +77,12 @@ QString keptText(const QVariant &value)
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::QString:
         return value.toString();
     case QMetaType::Double:
     case QMetaType::Float:
         return numberText(value.toDouble());
     default:
-        return {};
+        return isText(value) ? value.toString() : QString();
     }
 }
 // A JSON number keeps a 64-bit integer exactly.
@@ -94,6 +132,7 @@ template <typename Value> bool keepsValue(const KeyKind &kind, const Value &valu
 // Beside a password, a plain "id" or "account" names who logs in.
 bool isIdentifierBesidePassword(const QString &key)
 {
+    Reads::lookedUp(QStringView(key).left(7), 3); // each word read as far as the longest
     return key.compare(u"id", Qt::CaseInsensitive) == 0 || key.compare(u"account", Qt::CaseInsensitive) == 0
            || key.compare(u"login", Qt::CaseInsensitive) == 0;
 }
@@ -111,9 +150,7 @@ public:
         if (!m_known) {
             for (auto it = m_map.begin(); it != m_map.end() && !m_logIn; ++it) {
                 const QString key = it.key();
-                const QStringView read = QStringView(key).left(m_reach);
-                Reads::add(read.size());
-                m_logIn = namesPassword(read);
+                m_logIn = namesPassword(QStringView(key).left(m_reach));
             }
             m_known = true;
         }
@@ -131,9 +168,6 @@ private:
 constexpr qsizetype kLongestLoginName = 64;
 QString loginNameShown(const QString &value) { return value.size() <= kLongestLoginName ? maskedLoginName(value) : kMask; }
 
-bool isText(const QVariant &value) { return value.typeId() == QMetaType::QString; }
-bool isText(const QJsonValue &value) { return value.isString(); }
-
 // What a member shows: its value as it is (a time, a flag or a count that its
 // key allows), the mask (a secret's), a log-in name's form, or its value
 // masked as any value is.
@@ -141,10 +175,7 @@ enum class Shown : quint8 { AsItIs, Mask, LoginName, Masked };
 
 template <typename Value, typename Map> Shown shownOf(const QString &key, const Value &value, const LogIn<Map> &logIn)
 {
-    Reads::add(key.size());
     const KeyKind kind = keyKind(key);
-    if (kind.kept != Kept::Nothing)
-        Reads::add(kLongestKeptValue + 1); // the most a kept shape's match reads
     if (keepsValue(kind, value))
         return Shown::AsItIs;
     if (isText(value) && (kind.kind == Kind::LoginName || (isIdentifierBesidePassword(key) && logIn())))
@@ -227,7 +258,7 @@ QVariant masked(const QVariant &value)
     case QMetaType::Float:
         return maskedNumber(value, numberText(value.toDouble()));
     default:
-        return value;
+        return isText(value) ? QVariant(maskedText(value.toString())) : value;
     }
 }
 
@@ -424,11 +455,11 @@ void describeValue(Line &line, const QVariant &value, bool mask)
     case QMetaType::QJsonValue:
         describeValue(line, value.toJsonValue(), mask);
         return;
-    case QMetaType::QString:
-        line.addText(value.toString(), mask);
-        return;
     default:
-        line.add(scalarText(mask ? masked(value) : value));
+        if (isText(value))
+            line.addText(value.toString(), mask);
+        else
+            line.add(scalarText(mask ? masked(value) : value));
         return;
     }
 }

@@ -166,6 +166,16 @@ Decoded decodedAt(const CountedText &in, qsizetype at)
     return decoded;
 }
 
+// The character an escape at a place reads as, for a look at one character:
+// `raw` where none starts, a zero-width space where it stands for a character
+// nobody sees (decoded to nothing).
+QChar readAs(const Decoded &decoded, QChar raw)
+{
+    if (decoded.length == 0)
+        return raw;
+    return decoded.text.isEmpty() ? QChar(u'\u200B') : decoded.text.front();
+}
+
 // `in` with one round of escapes decoded into `out`, and where each character
 // of `out` starts in `in`; false when `in` has none.
 bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
@@ -267,7 +277,7 @@ public:
                 qsizetype next = -1;
                 if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t.forLookUp(), i))
+                else if (const ChineseKey *key = chineseKeyAt(t, i))
                     next = atChineseKey(i, *key);
                 else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
@@ -572,7 +582,7 @@ private:
         if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
             return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
-            if (chineseKeyAt(t.forLookUp(), at))
+            if (chineseKeyAt(t, at))
                 return true;
         }
         return false;
@@ -1156,7 +1166,7 @@ EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
             continue;
         const Decoded decoded = decodedAt(text, from);
         if (decoded.length > 0 && from + decoded.length >= at)
-            return {from, decoded.text.isEmpty() ? c : decoded.text.front(), from + decoded.length > at};
+            return {from, readAs(decoded, c), from + decoded.length > at};
     }
     return {};
 }
@@ -1190,7 +1200,7 @@ bool insideNumber(const CountedText &text, qsizetype at)
     qsizetype ahead = at;
     while (digitBefore && ahead < text.size() && gap <= kWidestGroupGap) {
         const Decoded decoded = decodedAt(text, ahead);
-        const QChar c = decoded.length > 0 ? decoded.text.front() : text.at(ahead);
+        const QChar c = readAs(decoded, text.at(ahead));
         if (isDigit(c))
             return !comma || gap == 1;
         if (!inNumberGap(c))
@@ -1213,7 +1223,7 @@ bool breaksAfter(const CountedText &text, qsizetype at)
     // Not inside an escape of a number's digit or gap that starts with the
     // mark ("139&nbsp;1234&" keeps "&", which reads as none, and "1234").
     if (const Decoded escape = decodedAt(text, at - 1);
-        escape.length > 1 && (isDigit(escape.text.front()) || inNumberGap(escape.text.front())))
+        escape.length > 1 && (isDigit(readAs(escape, c)) || inNumberGap(readAs(escape, c))))
         return false;
     // An entity ends in ";".
     if (!inNumberGap(c) && c != u';')

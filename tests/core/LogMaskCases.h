@@ -804,7 +804,7 @@ inline QStringList costShapes()
     QStringList out;
     for (const char *shape : {"a:", "a=b ", "pwd=x ", "a is ", "pwd is ", "token ", "token abc123 ", "password=a b ", "1234567890", "1234 ",
                               "138 0013 8000 ", "{\"a\":\"b\",", "{\"pwd\":\"x\",", "\\\"pwd\\\":\\\"x\\\",", "<pwd>x</pwd>", "a@",
-                              "a.b@c.", "://a", "%3D", "%253D", "Error Code=1 ", "x", "姓名：张三 ", "密码：x，", "验证码是",
+                              "a.b@c.", "://a", "%3D", "%253D", "Error Code=1 ", "x", "姓名：张三 ", "密码：x，", "验证码是", "投资成功，收益已到账。",
                               "QMap((\"pwd\", QVariant(QString, \"x\"))",
                               // keys whose value is looked for and then needs nothing: a time key without a time
                               "ts=", "date:", "time：", "ts = ", "\"ts\":\"", "addTime=(", "ts=1481707847 ", "a=", "x: ",

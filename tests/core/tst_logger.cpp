@@ -194,6 +194,36 @@ private Q_SLOTS:
         QVERIFY(!entry.contains("pwd is x"));
     }
 
+    // What a long message costs is what its line keeps: it is cut before it
+    // is masked, so a message of about a million characters reads about as
+    // much as one that just fills the line, whatever its shape. Counted, not
+    // timed: masking the whole message and then cutting it reads some 64
+    // times as much.
+    void longMessageReadsWhatItsLineKeeps_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const char *shape : {"a=b ", "pwd is x ", "x\r\n", "密码：x，", "ts=", "{\"pwd\":\"x\",", "138 0013 8000 "})
+            QTest::newRow(NvLogMask::oneLine(QString::fromUtf8(shape)).toUtf8().constData()) << QString::fromUtf8(shape);
+    }
+    void longMessageReadsWhatItsLineKeeps()
+    {
+        QFETCH(QString, shape);
+        auto &logger = launch();
+        const auto readsOf = [&](qsizetype size) {
+            const QString message = shape.repeated(size / shape.size() + 1).left(size);
+            NvLogMask::resetCharactersRead();
+            logger.traceWithFormat(message);
+            return NvLogMask::charactersRead();
+        };
+        const qint64 line = readsOf(NvLogMask::kMaximumLineCharacters);
+        const qint64 million = readsOf(1024 * 1024);
+        QVERIFY2(line >= NvLogMask::kMaximumLineCharacters, qPrintable(QString::number(line)));
+        QVERIFY2(million <= line + line / 4,
+                 qPrintable(QStringLiteral("a line-long message reads %1, one of a million characters %2").arg(line).arg(million)));
+        const QByteArray log = readFile(NvAppLogger::logFilePathName());
+        QCOMPARE(log.count('\n'), header().count('\n') + 2);
+    }
+
     void entryFormat_data()
     {
         QTest::addColumn<int>("level");

@@ -2,6 +2,7 @@
 #include "core/NvLogMask.h"
 #include "support/TestMain.h"
 
+#include <QUrl>
 #include <QVariantHash>
 
 #include <functional>
@@ -60,8 +61,11 @@ class TestLogMask : public QObject
     }
 
     // The most a masking reads of a text, a character: a value's look ahead
-    // for the bracket that closes it, the rounds of decoding, the look-ups.
-    static constexpr qint64 kReadsPerCharacter = 64;
+    // for the bracket that closes it, the rounds of decoding, the look-ups,
+    // each counted for every pass it makes (a word read as a key once for
+    // each row of the key table that may stand anywhere in it, a kept
+    // value's few characters once for each row of its shapes).
+    static constexpr qint64 kReadsPerCharacter = 256;
 
     // Reads that grow with the size, not its square: four times the size,
     // at most about four times the reads, and never more than
@@ -530,7 +534,12 @@ private Q_SLOTS:
             << QByteArray("{\"user[password]\":\"hunter2\",\"pwd[0]\":\"hunter3\",\"user%5BpayPwd%5D\":\"hunter4\",\"ｐｗｄ\":\"hunter5\","
                           "\"p\u200bwd\":\"hunter6\",\"手机号\":\"139 123 45678\"}")
             << QString::fromUtf8("{pwd[0] = ******; p\u200bwd = ******; user%5BpayPwd%5D = ******; user[password] = ******; "
-                                 "手机号 = ******; ｐｗｄ = ******;}");
+                                 "手机号 = ******5678; ｐｗｄ = ******;}");
+        // A key that names a record or an amount and a secret as well keeps nothing.
+        QTest::newRow("no record or amount under a key that is a secret's too")
+            << QByteArray("{\"pwdOrderNo\":\"201612141730470001\",\"cardOrderNo\":201612141730470001,\"tokenAmount\":\"123.45\","
+                          "\"payPwdAmount\":12345}")
+            << "{cardOrderNo = ******; payPwdAmount = ******; pwdOrderNo = ******; tokenAmount = ******;}";
         QTest::newRow("no record's shape under a record key")
             << QByteArray("{\"orderNo\":\"call 13800138000\",\"amount\":\"zhang@example.com\",\"bondId\":\"11010519900307123X\"}")
             << "{amount = ******@example.com; bondId = ******7123X; orderNo = call ******8000;}";
@@ -714,11 +723,11 @@ private Q_SLOTS:
         QTest::newRow("grouped phone") << "手机号 138-0013-8000 已注册" << "手机号 ******8000 已注册";
         QTest::newRow("full-width phone") << "手机号１３８００１３８０００" << "手机号******８０００";
         // A Chinese key of a phone, a card or an ID number masks its value whatever its shape.
-        QTest::newRow("phone in groups of no phone's") << "手机号：139 123 45678，已绑定" << "手机号：******，已绑定";
+        QTest::newRow("phone in groups of no phone's") << "手机号：139 123 45678，已绑定" << "手机号：******5678，已绑定";
         QTest::newRow("phone masked already") << "手机号：******8000，已绑定" << "手机号：******8000，已绑定";
-        QTest::newRow("phone, its full name") << "手机号码：1391234 5678，已绑定" << "手机号码：******，已绑定";
+        QTest::newRow("phone, its full name") << "手机号码：1391234 5678，已绑定" << "手机号码：******5678，已绑定";
         QTest::newRow("telephone") << "联系电话：0755 8888 66，谢谢" << "联系电话：******，谢谢";
-        QTest::newRow("phone, traditional") << "手機號：139 123 45678，已綁定" << "手機號：******，已綁定";
+        QTest::newRow("phone, traditional") << "手機號：139 123 45678，已綁定" << "手機號：******5678，已綁定";
         QTest::newRow("card in groups of no card's") << "银行卡号：6222 0212 34567894，已绑定" << "银行卡号：******，已绑定";
         QTest::newRow("card, short key") << "卡号：62220 21234 567894。" << "卡号：******。";
         QTest::newRow("card, traditional") << "銀行卡號：6222 0212 34567894，" << "銀行卡號：******，";
@@ -769,6 +778,9 @@ private Q_SLOTS:
                                             << "订单号：201612141730470001，交易金额：-1,234,567.89元，流水号201612141730470002";
         QTest::newRow("no record under no key or a secret key") << "201612141730470001 pwd=201612141730470001 orderPwd=201612141730470001"
                                                                  << "******0001 pwd=****** orderPwd=******";
+        QTest::newRow("no record or amount under a key that is a secret's too")
+            << "pwdOrderNo=201612141730470001&cardOrderNo=201612141730470001&tokenAmount=123.45&payPwdAmount=12345"
+            << "pwdOrderNo=******&cardOrderNo=******&tokenAmount=******&payPwdAmount=******";
         QTest::newRow("no record's shape under a record key") << "orderNo=call 13800138000; orderId=zhang@example.com; bondId=11010519900307123X"
                                                               << "orderNo=call ******8000; orderId=******@example.com; bondId=******7123X";
         QTest::newRow("no amount of a phone's or an ID number's length") << "amount=13800138000&money=110101199003071237&fee=138 0013 8000"
@@ -1188,6 +1200,16 @@ private Q_SLOTS:
                                  << "{amount = 12345.5; n = 7; on = 1; phone = ******8000; ts = 1481709692000; userId = ******0993;}";
         QTest::newRow("a null") << QVariantMap{{"resData", QVariant::fromValue(nullptr)}, {"resCode", 1}}
                                 << "{resCode = 1; resData = <null>;}";
+        // A value that converts to text is read as that text: a URL, a byte array.
+        QTest::newRow("a URL") << QVariantMap{{"returnUrl", QUrl(QStringLiteral("https://h.example/cb?oauthToken=abc123&x=1"))}}
+                               << "{returnUrl = https://h.example/cb?oauthToken=******&x=1;}";
+        QTest::newRow("a byte array") << QVariantMap{{"remark", QByteArray("pwd=hunter2x; done")}} << "{remark = pwd=******; done;}";
+        QTest::newRow("byte arrays and URLs in a list and a hash")
+            << QVariantMap{{"list", QVariantList{QByteArray("13800138000"), QVariantHash{{"back", QUrl(QStringLiteral("https://h.example/b?token=abc123"))}}}}}
+            << "{list = (******8000, {back = https://h.example/b?token=******;});}";
+        QTest::newRow("byte arrays under keys that say what they show")
+            << QVariantMap{{"orderNo", QByteArray("201612141730470001")}, {"username", QByteArray("quorveldemo")}, {"payPwd", QByteArray("x")}}
+            << "{orderNo = 201612141730470001; payPwd = ******; username = ******mo;}";
         QTest::newRow("a value longer than the line")
             << QVariantMap{{"resMsg", QStringLiteral("投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=hunter2; done")}}
             << QStringLiteral("{resMsg = 投资成功 ") + QString(300, QLatin1Char('a')) + QStringLiteral(" pwd=******; done;}");
@@ -1211,6 +1233,40 @@ private Q_SLOTS:
             QVERIFY2(shown.startsWith(fromMap), qPrintable(fromMap));
             QCOMPARE(NvLogMask::describeMasked(json, limit, &whole), fromMap);
             QVERIFY(!whole);
+        }
+    }
+
+    // A value that is no text but converts to one (a URL, a byte array) is
+    // masked as that text: described whole, masked as data, and cut by a
+    // line anywhere.
+    void valuesThatConvertToTextAreMasked_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("a URL with credentials and a token")
+            << QVariant(QUrl(QStringLiteral("https://u:password@h.example/cb?oauthToken=abc123XYZ&x=1")))
+            << "https://******@h.example/cb?oauthToken=******&x=1" << QStringList{"password", "abc123XYZ"};
+        QTest::newRow("a byte array with a password") << QVariant(QByteArray("pwd=hunter2x&page=1")) << "pwd=******&page=1"
+                                                      << QStringList{"hunter2x"};
+        QTest::newRow("a byte array with a phone") << QVariant(QByteArray("call 13800138000")) << "call ******8000"
+                                                   << QStringList{"13800138000"};
+    }
+    void valuesThatConvertToTextAreMasked()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, hidden);
+        const QVariantMap data{{"returnUrl", value}, {"list", QVariantList{value}}};
+        const QString expected = QStringLiteral("{list = (%1); returnUrl = %1;}").arg(shown);
+        QCOMPARE(NvLogMask::describeMasked(data, std::numeric_limits<qsizetype>::max()), expected);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(data)), expected);
+        QCOMPARE(NvLogMask::describe(NvLogMask::masked(QVariant(data))), expected);
+        QCOMPARE(NvLogMask::describeMaskedForLine(data, 4096), expected);
+        for (qsizetype limit = 1; limit < expected.size(); ++limit) {
+            const QString line = NvLogMask::describeMasked(data, limit);
+            for (const QString &secret : hidden)
+                QVERIFY2(!line.contains(secret), qPrintable(line));
         }
     }
 
