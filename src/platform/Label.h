@@ -60,12 +60,16 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 
 // The lines a wrapped text shows in at most maxLines lines of the width,
 // broken between words or, in a word wider than the line, anywhere; where the
-// text needs more, the last line ends in "…" and *cut (if given) is set. Only
-// the start of the text that can show is laid out, each line from little
-// more of it than the line holds, so a message of any length and shape from a
-// server costs what its first lines cost, and a card that holds it keeps its
-// buttons on the screen.
+// text needs more, the last line ends in "…" and *cut (if given) is set. The
+// lines are those a layout of the whole text makes (QTextLayout, the same wrap
+// and width), but only the lines that can show are laid out, each from a piece
+// of the text little longer than the line and the line after it, so a message
+// of any length and shape from a server costs what its first lines cost, and
+// a card that holds it keeps its buttons on the screen.
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
+// The characters fittedLines() has handed to text layouts so far: what its
+// work costs, for tests to count.
+qint64 charactersLaidOut();
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines);

@@ -21,7 +21,9 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QProxyStyle>
+#include <QRandomGenerator>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -138,6 +140,127 @@ QFont ruleFont(int pixelSize)
     QFont font;
     font.setPixelSize(pixelSize);
     return font;
+}
+
+// What a layout of the whole text shows in lines of `width` (QTextLayout, the
+// wrap the cards use): each line's characters less the spaces and line break
+// it ends with, up to one line past maxLines (so that a caller sees whether
+// more follows).
+QStringList wholeTextLines(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QString whole = text;
+    whole.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(whole, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    while (lines.size() <= maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Empty when fittedLines() shows what the whole text's layout shows: its
+// first lines, and where more follows, the last of them cut to make room
+// for "…"; otherwise both, to read.
+QString differsFromWholeText(const QString &text, const QFont &font, int width, int maxLines)
+{
+    const QStringList whole = wholeTextLines(text, font, width, maxLines);
+    bool cut = false;
+    const QStringList fitted = Label::fittedLines(text, font, width, maxLines, &cut);
+    const bool more = whole.size() > maxLines;
+    bool same = cut == more && fitted.size() == std::min<qsizetype>(whole.size(), maxLines);
+    for (qsizetype i = 0; same && i < fitted.size(); ++i) {
+        if (more && i == fitted.size() - 1) {
+            same = fitted.at(i).endsWith(QChar(0x2026)) && whole.at(i).startsWith(fitted.at(i).chopped(1));
+        } else {
+            same = fitted.at(i) == whole.at(i);
+        }
+    }
+    if (same)
+        return QString();
+    const auto shown = [](QStringList lines) {
+        for (QString &line : lines)
+            line = QLatin1Char('[') + line + QLatin1Char(']');
+        return lines.join(QLatin1Char(' '));
+    };
+    return QStringLiteral("width %1, %2 px, %3 lines of \"%4\"\n  whole: %5\n  fitted: %6")
+        .arg(width)
+        .arg(font.pixelSize())
+        .arg(maxLines)
+        .arg(text, shown(whole.mid(0, maxLines + 1)), shown(fitted));
+}
+
+// Mixed texts such as servers send in messages and alerts, made of pieces of
+// the kinds `kinds` names (a string of the letters below), drawn at random.
+QString generatedText(QRandomGenerator &random, const QString &kinds, int pieces)
+{
+    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
+    static const QStringList chinese = {"投", "资", "回", "款", "总", "额", "计", "划", "收", "益",
+                                        "本", "金", "元", "您", "的", "已", "到", "账", "一", "二"};
+    static const QStringList punctuation = {"，", "。", "：", "（", "）", "、", "！", "“", "”", "《", "》",
+                                            ",", ".", ":", "(", ")", "-", "/", "%", "!", "?", "\"", ";", "…"};
+    static const QStringList numbers = {"1,234.56", "1,000.00", "33,421.25", "0.5%", "12.5%", "¥1,000.00",
+                                        "￥300.00", "2024-05-01", "13800138000", "6222 0212 3456 7890", "+86",
+                                        "1.", "1,", "-3.2", "$5", "100%", "10:30", "1/2", "QV2405005", "(123)",
+                                        "12,345,678.90"};
+    static const QStringList links = {"https://example.com/path?a=1&b=2",
+                                      "http://www.quorvel.cn/h5/invest/detail.html?id=1234567890", "www.abc.com",
+                                      "a@b.cn", "mobile://open?url=x"};
+    static const QStringList emoji = {"😀", "👍🏽", "👨‍👩‍👧‍👦", "🇨🇳", "🇺🇸🇨🇳", "❤️", "✅", "1️⃣", "🎉"};
+    static const QStringList latin = {"the", "amount", "Quorvel", "investor", "a", "I", "withdrawal",
+                                      "MMMMMMMM", "iiiiii", "WWW", "café", "naïve", "AV", "To", "ff", "fi"};
+    static const QStringList odd = {"\u00a0", "\u200b", "\u00ad", "\t", "\u3000", "e\u0301", "\u2060"};
+    static const QStringList unbreakable = {"x", "ab", "M", "0", "W1", "i", "一"};
+    QString text;
+    for (int i = 0; i < pieces; ++i) {
+        switch (kinds.at(random.bounded(int(kinds.size()))).toLatin1()) {
+        case 'c': // Chinese
+            for (int n = 1 + random.bounded(12); n > 0; --n)
+                text += pick(chinese);
+            break;
+        case 'p':
+            text += pick(punctuation);
+            break;
+        case 'n': // a number, often right after a word or an ideograph
+            text += (random.bounded(2) ? pick(latin) : random.bounded(2) ? pick(chinese) : QString()) + pick(numbers);
+            break;
+        case 'u':
+            text += pick(links);
+            break;
+        case 'e':
+            text += pick(emoji);
+            break;
+        case 'l':
+            text += pick(latin);
+            break;
+        case 's': // spaces, now and then many
+            text += QString(random.bounded(6) ? 1 : 2 + random.bounded(12), QLatin1Char(' '));
+            break;
+        case 'b':
+            text += QLatin1Char('\n');
+            break;
+        case 'o': // tabs, spaces that do not break, marks that join
+            text += pick(odd);
+            break;
+        case 'r': // a run no line can hold, a number right after it now and then
+            text += pick(unbreakable).repeated(10 + random.bounded(random.bounded(4) ? 60 : 400));
+            if (random.bounded(2))
+                text += pick(numbers);
+            break;
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -419,6 +542,137 @@ private Q_SLOTS:
         QCOMPARE(Label::fittedLines(text, font, 234, maxLines, &wasCut), lines);
         QCOMPARE(wasCut, cut);
         QCOMPARE(Label::fittedText(text, font, 234, maxLines), cut ? lines.join(QLatin1Char('\n')) : text);
+    }
+
+    // A card's lines are those of a layout of the whole text, for texts of
+    // every shape: a number after a run no line holds is broken where the
+    // whole text breaks it, not after its "1," or "0.".
+    void fittedLinesAreThoseOfTheWholeText_data()
+    {
+        QTest::addColumn<QString>("kinds");
+        QTest::addColumn<int>("texts");
+        QTest::newRow("numbers after long runs") << "rnnrcl" << 600;
+        QTest::newRow("links") << "ulnpcs" << 300;
+        QTest::newRow("Chinese, Latin and digits") << "cclnnp" << 600;
+        QTest::newRow("spaces and line breaks") << "cslbnsbs" << 300;
+        QTest::newRow("emoji") << "eecnlr" << 300;
+        QTest::newRow("tabs, marks and spaces that do not break") << "oonclsr" << 300;
+        QTest::newRow("everything") << "cpnuelsbor" << 900;
+    }
+    void fittedLinesAreThoseOfTheWholeText()
+    {
+        QFETCH(QString, kinds);
+        QFETCH(int, texts);
+        QRandomGenerator random(20261216 + kinds.size() * 7 + texts);
+        QStringList differences;
+        for (int i = 0; i < texts; ++i) {
+            const QString text = generatedText(random, kinds, 5 + random.bounded(60));
+            QFont font;
+            font.setPixelSize(13 + random.bounded(5));
+            const int width = 60 + random.bounded(300);
+            const int maxLines = 1 + random.bounded(12);
+            const QString difference = differsFromWholeText(text, font, width, maxLines);
+            if (!difference.isEmpty())
+                differences.append(difference);
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(QString::number(differences.size()) + QStringLiteral(" differ:\n")
+                                                   + differences.mid(0, 5).join(QLatin1Char('\n'))));
+    }
+
+    // Past a few thousand characters of one script a layout shapes a run in
+    // parts: the lines there are still those of the whole text, where a
+    // kerning pair or an emoji sequence straddles two parts.
+    void fittedLinesFollowTheWholeTextThroughLongRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kerning pairs") << QStringLiteral("AV").repeated(6000);
+        QTest::newRow("kerning pairs in words") << QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAV ").repeated(500);
+        QTest::newRow("emoji sequences") << QStringLiteral("👨‍👩‍👧‍👦").repeated(1000);
+        QTest::newRow("Chinese, then numbers")
+            << QStringLiteral("一").repeated(5000) + QStringLiteral("1,234.56").repeated(1000);
+        QTest::newRow("two scripts")
+            << QStringLiteral("AV").repeated(3000) + QStringLiteral("汉") + QStringLiteral("AV").repeated(3000);
+        QTest::newRow("lines") << QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAVAVAV\n").repeated(400);
+    }
+    void fittedLinesFollowTheWholeTextThroughLongRuns()
+    {
+        QFETCH(QString, text);
+        QFont font;
+        font.setPixelSize(13);
+        for (const int width : {234, 290, 345}) {
+            const QString difference = differsFromWholeText(text, font, width, 200);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference.left(2000)));
+        }
+    }
+
+    // A line that starts with a number and is too short for it and what
+    // follows without a space: the number stays whole at the line's start
+    // (the line before ends in a ligature, a tab or an emoji, where a piece
+    // of the text laid out without what precedes it once broke after "1,").
+    void fittedLinesKeepANumberWhole_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("number");
+        const QString seventeen = QStringLiteral("一").repeated(17);
+        QTest::newRow("after a ligature") << "fi" + seventeen << "1,234.56";
+        QTest::newRow("a rate after a ligature") << "fi" + seventeen << "0.5%";
+        QTest::newRow("after a tab") << seventeen + "\t" << "1,234.56";
+        QTest::newRow("after an emoji") << "👍🏽" + seventeen.chopped(1) << "1,234.56";
+    }
+    void fittedLinesKeepANumberWhole()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, number);
+        QFont font;
+        font.setPixelSize(13);
+        const QString text = before + number + QStringLiteral("x").repeated(40);
+        for (const int maxLines : {3, 10}) {
+            const QStringList lines = Label::fittedLines(text, font, 234, maxLines);
+            QVERIFY2(lines.size() >= 2 && lines.at(1).startsWith(number), qPrintable(lines.join(QLatin1Char('|'))));
+            const QString difference = differsFromWholeText(text, font, 234, maxLines);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    // A message of 1 MB unfolds in 200 lines at the cost of those lines:
+    // what is laid out does not grow with what follows them, and stays
+    // within a few times the lines' own characters and a few of their
+    // neighbours each, whatever the text's shape.
+    void fittedLinesCostWhatTheirLinesCost_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("no spaces") << "x";
+        QTest::newRow("markup") << "<br>";
+        QTest::newRow("Chinese") << "一";
+        QTest::newRow("words") << "ab ";
+        QTest::newRow("line breaks") << "\n";
+        QTest::newRow("emoji") << "😀";
+        QTest::newRow("numbers") << "1,234.56";
+        QTest::newRow("a family") << "👨‍👩‍👧‍👦";
+    }
+    void fittedLinesCostWhatTheirLinesCost()
+    {
+        QFETCH(QString, unit);
+        const QString text = unit.repeated(1024 * 1024 / unit.size());
+        QFont font;
+        font.setPixelSize(13);
+        const int maxLines = 200;
+        const auto cost = [&](const QString &shown, QStringList *lines) {
+            const qint64 before = Label::charactersLaidOut();
+            *lines = Label::fittedLines(shown, font, 290, maxLines);
+            return Label::charactersLaidOut() - before;
+        };
+        QStringList lines;
+        const qint64 whole = cost(text, &lines);
+        QCOMPARE(lines.size(), maxLines);
+        qint64 shown = 0;
+        for (const QString &line : lines)
+            shown += line.size() + 1;
+        QVERIFY2(whole <= 8 * shown + 256 * maxLines,
+                 qPrintable(QStringLiteral("%1 laid out for %2 shown").arg(whole).arg(shown)));
+        QStringList fewer;
+        QCOMPARE(cost(text.left(64 * 1024), &fewer), whole);
+        QCOMPARE(fewer, lines);
     }
 
     // What fits, wraps, breaks into lines or is rich text is drawn as before;
