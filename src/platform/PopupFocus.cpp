@@ -75,16 +75,10 @@ void focusOn(QWidget *widget)
         widget->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace
-
-namespace PopupFocus {
-
+// The pop-up's first field that takes typing, in the order Tab visits them;
+// the chain runs through the whole window and comes back round.
 QWidget *firstTextInput(QWidget *popup)
 {
-    if (!popup)
-        return nullptr;
-    // In the order Tab visits them; the chain runs through the whole window
-    // and comes back round.
     QWidget *widget = popup->nextInFocusChain();
     for (int steps = 0; widget && widget != popup && steps < 100000; ++steps) {
         if (popup->isAncestorOf(widget) && takesTyping(widget))
@@ -93,6 +87,10 @@ QWidget *firstTextInput(QWidget *popup)
     }
     return nullptr;
 }
+
+} // namespace
+
+namespace PopupFocus {
 
 void popupShown(QWidget *popup)
 {

@@ -25,7 +25,4 @@ void popupShown(QWidget *popup);
 // or nowhere. A focus the app has since put elsewhere stays where it is.
 void popupClosing(QWidget *popup);
 
-// The text field popupShown() would focus in the pop-up, or none.
-QWidget *firstTextInput(QWidget *popup);
-
 } // namespace PopupFocus
