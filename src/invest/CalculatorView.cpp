@@ -170,7 +170,6 @@ CalculatorView *showCalculatorViewWithCau(ViewController *controller, Calculator
     if (!controller || !calculator)
         return calculator;
     calculator->showOverSuperView(controller->view(), true);
-    calculator->becomeFirstResponder();
     return calculator;
 }
 

@@ -42,9 +42,8 @@ InvestBtnStatusView::InvestBtnStatusView(QWidget *parent) : QWidget(parent)
     m_investButton->setFont(font);
     m_investButton->setTitleColor(Qt::white);
     m_investButton->setBackgroundColor(NvAppSkinColor::sharedInstance().buttongroundColor());
-    // Nothing can be bought before the first status arrives.
-    m_investButton->setTitle(QStringLiteral("立即投资"));
-    m_investButton->setEnabled(false);
+    // Nothing can be bought, nor named, before the first status arrives.
+    showUnknown();
     connect(m_investButton, &Button::touchUpInside, this, &InvestBtnStatusView::StatusBtnClick);
 
     setCalculatorActive(false);
@@ -71,10 +70,34 @@ void InvestBtnStatusView::setCalculatorActive(bool active)
 
 void InvestBtnStatusView::setBackgroundGrey() { m_investButton->setBackgroundColor(lightGrayColor()); }
 
+QString InvestBtnStatusView::unknownTitle() { return QStringLiteral("加载中…"); }
+
+void InvestBtnStatusView::showUnknown()
+{
+    m_statusKnown = false;
+    m_investButton->setEnabled(false);
+    m_investButton->setTitle(unknownTitle());
+    setBackgroundGrey();
+}
+
+bool InvestBtnStatusView::statusArrives()
+{
+    if (m_statusKnown)
+        return false;
+    // The bar as the theme draws it, under whatever the status sets; a status
+    // that names nothing leaves no "加载中…" behind.
+    m_statusKnown = true;
+    m_investButton->setBackgroundColor(NvAppSkinColor::sharedInstance().buttongroundColor());
+    if (m_investButton->title() == unknownTitle())
+        m_investButton->setTitle(QString());
+    return true;
+}
+
 void InvestBtnStatusView::setProductHasFullstatus(qint64 status)
 {
     // A count-down left over from an earlier load must not reopen a full product.
     stopCountDown();
+    const bool first = statusArrives();
     m_productStatus = status;
     m_investButton->setEnabled(false);
     QString title;
@@ -95,7 +118,12 @@ void InvestBtnStatusView::setProductHasFullstatus(qint64 status)
     case 11: title = QStringLiteral("募集中"); state = Button::Disabled; break;
     case 49: title = QStringLiteral("复审未通过"); break;
     case 59: title = QStringLiteral("管理员撤回"); break;
-    default: return; // 10 and unknown codes keep title and colour
+    default:
+        // 10 and unknown codes keep title and colour; a bar that had neither
+        // yet keeps the look of one that takes no taps.
+        if (first)
+            setBackgroundGrey();
+        return;
     }
     m_investButton->setTitle(title, state);
     setBackgroundGrey();
@@ -105,6 +133,7 @@ void InvestBtnStatusView::setUserStatus(qint64 status)
 {
     if (status != 6)
         stopCountDown();
+    const bool first = statusArrives();
     m_userStatus = status;
     switch (status) {
     case 1: m_investButton->setTitle(QStringLiteral("未登录")); break;
@@ -129,13 +158,17 @@ void InvestBtnStatusView::setUserStatus(qint64 status)
         m_investButton->setEnabled(false);
         setBackgroundGrey();
         break;
-    default: break;
+    default:
+        if (first)
+            setBackgroundGrey();
+        break;
     }
 }
 
 void InvestBtnStatusView::setBondStatus(qint64 status)
 {
     stopCountDown();
+    const bool first = statusArrives();
     if (status == 0) {
         m_investButton->setTitle(QStringLiteral("立即受让"));
         m_investButton->setEnabled(true);
@@ -143,13 +176,15 @@ void InvestBtnStatusView::setBondStatus(qint64 status)
         m_investButton->setTitle(QStringLiteral("转让完成"));
         m_investButton->setEnabled(false);
         setBackgroundGrey();
+    } else if (first) {
+        setBackgroundGrey();
     }
 }
 
 void InvestBtnStatusView::setUnavailable()
 {
     stopCountDown();
-    m_investButton->setEnabled(false);
+    showUnknown();
 }
 
 bool InvestBtnStatusView::isCountingDown() const { return m_countTimer && m_countTimer->isActive(); }

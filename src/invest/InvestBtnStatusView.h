@@ -23,6 +23,12 @@ public:
 // of a fully sold product, the user status of an open product (with the
 // count-down to the start of sales) and the status of a claim.
 //
+// Until the first status arrives (and again when the detail could not be
+// had) the bar knows nothing: the invest button looks as one that takes no
+// taps does (light grey), takes none, and reads unknownTitle(), never a
+// promise such as "立即投资". The first status brings the theme's colour back
+// before it applies its own look.
+//
 // The count-down runs towards a fixed moment on the app's clock, so late or
 // missed ticks never make it drift; it stops when another status is applied
 // and goes with the bar.
@@ -48,8 +54,13 @@ public:
     void setBondStatus(qint64 status);
     void setRemainTime(qint64 seconds) { m_remainTime = seconds; }
     // Nothing known about the product or claim (its detail did not load):
-    // the count-down stops and the invest button takes no taps.
+    // the count-down stops and the bar looks as before the first status.
     void setUnavailable();
+    // Whether a status has decided the bar's look since it was made or last
+    // made unavailable.
+    bool isStatusKnown() const { return m_statusKnown; }
+    // The invest button's title while no status is known.
+    static QString unknownTitle();
 
     qint64 ProductHasFullstatus() const { return m_productStatus; }
     qint64 UserStatus() const { return m_userStatus; }
@@ -80,6 +91,9 @@ private:
     void stopCountDown();
     void startCountDown();
     void setBackgroundGrey();
+    void showUnknown();
+    // Leaves the unknown look; answers whether the bar was in it.
+    bool statusArrives();
 
     Button *m_investButton = nullptr;
     Button *m_calculatButton = nullptr;
@@ -90,4 +104,5 @@ private:
     qint64 m_deadlineMs = 0;
     QPointer<RepeatingTimer> m_countTimer;
     bool m_calculatorActive = false;
+    bool m_statusKnown = false;
 };

@@ -4,6 +4,7 @@
 #include "Hud.h"
 #include "HudView.h"
 #include "NavigationController.h"
+#include "PopupFocus.h"
 #include "Settings.h"
 #include "TabBarController.h"
 #include "TableView.h"
@@ -74,9 +75,20 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched->parent() == this
-            && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        if (watched->parent() != this)
+            return false;
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
             updateVisibility();
+        // Every card and alert of the layer: its text field takes the focus
+        // when it appears, and the focus goes back when it goes (before the
+        // toolkit hands it to whatever follows in the tab chain).
+        if (!event->spontaneous() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            auto *popup = static_cast<QWidget *>(watched);
+            if (event->type() == QEvent::Show)
+                PopupFocus::popupShown(popup);
+            else
+                PopupFocus::popupClosing(popup);
+        }
         return false;
     }
 

@@ -14,7 +14,8 @@ class QAbstractAnimation;
 // 375x667 by default). From bottom to top it holds the root controller's
 // view, the views of modal presentations (full-window layers, newest on top),
 // the overlay layer (alerts, sheets, introduction pages: it covers the window
-// only while it has a visible child) and the HUD, which lets touches through.
+// only while it has a visible child; a child's text field takes the focus when
+// the child appears, see PopupFocus) and the HUD, which lets touches through.
 class Window : public QWidget
 {
     Q_OBJECT

@@ -37,7 +37,10 @@ QList<QObject *> networkProblemNib(QObject *)
     auto *label = new QLabel(view);
     label->setObjectName(QStringLiteral("networkProblemLabel"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #8a8f99; font-size: 15px;"));
+    // The theme's ordinary label grey: 5.1:1 on the view's #f2f2f2, where a
+    // paler grey stayed below what a person must be able to read.
+    label->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;")
+                             .arg(NvAppSkinColor::sharedInstance().labelNormalColor().name()));
     layout->addWidget(label);
 
     auto *button = new Button(QStringLiteral("重新加载"), view);

@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Nib.h"
+#include "platform/PopupFocus.h"
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
@@ -240,6 +241,7 @@ void ModalView::showOverSuperView(QWidget *view, bool animated)
     if (m_alpha < 1.0)
         captureUnderneath();
     QWidget::show();
+    PopupFocus::popupShown(this);
     if (animated)
         Animation::run(this, 0.2, [this](double p) { setAlpha(p); });
 }
@@ -251,6 +253,8 @@ void ModalView::dismiss(bool animated, std::function<void()> completion)
     if (m_dismissing)
         return;
     m_dismissing = true;
+    // The keyboard goes with the card's first frame of fading, not its last.
+    PopupFocus::popupClosing(this);
     auto finish = [this, completion, animated] {
         // Hidden but still owned by the view it was shown over, so that nothing leaks.
         hide();

@@ -23,6 +23,8 @@ public:
 // and out. Subclasses give it its frame and backdrop and pick the nib.
 // The fade is a cross-fade: while the alpha is below 1 a veil over the
 // modal view's children draws what lies beneath it at 1 - alpha.
+// Its first text field takes the keyboard focus when it shows, and the focus
+// goes back when it is dismissed (PopupFocus).
 class ModalView : public QWidget
 {
     Q_OBJECT

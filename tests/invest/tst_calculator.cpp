@@ -165,6 +165,30 @@ private Q_SLOTS:
         QCOMPARE(m_card->incomeLabel->text(), QStringLiteral("0.00"));
     }
 
+    // The card comes up ready for the amount, as the phone's keyboard comes
+    // up with it; closed, it gives the typing back to the field that had it.
+    void theCardTakesTheTypingAndGivesItBack()
+    {
+        auto *screenField = new TextField(m_screen->view());
+        screenField->setGeometry(20, 20, 200, 36);
+        screenField->show();
+        screenField->becomeFirstResponder();
+        QCOMPARE(m_screen->view()->focusWidget(), screenField);
+
+        show(100000, 12000);
+        QWidget *focus = m_screen->view()->focusWidget();
+        QCOMPARE(focus, static_cast<QWidget *>(m_card->investAmountTextField.data()));
+        QTest::keyClicks(focus, QStringLiteral("5000"));
+        QCOMPARE(m_card->investAmountTextField->text(), QStringLiteral("5000"));
+        QCOMPARE(m_card->incomeLabel->text(), QStringLiteral("600.00"));
+
+        QTest::mouseClick(m_card->closeButton, Qt::LeftButton, {}, m_card->closeButton->rect().center());
+        QCOMPARE(m_screen->view()->focusWidget(), screenField);
+        QVERIFY(screenField->isEditing());
+        QTest::keyClicks(m_screen->view()->focusWidget(), QStringLiteral("12"));
+        QCOMPARE(screenField->text(), QStringLiteral("12"));
+    }
+
     void closeRemovesTheCard()
     {
         show(100000, 12000);

@@ -3,6 +3,7 @@
 // stops with a new status or with the bar) and the taps it reports.
 #include "invest/InvestBtnStatusView.h"
 #include "invest/InvestScenes.h"
+#include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/MainQueue.h"
 #include "support/TestMain.h"
@@ -136,7 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("open") << qint64(0) << "立即受让" << true;
         QTest::newRow("transfer complete") << qint64(1) << "转让完成" << false;
-        QTest::newRow("other") << qint64(3) << "立即投资" << false;
+        // The first status, naming nothing: no title left over from before it.
+        QTest::newRow("other") << qint64(3) << "" << false;
     }
     void bondStatus()
     {
@@ -146,6 +148,73 @@ private Q_SLOTS:
         m_bar->setBondStatus(status);
         QCOMPARE(button()->currentTitle(), title);
         QCOMPARE(button()->isEnabled(), enabled);
+    }
+
+    // Before any status the bar promises nothing: the look of a button that
+    // takes no taps, none taken, and no title it does not know yet. The first
+    // status brings the theme's colour back under its own look; a detail that
+    // could not be had makes it know nothing again.
+    void beforeTheFirstStatus_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("open product") << "user 4" << "立即投资" << true << false;
+        QTest::newRow("open claim") << "bond 0" << "立即受让" << true << false;
+        QTest::newRow("counting down") << "user 6" << "" << false << false;
+        QTest::newRow("sold out") << "user 5" << "已售罄" << false << true;
+        QTest::newRow("claim transferred") << "bond 1" << "转让完成" << false << true;
+        QTest::newRow("full product") << "full 6" << "还款中" << false << true;
+        QTest::newRow("unknown full status") << "full 10" << "" << false << true;
+        QTest::newRow("unknown user status") << "user 42" << "" << false << true;
+        QTest::newRow("unknown claim status") << "bond 3" << "" << false << true;
+        QTest::newRow("detail unavailable") << "unavailable" << "加载中…" << false << true;
+    }
+    void beforeTheFirstStatus()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, title);
+        QFETCH(bool, enabled);
+        QFETCH(bool, grey);
+        const QColor theme = NvAppSkinColor::sharedInstance().buttongroundColor();
+        QVERIFY(theme != kGrey);
+        QVERIFY(!m_bar->isStatusKnown());
+        QVERIFY(!button()->isEnabled());
+        QCOMPARE(button()->currentTitle(), QStringLiteral("加载中…"));
+        QCOMPARE(button()->currentBackgroundColor(), kGrey);
+        Recorder recorder;
+        m_bar->setInvestBtnStatusViewDelegate(&recorder);
+        QTest::mouseClick(button(), Qt::LeftButton, {}, button()->rect().center());
+        QVERIFY(recorder.statuses.isEmpty());
+
+        const qint64 code = first.section(' ', 1).toLongLong();
+        if (first.startsWith("user"))
+            m_bar->setUserStatus(code);
+        else if (first.startsWith("bond"))
+            m_bar->setBondStatus(code);
+        else if (first.startsWith("full"))
+            m_bar->setProductHasFullstatus(code);
+        else
+            m_bar->setUnavailable();
+        QCOMPARE(m_bar->isStatusKnown(), first != "unavailable");
+        QCOMPARE(button()->currentTitle(), title);
+        QCOMPARE(button()->isEnabled(), enabled);
+        QCOMPARE(button()->currentBackgroundColor(), grey ? kGrey : theme);
+
+        // A detail that could not be had afterwards: nothing known again.
+        m_bar->setUnavailable();
+        QVERIFY(!m_bar->isStatusKnown());
+        QVERIFY(!button()->isEnabled());
+        QCOMPARE(button()->currentTitle(), QStringLiteral("加载中…"));
+        QCOMPARE(button()->currentBackgroundColor(), kGrey);
+        QVERIFY(!m_bar->isCountingDown());
+        // The next answer decides again, from the theme's colour.
+        m_bar->setUserStatus(4);
+        QCOMPARE(button()->currentTitle(), QStringLiteral("立即投资"));
+        QVERIFY(button()->isEnabled());
+        QCOMPARE(button()->currentBackgroundColor(), theme);
+        m_bar->setInvestBtnStatusViewDelegate(nullptr);
     }
 
     // One text a second, the last "00:00:00", then an enabled "立即投资"
@@ -212,7 +281,7 @@ private Q_SLOTS:
         QTest::newRow("full product") << 0 << "还款中";
         QTest::newRow("newcomers only") << 1 << "只有新手可投";
         QTest::newRow("claim complete") << 2 << "转让完成";
-        QTest::newRow("detail unavailable") << 3 << "0天00时00分04秒";
+        QTest::newRow("detail unavailable") << 3 << "加载中…";
     }
     void anotherStatusStopsTheCountDown()
     {

@@ -285,6 +285,58 @@ private Q_SLOTS:
         QCOMPARE(bar->barColor().alpha(), 0);
     }
 
+    // While the detail loads, the invest button promises nothing: drawn as a
+    // button that takes no taps, it takes none and names neither "立即投资"
+    // nor "立即受让", the same for a product and a claim. The answer then
+    // decides its title and look.
+    void investButtonBeforeTheAnswer_data()
+    {
+        QTest::addColumn<qint64>("moduleType");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("product") << qint64(0) << "立即投资";
+        QTest::newRow("claim") << qint64(1) << "立即受让";
+    }
+    void investButtonBeforeTheAnswer()
+    {
+        QFETCH(qint64, moduleType);
+        QFETCH(QString, title);
+        const QString path = moduleType == 0 ? kProductPath : kClaimPath;
+        const QJsonObject item = moduleType == 0 ? openProduct() : openClaim();
+        m_app->logOn();
+        m_app->openNavigation();
+        m_app->server().holdAnswers(path);
+        const auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
+        context->setString(item.value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        context->setString(item.value("id").toString(), QStringLiteral("bondId"));
+        auto *detail = qobject_cast<ProductDetailVC *>(
+            ProductPageJumpMethod::jumpToProductDetailFromVC(m_app->root, moduleType, QString()));
+        QVERIFY(detail);
+        QVERIFY(waitUntil([&] { return m_app->server().heldCount() == 1; }));
+        flushEvents();
+
+        Button *button = investButton(detail);
+        QVERIFY(button->isVisible());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->currentTitle(), QStringLiteral("加载中…"));
+        // Drawn in the light grey of the buttons that take no taps.
+        const QColor grey = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+        const QImage loading = button->grab().toImage();
+        QCOMPARE(loading.pixelColor(3, 3).rgb(), grey.rgb());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        flushEvents();
+        QCOMPARE(m_app->requestCount(kSecurityPath), 0);
+        QCOMPARE(m_app->visible(), static_cast<ViewController *>(detail));
+
+        m_app->server().releaseHeld();
+        QVERIFY(waitUntil([&] { return !detail->logId().isEmpty(); }));
+        QCOMPARE(button->currentTitle(), title);
+        QVERIFY(button->isEnabled());
+        const QImage loaded = button->grab().toImage();
+        QCOMPARE(loaded.pixelColor(3, 3).rgb(), QColor(0x56, 0x87, 0xbe).rgb());
+        tapInvest(detail);
+        QVERIFY(waitUntil([&] { return m_app->requestCount(kSecurityPath) == 1 && investButton(detail)->isEnabled(); }));
+    }
+
     // A reload that fails after a good one leaves no button that could buy either.
     void failedReloadDisablesTheButton()
     {

@@ -860,6 +860,46 @@ private Q_SLOTS:
         QVERIFY(pay && pay->isVisible());
     }
 
+    // The pay-password card comes up ready for the password, as the phone's
+    // keyboard comes up with it: what a person types lands in its field.
+    // Once the card has gone, nothing typed reaches its hidden field, nor a
+    // field of the form nobody chose (the amount).
+    void payPasswordCardTakesTheTyping()
+    {
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        TenderTableView *form = screen->tableView();
+        TextField *amount = form->textCell()->inputMoney();
+        type(amount, QStringLiteral("5000"));
+        for (int round = 0; round < 2; ++round) {
+            tap(form->confirmView()->confirm());
+            auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
+            QVERIFY(card);
+            tap(card->confirmButton());
+            auto *pay = Window::instance()->findChild<PayPasswordView *>();
+            QVERIFY(pay && pay->isVisible());
+            QWidget *focus = Window::instance()->focusWidget();
+            QCOMPARE(focus, static_cast<QWidget *>(pay->passwordTextField()));
+            QTest::keyClicks(focus, kPayPassword);
+            QCOMPARE(pay->passwordTextField()->text(), kPayPassword);
+
+            tap(pay->cancelBtn());
+            QVERIFY(!pay->isVisible());
+            // Back where it was (the form's table the tap went through), not
+            // to a field: what is typed now changes nothing.
+            QWidget *after = Window::instance()->focusWidget();
+            QVERIFY2(!qobject_cast<QLineEdit *>(after), after ? qPrintable(after->objectName()) : "");
+            QVERIFY(!pay->isAncestorOf(after));
+            if (after)
+                QTest::keyClicks(after, QStringLiteral("99"));
+            QCOMPARE(pay->passwordTextField()->text(), QString());
+            QCOMPARE(amount->text(), QStringLiteral("5000"));
+            QCOMPARE(top(), static_cast<ViewController *>(screen));
+        }
+    }
+
     // The amount is whole yuan: typing a fraction does not multiply it.
     void amountWithFractionStaysWhole()
     {

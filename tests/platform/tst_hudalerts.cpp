@@ -5,6 +5,7 @@
 #include "platform/HudView.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextField.h"
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 #include "platform/Label.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -41,6 +43,28 @@ private:
         Window::instance()->setRootViewController(new ViewController);
         Window::instance()->show();
         QCOMPARE(Window::instance()->size(), size);
+    }
+
+    // A field on the screen under the pop-ups, holding the focus as a form
+    // being filled in does.
+    static TextField *screenField()
+    {
+        QWidget *screen = Window::instance()->rootViewController()->view();
+        auto *field = new TextField(screen);
+        field->setObjectName(QStringLiteral("screenField"));
+        field->setGeometry(20, 100, 200, 36);
+        field->show();
+        field->becomeFirstResponder();
+        return field;
+    }
+
+    static QWidget *windowFocus() { return Window::instance()->focusWidget(); }
+
+    // Focus events come only to the active window, as keys do.
+    static bool activeWindow()
+    {
+        Window::instance()->activateWindow();
+        return QTest::qWaitForWindowActive(Window::instance());
     }
 
 private Q_SLOTS:
@@ -355,6 +379,151 @@ private Q_SLOTS:
         flushDeletions();
         QVERIFY(guard.isNull());
         QVERIFY(!Window::instance()->overlayLayer()->isVisible());
+    }
+
+    // A card laid on the overlay takes the typing into its first field that
+    // can take it, in the order Tab visits them; one with none leaves the
+    // focus with the screen.
+    void aPopUpsFieldTakesTheFocus_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // name:kind, in the order they are made
+        QTest::addColumn<QString>("focused"); // empty: the screen's field keeps it
+        QTest::newRow("one field") << QStringList{"password:line"} << "password";
+        QTest::newRow("the first of two") << QStringList{"amount:line", "code:line"} << "amount";
+        QTest::newRow("none that takes typing")
+            << QStringList{"disabled:disabled", "readOnly:readonly", "hidden:hidden"} << "";
+        QTest::newRow("past those that take none")
+            << QStringList{"disabled:disabled", "readOnly:readonly", "hidden:hidden", "name:line"} << "name";
+        QTest::newRow("a text view") << QStringList{"note:text"} << "note";
+        QTest::newRow("no field at all") << QStringList{} << "";
+    }
+    void aPopUpsFieldTakesTheFocus()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QString, focused);
+        QVERIFY(activeWindow());
+        TextField *underneath = screenField();
+        QCOMPARE(windowFocus(), underneath);
+
+        auto *card = new QWidget;
+        card->setObjectName(QStringLiteral("card"));
+        auto *ok = new Button(QStringLiteral("确定"), card);
+        ok->setGeometry(0, 120, 100, 40);
+        int y = 0;
+        for (const QString &field : std::as_const(fields)) {
+            const QString name = field.section(':', 0, 0);
+            const QString kind = field.section(':', 1);
+            QWidget *made = nullptr;
+            if (kind == "text") {
+                made = new QPlainTextEdit(card);
+            } else {
+                auto *line = new TextField(card);
+                line->setEnabled(kind != "disabled");
+                line->setReadOnly(kind == "readonly");
+                line->setVisible(kind != "hidden");
+                made = line;
+            }
+            made->setObjectName(name);
+            made->setGeometry(10, y, 200, 30);
+            y += 30;
+        }
+        Window::instance()->addOverlay(card);
+        QVERIFY(card->isVisible());
+
+        QWidget *expected = focused.isEmpty() ? underneath : card->findChild<QWidget *>(focused);
+        QVERIFY(expected);
+        QCOMPARE(windowFocus(), expected);
+        // What a person types goes there.
+        QTest::keyClicks(windowFocus(), QStringLiteral("1357"));
+        if (auto *line = qobject_cast<QLineEdit *>(expected))
+            QCOMPARE(line->text(), QStringLiteral("1357"));
+        else
+            QCOMPARE(qobject_cast<QPlainTextEdit *>(expected)->toPlainText(), QStringLiteral("1357"));
+        if (expected != underneath)
+            QVERIFY(underneath->text().isEmpty());
+        delete card;
+    }
+
+    // When the card goes, the focus goes back where it was if that can still
+    // take it, else nowhere: never to a field the card hid, nor to whatever
+    // follows in the tab chain of the screen beneath.
+    void theFocusGoesBackWhenThePopUpGoes_data()
+    {
+        QTest::addColumn<QString>("before"); // what had the focus when the card came
+        QTest::addColumn<QString>("meanwhile"); // what happened while it was up
+        QTest::addColumn<QString>("after"); // where the focus is once it has gone
+        QTest::newRow("back to the screen's field") << "screen field" << "" << "screen field";
+        QTest::newRow("nothing had it") << "nothing" << "" << "nothing";
+        QTest::newRow("the screen's field went") << "screen field" << "field hidden" << "nothing";
+        QTest::newRow("the screen's field was disabled") << "screen field" << "field disabled" << "nothing";
+        QTest::newRow("the app moved it on") << "screen field" << "other field focused" << "other field";
+        QTest::newRow("a card over the card") << "screen field" << "second card over it" << "screen field";
+    }
+    void theFocusGoesBackWhenThePopUpGoes()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, after);
+        QVERIFY(activeWindow());
+        QWidget *screen = Window::instance()->rootViewController()->view();
+        TextField *underneath = screenField();
+        // Next in the tab chain after the card's field: where the toolkit
+        // would put the focus of a widget that hides.
+        auto *other = new TextField(screen);
+        other->setObjectName(QStringLiteral("otherField"));
+        other->setGeometry(20, 150, 200, 36);
+        other->show();
+        if (before == "nothing")
+            underneath->resignFirstResponder();
+        QCOMPARE(windowFocus(), before == "nothing" ? nullptr : static_cast<QWidget *>(underneath));
+
+        auto makeCard = [](const char *name) {
+            auto *card = new QWidget;
+            card->setObjectName(QLatin1String(name));
+            auto *field = new TextField(card);
+            field->setObjectName(QStringLiteral("cardField"));
+            field->setGeometry(10, 10, 200, 30);
+            return card;
+        };
+        QWidget *card = makeCard("card");
+        auto *cardField = card->findChild<TextField *>(QStringLiteral("cardField"));
+        Window::instance()->addOverlay(card);
+        QCOMPARE(windowFocus(), cardField);
+        QVERIFY(cardField->isEditing());
+
+        if (meanwhile == "field hidden") {
+            underneath->hide();
+        } else if (meanwhile == "field disabled") {
+            underneath->setEnabled(false);
+        } else if (meanwhile == "other field focused") {
+            other->becomeFirstResponder();
+        } else if (meanwhile == "second card over it") {
+            QWidget *second = makeCard("second");
+            Window::instance()->addOverlay(second);
+            QCOMPARE(windowFocus(), second->findChild<QWidget *>(QStringLiteral("cardField")));
+            second->hide();
+            // Back in the first card, not under it.
+            QCOMPARE(windowFocus(), cardField);
+            delete second;
+        }
+
+        card->hide();
+        QWidget *expected = after == "screen field" ? underneath : after == "other field" ? other : nullptr;
+        QCOMPARE(windowFocus(), expected);
+        QVERIFY(!cardField->isEditing());
+        // Keys typed now reach no hidden field and no field the person did not choose.
+        if (QWidget *focus = windowFocus())
+            QTest::keyClicks(focus, QStringLiteral("24"));
+        QCOMPARE(cardField->text(), QString());
+        QCOMPARE(underneath->text(), after == "screen field" ? QStringLiteral("24") : QString());
+        QCOMPARE(other->text(), after == "other field" ? QStringLiteral("24") : QString());
+
+        // Shown again, the card takes it again, and gives it back again.
+        Window::instance()->addOverlay(card);
+        QCOMPARE(windowFocus(), cardField);
+        card->hide();
+        QCOMPARE(windowFocus(), expected);
+        delete card;
     }
 
     void alertButtonsWorkByTap()

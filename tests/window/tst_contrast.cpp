@@ -335,6 +335,57 @@ private Q_SLOTS:
                 .save(QStringLiteral("%1/bar_%2_%3_retried.png").arg(dir, QString::fromLatin1(size), claim ? "claim" : "product"));
     }
 
+    // The retry view's "网络不给力哦！" on every failed screen reads as text a
+    // person must read: 4.5:1 against the view's pale grey, measured on what
+    // the window shows (its darkest drawn pixel, against what lies behind
+    // each glyph).
+    void failureMessageReads_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<bool>("claim");
+        QTest::addColumn<QString>("path");
+        for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
+            QTest::addRow("%s product detail cut", size.constData()) << size << false << QStringLiteral("/app/invest/detail.html");
+            QTest::addRow("%s claim detail cut", size.constData()) << size << true << QStringLiteral("/app/bond/detail.html");
+        }
+    }
+    void failureMessageReads()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(bool, claim);
+        QFETCH(QString, path);
+        start(size);
+        m_proxy->cut(path, 0.5);
+        ProductDetailVC *detail = openDetail(claim);
+        QVERIFY(detail);
+        QVERIFY(waitUntil([&] { return detail->networkProblemView() && detail->networkProblemView()->isVisible(); }));
+        settleWindow();
+        QLabel *label = detail->networkProblemView()->networkProblemLabel;
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("网络不给力哦！"));
+
+        const QImage shown = windowPicture(Window::instance());
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!dir.isEmpty())
+            shown.save(QStringLiteral("%1/failure_%2_%3.png").arg(dir, QString::fromLatin1(size), claim ? "claim" : "product"));
+        // The same window with the text drawn in no colour: what lies behind it.
+        const QString given = label->styleSheet();
+        const QImage behind = pictureWith([&] { label->setStyleSheet(given + QStringLiteral(" color: transparent;")); },
+                                          [&] { label->setStyleSheet(given); });
+        const QRect glyphs = changedBox(shown, behind, inWindow(label));
+        QVERIFY2(glyphs.width() >= 40 && glyphs.height() >= 8, qPrintable(QStringLiteral("%1x%2").arg(glyphs.width()).arg(glyphs.height())));
+        QColor ink;
+        for (int y = glyphs.top(); y <= glyphs.bottom(); ++y) {
+            for (int x = glyphs.left(); x <= glyphs.right(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (!ink.isValid() || luminance(c) < luminance(ink))
+                    ink = c;
+            }
+        }
+        const WorstContrast worst = worstContrast(ink, behind, glyphs);
+        QVERIFY2(worst.ratio >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(ink.name(), worst.describe())));
+    }
+
     // The selection's colours, in every colour group, read at 4.5:1.
     void selectionColoursRead()
     {
