@@ -157,6 +157,7 @@ AutoTenderHomepageVC::AutoTenderHomepageVC(QObject *parent) : NVRootViewControll
 void AutoTenderHomepageVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     setTitle(QStringLiteral("自动投标"));
     view()->setAutoFillBackground(true);
     AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
@@ -185,15 +186,29 @@ void AutoTenderHomepageVC::viewWillAppear(bool animated)
 
 void AutoTenderHomepageVC::requestData()
 {
+    // Only the newest request counts (an appearance and a retry may overlap).
+    const quint64 serial = ++m_requestSerial;
     QPointer<AutoTenderHomepageVC> self(this);
-    UserService::getUserInfoCallBack([self](const std::optional<AccountModel> &account, const NvAppError &error) {
-        if (!self || error.errCode() != 1 || !account)
+    // The error has shown its message. Settings on show stay; before the
+    // first, the switch would show a state nobody knows.
+    const auto failed = [self] {
+        if (!self->m_loaded)
+            self->showNetworkProblemView();
+    };
+    UserService::getUserInfoCallBack([self, serial, failed](const std::optional<AccountModel> &account, const NvAppError &error) {
+        if (!self || serial != self->m_requestSerial)
             return;
+        if (error.errCode() != 1 || !account)
+            return failed();
         self->m_viewModel.takeAccount(*account);
         self->m_tableView->loadDataWithViewModel(&self->m_viewModel);
-        UserService::getAutoTenderDetailWithResult([self](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-            if (!self || error.errCode() != 1 || !settings)
+        UserService::getAutoTenderDetailWithResult([self, serial, failed](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
+            if (!self || serial != self->m_requestSerial)
                 return;
+            if (error.errCode() != 1 || !settings)
+                return failed();
+            self->m_loaded = true;
+            self->dismissNetwrokProblemView();
             self->m_viewModel.takeSettings(*settings);
             self->m_tableView->loadDataWithViewModel(&self->m_viewModel);
         });

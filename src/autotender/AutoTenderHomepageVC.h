@@ -69,6 +69,7 @@ private:
 // The auto-tender home: the balance, the status switch, the saved parameters
 // and the bid log; the escrow authorisation when the account lacks it.
 class AutoTenderHomepageVC : public NVRootViewController,
+                             public NVRootViewControllerDelegate,
                              public AutoTenderHomepageDelegate,
                              public NormalAlertViewDelegate,
                              public NVPaysDelegate
@@ -93,6 +94,7 @@ public:
     void paysResult(const QVariantMap &result, qint32 remark) override;
 
     void requestData();
+    void requestNow() override { requestData(); }
 
 protected:
     void viewDidLoad() override;
@@ -105,4 +107,6 @@ private:
     qint64 m_authorizated = 0;
     AutoTenderHomepageTableViewViewModel m_viewModel;
     AutoTenderHomepageTableView *m_tableView = nullptr;
+    bool m_loaded = false;
+    quint64 m_requestSerial = 0;
 };

@@ -112,6 +112,7 @@ AutoTenderParamsSettingDetailVC::AutoTenderParamsSettingDetailVC(QObject *parent
 void AutoTenderParamsSettingDetailVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     view()->setAutoFillBackground(true);
     AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
     m_tableView = new AutoTenderParamsDetailTableView(view());
@@ -137,10 +138,21 @@ void AutoTenderParamsSettingDetailVC::viewWillAppear(bool animated)
 
 void AutoTenderParamsSettingDetailVC::getDataFromServer()
 {
+    // Only the newest request counts (an appearance and a retry may overlap).
+    const quint64 serial = ++m_requestSerial;
     QPointer<AutoTenderParamsSettingDetailVC> self(this);
-    UserService::getAutoTenderDetailWithResult([self](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-        if (!self || error.errCode() != 1 || !settings || !self->m_tableView)
+    UserService::getAutoTenderDetailWithResult([self, serial](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
+        if (!self || serial != self->m_requestSerial || !self->m_tableView)
             return;
+        if (error.errCode() != 1 || !settings) {
+            // The error has shown its message; settings on show stay, but
+            // empty rows would read as settings that say nothing.
+            if (!self->m_loaded)
+                self->showNetworkProblemView();
+            return;
+        }
+        self->m_loaded = true;
+        self->dismissNetwrokProblemView();
         self->m_tableView->loadDataWithViewModel(AutoTenderParamsDetailTableViewViewModel(*settings));
     });
 }

@@ -61,7 +61,9 @@ private:
 };
 
 // The saved automatic-investing parameters, read-only, with the way to edit them.
-class AutoTenderParamsSettingDetailVC : public NVRootViewController, public AutoTenderParamsDetailDelegate
+class AutoTenderParamsSettingDetailVC : public NVRootViewController,
+                                        public NVRootViewControllerDelegate,
+                                        public AutoTenderParamsDetailDelegate
 {
     Q_OBJECT
 public:
@@ -69,6 +71,7 @@ public:
 
     AutoTenderParamsDetailTableView *tableView() const { return m_tableView; }
     void sureToEditAutoTenderParams() override;
+    void requestNow() override { getDataFromServer(); }
 
 protected:
     void viewDidLoad() override;
@@ -79,4 +82,6 @@ private:
     void getDataFromServer();
 
     AutoTenderParamsDetailTableView *m_tableView = nullptr;
+    bool m_loaded = false;
+    quint64 m_requestSerial = 0;
 };

@@ -201,6 +201,7 @@ AutoTenderParamsSettingVC::AutoTenderParamsSettingVC(QObject *parent) : NVRootVi
 void AutoTenderParamsSettingVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     setTitle(QStringLiteral("自动投资"));
     view()->setAutoFillBackground(true);
     AutoTenderLook::setFillColor(view(), NvAppSkinColor::sharedInstance().backgroundColor());
@@ -221,14 +222,28 @@ void AutoTenderParamsSettingVC::viewDidLayoutSubviews()
 
 void AutoTenderParamsSettingVC::getDataFromSever()
 {
+    // Only the newest request counts (a retry's answer is the one to show).
+    const quint64 serial = ++m_requestSerial;
     QPointer<AutoTenderParamsSettingVC> self(this);
-    UserService::getUserInfoCallBack([self](const std::optional<AccountModel> &account, const NvAppError &error) {
-        if (!self || error.errCode() != 1 || !account)
+    // The error has shown its message; without the settings and the balance
+    // the form has nothing to start from.
+    const auto failed = [self] {
+        if (!self->m_loaded)
+            self->showNetworkProblemView();
+    };
+    UserService::getUserInfoCallBack([self, serial, failed](const std::optional<AccountModel> &account, const NvAppError &error) {
+        if (!self || serial != self->m_requestSerial)
             return;
+        if (error.errCode() != 1 || !account)
+            return failed();
         const QString money = FormatNumber::stringFormatNumberWithFloat(account->useMoney);
-        UserService::getAutoTenderDetailWithResult([self, money](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-            if (!self || error.errCode() != 1 || !settings || !self->m_tableView)
+        UserService::getAutoTenderDetailWithResult([self, serial, failed, money](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
+            if (!self || serial != self->m_requestSerial || !self->m_tableView)
                 return;
+            if (error.errCode() != 1 || !settings)
+                return failed();
+            self->m_loaded = true;
+            self->dismissNetwrokProblemView();
             AutoTenderSettingTableViewViewModel viewModel(*settings);
             viewModel.userMoneyStr = money;
             self->m_tableView->loadViewModel(viewModel);

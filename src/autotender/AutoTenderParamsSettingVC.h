@@ -81,7 +81,9 @@ private:
 
 // The auto-tender parameter form: set up automatic investing (through the
 // signed page) or edit saved settings (JSON call).
-class AutoTenderParamsSettingVC : public NVRootViewController, public AutoTenderSettingTableViewDelegate
+class AutoTenderParamsSettingVC : public NVRootViewController,
+                                  public NVRootViewControllerDelegate,
+                                  public AutoTenderSettingTableViewDelegate
 {
     Q_OBJECT
     Q_PROPERTY(bool isEdit READ isEdit WRITE setIsEdit)
@@ -94,6 +96,7 @@ public:
     // The signed page opened last (setup mode).
 
     void saveForEditAutoTenderParams(const AutoTenderSettingParamsRequestModel &request) override;
+    void requestNow() override { getDataFromSever(); }
 
 protected:
     void viewDidLoad() override;
@@ -104,4 +107,6 @@ private:
 
     bool m_isEdit = false;
     AutoTenderSettingTableView *m_tableView = nullptr;
+    bool m_loaded = false;
+    quint64 m_requestSerial = 0;
 };

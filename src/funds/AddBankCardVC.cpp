@@ -42,6 +42,7 @@ AddBankCardVC::AddBankCardVC(QObject *parent) : NVRootViewController(parent) {}
 void AddBankCardVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     QWidget *root = view();
     FundsLook::paintBackground(root);
     m_realNameLabel = FundsLook::detailLabel(root, QStringLiteral("realNameLabel"));
@@ -87,10 +88,19 @@ void AddBankCardVC::viewDidLoad()
 
 void AddBankCardVC::requestData()
 {
+    // Only the newest request counts: its session is the one the server keeps.
+    const quint64 serial = ++m_requestSerial;
     QPointer<AddBankCardVC> self(this);
-    UserService::initToAddBank([self](const std::optional<ToAddBankCardList> &model, const NvAppError &error) {
-        if (!self || error.errCode() != 1 || !model)
+    UserService::initToAddBank([self, serial](const std::optional<ToAddBankCardList> &model, const NvAppError &error) {
+        if (!self || serial != self->m_requestSerial)
             return;
+        if (error.errCode() != 1 || !model) {
+            // The error has shown its message.
+            if (!self->m_bankListModel)
+                self->showNetworkProblemView();
+            return;
+        }
+        self->dismissNetwrokProblemView();
         self->m_bankListModel = model;
         self->m_realNameLabel->setText(model->realName);
         self->m_sessionID = model->sessionId;

@@ -17,8 +17,12 @@ class TextField;
 
 // The older binding form: a bank and an area picked from lists, the card
 // number typed once, under the one-time session of "/app/account/toAddBank.html".
-// The live form is VTQAddBankCardVC; only its route leads here.
-class AddBankCardVC : public NVRootViewController, public TextFieldDelegate, public PickerViewDelegate
+// The live form is VTQAddBankCardVC; only its route leads here. Without the
+// bank list nothing can be bound: a failed load lays the retry view over it.
+class AddBankCardVC : public NVRootViewController,
+                      public NVRootViewControllerDelegate,
+                      public TextFieldDelegate,
+                      public PickerViewDelegate
 {
     Q_OBJECT
 public:
@@ -30,6 +34,7 @@ public:
 
     bool shouldChangeCharactersInRange(TextField *field, int location, int length, const QString &replacement) override;
     void pickerViewClickAtIndex(PickerView *picker) override;
+    void requestNow() override { requestData(); }
 
     QLabel *realNameLabel() const { return m_realNameLabel; }
     Button *bankButton() const { return m_selectBankButton; }
@@ -49,6 +54,7 @@ private:
     std::optional<ToAddBankCardList> m_bankListModel;
     std::optional<ToAddBankCardModel> m_bankSelectModel;
     QString m_sessionID;
+    quint64 m_requestSerial = 0;
     bool m_isArea = false;
     QPointer<PickerView> m_myPickerView;
     QVariantList m_areaArray;

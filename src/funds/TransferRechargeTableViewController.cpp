@@ -19,6 +19,7 @@ TransferRechargeTableViewController::TransferRechargeTableViewController(QObject
 void TransferRechargeTableViewController::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     QWidget *root = view();
     FundsLook::paintBackground(root);
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
@@ -94,10 +95,21 @@ void TransferRechargeTableViewController::viewWillAppear(bool animated)
 
 void TransferRechargeTableViewController::requestData()
 {
+    // Only the newest request counts (an appearance and a retry may overlap).
+    const quint64 serial = ++m_requestSerial;
     QPointer<TransferRechargeTableViewController> self(this);
-    P2PFundsService::transfermoneyWithresult([self](const std::optional<QJsonObject> &data, const NvAppError &error) {
-        if (self && error.errCode() == 1)
+    P2PFundsService::transfermoneyWithresult([self, serial](const std::optional<QJsonObject> &data, const NvAppError &error) {
+        if (!self || serial != self->m_requestSerial)
+            return;
+        if (error.errCode() == 1) {
+            self->dismissNetwrokProblemView();
             self->fill(data.value_or(QJsonObject()));
+            return;
+        }
+        // The error has shown its message; an account on show stays, but
+        // empty labels would name no account to transfer to.
+        if (!self->m_filled)
+            self->showNetworkProblemView();
     });
 }
 
@@ -115,4 +127,5 @@ void TransferRechargeTableViewController::fill(const QJsonObject &data)
     m_name->setText(QStringLiteral("收款方户名: %1").arg(text("realname")));
     m_code->setText(QStringLiteral("收款方账号: %1").arg(text("banknum")));
     m_bankName->setText(QStringLiteral("收款开户行: %1").arg(text("address")));
+    m_filled = true;
 }

@@ -8,13 +8,15 @@ class QLabel;
 
 // Recharge by ordinary bank transfer: the payee account the server names
 // ("/app/account/transfermoney.html"), asked for on every appearance. Display only.
-class TransferRechargeTableViewController : public NVRootViewController
+// A load that fails before any account was shown lays the retry view over the page.
+class TransferRechargeTableViewController : public NVRootViewController, public NVRootViewControllerDelegate
 {
     Q_OBJECT
 public:
     explicit TransferRechargeTableViewController(QObject *parent = nullptr);
 
     void requestData();
+    void requestNow() override { requestData(); }
     // Fills the labels from an answer's data.
     void fill(const QJsonObject &data);
 
@@ -38,4 +40,6 @@ private:
     QLabel *m_name = nullptr;
     QLabel *m_code = nullptr;
     QLabel *m_bankName = nullptr;
+    bool m_filled = false;
+    quint64 m_requestSerial = 0;
 };

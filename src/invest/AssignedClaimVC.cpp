@@ -9,11 +9,12 @@
 
 #include <QPointer>
 
-AssignedClaimVC::AssignedClaimVC(QObject *parent) : ViewController(parent) {}
+AssignedClaimVC::AssignedClaimVC(QObject *parent) : NVRootViewController(parent) {}
 
 void AssignedClaimVC::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     m_tableView = new AssignedClaimTableView(view());
     m_tableView->setGeometry(view()->rect());
     m_tableView->show();
@@ -29,11 +30,25 @@ void AssignedClaimVC::viewDidLoad()
         m_requestModel.borrowTenderId = m_model->borrowTenderId;
     }
     m_tableView->setTableViewDelegate(this);
+    requestTerms();
+}
 
+void AssignedClaimVC::requestTerms()
+{
+    // Only the newest request counts: its token is the one the server keeps.
+    const quint64 serial = ++m_termsSerial;
     QPointer<AssignedClaimVC> self(this);
-    P2PFundsService::toAddBondWitResult([self](const std::optional<BondToAddBondModel> &terms, const NvAppError &error) {
-        if (!self || error.errCode() != 1 || !terms)
+    P2PFundsService::toAddBondWitResult([self, serial](const std::optional<BondToAddBondModel> &terms, const NvAppError &error) {
+        if (!self || serial != self->m_termsSerial)
             return;
+        if (error.errCode() != 1 || !terms) {
+            // The error has shown its message; without terms nothing can be
+            // listed, and the form would only say "----".
+            if (!self->m_tableView->viewModel())
+                self->showNetworkProblemView();
+            return;
+        }
+        self->dismissNetwrokProblemView();
         const Holding holding = self->m_model.value_or(Holding{});
         AssignedClaimTableViewViewModel viewModel(*terms, holding.remainMoney, holding.name);
         self->m_requestModel.sessionId = terms->sessionId;

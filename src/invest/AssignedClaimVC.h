@@ -2,7 +2,7 @@
 
 #include "AssignedClaimTableView.h"
 #include "api/requests/DoAddBondRequestModel.h"
-#include "platform/ViewController.h"
+#include "ui/NVRootViewController.h"
 
 #include <QVariant>
 
@@ -13,8 +13,11 @@
 // row of the transferable page); the listing terms and the one-time token
 // come from "/app/bond/toAddBond.html", the offer goes to
 // "/app/bond/doAddBond.html". A failed listing answers a fresh token, which
-// the next submission sends.
-class AssignedClaimVC : public ViewController, public AssignedClaimTableViewDelegate
+// the next submission sends. Terms that failed to load leave the form
+// unusable under the retry view.
+class AssignedClaimVC : public NVRootViewController,
+                        public NVRootViewControllerDelegate,
+                        public AssignedClaimTableViewDelegate
 {
     Q_OBJECT
 public:
@@ -40,6 +43,10 @@ public:
     void doAddBondDelegateWithViewModel(const AssignedClaimTableViewViewModel &viewModel) override;
     void clickProtrcolUrlButton(const QString &url) override;
 
+    // Asks for the listing terms and the one-time token.
+    void requestTerms();
+    void requestNow() override { requestTerms(); }
+
 protected:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -48,4 +55,5 @@ private:
     AssignedClaimTableView *m_tableView = nullptr;
     std::optional<Holding> m_model;
     DoAddBondRequestModel m_requestModel;
+    quint64 m_termsSerial = 0;
 };

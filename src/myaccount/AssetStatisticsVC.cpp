@@ -11,6 +11,7 @@ AssetStatisticsVC::AssetStatisticsVC(QObject *parent) : NVRootViewController(par
 void AssetStatisticsVC::viewDidLoad()
 {
     NVRootViewController::viewDidLoad();
+    setNvRootViewControllerDelegate(this);
     m_tableView = new AccountOverviewTableView(view());
     m_tableView->setAccountOverviewTableViewDelegate(this);
     m_bottomView = new AccountOverviewBottom(view());
@@ -38,16 +39,24 @@ void AssetStatisticsVC::viewWillAppear(bool animated)
 
 void AssetStatisticsVC::getDataFromServer()
 {
+    // Only the newest request counts: an older answer arriving late would
+    // show figures that are no longer current, or a failure already retried.
+    const quint64 serial = ++m_requestSerial;
     QPointer<AssetStatisticsVC> self(this);
-    UserService::getUserInfoCallBack([self](const std::optional<AccountModel> &model, const NvAppError &error) {
-        if (!self || !self->m_tableView)
+    UserService::getUserInfoCallBack([self, serial](const std::optional<AccountModel> &model, const NvAppError &error) {
+        if (!self || !self->m_tableView || serial != self->m_requestSerial)
             return;
-        // An answer whose data do not map gives no figure: like a failed one,
-        // it leaves the figures on show (or none, before the first).
-        if (error.isSuccess() && model)
+        if (error.isSuccess() && model) {
+            self->dismissNetwrokProblemView();
             self->m_tableView->loadViewModel(AccountOverviewViewModel::initWithModel(model));
-        else
-            self->m_tableView->showIfTempViewModel();
+            return;
+        }
+        // An answer whose data do not map gives no figure: like a failed one,
+        // it leaves the figures on show; with none on show yet the screen
+        // would say only "----", so the retry view says what happened.
+        self->m_tableView->showIfTempViewModel();
+        if (!self->m_tableView->viewModel())
+            self->showNetworkProblemView();
     });
 }
 

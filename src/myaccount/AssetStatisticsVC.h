@@ -9,8 +9,10 @@
 // Asset statistics: the ring of available, frozen and to-be-collected
 // amounts around the total, a row per part, and recharge and withdraw with
 // the same checks as on the account tab. Loads on every appearance and on
-// pull-down.
+// pull-down; a load that fails before any figure came lays the retry view
+// over the screen.
 class AssetStatisticsVC : public NVRootViewController,
+                          public NVRootViewControllerDelegate,
                           public AccountOverviewTableViewDelegate,
                           public AccountOverviewBottomDelegate
 {
@@ -22,6 +24,7 @@ public:
     AccountOverviewBottom *bottomView() const { return m_bottomView; }
 
     void getDataFromServer();
+    void requestNow() override { getDataFromServer(); }
 
     void accountOverviewTableViewRequestNewData(AccountOverviewTableView *table) override;
     void leftButtonClick(Button *button) override;
@@ -35,4 +38,5 @@ protected:
 private:
     QPointer<AccountOverviewTableView> m_tableView;
     QPointer<AccountOverviewBottom> m_bottomView;
+    quint64 m_requestSerial = 0;
 };

@@ -143,42 +143,62 @@ void InvestRecordDetailVC::viewDidLoad()
     }
     m_scrollView->setPages({m_firstTableView, m_secondTableView});
 
+    setNvRootViewControllerDelegate(this);
     getDataFromSever();
 }
 
 void InvestRecordDetailVC::getDataFromSever()
 {
+    // Only the newest request counts: a retry's answer is the one to show.
+    const quint64 serial = ++m_requestSerial;
     QPointer<InvestRecordDetailVC> self(this);
     if (m_productType == 0) {
         UserService::getUserTenderLogDetailWithID(
-            m_tenderId, [self](const std::optional<InvestRecordDetailModel> &model, const NvAppError &error) {
-                if (!self || !error.isSuccess())
+            m_tenderId, [self, serial](const std::optional<InvestRecordDetailModel> &model, const NvAppError &error) {
+                if (!self || serial != self->m_requestSerial)
                     return;
-                if (model) {
-                    self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model, self->m_status);
-                    self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
-                    self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
-                    self->m_uuid = model->uuid;
-                    self->m_protocolUrl = model->protrcolUrl;
+                if (!error.isSuccess() || !model) {
+                    self->loadFailed();
+                    return;
                 }
+                self->dismissNetwrokProblemView();
+                self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model, self->m_status);
+                self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
+                self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
+                self->m_uuid = model->uuid;
+                self->m_protocolUrl = model->protrcolUrl;
                 self->reloadTables();
             });
     } else {
         UserService::getUserBondLogDetailWithID(
-            m_tenderId, [self](const std::optional<BondBoughtItemDetailModel> &model, const NvAppError &error) {
-                if (!self || !error.isSuccess())
+            m_tenderId, [self, serial](const std::optional<BondBoughtItemDetailModel> &model, const NvAppError &error) {
+                if (!self || serial != self->m_requestSerial)
                     return;
-                if (model) {
-                    self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model);
-                    self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
-                    self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
-                    self->m_uuid = model->uuid;
-                    self->m_bondId = model->id;
-                    self->m_protocolUrl = model->protocolUrl;
+                if (!error.isSuccess() || !model) {
+                    self->loadFailed();
+                    return;
                 }
+                self->dismissNetwrokProblemView();
+                self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model);
+                self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
+                self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
+                self->m_uuid = model->uuid;
+                self->m_bondId = model->id;
+                self->m_protocolUrl = model->protocolUrl;
                 self->reloadTables();
             });
     }
+}
+
+void InvestRecordDetailVC::loadFailed()
+{
+    // The error has shown its message, which goes after a moment; two empty
+    // pages would then say nothing, and "暂无回款信息" would say what nobody
+    // knows. A record already on show stays.
+    if (!m_firstTableDataArray.empty())
+        return;
+    m_secondTableView->setShowEmptyView(false);
+    showNetworkProblemView();
 }
 
 void InvestRecordDetailVC::reloadTables()

@@ -56,6 +56,7 @@ private:
 // "tenderId"; productType (0 loan product, 1 bought claim) and the list's
 // status text come from the route.
 class InvestRecordDetailVC : public NVRootViewController,
+                             public NVRootViewControllerDelegate,
                              public HeaderViewDelegate,
                              public TableViewDataSource,
                              public TableViewDelegate
@@ -84,6 +85,7 @@ public:
     const InvestRecordDetailViewModel::PaybackPage &collectionArray() const { return m_collectionArray; }
 
     void getDataFromSever();
+    void requestNow() override { getDataFromSever(); }
     void selectAtIndex(int index) override;
 
     static inline const QString kTenderIdContext = QStringLiteral("tenderId");
@@ -103,6 +105,7 @@ protected:
 private:
     void scrollViewDidScroll(int x);
     void reloadTables();
+    void loadFailed();
 
     qint64 m_productType = 0;
     QString m_status;
@@ -110,6 +113,7 @@ private:
     QString m_uuid;
     QString m_bondId;
     QString m_protocolUrl;
+    quint64 m_requestSerial = 0;
     QPointer<HeaderViewSelectButton> m_headerView;
     QPointer<RecordPagingView> m_scrollView;
     QPointer<TableView> m_firstTableView;

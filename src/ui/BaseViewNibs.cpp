@@ -49,6 +49,8 @@ QList<QObject *> networkProblemNib(QObject *)
     button->setCornerRadius(4);
     button->setBackgroundColor(NvAppSkinColor::sharedInstance().mainColor());
     button->setTitleColor(Qt::white);
+    // While a retry is on its way the button is disabled and says so.
+    button->setTitle(QStringLiteral("加载中…"), Button::Disabled);
     layout->addWidget(button, 0, Qt::AlignHCenter);
     layout->addStretch(3);
 

@@ -25,6 +25,8 @@ void NVRootViewController::showNetworkProblemView()
     QWidget *host = view();
     if (m_networkProblemView->parentWidget() != host)
         m_networkProblemView->setParent(host);
+    // Shown again: the retry it was waiting for failed, and may be tried again.
+    m_networkProblemView->setLoading(false);
     m_networkProblemView->show();
     m_networkProblemView->raise();
     updateBarLook();
@@ -68,6 +70,11 @@ void NVRootViewController::setNvRootViewControllerDelegate(NVRootViewControllerD
 
 void NVRootViewController::requestCauseNetworkProblem()
 {
-    if (NVRootViewControllerDelegate *delegate = nvRootViewControllerDelegate())
+    if (NVRootViewControllerDelegate *delegate = nvRootViewControllerDelegate()) {
         delegate->requestNow();
+        return;
+    }
+    // Nobody to ask: nothing is loading.
+    if (m_networkProblemView)
+        m_networkProblemView->setLoading(false);
 }

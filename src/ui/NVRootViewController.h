@@ -25,6 +25,9 @@ public:
     ~NVRootViewController() override;
 
     NetworkProblemView *networkProblemView() const { return m_networkProblemView; }
+    // A screen whose load on entry failed, with nothing of its own to show,
+    // lays the view over itself; its retry asks the delegate (requestNow).
+    // Shown again (the retry failed too), the view takes the next tap.
     void showNetworkProblemView();
     void dismissNetwrokProblemView();
     // Whether a view of the screen's state (the network-problem view) lies

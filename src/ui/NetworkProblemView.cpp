@@ -1,6 +1,7 @@
 #include "NetworkProblemView.h"
 
 #include "BaseViewNibs.h"
+#include "platform/Button.h"
 #include "platform/Nib.h"
 #include "platform/Settings.h"
 #include "platform/Window.h"
@@ -36,6 +37,15 @@ void NetworkProblemView::showDefaultNetworkProblemInfo()
 
 void NetworkProblemView::refreshButton()
 {
-    if (m_delegate)
-        m_delegate->requestCauseNetworkProblem();
+    if (m_loading || !m_delegate)
+        return;
+    setLoading(true);
+    m_delegate->requestCauseNetworkProblem();
+}
+
+void NetworkProblemView::setLoading(bool loading)
+{
+    m_loading = loading;
+    if (refreshButtonView)
+        refreshButtonView->setEnabled(!loading);
 }

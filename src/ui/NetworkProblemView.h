@@ -17,7 +17,10 @@ public:
 
 // A full-screen "no network" notice with a refresh button, from the nib
 // "NetworkProblemView". Widgets: "networkProblemImgView", "networkProblemLabel",
-// "refreshButton".
+// "refreshButton". A tap on refresh shows that it is loading (the button
+// disabled, titled "加载中…") and asks the delegate once; it stays so until
+// the screen shows the view again (the retry failed) or takes it away: a
+// person sees that the tap was taken, and further taps send nothing meanwhile.
 class NetworkProblemView : public QWidget
 {
     Q_OBJECT
@@ -33,6 +36,9 @@ public:
     void showDefaultNetworkProblemInfo();
     void refreshButton();
 
+    bool isLoading() const { return m_loading; }
+    void setLoading(bool loading);
+
     // Outlets (set by the nib).
     QPointer<ImageView> networkProblemImgView;
     QPointer<QLabel> networkProblemLabel;
@@ -40,4 +46,5 @@ public:
 
 private:
     NetworkProblemViewDelegate *m_delegate = nullptr;
+    bool m_loading = false;
 };

@@ -216,7 +216,15 @@ QRect pictureOf(QWidget *widget)
     return {};
 }
 
-void collect(QWidget *widget, Placed place, int &order, std::vector<Text> &texts, std::vector<Picture> &pictures)
+// A screen's retry view lies opaque over the screen's content, which stays in
+// the tree beneath it: what it covers is not on show.
+bool coversScreen(const QWidget *widget)
+{
+    return widget->objectName() == QLatin1String("NetworkProblemView") && widget->autoFillBackground();
+}
+
+void collect(QWidget *widget, Placed place, int &order, std::vector<Text> &texts, std::vector<Picture> &pictures,
+             std::vector<Picture> &covers)
 {
     place.widget = widget;
     place.order = order++;
@@ -242,10 +250,12 @@ void collect(QWidget *widget, Placed place, int &order, std::vector<Text> &texts
         texts.push_back(Text{place, *drawn});
     if (const QRect area = pictureOf(widget); !area.isEmpty())
         pictures.push_back(Picture{place, area});
+    if (coversScreen(widget))
+        covers.push_back(Picture{place, place.shown});
     for (QObject *child : widget->children()) {
         auto *childWidget = qobject_cast<QWidget *>(child);
         if (childWidget && !childWidget->isWindow() && childWidget->isVisible())
-            collect(childWidget, place, order, texts, pictures);
+            collect(childWidget, place, order, texts, pictures, covers);
     }
 }
 
@@ -310,7 +320,7 @@ bool inked(const QImage &picture, const QRect &area)
     return ink >= 3;
 }
 
-void gather(QWidget *root, std::vector<Text> &texts, std::vector<Picture> &pictures)
+void gather(QWidget *root, std::vector<Text> &texts, std::vector<Picture> &pictures, std::vector<Picture> &covers)
 {
     if (!root || !root->isVisible())
         return;
@@ -318,7 +328,19 @@ void gather(QWidget *root, std::vector<Text> &texts, std::vector<Picture> &pictu
     start.shown = inWindow(root->window(), root->window()->rect());
     start.reachable = start.shown;
     int order = 0;
-    collect(root, start, order, texts, pictures);
+    collect(root, start, order, texts, pictures, covers);
+}
+
+// Whether a view drawn after the text lies over all of it.
+bool covered(const Text &text, const std::vector<Picture> &covers)
+{
+    const QRect ink = text.drawn.ink.intersected(text.place.shown);
+    for (const Picture &cover : covers) {
+        if (cover.place.order > text.place.order && !cover.place.widget->isAncestorOf(text.place.widget)
+            && cover.area.contains(ink))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -327,13 +349,14 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
 {
     std::vector<Text> texts;
     std::vector<Picture> pictures;
-    gather(root, texts, pictures);
+    std::vector<Picture> covers;
+    gather(root, texts, pictures, covers);
     QStringList faults;
     std::vector<const Text *> shown;
     for (const Text &text : texts) {
         const QRect &ink = text.drawn.ink;
-        // Scrolled out of sight: nothing to see now.
-        if (!ink.intersects(text.place.shown))
+        // Scrolled out of sight, or under the retry view: nothing to see now.
+        if (!ink.intersects(text.place.shown) || covered(text, covers))
             continue;
         shown.push_back(&text);
         // Glyph tops and bottoms are estimated from the font's metrics, which
@@ -378,7 +401,8 @@ QList<ShownText> shownTexts(QWidget *root)
 {
     std::vector<Text> texts;
     std::vector<Picture> pictures;
-    gather(root, texts, pictures);
+    std::vector<Picture> covers;
+    gather(root, texts, pictures, covers);
     QList<ShownText> shown;
     for (const Text &text : texts) {
         const QRect ink = text.drawn.ink.intersected(text.place.shown);

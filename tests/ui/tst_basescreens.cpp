@@ -214,6 +214,48 @@ private Q_SLOTS:
         QVERIFY(screen->networkProblemView());
     }
 
+    // A tap on refresh shows that it is loading, and asks once however often
+    // it is tapped meanwhile; the view shown again (the retry failed) takes
+    // the next tap. Nobody to ask: nothing loads.
+    void refreshShowsLoadingAndAsksOnce()
+    {
+        auto *screen = new Screen;
+        Window::instance()->setRootViewController(screen);
+        Window::instance()->show();
+        screen->showNetworkProblemView();
+        NetworkProblemView *view = screen->networkProblemView();
+        QVERIFY(view);
+        Button *button = view->refreshButtonView;
+        QVERIFY(!view->isLoading());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->currentTitle(), QStringLiteral("重新加载"));
+
+        button->sendTouchUpInside();
+        QVERIFY(!view->isLoading());
+        QVERIFY(button->isEnabled());
+
+        Requester requester;
+        screen->setNvRootViewControllerDelegate(&requester);
+        button->sendTouchUpInside();
+        QCOMPARE(requester.requests, 1);
+        QVERIFY(view->isLoading());
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->currentTitle(), QStringLiteral("加载中…"));
+        button->sendTouchUpInside();
+        button->sendTouchUpInside();
+        view->refreshButton();
+        QCOMPARE(requester.requests, 1);
+
+        screen->showNetworkProblemView();
+        QCOMPARE(screen->networkProblemView(), view);
+        QVERIFY(!view->isLoading());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(button->currentTitle(), QStringLiteral("重新加载"));
+        button->sendTouchUpInside();
+        QCOMPARE(requester.requests, 2);
+        screen->setNvRootViewControllerDelegate(nullptr);
+    }
+
     void emptyState_data()
     {
         QTest::addColumn<QString>("text");

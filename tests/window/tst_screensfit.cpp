@@ -227,6 +227,17 @@ const QHash<QString, Opener> &screens()
         {"purchase not prepared", whenFailing("/app/invest/toInvest.html", [](CustomTabBarVC *tabs) {
              QVERIFY(openPurchaseForm(tabs));
          })},
+        {"record detail failed", whenFailing("/app/account/investRecordDetail.html", fromAccountTab([](ViewController *vc) {
+             NvSceneContext::contextWithId(QStringLiteral("tenderId"))->setObject(QStringLiteral("88001"), QStringLiteral("tenderId"));
+             M::jumpToInvestRecordDetailVCFromVC(vc, 0, QStringLiteral("回款中"));
+         }))},
+        {"statistics failed", whenFailing("/app/account/basic.html", fromAccountTab([](ViewController *vc) {
+             M::jumpToAssetStatisticsFromVC(vc);
+         }))},
+        {"transfer recharge failed", whenFailing("/app/account/transfermoney.html", fromAccountTab([](ViewController *vc) {
+             M::jumpToRechargeTableViewControllerFromVC(vc);
+         }))},
+        {"assigned claims failed", whenFailing("/app/bond/toAddBond.html", listingForm())},
         {"reset login password", fromAccountTab([](ViewController *vc) { M::jumpToResetLoginPasswordVCFromVC(vc); })},
         {"reset pay password", fromAccountTab([](ViewController *vc) { M::jumpToResetPayPasswordVCFromVC(vc); })},
         {"forgotten pay password", fromAccountTab([](ViewController *vc) { M::jumpToForgetPayPasswordVCFromVC(vc); })},
