@@ -1,6 +1,9 @@
 #include "WebEnginePageView.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QSslCertificate>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
@@ -165,6 +168,34 @@ WebEnginePageView::~WebEnginePageView()
     // The page has to go before the view it is shown in.
     setPage(nullptr);
     delete m_page;
+}
+
+void WebEnginePageView::childEvent(QChildEvent *event)
+{
+    // The engine draws each page's document into a widget of its own, made
+    // anew as the engine needs; each one's focus goes through the filter.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool WebEnginePageView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The engine takes a focus that arrives as a Tab for a Tab into the page:
+    // it focuses the page's first field and selects its text. The view gets
+    // such a focus whenever the widget that had it goes (the screen the page
+    // was opened from slides away, the engine replaces its own widget); the
+    // page itself then says which field has the focus (its autofocus, or the
+    // field it had), as when a person taps into it.
+    if (event->type() == QEvent::FocusIn && watched->parent() == this) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(watched, &plain);
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void WebEnginePageView::load(const QUrl &url) { m_page->load(url); }

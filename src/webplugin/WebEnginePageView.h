@@ -65,6 +65,10 @@ public:
     void goBack() override;
     void runJavaScript(const QString &script) override;
 
+protected:
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onCertificateError(QWebEngineCertificateError error);
