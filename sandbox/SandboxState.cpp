@@ -140,6 +140,33 @@ bool SandboxState::sessionIdUsable(const QString &sessionId, const QString &purp
     return !sessionId.isEmpty() && it != m_sessionIds.cend() && it.value() == purpose;
 }
 
+QMap<QString, QString> SandboxState::fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+                                                 const QMap<QString, QString> &requested)
+{
+    auto guard = lock();
+    // Keyed by purpose too: an id of one flow fixes nothing of another's page.
+    const QString key = purpose + QLatin1Char(' ') + sessionId;
+    auto it = m_pageOrders.find(key);
+    if (it == m_pageOrders.end()) {
+        if (!sessionIdUsable(sessionId, purpose))
+            return requested;
+        QMap<QString, QString> fixed;
+        for (const QString &k : keys) {
+            if (requested.contains(k))
+                fixed.insert(k, requested.value(k));
+        }
+        it = m_pageOrders.insert(key, fixed);
+    }
+    QMap<QString, QString> params = requested;
+    for (const QString &k : keys) {
+        if (it->contains(k))
+            params.insert(k, it->value(k));
+        else
+            params.remove(k);
+    }
+    return params;
+}
+
 std::optional<SandboxReply> SandboxState::sessionOutcome(const QString &sessionId, const QByteArray &submission,
                                                          const QString &userId) const
 {

@@ -100,6 +100,17 @@ public:
     // The ids consumed since the last settling keep `reply` as their outcome.
     void settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply);
 
+    // What the app's request fixed for a money page run on a one-time
+    // session (its amount, card, product or claim): the values of `keys`
+    // that the first request on the session carried, an absent key kept as
+    // absent. Later requests on the session, the page's own forms included,
+    // get these back in place of whatever they carry: a page moves what the
+    // app asked for, never what a field of its form was changed to. Nothing
+    // is fixed for an id that was never issued for `purpose` (such a page
+    // is refused anyway).
+    QMap<QString, QString> fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+                                        const QMap<QString, QString> &requested);
+
     // --- Paging ------------------------------------------------------------
     // One page of a list as list answers carry it: {"pageNumber", "pageCount",
     // "list"}. Pages count from 1; a page past the end has an empty list (the
@@ -120,5 +131,6 @@ private:
     QHash<QString, SessionOutcome> m_sessionOutcomes; // used id -> what its submission answered
     QQueue<QString> m_usedOrder;                       // used ids, oldest first, to bound the above
     QStringList m_consumedUnsettled;                   // used by the handler running now
+    QHash<QString, QMap<QString, QString>> m_pageOrders; // "<purpose> <id>" -> the values its first request fixed
     std::function<qint64()> m_clock;
 };

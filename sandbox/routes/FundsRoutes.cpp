@@ -236,16 +236,23 @@ bool branchExists(const SandboxState &state, const QString &number)
 // Wrong codes a recharge page takes for one code sent before the code is void.
 constexpr int kCodeTries = 5;
 
+// What the app's request fixes of a recharge: the amount, the card charged
+// and the sequence of the code sent for it.
+const QStringList kRechargeOrder{QStringLiteral("money"), QStringLiteral("cardId"), QStringLiteral("smsSeq")};
+
 // "/app/account/doRecharge.html" as a page: the one-time session, the SMS code
-// sent for the card, then the balance grows. An amount or a code refused
-// comes back as the page's form (the amount as typed, the code empty) on the
-// same session, which only the recharge itself uses up.
-SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+// sent for the card, then the balance grows by the amount the app's request
+// fixed, shown as text with the card. A code refused comes back as the
+// page's form (the code empty) on the same session, which only the recharge
+// itself uses up; an amount the page cannot take ends the flow, as nothing
+// on the page may change it.
+SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("充值");
+    const QString purpose = "recharge/" + request.userId;
+    const SandboxRequest r = withFixedOrder(request, state, purpose, kRechargeOrder);
     if (auto missing = missingOnPage(r, title, {"session_id", "smsSeq", "cardId"}))
         return *missing;
-    const QString purpose = "recharge/" + r.userId;
     if (!state.sessionIdUsable(param(r, "session_id"), purpose))
         return outcomePage(title, kBadSession, QStringLiteral("页面已过期，请重新进入"));
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "cardId"));
@@ -256,17 +263,14 @@ SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxA
     if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq"))
         return outcomePage(title, kBadCode, QStringLiteral("验证码已失效，请重新获取验证码"));
     const std::optional<double> money = canonicalAmount(param(r, "money"));
+    if (!money)
+        return outcomePage(title, kBadParameter, QStringLiteral("充值金额无效"));
+    if (*money < 1)
+        return outcomePage(title, kBadParameter, QStringLiteral("充值金额不能小于1元"));
     const QString code = param(r, "SmsCode");
-    QString problem, refused;
-    if (!money) {
-        problem = QStringLiteral("充值金额无效");
-        refused = QStringLiteral("money");
-    } else if (*money < 1) {
-        problem = QStringLiteral("充值金额不能小于1元");
-        refused = QStringLiteral("money");
-    } else if (code.isEmpty()) {
+    QString problem;
+    if (code.isEmpty()) {
         problem = QStringLiteral("请输入验证码");
-        refused = QStringLiteral("SmsCode");
     } else if (state.smsCodes.value(codeKey) != code) {
         // A six-digit code is not to be guessed on one page: a few tries, then a new code.
         if (++state.wrongCodeTries[codeKey] >= kCodeTries) {
@@ -276,17 +280,17 @@ SandboxReply rechargePage(const SandboxRequest &r, SandboxState &state, SandboxA
             return outcomePage(title, kBadCode, QStringLiteral("验证码错误次数过多，请重新获取验证码"));
         }
         problem = QStringLiteral("验证码错误");
-        refused = QStringLiteral("SmsCode");
     }
     if (!problem.isEmpty()) {
         const QList<FormField> fields{
-            typedField(QStringLiteral("money"), QStringLiteral("充值金额（元）"), param(r, "money"),
-                       QStringLiteral("inputmode=\"decimal\" maxlength=\"14\"")),
             secretField(QStringLiteral("SmsCode"), QStringLiteral("短信验证码"), QStringLiteral("text"),
                         QStringLiteral("inputmode=\"numeric\" maxlength=\"6\"")),
         };
-        const QString shown = QStringLiteral("<p id=\"card\">银行卡：尾号%1</p>\n").arg(cardTail(*card).toHtmlEscaped());
-        return SandboxServer::page(200, title, shown + pageForm(r, r.path, fields, problem, refused, QStringLiteral("确认充值")));
+        const QString shown = QStringLiteral("<p id=\"card\">银行卡：尾号%1</p>\n<p id=\"amount\">充值金额：%2元</p>\n")
+                                  .arg(cardTail(*card).toHtmlEscaped(), QString::number(*money, 'f', 2));
+        return SandboxServer::page(200, title,
+                                   shown + pageForm(withoutKeys(r, kRechargeOrder), r.path, fields, problem,
+                                                    QStringLiteral("SmsCode"), QStringLiteral("确认充值")));
     }
     state.consumeSessionId(param(r, "session_id"), purpose);
     state.smsCodes.remove(codeKey);
@@ -312,13 +316,19 @@ QString receivingCard(const std::optional<QJsonObject> &card)
         .arg(picture, card->value("bankName").toString().toHtmlEscaped(), cardTail(*card).toHtmlEscaped());
 }
 
+// What the app's request fixes of a withdrawal: the amount, the card and
+// its bank, the route and its branch.
+const QStringList kCashOrder{QStringLiteral("money"), QStringLiteral("bank_no"), QStringLiteral("bank"),
+                             QStringLiteral("routFlag"), QStringLiteral("branchNo")};
+
 // "/app/account/doCash.html" as a page: first the trading password is asked
 // for on the page itself (the app sends none), then the session is used, the
-// route checked and the balance debited by the amount; the card receives the
-// amount less the fee.
-SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
+// route checked and the balance debited by the amount the app's request
+// fixed; the card receives the amount less the fee.
+SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("提现");
+    const SandboxRequest r = withFixedOrder(request, state, "cash/" + request.userId, kCashOrder);
     if (auto missing = missingOnPage(r, title, {"session_id", "money", "bank_no", "bank", "routFlag"}))
         return *missing;
     const QString route = param(r, "routFlag");
@@ -338,10 +348,11 @@ SandboxReply cashPage(const SandboxRequest &r, SandboxState &state, SandboxAccou
         const QList<FormField> fields{secretField(QStringLiteral("password"), QStringLiteral("交易密码"), QStringLiteral("password"),
                                                   QStringLiteral("placeholder=\"请输入交易密码\""))};
         return SandboxServer::page(200, title,
-                                   QStringLiteral("<p>提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
+                                   QStringLiteral("<p id=\"amount\">提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
                                            .arg(QString::number(*money, 'f', 2), fee)
                                        + receivingCard(findIn(a.bankCards, "cardNumber", param(r, "bank_no")))
-                                       + pageForm(r, r.path, fields, problem, QStringLiteral("password"), QStringLiteral("确认提现")));
+                                       + pageForm(withoutKeys(r, kCashOrder), r.path, fields, problem, QStringLiteral("password"),
+                                                  QStringLiteral("确认提现")));
     };
     if (!r.params.contains("paypwd") && !r.params.contains("password"))
         return passwordForm({});

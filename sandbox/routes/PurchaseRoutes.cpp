@@ -231,9 +231,12 @@ SandboxServer::Handler purchaseCall(Purchase purchase)
 // What the password form says is being bought, of `money` as requested.
 using Summary = QString (*)(const SandboxRequest &, const SandboxState &, double money);
 
-QString investSummary(const SandboxRequest &, const SandboxState &, double money)
+// The product by name, and the amount.
+QString investSummary(const SandboxRequest &r, const SandboxState &state, double money)
 {
-    return QStringLiteral("投资金额 %1 元").arg(QString::number(money, 'f', 2));
+    const QString amount = QStringLiteral("投资金额 %1 元").arg(QString::number(money, 'f', 2));
+    const std::optional<QJsonObject> product = findIn(state.market.products, "uuid", param(r, "uuid"));
+    return product ? product->value("name").toString() + QStringLiteral("，") + amount : amount;
 }
 
 // The claim's principal and the price charged for it: less the discount,
@@ -245,27 +248,39 @@ QString claimSummary(const SandboxRequest &r, const SandboxState &state, double 
     if (!claim)
         return bought;
     const qint64 price = sandboxClaimPrice(claim->claim, centsOf(money), state.now());
-    return bought + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
+    const QString name = claim->claim.value("name").toString();
+    return (name.isEmpty() ? QString() : name + QStringLiteral("，")) + bought
+           + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
 }
 
-// The page: wrong parameters end it at once; without a trading password it asks for one.
-SandboxServer::Handler purchasePage(const QString &path, Purchase purchase, Summary summary)
+// What the app's request fixes of a purchase: the amount, the product or
+// claim, the coupons and the product's own password.
+const QStringList kPurchaseOrder{QStringLiteral("money"),      QStringLiteral("uuid"),         QStringLiteral("id"),
+                                 QStringLiteral("red_ids"),    QStringLiteral("up_rate_id"),   QStringLiteral("experience_ids"),
+                                 QStringLiteral("pwd")};
+
+// The page: wrong parameters end it at once; without a trading password it
+// asks for one. It buys what the app's request fixed on the flow's one-time
+// session (`flow`: "invest", "bond"), whatever its form posts back.
+SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Purchase purchase, Summary summary)
 {
     return loggedInPage(QStringLiteral("支付"),
-                        [path, purchase, summary](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
+                        [path, flow, purchase, summary](const SandboxRequest &request, SandboxState &state, SandboxAccount &a) {
+        const SandboxRequest r = withFixedOrder(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseOrder);
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
+        const SandboxRequest form = withoutKeys(r, kPurchaseOrder);
         const std::optional<QString> password = payPasswordOf(r);
         if (!password) {
             const bool sentEmpty = param(r, "viaPage") == QLatin1String("1");
-            return passwordForm(r, path, summary(r, state, *money), sentEmpty ? QStringLiteral("请输入交易密码") : QString());
+            return passwordForm(form, path, summary(r, state, *money), sentEmpty ? QStringLiteral("请输入交易密码") : QString());
         }
         const SandboxReply paid = purchase(r, state, a, *password);
         // A wrong password pays nothing and leaves the session: ask again.
         const auto refusal = payPasswordRefusal(a, *password);
         if (refusal && resCodeOf(paid) == kWrongPassword && resCodeOf(*refusal) == kWrongPassword)
-            return passwordForm(r, path, summary(r, state, *money), QStringLiteral("交易密码错误"));
+            return passwordForm(form, path, summary(r, state, *money), QStringLiteral("交易密码错误"));
         return outcomePage(QStringLiteral("支付"), paid);
     });
 }
@@ -278,6 +293,7 @@ void registerPurchasePaymentRoutes(SandboxServer &server)
     const QString bondPath = QStringLiteral("/app/bond/doBond.html");
     server.addRoute(investPath, purchaseCall(&invest));
     server.addRoute(bondPath, purchaseCall(&buyClaim));
-    server.addPageRoute(investPath, purchasePage(investPath, &invest, &investSummary), true, isPageRequest);
-    server.addPageRoute(bondPath, purchasePage(bondPath, &buyClaim, &claimSummary), true, isPageRequest);
+    server.addPageRoute(investPath, purchasePage(investPath, QStringLiteral("invest"), &invest, &investSummary), true,
+                        isPageRequest);
+    server.addPageRoute(bondPath, purchasePage(bondPath, QStringLiteral("bond"), &buyClaim, &claimSummary), true, isPageRequest);
 }

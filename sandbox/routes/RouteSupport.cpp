@@ -114,6 +114,21 @@ SandboxReply outcomePage(const QString &title, const SandboxReply &envelope)
     return outcomePage(title, o.value("resCode").toInteger(), o.value("resMsg").toString());
 }
 
+SandboxRequest withFixedOrder(const SandboxRequest &request, SandboxState &state, const QString &purpose,
+                              const QStringList &keys)
+{
+    SandboxRequest fixed = request;
+    fixed.params = state.fixPageOrder(param(request, "session_id"), purpose, keys, request.params);
+    return fixed;
+}
+
+SandboxRequest withoutKeys(SandboxRequest request, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        request.params.remove(key);
+    return request;
+}
+
 std::optional<double> canonicalAmount(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9]{1,11}(\\.[0-9]{1,2})?$"));

@@ -114,14 +114,30 @@ void EngineWebView::pageLoadStarted()
 
 void EngineWebView::pageDocumentReady()
 {
-    if (m_page)
-        reportDocumentReady();
+    if (!m_page)
+        return;
+    takeFreeKeyboardFocus();
+    reportDocumentReady();
 }
 
 void EngineWebView::pageLoadSucceeded()
 {
-    if (m_page)
-        reportFinished();
+    if (!m_page)
+        return;
+    takeFreeKeyboardFocus();
+    reportFinished();
+}
+
+void EngineWebView::takeFreeKeyboardFocus()
+{
+    // A page shown while no widget of the window has the keyboard (the
+    // screen that opened it put its fields away) takes it, as a phone's web
+    // page does: what a person types goes to the field the page focused.
+    // A field of the app that has the keyboard keeps it.
+    QWidget *window = this->window();
+    if (!isVisible() || !window || window->focusWidget())
+        return;
+    m_page->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void EngineWebView::pageLoadFailed(int code, int domain, bool stopped)

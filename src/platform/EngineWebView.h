@@ -41,6 +41,8 @@ private:
     void pageTitleChanged(const QString &title) override;
     void pageUrlChanged(const QUrl &url) override;
     bool pageUntrustedCertificate(const QUrl &url, const QList<QByteArray> &derChain) override;
+    // Gives the page the keyboard when no widget of the window has it.
+    void takeFreeKeyboardFocus();
 
     WebEngine::Page *m_page = nullptr;
 };

@@ -1,16 +1,25 @@
 #include "WebEnginePageView.h"
 
+#include <QChildEvent>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QSslCertificate>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
 namespace {
 
 const QString kReporterName = QStringLiteral("quorvelDocument");
+
+// The engine's code of a navigation that ended before its document came
+// (net::ERR_ABORTED): stopped, or an answer that brought none.
+constexpr int kAborted = -3;
 
 // When its DOM is ready, a main-frame document tells the view the number of
 // the load it came with (set by the view's mark as the document was made).
@@ -133,8 +142,19 @@ WebEnginePageView::WebEnginePageView(QWebEngineProfile *profile, WebEngine::Page
             m_client->pageTitleChanged(title);
     });
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        // Another address on screen: a document came (or the page moved
+        // within itself, which no navigation waits for).
+        if (url != m_readyUrl)
+            m_leftReadyPage = false;
         if (m_client)
             m_client->pageUrlChanged(url);
+    });
+    // A link to a file becomes a download, which the app does not take: the
+    // page that followed it stays. The engine says nothing else of it when
+    // the page was still loading (a picture on its way).
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
+        if (download->page() == m_page && m_leftReadyPage && m_loadInProgress && !m_documentReady)
+            keepPageReady();
     });
 }
 
@@ -150,10 +170,42 @@ WebEnginePageView::~WebEnginePageView()
     delete m_page;
 }
 
+void WebEnginePageView::childEvent(QChildEvent *event)
+{
+    // The engine draws each page's document into a widget of its own, made
+    // anew as the engine needs; each one's focus goes through the filter.
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool WebEnginePageView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The engine takes a focus that arrives as a Tab for a Tab into the page:
+    // it focuses the page's first field and selects its text. The view gets
+    // such a focus whenever the widget that had it goes (the screen the page
+    // was opened from slides away, the engine replaces its own widget); the
+    // page itself then says which field has the focus (its autofocus, or the
+    // field it had), as when a person taps into it.
+    if (event->type() == QEvent::FocusIn && watched->parent() == this) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(watched, &plain);
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
+}
+
 void WebEnginePageView::load(const QUrl &url) { m_page->load(url); }
 QUrl WebEnginePageView::url() const { return m_page->url(); }
 QString WebEnginePageView::title() const { return m_page->title(); }
-void WebEnginePageView::stop() { m_page->triggerAction(QWebEnginePage::Stop); }
+void WebEnginePageView::stop()
+{
+    m_stopRequested = true;
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
 void WebEnginePageView::reload() { m_page->triggerAction(QWebEnginePage::Reload); }
 bool WebEnginePageView::canGoBack() const { return m_page->history()->canGoBack(); }
 void WebEnginePageView::goBack() { m_page->triggerAction(QWebEnginePage::Back); }
@@ -180,19 +232,37 @@ void WebEnginePageView::onLoadingChanged(const QWebEngineLoadingInfo &info)
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         m_loadInProgress = true;
+        m_lastLoadShown = false;
+        m_stopRequested = false;
         markNewLoad();
         m_client->pageLoadStarted();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         m_loadInProgress = false;
+        m_lastLoadShown = true;
+        m_leftReadyPage = false;
         m_client->pageLoadSucceeded();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         m_loadInProgress = false;
+        // A navigation from a ready page whose answer brought no document
+        // (no content, a file) ends as aborted, the page still on screen:
+        // for the app that page is ready and its load over, not cancelled.
+        if (m_leftReadyPage && !m_stopRequested && info.errorCode() == kAborted && m_page->url() == m_readyUrl) {
+            keepPageReady();
+            m_lastLoadShown = true;
+            if (m_client)
+                m_client->pageLoadSucceeded();
+            break;
+        }
+        m_leftReadyPage = false;
         m_client->pageLoadFailed(info.errorCode(), domainOf(info.errorDomain()), true);
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         m_loadInProgress = false;
+        m_leftReadyPage = false;
+        // The server's page for an error status is shown all the same.
+        m_lastLoadShown = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
         m_client->pageLoadFailed(info.errorCode(), domainOf(info.errorDomain()), false);
         break;
     }
@@ -219,6 +289,14 @@ void WebEnginePageView::onMainFrameNavigationAccepted()
     // is ready yet. Before then it belongs to the load under way (its start,
     // a redirect), whose document is not ready either.
     const bool replacesReadyPage = m_loadInProgress && m_documentReady;
+    // Whether it brings a new document is known only when its answer comes:
+    // until then the ready page it leaves is the one on screen. A redirect
+    // of that navigation leaves it still.
+    if (m_loadInProgress ? m_documentReady : m_lastLoadShown) {
+        m_leftReadyPage = true;
+        m_readyUrl = m_page->url();
+    }
+    m_stopRequested = false;
     markNewLoad();
     if (replacesReadyPage && m_client)
         m_client->pageLoadStarted();
@@ -229,7 +307,16 @@ void WebEnginePageView::onDocumentReady(double load)
     if (!m_client || !m_loadInProgress || m_documentReady || load != double(m_load))
         return;
     m_documentReady = true;
+    m_leftReadyPage = false;
     m_client->pageDocumentReady();
+}
+
+void WebEnginePageView::keepPageReady()
+{
+    m_leftReadyPage = false;
+    m_documentReady = true;
+    if (m_client)
+        m_client->pageDocumentReady();
 }
 
 void WebEnginePageView::onCertificateError(QWebEngineCertificateError error)

@@ -65,6 +65,10 @@ public:
     void goBack() override;
     void runJavaScript(const QString &script) override;
 
+protected:
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onCertificateError(QWebEngineCertificateError error);
@@ -72,6 +76,9 @@ private:
     void markNewLoad();
     void onMainFrameNavigationAccepted();
     void onDocumentReady(double load);
+    // The navigation under way ended without a new document (an answer
+    // with no content, a file): the ready page it left is the page on screen.
+    void keepPageReady();
 
     WebEngine::PageClient *m_client;
     ClientWebEnginePage *m_page;
@@ -79,6 +86,14 @@ private:
     // The number of the load under way, and whether its document said it is ready.
     qint64 m_load = 0;
     bool m_documentReady = false;
+    // The last load ended with its page shown.
+    bool m_lastLoadShown = false;
+    // The navigation under way started from a ready page (at m_readyUrl)
+    // that no new document has replaced yet.
+    bool m_leftReadyPage = false;
+    QUrl m_readyUrl;
+    // The app stopped the load under way: its end is no navigation that brought nothing.
+    bool m_stopRequested = false;
     // Run in the application's world of each main-frame document as it is
     // made: gives the document the number of the load under way.
     QWebEngineScript m_loadMark;

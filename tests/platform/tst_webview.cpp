@@ -4,6 +4,7 @@
 // or a refused connection says about the request, a load stopped at its
 // deadline, and a page that outlives it because its document came in time.
 #include "platform/Application.h"
+#include "platform/EngineWebView.h"
 #include "platform/MainQueue.h"
 #include "platform/WebView.h"
 #include "support/CuttingProxy.h"
@@ -270,6 +271,86 @@ private Q_SLOTS:
         QCOMPARE(proxy.heldClosedCount(), 0);
         QCOMPARE(view->title(), QStringLiteral("可用"));
         QCOMPARE(sandbox->requestsTo("/test/usable.html").size(), 1);
+    }
+
+    // A ready page that follows a link bringing no new document (an answer
+    // with no content, a file, a place in the page itself) is still the page
+    // on screen and still ready: the view says so (the load it reported for
+    // that navigation has its document ready, or has ended well), and the
+    // deadline, passed later, stops nothing. Also while a picture of the
+    // page is still on its way, for a file (the engine tells of no answer
+    // without content while the page is loading: that one is not in the table).
+    void aNavigationWithNoDocumentKeepsThePageReady_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("pictureHeld");
+        QTest::newRow("no content (204)") << "/test/nothing" << false;
+        QTest::newRow("a file") << "/test/statement.zip" << false;
+        QTest::newRow("a place in the page") << "#terms" << false;
+        QTest::newRow("a file, while its picture is on its way") << "/test/statement.zip" << true;
+        QTest::newRow("a place in the page, while its picture is on its way") << "#terms" << true;
+    }
+    void aNavigationWithNoDocumentKeepsThePageReady()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, pictureHeld);
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/ready.html", [link](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200,
+                                ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>支付</title></head><body>"
+                                 "<img src='/images/bank/icbc.png' width='40' height='40'>"
+                                 "<p><a id='link' href='" + link + "'>对账单</a></p>"
+                                 "<form method='post' action='/test/paid.html'><input id='tradepwd' type='password'></form>"
+                                 "<p id='terms' style='margin-top:2000px'>条款</p></body></html>").toUtf8(),
+                                "text/html; charset=utf-8"};
+        });
+        sandbox->addRoute("/test/nothing", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{204, QByteArray(), "text/plain"};
+        });
+        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
+        });
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        if (pictureHeld)
+            proxy.hold(QStringLiteral("/images/bank/icbc.png"));
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations, 15);
+        auto *engineView = qobject_cast<EngineWebView *>(view.get());
+        QVERIFY(engineView);
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QSignalSpy ready(view.get(), &WebView::documentReady);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        // Ready while its picture is held; once loaded, the engine's end
+        // may come before the document says it is ready.
+        if (pictureHeld) {
+            QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        }
+
+        engineView->runJavaScript(QStringLiteral("document.getElementById('link').click();"));
+        if (link.startsWith(QLatin1Char('#')))
+            QTRY_COMPARE_WITH_TIMEOUT(view->url().fragment(), link.mid(1), 30000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo(link).size(), 1, 30000);
+        // Every load the view reported has its document ready, or has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(started.size() == (pictureHeld ? ready.size() : finished.size()), 30000);
+
+        Clock::advance(15.1);
+        QVERIFY(failed.isEmpty());
+        for (const QList<QVariant> &end : std::as_const(finished))
+            QVERIFY(end.at(0).toBool());
+        QCOMPARE(view->url().path(), QStringLiteral("/test/ready.html"));
+        QCOMPARE(view->title(), QStringLiteral("支付"));
+        QCOMPARE(proxy.heldClosedCount(), 0);
+        QCOMPARE(sandbox->requestsTo("/test/ready.html").size(), 1);
     }
 
     // A page cannot make the load that replaces it look ready: it leaves for

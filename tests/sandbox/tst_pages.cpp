@@ -592,13 +592,8 @@ private Q_SLOTS:
         QVariantMap wrongCode = recharge;
         wrongCode.insert({{"money", "500.00"}, {"SmsCode", "975310"}});
         QTest::newRow("recharge: SMS code")
-            << "/app/account/doRecharge.html" << wrongCode << "SmsCode" << "验证码错误" << QVariantMap{{"money", "500.00"}}
+            << "/app/account/doRecharge.html" << wrongCode << "SmsCode" << "验证码错误" << QVariantMap()
             << QStringList{"SmsCode"} << QVariantMap{{"SmsCode", "246810"}} << "recharge";
-        QVariantMap smallAmount = recharge;
-        smallAmount.insert({{"money", "0.5"}, {"SmsCode", "246810"}});
-        QTest::newRow("recharge: amount")
-            << "/app/account/doRecharge.html" << smallAmount << "money" << "充值金额不能小于1元" << QVariantMap{{"money", "0.5"}}
-            << QStringList{"SmsCode"} << QVariantMap{{"money", "500.00"}, {"SmsCode", "246810"}} << "recharge";
         QTest::newRow("withdraw: password")
             << "/app/account/doCash.html"
             << QVariantMap{{"money", "100.00"}, {"session_id", "*"}, {"bank_no", "6222021234567890123"}, {"bank", "中国工商银行"},
@@ -722,6 +717,132 @@ private Q_SLOTS:
         // Sent again as it was (a second tap, a browser's repeat): nothing more moves.
         send();
         QCOMPARE(effect(), after);
+    }
+
+    // A money page shows what the app's request fixed (the amount, the card,
+    // the product or claim) as text, with no field of its form holding it,
+    // hidden or not; and it moves exactly that, whatever its form is sent
+    // back with: a changed amount, another card, product or claim posted
+    // along with the corrected field moves the fixed amount, once.
+    void moneyPagesMoveWhatTheAppFixed_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("opened");   // the app's request
+        QTest::addColumn<QString>("shown");        // the fixed values as the page says them
+        QTest::addColumn<QVariantMap>("typed");    // what the person types ("*": the pay password)
+        QTest::addColumn<QVariantMap>("changed");  // posted along, in place of the fixed values
+        QTest::addColumn<qint64>("movedCents");    // the amount that moves
+        const QString card = QStringLiteral("6222021234567890123");
+        QTest::newRow("recharge after a wrong code")
+            << "/app/account/doRecharge.html"
+            << QVariantMap{{"money", "1000.00"}, {"session_id", "*"}, {"cardId", card}, {"smsSeq", "4321"},
+                           {"SmsCode", "975310"}, {"ifweb", "1"}}
+            << "充值金额：1000.00元" << QVariantMap{{"SmsCode", "246810"}}
+            << QVariantMap{{"money", "855328.00"}, {"smsSeq", "9999"}} << qint64(100000);
+        QTest::newRow("withdrawal")
+            << "/app/account/doCash.html"
+            << QVariantMap{{"money", "100.00"}, {"session_id", "*"}, {"bank_no", card}, {"bank", "中国工商银行"},
+                           {"routFlag", "N"}, {"ifweb", "1"}}
+            << "提现金额：100.00元" << QVariantMap{{"password", "*"}}
+            << QVariantMap{{"money", "2000.00"}, {"routFlag", "Y"}, {"bank_no", "6217000010002000300"}} << qint64(-10000);
+        QTest::newRow("product purchase")
+            << "/app/invest/doInvest.html"
+            << QVariantMap{{"money", "1000.00"}, {"session_id", "*"}, {"uuid", "*"}, {"red_ids", ""}, {"up_rate_id", ""},
+                           {"experience_ids", ""}, {"ifweb", "1"}}
+            << "投资金额 1000.00 元" << QVariantMap{{"tradepwd", "*"}}
+            << QVariantMap{{"money", "100.00"}, {"uuid", "other"}} << qint64(-100000);
+        QTest::newRow("claim purchase")
+            << "/app/bond/doBond.html" << QVariantMap{{"money", "100.00"}, {"session_id", "*"}, {"id", "*"}, {"ifweb", "1"}}
+            << "购买债权 100.00 元" << QVariantMap{{"tradepwd", "*"}} << QVariantMap{{"money", "300.00"}} << qint64(-10000);
+    }
+
+    void moneyPagesMoveWhatTheAppFixed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, opened);
+        QFETCH(QString, shown);
+        QFETCH(QVariantMap, typed);
+        QFETCH(QVariantMap, changed);
+        QFETCH(qint64, movedCents);
+        const QString user = state().demoUserId;
+        const bool claim = path.contains(QLatin1String("/bond/"));
+        QString payPassword;
+        opened = withLiveValues(path, opened);
+        {
+            auto guard = state().lock();
+            demo().realName = QStringLiteral("王小明");
+            payPassword = demo().payPassword;
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
+            state().smsCodes.insert(user + QStringLiteral("/rechargeSeq"), QStringLiteral("4321"));
+        }
+        // What moves: the balance, or for a claim the part of it still for sale.
+        const auto figure = [this, claim] {
+            auto guard = state().lock();
+            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : demo().useMoney;
+            return qRound64(yuan * 100);
+        };
+        const qint64 before = figure();
+
+        const Answer page = fetch(NvAppService::sharedInstance().urlForWebView(path, opened));
+        QCOMPARE(page.status, 200);
+        QVERIFY2(page.html.contains(shown), qPrintable(page.html));
+        QVERIFY2(page.html.contains(QStringLiteral("<form")), qPrintable(page.html));
+        for (const QString &fixed : {"money", "cardId", "smsSeq", "bank_no", "bank", "routFlag", "uuid", "id", "red_ids"})
+            QVERIFY2(controlNamed(page.html, fixed).isEmpty(), qPrintable(fixed + QStringLiteral(": ") + page.html));
+
+        // The form sent back typed, with the fixed values changed along.
+        PageForm form = formOf(page.html);
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+            bool found = false;
+            for (auto &field : form.fields) {
+                if (field.first == it.key()) {
+                    field.second = it.value() == QLatin1String("*") ? payPassword : it.value().toString();
+                    found = true;
+                }
+            }
+            QVERIFY2(found, qPrintable(it.key()));
+        }
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            form.fields.append({it.key(), it.value().toString()});
+        QUrlQuery query;
+        for (const auto &[key, value] : std::as_const(form.fields))
+            query.addQueryItem(key, value);
+        QUrl action(m_sandbox->baseUrl() + form.action.mid(1));
+        action.setQuery(query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B")), QUrl::StrictMode);
+        const Answer done = form.method == QLatin1String("post") ? post(action.toString(QUrl::FullyEncoded))
+                                                                 : fetch(action.toString(QUrl::FullyEncoded));
+        QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
+        QCOMPARE(figure() - before, movedCents);
+    }
+
+    // The amount is the app's: one the recharge page cannot take ends the
+    // flow (there is no field to put it right in), and nothing moves.
+    void rechargeAmountRefusedEndsThePage_data()
+    {
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("below one yuan") << "0.5" << "充值金额不能小于1元";
+        QTest::newRow("grouped") << "1,000.00" << "充值金额无效";
+    }
+    void rechargeAmountRefusedEndsThePage()
+    {
+        QFETCH(QString, money);
+        QFETCH(QString, problem);
+        double balance = 0;
+        {
+            auto guard = state().lock();
+            balance = demo().useMoney;
+        }
+        const QVariantMap opened = withLiveValues(
+            QStringLiteral("/app/account/doRecharge.html"),
+            {{"money", money}, {"session_id", "*"}, {"cardId", "6222021234567890123"}, {"smsSeq", "4321"}, {"SmsCode", "246810"},
+             {"ifweb", "1"}});
+        const Answer page = fetch(NvAppService::sharedInstance().urlForWebView(QStringLiteral("/app/account/doRecharge.html"), opened));
+        QVERIFY2(page.html.contains(QStringLiteral("<p id=\"error\">%1</p>").arg(problem)), qPrintable(page.html));
+        QVERIFY2(page.html.contains(QStringLiteral("mobile:finish?resCode=1001&amp;")), qPrintable(page.html));
+        QVERIFY(!page.html.contains(QStringLiteral("<form")));
+        auto guard = state().lock();
+        QCOMPARE(demo().useMoney, balance);
     }
 
     // The recharge page takes a few wrong codes for one code sent, then the
