@@ -9,6 +9,7 @@
 #include "support/CuttingProxy.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
+#include "support/WebEngineMark.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -475,7 +476,7 @@ int main(int argc, char *argv[])
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
 }
 
 #include "tst_webview.moc"
