@@ -631,6 +631,10 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     for (const SandboxPeriod &p : sandboxClaimQuote(sandboxListingAsClaim(*h, *l), cents, at).periods)
         gained += p.interest;
     rescheduleRemaining(*h, before - cents);
+    // The record is what the seller still holds: its amount and its periods
+    // tell the same story.
+    h->principal -= cents;
+    h->transferred += cents;
     // Only rounding is moved: each period rounds by at most a cent between
     // the two sides. A larger gap is no rounding (interest paid in advance).
     const qint64 rounding = gained - lost;

@@ -37,7 +37,8 @@ struct SandboxHolding {
     int repayType = 0;
     int timeType = 0;       // the loan's term: 1 in days, else in months
     int timeLimit = 0;
-    qint64 principal = 0;
+    qint64 principal = 0;   // what the investor holds: what others bought of a loan has left it
+    qint64 transferred = 0; // loans: the principal sold to others on the market
     qint64 redPacket = 0;   // bids: what a red packet paid of the principal
     qint64 experience = 0;  // bids: an experience coupon's sum, lent by the platform: it earns the
                             // investor interest, its principal goes back to the platform
@@ -54,8 +55,9 @@ struct SandboxHolding {
 };
 
 // A share of a loan holding offered on the transfer market. While on sale it
-// is no longer transferable; what others buy of it leaves the holding (the
-// periods still to come shrink to what the seller keeps) and pays the seller.
+// is no longer transferable; what others buy of it leaves the holding (its
+// principal and the periods still to come shrink to what the seller keeps)
+// and pays the seller.
 struct SandboxListing {
     QString id;            // the offer's id
     QString holdingId;     // the loan holding it was listed from

@@ -34,7 +34,7 @@ QJsonObject accountInfo(const SandboxUser &user, const SandboxAccount &a)
             bondEarned += h.received(true);
         } else {
             investing += outstanding;
-            invested += h.principal;
+            invested += h.principal + h.transferred; // in all, what was sold of it too
             toCollectInterest += h.pending(true);
         }
     }

@@ -402,12 +402,16 @@ Reply::Reply(Manager *manager, QNetworkAccessManager::Operation op, const QNetwo
     // A coarse timer may fire a few percent early: a deadline is a promise to
     // the server as much as to the user.
     m_deadline->setTimerType(Qt::PreciseTimer);
-    connect(m_deadline, &QTimer::timeout, this, [this] {
-        m_deadlinePassed = true;
-        fail(OperationCanceledError, QStringLiteral("The request timed out"));
-    });
-    if (deadlineMs > 0)
-        m_deadline->start(deadlineMs);
+    connect(m_deadline, &QTimer::timeout, this, &Reply::deadlineReached);
+    if (deadlineMs > 0) {
+        m_deadlineArmed = true;
+        // On the app's clock: when it is set by hand, the deadline falls
+        // when that time does, not when the machine's does.
+        if (Clock::isManual())
+            MainQueue::after(deadlineMs / 1000.0, this, [this] { deadlineReached(); });
+        else
+            m_deadline->start(deadlineMs);
+    }
     // Callers connect to the reply once they have it.
     QMetaObject::invokeMethod(this, &Reply::start, Qt::QueuedConnection);
 }
@@ -417,6 +421,14 @@ Reply::~Reply()
     releaseConnection(false);
     if (m_manager)
         m_manager->forget(m_origin, this);
+}
+
+void Reply::deadlineReached()
+{
+    if (!m_deadlineArmed || isFinished())
+        return;
+    m_deadlinePassed = true;
+    fail(OperationCanceledError, QStringLiteral("The request timed out"));
 }
 
 void Reply::abort()
@@ -453,7 +465,7 @@ void Reply::start()
 {
     if (isFinished())
         return;
-    if (!m_manager || m_maximumBytes <= 0 || !m_deadline->isActive()) {
+    if (!m_manager || m_maximumBytes <= 0 || !m_deadlineArmed) {
         fail(ProtocolInvalidOperationError, QStringLiteral("A request without a deadline and a bound is not sent"));
         return;
     }
@@ -1011,6 +1023,7 @@ void Reply::finish()
     if (isFinished())
         return;
     m_deadline->stop();
+    m_deadlineArmed = false;
     if (m_newData) {
         m_newData = false;
         Q_EMIT readyRead();

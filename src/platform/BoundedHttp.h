@@ -149,6 +149,7 @@ private:
     bool mayResend() const;
     void answerComplete();
     void connectionEnded();
+    void deadlineReached();
     void fail(NetworkError error, const QString &text);
     void tooLarge();
     void finish();
@@ -168,7 +169,8 @@ private:
     bool m_reused = false;
     bool m_retried = false;
     bool m_requestLeft = false; // some of the request's bytes reached the network
-    QTimer *m_deadline = nullptr;
+    QTimer *m_deadline = nullptr; // the machine's clock
+    bool m_deadlineArmed = false;  // until the reply ends
 
     State m_state = State::Idle;
     Framing m_framing = Framing::None;

@@ -107,6 +107,7 @@ public:
     // Runs on the decoding thread before each decode asked for from now on
     // (tests hold a decode there and watch the main thread go on).
     void setDecodeHookForTests(std::function<void()> hook) { m_decodeHook = std::move(hook); }
+    bool hasDecodeHookForTests() const { return bool(m_decodeHook); }
 
 private:
     explicit ImageDownloader(QObject *parent = nullptr);

@@ -416,9 +416,27 @@ private Q_SLOTS:
         QCOMPARE(ImageDownloader::shared().timeoutMs(), 10000);
     }
 
+    // The deadline on the app's clock, set by hand: the request is still
+    // out a millisecond before `deadlineMs` after its start, and has ended,
+    // with the time-out error, a millisecond after it, with no more time
+    // passing than that.
+    void checkDeadlineOnTheAppsClock(const std::shared_ptr<Answer> &answer, int deadlineMs, qint64 startedAt)
+    {
+        Clock::advance((startedAt + deadlineMs - 1 - Clock::currentMSecsSinceEpoch()) / 1000.0);
+        QCoreApplication::processEvents();
+        QVERIFY2(!answer->done, QByteArray::number(deadlineMs).constData());
+        Clock::advance(0.002);
+        const qint64 endedAt = Clock::currentMSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(answer->done, kAnswerWaitMs);
+        QCOMPARE(Clock::currentMSecsSinceEpoch(), endedAt);
+        QVERIFY(answer->error);
+        QCOMPARE(answer->error->code, qint64(NvServiceError::TimedOut));
+        QVERIFY(!answer->envelope);
+    }
+
     // However the server drags its feet, the request ends at its deadline,
     // counted from its start (the trickle would take hours, the slow head
-    // about a minute), never before it, with the time-out error.
+    // about a minute), neither before it nor after, with the time-out error.
     void slowServersMeetTheDeadline_data()
     {
         QTest::addColumn<HostileServer::Mode>("mode");
@@ -436,15 +454,13 @@ private Q_SLOTS:
         QFETCH(HostileServer::Mode, mode);
         QFETCH(bool, post);
         m_server->mode = mode;
+        Clock::setManual(true);
         service().setDeadlinesForTests(kPostDeadline, kGetDeadline, kGetDeadline);
+        const qint64 startedAt = Clock::currentMSecsSinceEpoch();
         const auto answer = send(post, QStringLiteral("/app/slow.html"));
-        const int deadline = post ? kPostDeadline : kGetDeadline;
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, kAnswerWaitMs);
-        QVERIFY(answer->error);
-        QCOMPARE(answer->error->code, qint64(NvServiceError::TimedOut));
-        const QByteArray elapsed = QByteArray::number(answer->elapsedMs) + " ms";
-        QVERIFY2(answer->elapsedMs >= deadline - 50, elapsed.constData());
-        QVERIFY(!answer->envelope);
+        // The server has the request and drags its feet.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestLines.size(), 1, kAnswerWaitMs);
+        checkDeadlineOnTheAppsClock(answer, post ? kPostDeadline : kGetDeadline, startedAt);
     }
 
     // Every request has a deadline and a bound: there is no rule set
@@ -489,6 +505,27 @@ private Q_SLOTS:
             const QByteArray elapsed = QByteArray::number(answers[i]->elapsedMs) + " ms for a deadline of "
                 + QByteArray::number(deadlines[i]) + " ms";
             QVERIFY2(answers[i]->elapsedMs >= deadlines[i], elapsed.constData());
+        }
+    }
+
+    // On the app's clock, several stalled requests end each at its own
+    // deadline: none sooner, none later.
+    void deadlinesFallOnTheAppsClock()
+    {
+        m_server->mode = HostileServer::Mode::Stall;
+        Clock::setManual(true);
+        const qint64 startedAt = Clock::currentMSecsSinceEpoch();
+        const QList<int> deadlines{410, 530, 670, 790, 930};
+        QList<std::shared_ptr<Answer>> answers;
+        for (const int deadline : deadlines) {
+            service().setDeadlinesForTests(deadline, deadline, deadline);
+            answers.append(send(false, QStringLiteral("/app/slow.html")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestLines.size(), deadlines.size(), kAnswerWaitMs);
+        for (qsizetype i = 0; i < answers.size(); ++i) {
+            checkDeadlineOnTheAppsClock(answers[i], deadlines[i], startedAt);
+            for (qsizetype later = i + 1; later < answers.size(); ++later)
+                QVERIFY(!answers[later]->done);
         }
     }
 

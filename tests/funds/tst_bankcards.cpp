@@ -228,6 +228,43 @@ private Q_SLOTS:
         QVERIFY(list->editButton()->isVisible());
     }
 
+    // Only the newest answer counts. The list is asked for again (coming
+    // back to it) while the first answer is still out; the second shows the
+    // cards as they are now (none: unbound meanwhile), and the first, when
+    // it comes back at last (failed), changes nothing: no failure view over
+    // the answered list, the button to bind a card still there.
+    void anOlderAnswerComingLastChangesNothing()
+    {
+        auto proxy = std::make_unique<CuttingProxy>(m_app->server());
+        QVERIFY(proxy->isRunning());
+        proxy->routeAppThrough();
+        NvAppService::sharedInstance().configureFromSettings();
+        proxy->hold(QLatin1String(kListPath));
+        auto *list = qobject_cast<MyBankListVC *>(MyAccountPageJumpMethod::jumpToMyBankListVCFromVC(m_app->root));
+        QVERIFY(list);
+        QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 5000);
+        proxy->clearCuts();
+        {
+            const auto guard = m_app->state().lock();
+            m_app->account().bankCards = QJsonArray(); // unbound elsewhere
+        }
+        list->navigationController()->push(new ViewController, false);
+        flushEvents();
+        list->navigationController()->pop(false);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isAddBank(), 5000);
+        QCOMPARE(listRequests(), 2);
+        QCOMPARE(list->bankCardList()->viewModel().bankCardList.size(), size_t(0));
+        QVERIFY(list->editButton()->isVisible());
+
+        proxy.reset(); // the first answer's connection closes unanswered
+        NvAppService::sharedInstance().configureFromSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenTest::networkIdle(), 5000);
+        flushEvents();
+        QVERIFY(!failureShown(list));
+        QVERIFY(list->editButton()->isVisible());
+        QVERIFY(!list->bankCardList()->isRefreshing());
+    }
+
     // A reload that fails while cards are on show leaves them: they were
     // bound a moment ago, and the error has said what went wrong.
     void failedReloadKeepsTheCards()

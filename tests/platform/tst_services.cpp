@@ -99,6 +99,10 @@ int childMain(int &argc, char **argv)
         {
             bool didFinishLaunching(const QVariantMap &) override
             {
+                const QPalette palette = QApplication::palette();
+                std::printf("selection %s on %s\n", qPrintable(palette.color(QPalette::HighlightedText).name()),
+                            qPrintable(palette.color(QPalette::Highlight).name()));
+                std::fflush(stdout);
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
                 return true;
             }
@@ -171,9 +175,12 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // A test's hook holds the test's own gate: no later decode may run it.
+        const bool hookLeft = ImageDownloader::shared().hasDecodeHookForTests();
         ImageDownloader::resetShared();
         UserDefaults::resetStandard();
         m_home.reset();
+        QVERIFY2(!hookLeft, "a decode hook was left installed");
     }
 
     // --- user defaults ---
@@ -414,6 +421,19 @@ private Q_SLOTS:
         QVERIFY(after->waitForFinished(30000));
         QCOMPARE(after->exitCode(), 0);
         QVERIFY(!QFile::exists(AppHome::lockPath()));
+    }
+
+    // The app's start gives it its palette: text selected in a started app
+    // is drawn in the app's colours (readable at 4.5:1), not the style's own.
+    void theAppStartsWithItsPalette()
+    {
+        const std::unique_ptr<QProcess> app = startChild("start", m_home->path());
+        QVERIFY(app->waitForFinished(30000));
+        QCOMPARE(app->exitCode(), 0);
+        const QString said = QString::fromUtf8(app->readAllStandardOutput());
+        const QString expected =
+            QStringLiteral("selection %1 on %2\n").arg(AppPalette::selectedText().name(), AppPalette::selection().name());
+        QVERIFY2(said.contains(expected), qPrintable(said));
     }
 
     // The lock of an app that crashed stays on the disk, naming a process
@@ -872,6 +892,8 @@ private Q_SLOTS:
         auto gate = std::make_shared<Gate>();
         const auto open = qScopeGuard([gate] { gate->release.release(100); });
         ImageDownloader &images = ImageDownloader::shared();
+        // Gone with the test, whether it passes or not.
+        const auto unhook = qScopeGuard([&images] { images.setDecodeHookForTests({}); });
         images.setDecodeHookForTests([gate] {
             gate->onMainThread = QThread::currentThread() == qApp->thread();
             gate->decoding.release();
@@ -1127,6 +1149,6 @@ int main(int argc, char *argv[])
     AppPalette::install();
     TestServices tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
 }
 #include "tst_services.moc"

@@ -10,6 +10,7 @@
 #include "support/CuttingProxy.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
+#include "support/WebEngineMark.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -362,25 +363,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("pictureHeld"); // the first page still loading when it leaves
+        QTest::addColumn<bool>("madeAnew"); // it becomes a document of its own (no title) after leaving
         const QString submit = QStringLiteral("document.getElementById('pay').submit();");
         QTest::newRow("leaves as its DOM gets ready")
             << "document.addEventListener('DOMContentLoaded', function () { location.href = '/test/stalled.html'; });"
-            << false;
+            << false << false;
         QTest::newRow("posts its form as it finishes loading")
-            << "window.addEventListener('load', function () { " + submit + " });" << false;
+            << "window.addEventListener('load', function () { " + submit + " });" << false << false;
         QTest::newRow("posts its form while its picture is on its way")
             << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
                    + " }, 500); });"
-            << true;
+            << true << false;
         QTest::newRow("posts its form, then becomes a javascript: page")
             << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
                    + " setTimeout(function () { location.href = 'javascript:\"<p>新</p>\"'; }, 200); }, 500); });"
-            << true;
+            << true << true;
     }
     void anEarlierPageCannotMakeTheNextLoadReady()
     {
         QFETCH(QString, script);
         QFETCH(bool, pictureHeld);
+        QFETCH(bool, madeAnew);
         SandboxFixture sandbox;
         QVERIFY(sandbox.isRunning());
         sandbox->addRoute("/test/leaves.html", [script](const SandboxRequest &, SandboxState &) {
@@ -409,13 +412,29 @@ private Q_SLOTS:
         view->load(QUrl(proxy.baseUrl() + "test/leaves.html"));
         QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo("/test/stalled.html").size(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), pictureHeld ? 2 : 1, 30000);
-        QTest::qWait(1000); // room for the first page's doings and what it tells
+        // The first page's doings, each as the view is told of it: the way to
+        // the next page through the policy, then its own new document.
+        const auto toStalled = [&navigations] {
+            for (const Navigation &n : std::as_const(navigations)) {
+                if (n.isMainFrame && n.url.path() == QLatin1String("/test/stalled.html"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(toStalled(), 30000);
+        if (madeAnew)
+            QTRY_VERIFY_WITH_TIMEOUT(view->title() != QStringLiteral("离开"), 30000);
+        // The first page's load started (and the next one's, when the first
+        // was ready as it left): every load but the one under way was ready.
+        QVERIFY(started.size() == 1 || started.size() == 2);
+        QCOMPARE(ready.size(), started.size() - 1);
 
         QVERIFY(failed.isEmpty());
         Clock::advance(15.1);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.last().at(0).toInt(), int(WebView::TimedOut));
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), pictureHeld ? 2 : 1, 10000);
+        QCOMPARE(ready.size(), started.size() - 1);
     }
 
     void aRefusedConnectionNeverReachedTheServer()
@@ -538,7 +557,7 @@ int main(int argc, char *argv[])
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
 }
 
 #include "tst_webview.moc"

@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -116,12 +117,14 @@ class TestAccounts : public QObject
 
     QString base64(const QString &text) { return QString::fromLatin1(text.toUtf8().toBase64()); }
 
-    QJsonArray wholeList(const QString &path, QVariantMap params = {})
+    QJsonArray wholeList(const QString &path, QVariantMap params = {}) { return wholeListAs(m_tokens, path, params); }
+
+    QJsonArray wholeListAs(const SandboxTokens &tokens, const QString &path, QVariantMap params = {})
     {
         QJsonArray all;
         for (int page = 1;; ++page) {
             params.insert("page", page);
-            const QJsonObject answer = data(path, params);
+            const QJsonObject answer = callAs(tokens, path, params).value("resData").toObject();
             const QJsonArray list = answer.value("list").toArray();
             for (const QJsonValue v : list)
                 all.append(v);
@@ -207,6 +210,8 @@ class TestAccounts : public QObject
                 QStringLiteral("手续费%1元").arg(QString::number(record.value("fee").toDouble(), 'f', 2))));
         }
 
+        checkRecordsAgreeWithTheirRows(m_tokens);
+
         // Transferable: each loan's principal still to come less what of it is on sale.
         QMap<QString, qint64> onSale;
         for (const QJsonValue v : wholeList("/app/bond/sellingBondList.html"))
@@ -237,6 +242,47 @@ class TestAccounts : public QObject
                 const qint64 older = list.at(i).toObject().value(key).toInteger();
                 QVERIFY2(sameMoment ? newer >= older : newer > older, qPrintable(path));
             }
+        }
+    }
+
+    // Each record of the investor against its payback rows, summed as its
+    // payback page sums them: a loan's amount and whole profit, a bought
+    // claim's principal and its interest received and to come, to the cent;
+    // a record in the list has the amount of its detail.
+    void checkRecordsAgreeWithTheirRows(const SandboxTokens &tokens)
+    {
+        auto detail = [&](const QString &path, const QVariantMap &params) {
+            const QJsonObject answer = callAs(tokens, path, params);
+            if (answer.value("resCode").toInt() != 1)
+                qWarning() << path << answer;
+            return answer.value("resData").toObject();
+        };
+        auto rowsSum = [](const QJsonArray &rows) {
+            qint64 sum = 0;
+            for (const QJsonValue row : rows)
+                sum += cents(row.toObject().value("amount"));
+            return sum;
+        };
+        for (const QJsonValue v : wholeListAs(tokens, "/app/account/investRecordList.html")) {
+            const QJsonObject record = v.toObject();
+            if (record.value("statusStr").toString() == QStringLiteral("投标中"))
+                continue; // no rows until the loan runs
+            const QJsonObject d = detail("/app/account/investRecordDetail.html", {{"id", record.value("id").toString()}});
+            const QByteArray what = (record.value("id").toString() + " " + record.value("name").toString()).toUtf8();
+            QVERIFY2(cents(d.value("money")) == cents(record.value("money")), what.constData());
+            QVERIFY2(cents(d.value("profitYet")) + cents(d.value("collectProfit")) == cents(d.value("totalProfit")),
+                     what.constData());
+            QVERIFY2(cents(d.value("money")) + cents(d.value("totalProfit")) == rowsSum(d.value("collections").toArray()),
+                     what.constData());
+        }
+        for (const QJsonValue v : wholeListAs(tokens, "/app/bond/boughtBondList.html")) {
+            const QJsonObject record = v.toObject();
+            const QJsonObject d = detail("/app/bond/boughDetail.html", {{"tender_id", record.value("tenderId").toString()}});
+            const QByteArray what = (record.value("tenderId").toString() + " " + record.value("name").toString()).toUtf8();
+            QVERIFY2(cents(d.value("bondMoney")) == cents(record.value("amount")), what.constData());
+            QVERIFY2(cents(d.value("bondMoney")) + cents(d.value("earnedMoney")) + cents(d.value("toCollectMoney"))
+                         == rowsSum(d.value("logList").toArray()),
+                     what.constData());
         }
     }
 
@@ -1382,6 +1428,82 @@ private Q_SLOTS:
         QCOMPARE(call("/app/bond/detail.html", {{"uuid", uuid2}, {"id", "6002"}}).value("resCode").toInt(), 1004);
         for (const QJsonValue v : wholeList("/app/bond/bondList.html"))
             QVERIFY(v.toObject().value("id").toString() != QLatin1String("6002"));
+    }
+
+    // What is sold of a holding leaves its record whole: both records tell
+    // the story their payback rows tell. The demo investor lists another
+    // 10,000 of 安鑫计划 (88001: 30,000 at 11.5 %, monthly interest, two
+    // periods of 287.50 received, ten to come) at 1.5 % off, and an hour
+    // after the seed another investor buys 300.00 of it: 295.50 + 41.53 ×
+    // 300 ÷ 10,000 (1.2459) = 296.75 paid. The share earns 300 × 916.77 ÷
+    // 10,000 = 27.50, with the 1.25 accrued 28.75 of interest: nine periods
+    // of 2.88 (300 × 11.5 % × 30 ÷ 360 = 2.875) and the last 2.83 with the
+    // 300, rows 25.92 + 302.83 = 328.75 = 300.00 + 0.00 + 28.75. The seller's
+    // record holds 29,700: ten periods of 284.63 (29,700 × 11.5 % × 30 ÷ 360
+    // = 284.625), 28.70 less than the 2,875.00 of 30,000 while the buyer
+    // holds 28.75, so its last gives up 5 cents (284.58): 2,846.25 to come
+    // and 575.00 received, 3,421.25 of profit; rows 575.00 + 2,561.67 +
+    // 29,984.58 = 33,121.25 = 29,700.00 + 3,421.25. The seller is paid
+    // 296.75 less 0.3 % of 295.50 (0.89): 295.86, 20,386.06 → 20,681.92, and
+    // has 60,370.80 - 32,875.00 + 32,546.25 = 60,042.05 to collect; the
+    // buyer 2,000.00 - 296.75 = 1,703.25, and 328.75 to collect.
+    void partOfAHoldingSoldAgreesWithItsRows()
+    {
+        auto amounts = [](const QJsonArray &rows) {
+            QList<qint64> out;
+            for (const QJsonValue row : rows)
+                out << cents(row.toObject().value("amount"));
+            return out;
+        };
+        m_now += kHour;
+        QCOMPARE(listClaim("88001", "10000.00", "1.5").value("resCode").toInt(), 1);
+        QCOMPARE(offersOnSale().first(), QStringLiteral("6002 10000.00 9850.00 29.55 1"));
+        const SandboxTokens other = otherInvestor();
+        const QJsonObject terms = callAs(other, "/app/bond/toBond.html", {{"id", "6002"}}).value("resData").toObject();
+        const QJsonObject bought = callAs(other, "/app/bond/doBond.html",
+                                          {{"id", "6002"}, {"money", "300.00"}, {"session_id", terms.value("sessionId").toString()},
+                                           {"paypwd", base64(QStringLiteral("135790"))}});
+        QCOMPARE(bought.value("resCode").toInt(), 1);
+        QCOMPARE(cents(bought.value("resData").toObject().value("pay")), qint64(29675));
+
+        const QJsonObject seller = data("/app/account/investRecordDetail.html", {{"id", "88001"}});
+        QCOMPARE(seller.value("name").toString(), QStringLiteral("安鑫计划QV2405005"));
+        QCOMPARE(cents(seller.value("money")), qint64(2970000));
+        QCOMPARE(cents(seller.value("profitYet")), qint64(57500));
+        QCOMPARE(cents(seller.value("collectProfit")), qint64(284625));
+        QCOMPARE(cents(seller.value("totalProfit")), qint64(342125));
+        QList<qint64> sellerRows{28750, 28750};
+        for (int k = 0; k < 9; ++k)
+            sellerRows << 28463;
+        sellerRows << 2998458;
+        QCOMPARE(amounts(seller.value("collections").toArray()), sellerRows);
+        QCOMPARE(std::accumulate(sellerRows.begin(), sellerRows.end(), qint64(0)), qint64(3312125));
+        for (const QJsonValue v : wholeList("/app/account/investRecordList.html")) {
+            if (v.toObject().value("id").toString() == QLatin1String("88001"))
+                QCOMPARE(cents(v.toObject().value("money")), qint64(2970000));
+        }
+
+        const QString tenderId = bought.value("resData").toObject().value("tenderId").toString();
+        const QJsonObject buyer = callAs(other, "/app/bond/boughDetail.html", {{"tender_id", tenderId}}).value("resData").toObject();
+        QCOMPARE(cents(buyer.value("bondMoney")), qint64(30000));
+        QCOMPARE(cents(buyer.value("offPrice")), qint64(450));
+        QCOMPARE(cents(buyer.value("earnedMoney")), qint64(0));
+        QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(2875));
+        QList<qint64> buyerRows;
+        for (int k = 0; k < 9; ++k)
+            buyerRows << 288;
+        buyerRows << 30283;
+        QCOMPARE(amounts(buyer.value("logList").toArray()), buyerRows);
+        QCOMPARE(std::accumulate(buyerRows.begin(), buyerRows.end(), qint64(0)), qint64(32875));
+
+        const QJsonObject sellerBasic = data("/app/account/basic.html");
+        QCOMPARE(cents(sellerBasic.value("useMoney")), qint64(2068192));
+        QCOMPARE(cents(sellerBasic.value("toCollectMoney")), qint64(6004205));
+        const QJsonObject buyerBasic = callAs(other, "/app/account/basic.html", {}).value("resData").toObject();
+        QCOMPARE(cents(buyerBasic.value("useMoney")), qint64(170325));
+        QCOMPARE(cents(buyerBasic.value("toCollectMoney")), qint64(32875));
+        checkAgreement();
+        checkRecordsAgreeWithTheirRows(other);
     }
 
     // Every picture and agreement address the investor's answers carry is

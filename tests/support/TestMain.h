@@ -2,6 +2,7 @@
 
 #include "platform/AppPalette.h"
 #include "platform/Label.h"
+#include "support/WebEngineMark.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,5 +19,5 @@
         AppPalette::install();                                                     \
         TestClass tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
-        return QTest::qExec(&tc, argc, argv);                                      \
+        return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));              \
     }
