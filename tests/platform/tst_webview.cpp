@@ -409,6 +409,14 @@ private Q_SLOTS:
         QSignalSpy started(view.get(), &WebView::loadStarted);
         QSignalSpy ready(view.get(), &WebView::documentReady);
         QSignalSpy failed(view.get(), &WebView::loadFailed);
+        // The view's reports in order: S a load started, R the load under way is ready.
+        QString reports;
+        connect(view.get(), &WebView::loadStarted, this, [&reports] { reports += u'S'; });
+        connect(view.get(), &WebView::documentReady, this, [&reports] { reports += u'R'; });
+        // The load under way was never reported ready: the first page's
+        // report may come before it leaves (SRS) or arrive late, once the
+        // next load is under way, and be dropped (SS); never SSR.
+        const auto underWayNeverReady = [&reports] { return !reports.mid(reports.lastIndexOf(u'S')).contains(u'R'); };
         view->load(QUrl(proxy.baseUrl() + "test/leaves.html"));
         QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo("/test/stalled.html").size(), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), pictureHeld ? 2 : 1, 30000);
@@ -424,17 +432,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(toStalled(), 30000);
         if (madeAnew)
             QTRY_VERIFY_WITH_TIMEOUT(view->title() != QStringLiteral("离开"), 30000);
-        // The first page's load started (and the next one's, when the first
-        // was ready as it left): every load but the one under way was ready.
+        // The first page's load started, and the next one's when the view
+        // took the post for a load of its own.
         QVERIFY(started.size() == 1 || started.size() == 2);
-        QCOMPARE(ready.size(), started.size() - 1);
+        QVERIFY2(underWayNeverReady(), qPrintable(reports));
+        QVERIFY(ready.size() < started.size());
 
         QVERIFY(failed.isEmpty());
         Clock::advance(15.1);
         QCOMPARE(failed.size(), 1);
         QCOMPARE(failed.last().at(0).toInt(), int(WebView::TimedOut));
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), pictureHeld ? 2 : 1, 10000);
-        QCOMPARE(ready.size(), started.size() - 1);
+        QVERIFY2(underWayNeverReady(), qPrintable(reports));
+        QVERIFY(ready.size() < started.size());
     }
 
     void aRefusedConnectionNeverReachedTheServer()
