@@ -19,25 +19,10 @@
 #include "platform/SegmentedControl.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "support/DemoHolding.h"
 #include "ui/TextFieldTableViewCell.h"
 
 using namespace FundsTest;
-
-namespace {
-
-ProduListViewCellModel heldClaim()
-{
-    ProduListViewCellModel row;
-    row.name = AttributedText(QStringLiteral("安鑫计划QV2405005"));
-    row.remainMoney = 30000;
-    row.borrowId = QStringLiteral("1005");
-    row.kfid = QStringLiteral("kf88001");
-    row.borrowTenderId = QStringLiteral("88001");
-    row.type = QStringLiteral("1");
-    return row;
-}
-
-} // namespace
 
 class TestAmountFields : public QObject
 {
@@ -78,7 +63,7 @@ private:
     TextField *listingField()
     {
         NvSceneContext::contextWithId(QStringLiteral("bondInfo"))
-            ->setObject(QVariant::fromValue(heldClaim()), QStringLiteral("bondInfo"));
+            ->setObject(QVariant::fromValue(demoTransferableHolding()), QStringLiteral("bondInfo"));
         auto *form = qobject_cast<AssignedClaimVC *>(MyAccountPageJumpMethod::jumpToAssignedClaimVCFromVC(m_app->root));
         flushEvents();
         if (!form || !QTest::qWaitFor([form] { return form->tableView()->viewModel().has_value(); }, 5000))

@@ -29,6 +29,7 @@
 #include "platform/SegmentedControl.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "support/DemoHolding.h"
 #include "support/CuttingProxy.h"
 #include "support/ScreenTestApp.h"
 #include "ui/NVRootViewController.h"
@@ -52,18 +53,6 @@ struct Screen {
     // Whether the loaded content is on show.
     std::function<bool(NVRootViewController *)> loaded;
 };
-
-ProduListViewCellModel holding()
-{
-    ProduListViewCellModel row;
-    row.name = AttributedText(QStringLiteral("安鑫计划QV2405005"));
-    row.remainMoney = 30000;
-    row.borrowId = QStringLiteral("1005");
-    row.kfid = QStringLiteral("kf88001");
-    row.borrowTenderId = QStringLiteral("88001");
-    row.type = QStringLiteral("1");
-    return row;
-}
 
 const QHash<QString, Screen> &screens()
 {
@@ -94,7 +83,7 @@ const QHash<QString, Screen> &screens()
           }}},
         {"listing form",
          {[](TestApp &app) -> NVRootViewController * {
-              NvSceneContext::contextWithId(QStringLiteral("bondInfo"))->setObject(QVariant::fromValue(holding()), QStringLiteral("bondInfo"));
+              NvSceneContext::contextWithId(QStringLiteral("bondInfo"))->setObject(QVariant::fromValue(demoTransferableHolding()), QStringLiteral("bondInfo"));
               return qobject_cast<AssignedClaimVC *>(M::jumpToAssignedClaimVCFromVC(app.root));
           },
           [](NVRootViewController *screen) { return static_cast<AssignedClaimVC *>(screen)->tableView()->viewModel().has_value(); }}},

@@ -339,16 +339,7 @@ private Q_SLOTS:
     // person must read: 4.5:1 against the view's pale grey, measured on what
     // the window shows (its darkest drawn pixel, against what lies behind
     // each glyph).
-    void failureMessageReads_data()
-    {
-        QTest::addColumn<QByteArray>("size");
-        QTest::addColumn<bool>("claim");
-        QTest::addColumn<QString>("path");
-        for (const QByteArray size : {QByteArray("320x568"), QByteArray("375x667")}) {
-            QTest::addRow("%s product detail cut", size.constData()) << size << false << QStringLiteral("/app/invest/detail.html");
-            QTest::addRow("%s claim detail cut", size.constData()) << size << true << QStringLiteral("/app/bond/detail.html");
-        }
-    }
+    void failureMessageReads_data() { barOverAFailedScreen_data(); }
     void failureMessageReads()
     {
         QFETCH(QByteArray, size);
