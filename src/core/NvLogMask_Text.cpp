@@ -265,7 +265,9 @@ class Scanner
 public:
     enum class Scope { Everything, Numbers };
 
-    Scanner(QStringView text, Scope scope) : t(text), n(text.size()), m_scope(scope) {}
+    // `cut`: the text is the start of a longer one, cut at its end, so a
+    // word that its end splits may be the start of a secret.
+    Scanner(QStringView text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
 
     Cuts run()
     {
@@ -315,6 +317,7 @@ private:
     CountedText t; // every read of the text passes here, and is counted
     qsizetype n;
     Scope m_scope;
+    bool m_cutAtEnd;
     Cuts m_cuts;
     qsizetype m_digitsDone = 0; // digit runs before this are masked
     qsizetype m_wordEnd = 0;    // no word starts before this
@@ -631,7 +634,7 @@ private:
         QuoteMark q = quoteAt(at);
         Span span = oneValue(at, q);
         // One value after another, in a loop: a hostile text repeats the shape.
-        while (q.length > 0 && span.to < n && t.at(span.to) != u'\n') {
+        while (q.length > 0 && span.to < n && t.at(span.to) != u'\n' && quoteAt(span.to).length > 0) {
             const qsizetype after = skipGap(span.to + q.length);
             const qsizetype separator = separatorAt(after, false, false);
             qsizetype more = -1;
@@ -642,7 +645,7 @@ private:
             if (more < 0 || more >= n)
                 break;
             q = quoteAt(more);
-            const Span next = oneValue(more, q);
+            const Span next = oneValue(more, q, false);
             if (next.to <= span.to)
                 break;
             span.to = next.to;
@@ -651,14 +654,50 @@ private:
         return span;
     }
 
-    // A value quoted by `q`, or a phrase.
-    Span oneValue(qsizetype at, const QuoteMark &q) const
+    // A value quoted by `q`, or a phrase; `first`: the first value after
+    // its key, not one that a value whose quotes do not pair runs on over.
+    Span oneValue(qsizetype at, const QuoteMark &q, bool first = true) const
     {
-        if (q.length == 0)
-            return spanOf(at, phrase(at));
-        const qsizetype end = quotedEnd(at + q.length, q);
-        return {at + q.length, end, end};
+        if (q.length == 0) {
+            const Span span = spanOf(at, phrase(at));
+            // A bracket that nothing closes before a quote ("[\"a1b2\"…"):
+            // the value is what the quote holds.
+            if (span.to <= span.from && at + 1 < n && has(t.at(at), Opens | OpensAtStart)) {
+                if (const QuoteMark inner = quoteAt(at + 1); inner.length > 0)
+                    return oneValue(at + 1, inner);
+            }
+            return span;
+        }
+        const qsizetype from = at + q.length;
+        const qsizetype end = quotedEnd(from, q);
+        if (first && !closesValue(end, q) && !endsWithSeparator(from, end)) {
+            // A quote that a word runs on from opens the next value rather
+            // than closing this one ("sfzh=\"138, NAME：[\"a1b2\"…"): the
+            // word is masked with the value, unless it is a key, which is
+            // then read as one ("pwd=\"x\"yanzhengma 4829").
+            const qsizetype word = end + q.length;
+            qsizetype runOn = word;
+            while (runOn < n && isKeyCharacter(t.at(runOn)))
+                ++runOn;
+            qsizetype own = runOn;
+            while (own > word + 1 && (t.at(own - 1) == u'-' || t.at(own - 1) == u'.'))
+                --own;
+            if (runOn > word && !isKeyThatMatters(word, own) && !startsKeyPair(word, runOn) && !followedBySeparator(runOn))
+                return {from, runOn, runOn};
+        }
+        return {from, end, end};
     }
+
+    // Whether the quote at `end`, of the value quoted by `q`, ends it: the
+    // line or the text ends there, or no word runs on from it.
+    bool closesValue(qsizetype end, const QuoteMark &q) const
+    {
+        const qsizetype after = end + q.length;
+        if (end >= n || t.at(end) == u'\n' || after >= n)
+            return true;
+        return !isKeyCharacter(t.at(after));
+    }
+
 
     // The value [from, to) of a key of `kind`, kept, masked or left to the
     // scan; where the scan goes on, or -1.
@@ -718,8 +757,11 @@ private:
     // the next word: it is taken for one when it has a digit and four
     // characters at least ("hunter2", "abc123XYZ", "482913"), not a word
     // ("expired") or a small count ("2").
+    // A word the cut ends may be the start of one, however it reads.
     bool looksLikeSecret(qsizetype from, qsizetype to) const
     {
+        if (m_cutAtEnd && to == n && to > from)
+            return true;
         const QStringView word = t.mid(from, to - from);
         return word.size() >= 4 && std::any_of(word.begin(), word.end(), isDigit);
     }
@@ -1138,14 +1180,14 @@ private:
     }
 };
 
-QString maskedIn(const QString &text, Scanner::Scope scope)
+QString maskedIn(const QString &text, Scanner::Scope scope, bool cut = false)
 {
     if (text.isEmpty())
         return text;
     if (scope == Scanner::Scope::Numbers)
-        return applied(text, Reading{text, {}}, Scanner(text, scope).run());
+        return applied(text, Reading{text, {}}, Scanner(text, scope, cut).run());
     const Reading reading = readingOf(text);
-    return applied(text, reading, Scanner(reading.text, scope).run());
+    return applied(text, reading, Scanner(reading.text, scope, cut).run());
 }
 
 // The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
@@ -1326,8 +1368,8 @@ QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::
 QString maskedText(const QString &text, qsizetype limit, bool *whole)
 {
     const qsizetype kept = keptLength(CountedText(text), limit);
-    QString out = maskedText(kept == text.size() ? text : text.left(kept));
     bool complete = kept == text.size();
+    QString out = complete ? maskedText(text) : maskedIn(text.left(kept), Scanner::Scope::Everything, true);
     if (out.size() > limit) {
         truncateWhole(out, limit);
         complete = false;

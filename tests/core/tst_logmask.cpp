@@ -593,6 +593,8 @@ private Q_SLOTS:
         QTest::newRow("phone in percent-escapes, far") << "%31%33%38%30%30%31%33%38%30%30%30" << "%31%33%38" << far;
         QTest::newRow("phone grouped by entities") << "139&nbsp;1234&nbsp;5678" << "1234" << near;
         QTest::newRow("phone grouped by numbered entities") << "139&#160;1234&#160;5678" << "1234" << near;
+        QTest::newRow("password after a Chinese key, far") << "密码Q6XZab8" << "Q" << far;
+        QTest::newRow("password after an escaped blank, far") << "密码\\u00a0Q6XZab8" << "Q" << far;
         QTest::newRow("phone grouped by entities, far") << "139&nbsp;1234&nbsp;5678" << "1234" << far;
         QTest::newRow("a token") << "eyJhbGciOiJIUzI1NiIsInR5cCI6IkpXVCJ9.eyJzdWIiOiIxMjM0NTY3ODkwIiwibmFtZSI6IkpvaG4gRG9lIiwiaWF0IjoxNTE2MjM5MDIyfQ"
                                     ".SflKxwRJSMeKKF2QT4fwpMeJf36POk6yJV_adQssw5c"
@@ -793,6 +795,12 @@ private Q_SLOTS:
         QTest::newRow("single-quoted value") << "password: 'hunter2'" << "password: '******'";
         QTest::newRow("single-quoted dictionary") << "{'password': 'hunter2', 'money': '100'}" << "{'password': '******', 'money': '100'}";
         QTest::newRow("double-quoted phrase") << "password = \"my secret phrase\"" << "password = \"******\"";
+        // A quote a word runs on from opens the next value, not closes this one.
+        QTest::newRow("unpaired quote before a key") << QStringLiteral("sfzh=\"138…, CUST_NAME：[\"a1b2\"…")
+                                                    << QStringLiteral("sfzh=\"******\"…");
+        QTest::newRow("unpaired quote before a Chinese key") << "pwd=\"ab, 密码：[\"x1y2z\" ok" << "pwd=\"******\" ok";
+        QTest::newRow("unpaired quote and a word") << "pwd=\"ab\"cd ok" << "pwd=\"****** ok";
+        QTest::newRow("unclosed bracket before a quote") << "密码：[\"x1y2z\" ok" << "密码：[\"******\" ok";
         QTest::newRow("full-width colon") << "pwd：hunter2" << "pwd：******";
         QTest::newRow("full-width equals sign") << "支付密码 pay_pwd＝hunter2" << "支付密码 pay_pwd＝******";
         QTest::newRow("whole phrase") << "password=my secret phrase" << "password=******";
