@@ -100,7 +100,7 @@ bool ClientWebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationTyp
             m_refused.removeFirst();
     }
     if (accepted && isMainFrame)
-        Q_EMIT mainFrameNavigationAccepted();
+        Q_EMIT mainFrameNavigationAccepted(url);
     return accepted;
 }
 
@@ -153,7 +153,10 @@ WebEnginePageView::WebEnginePageView(QWebEngineProfile *profile, WebEngine::Page
     // page that followed it stays. The engine says nothing else of it when
     // the page was still loading (a picture on its way).
     connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *download) {
-        if (download->page() == m_page && m_leftReadyPage && m_loadInProgress && !m_documentReady)
+        // Told by the address, not by download->page(): the engine's 6.4
+        // dereferences a page adapter that may already be gone there. Every
+        // view of the profile hears of every download.
+        if (m_leftReadyPage && m_loadInProgress && !m_documentReady && download->url() == m_navigationUrl)
             keepPageReady();
     });
 }
@@ -280,8 +283,9 @@ void WebEnginePageView::markNewLoad()
     m_page->scripts().insert(m_loadMark);
 }
 
-void WebEnginePageView::onMainFrameNavigationAccepted()
+void WebEnginePageView::onMainFrameNavigationAccepted(const QUrl &url)
 {
+    m_navigationUrl = url;
     // The engine reports no start of a navigation that begins while the page
     // on screen is still loading (a form posted as the page finishes, a
     // person's tap while a picture is on its way): for the app it is a new

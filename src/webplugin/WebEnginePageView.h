@@ -37,7 +37,7 @@ public:
 Q_SIGNALS:
     // The app let a main-frame navigation go ahead (a load, one of its
     // redirects, or one the page starts): a new document may be on its way.
-    void mainFrameNavigationAccepted();
+    void mainFrameNavigationAccepted(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -74,7 +74,7 @@ private:
     void onCertificateError(QWebEngineCertificateError error);
     // Numbers the load that starts: every document made from now on carries it.
     void markNewLoad();
-    void onMainFrameNavigationAccepted();
+    void onMainFrameNavigationAccepted(const QUrl &url);
     void onDocumentReady(double load);
     // The navigation under way ended without a new document (an answer
     // with no content, a file): the ready page it left is the page on screen.
@@ -92,6 +92,8 @@ private:
     // that no new document has replaced yet.
     bool m_leftReadyPage = false;
     QUrl m_readyUrl;
+    // Where the last main-frame navigation this page accepted goes.
+    QUrl m_navigationUrl;
     // The app stopped the load under way: its end is no navigation that brought nothing.
     bool m_stopRequested = false;
     // Run in the application's world of each main-frame document as it is
