@@ -206,7 +206,8 @@ private Q_SLOTS:
         for (const char *text : {"bidNumber=12345678", "bidNumber:98765432 ok", "opensAt=1481709692000", "soldOutAt=1481709692000",
                                  "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
                                  "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
-                                 "bankCardType=DEBIT", "signType=RSA"})
+                                 "bankCardType=DEBIT", "signType=RSA", "assign=ops", "assignedTo=ops", "discardReason=expired",
+                                 "monkeyTest=on", "designName=blue"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void keysThatHoldNoSecret()
