@@ -207,7 +207,9 @@ private Q_SLOTS:
                                  "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
                                  "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
                                  "bankCardType=DEBIT", "signType=RSA", "assign=ops", "assignedTo=ops", "discardReason=expired",
-                                 "monkeyTest=on", "designName=blue"})
+                                 "monkeyTest=on", "designName=blue",
+                                 // a time in milliseconds whose digits pass a card's check
+                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "tokenExpire=1481709692009"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void keysThatHoldNoSecret()
