@@ -327,10 +327,10 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"token"},
     {Family::Secret, Where::Has, u"secret"},
     {Family::Secret, Where::Has, u"session"},
-    {Family::Secret, Where::Has, u"sign"},
+    {Family::Secret, Where::HasAsWords, u"sign"},
     {Family::Secret, Where::WordIs, u"sig"},
     {Family::Secret, Where::WordIs, u"hmac"},
-    {Family::Secret, Where::Has, u"key"},
+    {Family::Secret, Where::HasAsWords, u"key"},
     {Family::Secret, Where::Has, u"bearer"},
     {Family::Secret, Where::Has, u"authorization"},
     {Family::Secret, Where::Has, u"cookie"},
@@ -370,7 +370,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"tgc"},
     {Family::Secret, Where::Is, u"castgc"},
     // Card, account and ID numbers.
-    {Family::Secret, Where::Has, u"card"},
+    {Family::Secret, Where::HasAsWords, u"card"},
     {Family::Secret, Where::Has, u"bankno"},
     {Family::Secret, Where::Has, u"accountno"},
     {Family::Secret, Where::Has, u"acctno"},
@@ -575,10 +575,12 @@ inline constexpr KeyRow kKeys[] = {
 };
 
 // Words that end as a key of a HasAsWords row starts: "bid" in "bidNumber" is
-// no "id", nor is "paid" in "paidNo".
+// no "id", nor is "paid" in "paidNo", nor "assign" a "sign".
 inline constexpr Spelling kWordsBeforeKeys[] = {
     u"bid", u"paid", u"unpaid", u"prepaid", u"valid", u"invalid", u"void", u"avoid", u"grid", u"android",
     u"hybrid", u"rapid", u"liquid", u"solid", u"fluid", u"raid", u"said",
+    // "assign" is no "sign", "discard" no "card", "monkey" no "key".
+    u"assign", u"consign", u"design", u"discard", u"monkey", u"donkey", u"turkey", u"hockey", u"jockey", u"whiskey",
 };
 
 // --- Numbers written in groups ------------------------------------------------

@@ -633,25 +633,76 @@ private:
     {
         QuoteMark q = quoteAt(at);
         Span span = oneValue(at, q);
+        qsizetype pieceFrom = span.from;
         // One value after another, in a loop: a hostile text repeats the shape.
         while (q.length > 0 && span.to < n && t.at(span.to) != u'\n' && quoteAt(span.to).length > 0) {
             const qsizetype after = skipGap(span.to + q.length);
             const qsizetype separator = separatorAt(after, false, false);
             qsizetype more = -1;
-            if (separator > 0)
+            if (separator > 0) {
                 more = skipGap(after + separator);
-            else if (endsWithSeparator(span.from, span.to))
+            } else if (endsWithSeparator(span.from, span.to)) {
+                // A key that names the field beside it (<input name="…"
+                // value="…">, a form's part) is the scan's to read: the value
+                // ends before it, or the named field's value would go unmasked.
+                if (const qsizetype naming = namingKeyBefore(pieceFrom, span.to); naming >= 0) {
+                    span.to = std::max(span.from, naming);
+                    span.next = span.to;
+                    break;
+                }
                 more = span.to;
+            }
             if (more < 0 || more >= n)
                 break;
             q = quoteAt(more);
             const Span next = oneValue(more, q, false);
             if (next.to <= span.to)
                 break;
+            pieceFrom = next.from;
             span.to = next.to;
             span.next = next.next;
         }
         return span;
+    }
+
+    // Whether [from, to) ends with a key that names another field and its
+    // separator ("…，<input name="): where that key starts, and the tag it
+    // is an attribute of when only blanks part them ("<input "), or -1.
+    // Only the key, its separator and a tag's short name are read back.
+    qsizetype namingKeyBefore(qsizetype from, qsizetype to) const
+    {
+        constexpr qsizetype kLongestTagName = 16; // "input", "textarea", "meta"
+
+        qsizetype at = to;
+        while (at > from && has(t.at(at - 1), Blank))
+            --at;
+        if (at > from && has(t.at(at - 1), PairSeparator))
+            --at;
+        else if (at - 2 >= from && separatorAt(at - 2, false, false) == 2)
+            at -= 2;
+        else
+            return -1;
+        while (at > from && has(t.at(at - 1), Blank))
+            --at;
+        for (const NamedKey &row : kNamedKeys) {
+            const qsizetype length = qsizetype(row.key.size());
+            const qsizetype start = at - length;
+            if (row.beside == Beside::Element || start < from || !sameWord(t.mid(start, length), row.key)
+                || (start > from && isKeyCharacter(t.at(start - 1))))
+                continue;
+            // The tag the key is an attribute of goes with it, so the scan
+            // reads the key as one of that tag's.
+            qsizetype tag = start;
+            while (tag > from && has(t.at(tag - 1), Blank))
+                --tag;
+            qsizetype name = tag;
+            while (name > from && tag - name < kLongestTagName && isAsciiLetter(t.at(name - 1)))
+                --name;
+            if (name < tag && name > from && t.at(name - 1) == u'<')
+                return name - 1;
+            return start;
+        }
+        return -1;
     }
 
     // A value quoted by `q`, or a phrase; `first`: the first value after

@@ -206,7 +206,10 @@ private Q_SLOTS:
         for (const char *text : {"bidNumber=12345678", "bidNumber:98765432 ok", "opensAt=1481709692000", "soldOutAt=1481709692000",
                                  "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
                                  "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
-                                 "bankCardType=DEBIT", "signType=RSA"})
+                                 "bankCardType=DEBIT", "signType=RSA", "assign=ops", "assignedTo=ops", "discardReason=expired",
+                                 "monkeyTest=on", "designName=blue",
+                                 // a time in milliseconds whose digits pass a card's check
+                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "tokenExpire=1481709692009"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void keysThatHoldNoSecret()
@@ -800,6 +803,14 @@ private Q_SLOTS:
                                                     << QStringLiteral("sfzh=\"******\"…");
         QTest::newRow("unpaired quote before a Chinese key") << "pwd=\"ab, 密码：[\"x1y2z\" ok" << "pwd=\"******\" ok";
         QTest::newRow("unpaired quote and a word") << "pwd=\"ab\"cd ok" << "pwd=\"****** ok";
+        // A value whose quotes do not pair never runs on over a key that
+        // names the field beside it: that field's value is still masked.
+        QTest::newRow("unpaired quote before an input's name")
+            << "payMima\":\"&#61; x，<input name=\"signature\" value=\"(x1y2z3) ok\">"
+            << "payMima\":\"******<input name=\"signature\" value=\"******\">";
+        QTest::newRow("unpaired quote before a form part's name")
+            << "{\"zjmm=\"a@b.example.com}form-data; name=\"jwt\"\r\n\r\n482913）"
+            << "{\"zjmm=\"******name=\"jwt\"\r\n\r\n******）";
         QTest::newRow("unclosed bracket before a quote") << "密码：[\"x1y2z\" ok" << "密码：[\"******\" ok";
         QTest::newRow("full-width colon") << "pwd：hunter2" << "pwd：******";
         QTest::newRow("full-width equals sign") << "支付密码 pay_pwd＝hunter2" << "支付密码 pay_pwd＝******";
