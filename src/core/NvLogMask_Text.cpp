@@ -733,10 +733,35 @@ private:
             qsizetype own = runOn;
             while (own > word + 1 && (t.at(own - 1) == u'-' || t.at(own - 1) == u'.'))
                 --own;
-            if (runOn > word && !isKeyThatMatters(word, own) && !startsKeyPair(word, runOn) && !followedBySeparator(runOn))
-                return {from, runOn, runOn};
+            if (runOn > word && !isKeyThatMatters(word, own) && !startsKeyPair(word, runOn) && !followedBySeparator(runOn)) {
+                const qsizetype last = listEnd(from, word, runOn);
+                return {from, last, last};
+            }
         }
         return {from, end, end};
+    }
+
+    // Where a value that a word runs on over ends when it opened a list
+    // before that word ("sfzh=\"138, NAME：[\"a1b2\",\"c3\"]"): the list's
+    // other items are the same key's, so the value takes them up to the
+    // list's end when that comes within a bound (a list that never closes
+    // would have each such value read the rest of the line); else at the
+    // word's end. The scan goes on after the list.
+    qsizetype listEnd(qsizetype from, qsizetype word, qsizetype runOn) const
+    {
+        constexpr qsizetype kLongestList = 256;
+        QChar closing;
+        for (qsizetype at = word - 1; at >= from && closing.isNull(); --at) {
+            if (has(t.at(at), Opens))
+                closing = partnerOf(t.at(at));
+        }
+        if (closing.isNull())
+            return runOn;
+        for (qsizetype at = runOn; at < n && at - runOn < kLongestList && t.at(at) != u'\n'; ++at) {
+            if (t.at(at) == closing)
+                return at;
+        }
+        return runOn;
     }
 
     // Whether the quote at `end`, of the value quoted by `q`, ends it: the

@@ -802,6 +802,9 @@ private Q_SLOTS:
         QTest::newRow("unpaired quote before a key") << QStringLiteral("sfzh=\"138…, CUST_NAME：[\"a1b2\"…")
                                                     << QStringLiteral("sfzh=\"******\"…");
         QTest::newRow("unpaired quote before a Chinese key") << "pwd=\"ab, 密码：[\"x1y2z\" ok" << "pwd=\"******\" ok";
+        // The list it opened is one value: its other items are the same key's.
+        QTest::newRow("unpaired quote before a list") << QStringLiteral("sfzh=\"138…, CUST_NAME：[\"a1b2\",\"c3\"] ok")
+                                                     << QStringLiteral("sfzh=\"******] ok");
         QTest::newRow("unpaired quote and a word") << "pwd=\"ab\"cd ok" << "pwd=\"****** ok";
         // A value whose quotes do not pair never runs on over a key that
         // names the field beside it: that field's value is still masked.
