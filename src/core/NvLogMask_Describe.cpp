@@ -1,6 +1,7 @@
 #include "NvLogMask.h"
 #include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
+#include "TextScan.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,25 +35,14 @@ QString numberText(double d)
 // by member.
 bool isText(const QVariant &value)
 {
+    if (TextScan::isNumericType(value.typeId()))
+        return false;
     switch (value.typeId()) {
     case QMetaType::QString:
         return true;
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
     case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash:
     case QMetaType::QVariantList:

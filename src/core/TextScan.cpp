@@ -13,6 +13,21 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+bool isFloatingType(int typeId) { return typeId == QMetaType::Double || typeId == QMetaType::Float; }
+
+qint64 clampToInteger(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d); // towards zero, as a C conversion does
+}
+
+} // namespace
+
 bool isNumericType(int typeId)
 {
     switch (typeId) {
@@ -34,21 +49,6 @@ bool isNumericType(int typeId)
         return false;
     }
 }
-
-bool isFloatingType(int typeId) { return typeId == QMetaType::Double || typeId == QMetaType::Float; }
-
-qint64 clampToInteger(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9223372036854775807.0)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9223372036854775808.0)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d); // towards zero, as a C conversion does
-}
-
-} // namespace
 
 int hexDigit(QChar c)
 {

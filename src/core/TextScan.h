@@ -37,6 +37,9 @@ bool textIsTrue(QStringView text);
 
 // Values without a numeric reading (missing, null, lists, dictionaries, data)
 // read as 0 / no.
+// Whether a value of this type is a number (an integer of any width, a
+// floating point).
+bool isNumericType(int typeId);
 bool toBool(const QVariant &value);
 qint64 toInteger(const QVariant &value);
 double toDouble(const QVariant &value);

@@ -59,6 +59,16 @@ private:
         return screen;
     }
 
+    // The seed's first product's purchase form, its figures answered.
+    void openFirstProductPurchase(PurchaseProductsVC *&opened)
+    {
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
+        PurchaseProductsVC *screen = openPurchase(0);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        opened = screen;
+    }
+
     // The seed's first product (稳盈宝, open to every investor) on the
     // purchase form, prepared, with the figures before any purchase.
     struct FirstProduct {
@@ -786,10 +796,9 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             m_app->account().authorized = false;
         }
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        PurchaseProductsVC *screen = nullptr;
+        openFirstProductPurchase(screen);
+        QVERIFY(screen);
         TenderTableView *form = screen->tableView();
         tap(form->confirmView()->confirm());
         QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("请先输入金额")));
@@ -834,10 +843,9 @@ private Q_SLOTS:
 
     void fastDoubleClickDoesNotPayThroughTheConfirmation()
     {
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        PurchaseProductsVC *screen = nullptr;
+        openFirstProductPurchase(screen);
+        QVERIFY(screen);
         TenderTableView *form = screen->tableView();
         type(form->textCell()->inputMoney(), QStringLiteral("5000"));
         Clock::setManual(true);
@@ -866,10 +874,9 @@ private Q_SLOTS:
     // field of the form nobody chose (the amount).
     void payPasswordCardTakesTheTyping()
     {
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        PurchaseProductsVC *screen = nullptr;
+        openFirstProductPurchase(screen);
+        QVERIFY(screen);
         TenderTableView *form = screen->tableView();
         TextField *amount = form->textCell()->inputMoney();
         type(amount, QStringLiteral("5000"));
@@ -903,10 +910,9 @@ private Q_SLOTS:
     // The amount is whole yuan: typing a fraction does not multiply it.
     void amountWithFractionStaysWhole()
     {
-        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
-            ->setString(m_app->state().market.products.at(0).toObject().value("uuid").toString(), QStringLiteral("detailBorrowId"));
-        PurchaseProductsVC *screen = openPurchase(0);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
+        PurchaseProductsVC *screen = nullptr;
+        openFirstProductPurchase(screen);
+        QVERIFY(screen);
         TenderTableView *form = screen->tableView();
         type(form->textCell()->inputMoney(), QStringLiteral("100.50"));
         QCOMPARE(form->textCell()->inputMoney()->text(), QStringLiteral("100"));
