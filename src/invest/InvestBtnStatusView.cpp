@@ -80,7 +80,7 @@ void InvestBtnStatusView::showUnknown()
     setBackgroundGrey();
 }
 
-bool InvestBtnStatusView::statusArrives()
+bool InvestBtnStatusView::takeFirstStatus()
 {
     if (m_statusKnown)
         return false;
@@ -97,7 +97,7 @@ void InvestBtnStatusView::setProductHasFullstatus(qint64 status)
 {
     // A count-down left over from an earlier load must not reopen a full product.
     stopCountDown();
-    const bool first = statusArrives();
+    const bool first = takeFirstStatus();
     m_productStatus = status;
     m_investButton->setEnabled(false);
     QString title;
@@ -133,7 +133,7 @@ void InvestBtnStatusView::setUserStatus(qint64 status)
 {
     if (status != 6)
         stopCountDown();
-    const bool first = statusArrives();
+    const bool first = takeFirstStatus();
     m_userStatus = status;
     switch (status) {
     case 1: m_investButton->setTitle(QStringLiteral("未登录")); break;
@@ -168,7 +168,7 @@ void InvestBtnStatusView::setUserStatus(qint64 status)
 void InvestBtnStatusView::setBondStatus(qint64 status)
 {
     stopCountDown();
-    const bool first = statusArrives();
+    const bool first = takeFirstStatus();
     if (status == 0) {
         m_investButton->setTitle(QStringLiteral("立即受让"));
         m_investButton->setEnabled(true);
@@ -195,6 +195,9 @@ void InvestBtnStatusView::needCountDown()
     m_deadlineMs = Clock::currentMSecsSinceEpoch() + m_remainTime * 1000;
     m_countTimer = new RepeatingTimer(this);
     m_countTimer->start(1.0, [this] { startCountDown(); });
+    // The time left at once, not a second later: until the first tick the
+    // button would otherwise be blank, or still offer what it offered before.
+    startCountDown();
 }
 
 void InvestBtnStatusView::stopCountDown()
@@ -209,7 +212,8 @@ void InvestBtnStatusView::stopCountDown()
 void InvestBtnStatusView::startCountDown()
 {
     // Whole seconds to the opening, from the fixed moment: a late tick shows
-    // the true time left instead of falling behind.
+    // the true time left instead of falling behind, and a start already past
+    // opens the sales at once.
     const qint64 leftMs = m_deadlineMs - Clock::currentMSecsSinceEpoch();
     const qint64 secondsLeft = qint64(std::llround(double(leftMs) / 1000.0));
     m_remainTime = std::max<qint64>(secondsLeft, 0);

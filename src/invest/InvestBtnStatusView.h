@@ -29,9 +29,9 @@ public:
 // promise such as "立即投资". The first status brings the theme's colour back
 // before it applies its own look.
 //
-// The count-down runs towards a fixed moment on the app's clock, so late or
-// missed ticks never make it drift; it stops when another status is applied
-// and goes with the bar.
+// The count-down shows the time left as soon as it starts and runs towards a
+// fixed moment on the app's clock, so late or missed ticks never make it
+// drift; it stops when another status is applied and goes with the bar.
 class InvestBtnStatusView : public QWidget
 {
     Q_OBJECT
@@ -92,8 +92,9 @@ private:
     void startCountDown();
     void setBackgroundGrey();
     void showUnknown();
-    // Leaves the unknown look; answers whether the bar was in it.
-    bool statusArrives();
+    // Leaves the unknown look; answers whether this is the first status since
+    // the bar was made or last made unavailable.
+    bool takeFirstStatus();
 
     Button *m_investButton = nullptr;
     Button *m_calculatButton = nullptr;

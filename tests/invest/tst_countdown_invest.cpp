@@ -162,7 +162,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("grey");
         QTest::newRow("open product") << "user 4" << "立即投资" << true << false;
         QTest::newRow("open claim") << "bond 0" << "立即受让" << true << false;
-        QTest::newRow("counting down") << "user 6" << "" << false << false;
+        QTest::newRow("counting down") << "user 6" << "0天00时01分40秒" << false << false;
         QTest::newRow("sold out") << "user 5" << "已售罄" << false << true;
         QTest::newRow("claim transferred") << "bond 1" << "转让完成" << false << true;
         QTest::newRow("full product") << "full 6" << "还款中" << false << true;
@@ -189,6 +189,7 @@ private Q_SLOTS:
         QVERIFY(recorder.statuses.isEmpty());
 
         const qint64 code = first.section(' ', 1).toLongLong();
+        m_bar->setRemainTime(100);
         if (first.startsWith("user"))
             m_bar->setUserStatus(code);
         else if (first.startsWith("bond"))
@@ -217,36 +218,39 @@ private Q_SLOTS:
         m_bar->setInvestBtnStatusViewDelegate(nullptr);
     }
 
-    // One text a second, the last "00:00:00", then an enabled "立即投资"
-    // (n + 1 ticks for n seconds).
+    // The time left at once (an open product's bar no longer offers to
+    // invest), then one text a second, the last "00:00:00", then an enabled
+    // "立即投资"; a start already past opens the sales at once.
     void countDownTimeline_data()
     {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("0") << qint64(0) << QStringList{};
-        QTest::newRow("1") << qint64(1) << QStringList{"00:00:00"};
-        QTest::newRow("3") << qint64(3) << QStringList{"0天00时00分02秒", "0天00时00分01秒", "00:00:00"};
+        QTest::newRow("past") << qint64(-5) << QStringList{};
+        QTest::newRow("0") << qint64(0) << QStringList{"00:00:00"};
+        QTest::newRow("1") << qint64(1) << QStringList{"0天00时00分01秒", "00:00:00"};
+        QTest::newRow("3") << qint64(3)
+                           << QStringList{"0天00时00分03秒", "0天00时00分02秒", "0天00时00分01秒", "00:00:00"};
     }
     void countDownTimeline()
     {
         QFETCH(qint64, seconds);
         QFETCH(QStringList, texts);
-        button()->setTitle(QStringLiteral("立即投资"));
+        m_bar->setUserStatus(4);
+        QVERIFY(button()->isEnabled());
         m_bar->setRemainTime(seconds);
         m_bar->setUserStatus(6);
-        QVERIFY(m_bar->isCountingDown());
-        // Until the first tick the button keeps what it showed.
-        QCOMPARE(button()->currentTitle(), QStringLiteral("立即投资"));
         QStringList shown;
         for (int tick = 0; tick < texts.size(); ++tick) {
-            Clock::advance(1.0);
+            if (tick > 0)
+                Clock::advance(1.0);
             shown << button()->title();
             QVERIFY(!button()->isEnabled());
             QVERIFY(m_bar->isCountingDown());
         }
         QCOMPARE(shown, texts);
         // The next tick shows "00:00:00" for an instant and opens the sales.
-        Clock::advance(1.0);
+        if (!texts.isEmpty())
+            Clock::advance(1.0);
         QVERIFY(!m_bar->isCountingDown());
         QCOMPARE(button()->currentTitle(), QStringLiteral("立即投资"));
         QVERIFY(button()->isEnabled());

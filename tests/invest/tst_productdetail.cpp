@@ -203,7 +203,8 @@ private Q_SLOTS:
         QVERIFY(!detail->investStatusView()->isCalculatorActive());
     }
 
-    // A count-down product from the server's answer runs on the app's clock.
+    // A count-down product from the server's answer shows the time left at
+    // once and runs on the app's clock.
     void countDownFromTheAnswer()
     {
         const QJsonObject p = openProduct();
@@ -218,6 +219,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(detail->investStatusView()->UserStatus(), qint64(6));
         QVERIFY(!investButton(detail)->isEnabled());
+        QCOMPARE(investButton(detail)->currentTitle(), QStringLiteral("0天00时00分03秒"));
         Clock::advance(1.0);
         QCOMPARE(investButton(detail)->title(), QStringLiteral("0天00时00分02秒"));
         Clock::advance(3.0);
