@@ -15,7 +15,6 @@
 #include "ui/EscrowAuthorization.h"
 
 #include <QLabel>
-#include <QPointer>
 
 namespace {
 const QString kCellId = QStringLiteral("kAutoTenderStatusTableViewCellID");
@@ -186,33 +185,21 @@ void AutoTenderHomepageVC::viewWillAppear(bool animated)
 
 void AutoTenderHomepageVC::requestData()
 {
-    // Only the newest request counts (an appearance and a retry may overlap).
-    const quint64 serial = ++m_requestSerial;
-    QPointer<AutoTenderHomepageVC> self(this);
-    // The error has shown its message. Settings on show stay; before the
-    // first, the switch would show a state nobody knows.
-    const auto failed = [self] {
-        if (!self->m_loaded)
-            self->showNetworkProblemView();
-    };
-    UserService::getUserInfoCallBack([self, serial, failed](const std::optional<AccountModel> &account, const NvAppError &error) {
-        if (!self || serial != self->m_requestSerial)
-            return;
+    // Before the first settings the switch would show a state nobody knows.
+    const ContentLoad load = beginContentLoad();
+    UserService::getUserInfoCallBack(load.ifNewest([this, load](const std::optional<AccountModel> &account, const NvAppError &error) {
         if (error.errCode() != 1 || !account)
-            return failed();
-        self->m_viewModel.takeAccount(*account);
-        self->m_tableView->loadDataWithViewModel(&self->m_viewModel);
-        UserService::getAutoTenderDetailWithResult([self, serial, failed](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-            if (!self || serial != self->m_requestSerial)
-                return;
+            return contentLoadFailed();
+        m_viewModel.takeAccount(*account);
+        m_tableView->loadDataWithViewModel(&m_viewModel);
+        UserService::getAutoTenderDetailWithResult(load.ifNewest([this](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
             if (error.errCode() != 1 || !settings)
-                return failed();
-            self->m_loaded = true;
-            self->dismissNetwrokProblemView();
-            self->m_viewModel.takeSettings(*settings);
-            self->m_tableView->loadDataWithViewModel(&self->m_viewModel);
-        });
-    });
+                return contentLoadFailed();
+            contentLoaded();
+            m_viewModel.takeSettings(*settings);
+            m_tableView->loadDataWithViewModel(&m_viewModel);
+        }));
+    }));
 }
 
 void AutoTenderHomepageVC::switchAutoTenderIsOn(bool on)

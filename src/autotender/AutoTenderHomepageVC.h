@@ -107,6 +107,4 @@ private:
     qint64 m_authorizated = 0;
     AutoTenderHomepageTableViewViewModel m_viewModel;
     AutoTenderHomepageTableView *m_tableView = nullptr;
-    bool m_loaded = false;
-    quint64 m_requestSerial = 0;
 };

@@ -8,7 +8,6 @@
 #include "routing/MyAccountPageJumpMethod.h"
 
 #include <QLabel>
-#include <QPointer>
 
 namespace {
 const QString kDetailCellId = QStringLiteral("kAutoTenderParamsDettailTableViewCellID");
@@ -138,23 +137,18 @@ void AutoTenderParamsSettingDetailVC::viewWillAppear(bool animated)
 
 void AutoTenderParamsSettingDetailVC::getDataFromServer()
 {
-    // Only the newest request counts (an appearance and a retry may overlap).
-    const quint64 serial = ++m_requestSerial;
-    QPointer<AutoTenderParamsSettingDetailVC> self(this);
-    UserService::getAutoTenderDetailWithResult([self, serial](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-        if (!self || serial != self->m_requestSerial || !self->m_tableView)
+    const ContentLoad load = beginContentLoad();
+    UserService::getAutoTenderDetailWithResult(load.ifNewest([this](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
+        if (!m_tableView)
             return;
         if (error.errCode() != 1 || !settings) {
-            // The error has shown its message; settings on show stay, but
-            // empty rows would read as settings that say nothing.
-            if (!self->m_loaded)
-                self->showNetworkProblemView();
+            // Empty rows would read as settings that say nothing.
+            contentLoadFailed();
             return;
         }
-        self->m_loaded = true;
-        self->dismissNetwrokProblemView();
-        self->m_tableView->loadDataWithViewModel(AutoTenderParamsDetailTableViewViewModel(*settings));
-    });
+        contentLoaded();
+        m_tableView->loadDataWithViewModel(AutoTenderParamsDetailTableViewViewModel(*settings));
+    }));
 }
 
 void AutoTenderParamsSettingDetailVC::sureToEditAutoTenderParams()

@@ -82,6 +82,4 @@ private:
     void getDataFromServer();
 
     AutoTenderParamsDetailTableView *m_tableView = nullptr;
-    bool m_loaded = false;
-    quint64 m_requestSerial = 0;
 };

@@ -222,33 +222,23 @@ void AutoTenderParamsSettingVC::viewDidLayoutSubviews()
 
 void AutoTenderParamsSettingVC::getDataFromSever()
 {
-    // Only the newest request counts (a retry's answer is the one to show).
-    const quint64 serial = ++m_requestSerial;
-    QPointer<AutoTenderParamsSettingVC> self(this);
-    // The error has shown its message; without the settings and the balance
-    // the form has nothing to start from.
-    const auto failed = [self] {
-        if (!self->m_loaded)
-            self->showNetworkProblemView();
-    };
-    UserService::getUserInfoCallBack([self, serial, failed](const std::optional<AccountModel> &account, const NvAppError &error) {
-        if (!self || serial != self->m_requestSerial)
-            return;
+    // Without the settings and the balance the form has nothing to start from.
+    const ContentLoad load = beginContentLoad();
+    UserService::getUserInfoCallBack(load.ifNewest([this, load](const std::optional<AccountModel> &account, const NvAppError &error) {
         if (error.errCode() != 1 || !account)
-            return failed();
+            return contentLoadFailed();
         const QString money = FormatNumber::stringFormatNumberWithFloat(account->useMoney);
-        UserService::getAutoTenderDetailWithResult([self, serial, failed, money](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
-            if (!self || serial != self->m_requestSerial || !self->m_tableView)
+        UserService::getAutoTenderDetailWithResult(load.ifNewest([this, money](const std::optional<AutoTenderDetail> &settings, const NvAppError &error) {
+            if (!m_tableView)
                 return;
             if (error.errCode() != 1 || !settings)
-                return failed();
-            self->m_loaded = true;
-            self->dismissNetwrokProblemView();
+                return contentLoadFailed();
+            contentLoaded();
             AutoTenderSettingTableViewViewModel viewModel(*settings);
             viewModel.userMoneyStr = money;
-            self->m_tableView->loadViewModel(viewModel);
-        });
-    });
+            m_tableView->loadViewModel(viewModel);
+        }));
+    }));
 }
 
 void AutoTenderParamsSettingVC::saveForEditAutoTenderParams(const AutoTenderSettingParamsRequestModel &request)

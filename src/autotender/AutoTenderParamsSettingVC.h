@@ -107,6 +107,4 @@ private:
 
     bool m_isEdit = false;
     AutoTenderSettingTableView *m_tableView = nullptr;
-    bool m_loaded = false;
-    quint64 m_requestSerial = 0;
 };

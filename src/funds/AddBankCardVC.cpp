@@ -88,23 +88,18 @@ void AddBankCardVC::viewDidLoad()
 
 void AddBankCardVC::requestData()
 {
-    // Only the newest request counts: its session is the one the server keeps.
-    const quint64 serial = ++m_requestSerial;
-    QPointer<AddBankCardVC> self(this);
-    UserService::initToAddBank([self, serial](const std::optional<ToAddBankCardList> &model, const NvAppError &error) {
-        if (!self || serial != self->m_requestSerial)
-            return;
+    // The newest load's session is the one the server keeps.
+    const ContentLoad load = beginContentLoad();
+    UserService::initToAddBank(load.ifNewest([this](const std::optional<ToAddBankCardList> &model, const NvAppError &error) {
         if (error.errCode() != 1 || !model) {
-            // The error has shown its message.
-            if (!self->m_bankListModel)
-                self->showNetworkProblemView();
+            contentLoadFailed();
             return;
         }
-        self->dismissNetwrokProblemView();
-        self->m_bankListModel = model;
-        self->m_realNameLabel->setText(model->realName);
-        self->m_sessionID = model->sessionId;
-    });
+        contentLoaded();
+        m_bankListModel = model;
+        m_realNameLabel->setText(model->realName);
+        m_sessionID = model->sessionId;
+    }));
     const QVariant areas = PropertyList::readFile(AppHome::documentPath(QStringLiteral("areaData.plist")));
     m_areaArray = areas.toMap().value(QStringLiteral("province")).toList();
 }

@@ -54,7 +54,6 @@ private:
     std::optional<ToAddBankCardList> m_bankListModel;
     std::optional<ToAddBankCardModel> m_bankSelectModel;
     QString m_sessionID;
-    quint64 m_requestSerial = 0;
     bool m_isArea = false;
     QPointer<PickerView> m_myPickerView;
     QVariantList m_areaArray;

@@ -9,7 +9,6 @@
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/NVButton.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,13 +54,11 @@ void MyBankListVC::viewWillAppear(bool animated)
 
 void MyBankListVC::requestData()
 {
-    const quint64 serial = ++m_requestSerial;
+    const ContentLoad load = beginContentLoad();
     m_requestOut = true;
-    QPointer<MyBankListVC> self(this);
-    UserService::getUserBankList([self, serial](const std::optional<MyBankCardListModel> &model, const NvAppError &error) {
-        if (self && serial == self->m_requestSerial)
-            self->listArrived(model, error);
-    });
+    UserService::getUserBankList(load.ifNewest([this](const std::optional<MyBankCardListModel> &model, const NvAppError &error) {
+        listArrived(model, error);
+    }));
 }
 
 void MyBankListVC::listArrived(const std::optional<MyBankCardListModel> &model, const NvAppError &error)
@@ -78,7 +75,7 @@ void MyBankListVC::listArrived(const std::optional<MyBankCardListModel> &model, 
         }
         return;
     }
-    dismissNetwrokProblemView();
+    contentLoaded();
     m_isAddBank = true;
     m_bankCardList->loadViewModel(BankCardListViewModel(*model));
     m_editButton->setVisible(true);

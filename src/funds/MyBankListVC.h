@@ -55,8 +55,6 @@ private:
     Button *m_editButton = nullptr;
     QString m_bankCard;
     bool m_isAddBank = false;
-    // Only the newest request's answer counts; a pull-down while one is out
-    // waits for it.
-    quint64 m_requestSerial = 0;
+    // A pull-down while a load is out waits for its answer.
     bool m_requestOut = false;
 };

@@ -9,7 +9,6 @@
 #include "platform/Label.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 TransferRechargeTableViewController::TransferRechargeTableViewController(QObject *parent) : NVRootViewController(parent)
@@ -95,22 +94,16 @@ void TransferRechargeTableViewController::viewWillAppear(bool animated)
 
 void TransferRechargeTableViewController::requestData()
 {
-    // Only the newest request counts (an appearance and a retry may overlap).
-    const quint64 serial = ++m_requestSerial;
-    QPointer<TransferRechargeTableViewController> self(this);
-    P2PFundsService::transfermoneyWithresult([self, serial](const std::optional<QJsonObject> &data, const NvAppError &error) {
-        if (!self || serial != self->m_requestSerial)
-            return;
-        if (error.errCode() == 1) {
-            self->dismissNetwrokProblemView();
-            self->fill(data.value_or(QJsonObject()));
+    const ContentLoad load = beginContentLoad();
+    P2PFundsService::transfermoneyWithresult(load.ifNewest([this](const std::optional<QJsonObject> &data, const NvAppError &error) {
+        if (error.errCode() != 1) {
+            // Empty labels would name no account to transfer to.
+            contentLoadFailed();
             return;
         }
-        // The error has shown its message; an account on show stays, but
-        // empty labels would name no account to transfer to.
-        if (!self->m_filled)
-            self->showNetworkProblemView();
-    });
+        contentLoaded();
+        fill(data.value_or(QJsonObject()));
+    }));
 }
 
 void TransferRechargeTableViewController::fill(const QJsonObject &data)
@@ -127,5 +120,4 @@ void TransferRechargeTableViewController::fill(const QJsonObject &data)
     m_name->setText(QStringLiteral("收款方户名: %1").arg(text("realname")));
     m_code->setText(QStringLiteral("收款方账号: %1").arg(text("banknum")));
     m_bankName->setText(QStringLiteral("收款开户行: %1").arg(text("address")));
-    m_filled = true;
 }

@@ -40,6 +40,4 @@ private:
     QLabel *m_name = nullptr;
     QLabel *m_code = nullptr;
     QLabel *m_bankName = nullptr;
-    bool m_filled = false;
-    quint64 m_requestSerial = 0;
 };

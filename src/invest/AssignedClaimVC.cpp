@@ -35,25 +35,20 @@ void AssignedClaimVC::viewDidLoad()
 
 void AssignedClaimVC::requestTerms()
 {
-    // Only the newest request counts: its token is the one the server keeps.
-    const quint64 serial = ++m_termsSerial;
-    QPointer<AssignedClaimVC> self(this);
-    P2PFundsService::toAddBondWitResult([self, serial](const std::optional<BondToAddBondModel> &terms, const NvAppError &error) {
-        if (!self || serial != self->m_termsSerial)
-            return;
+    // The newest load's token is the one the server keeps.
+    const ContentLoad load = beginContentLoad();
+    P2PFundsService::toAddBondWitResult(load.ifNewest([this](const std::optional<BondToAddBondModel> &terms, const NvAppError &error) {
         if (error.errCode() != 1 || !terms) {
-            // The error has shown its message; without terms nothing can be
-            // listed, and the form would only say "----".
-            if (!self->m_tableView->viewModel())
-                self->showNetworkProblemView();
+            // Without terms nothing can be listed, and the form would only say "----".
+            contentLoadFailed();
             return;
         }
-        self->dismissNetwrokProblemView();
-        const Holding holding = self->m_model.value_or(Holding{});
+        contentLoaded();
+        const Holding holding = m_model.value_or(Holding{});
         AssignedClaimTableViewViewModel viewModel(*terms, holding.remainMoney, holding.name);
-        self->m_requestModel.sessionId = terms->sessionId;
-        self->m_tableView->loadViewModel(viewModel);
-    });
+        m_requestModel.sessionId = terms->sessionId;
+        m_tableView->loadViewModel(viewModel);
+    }));
 }
 
 void AssignedClaimVC::viewDidLayoutSubviews()

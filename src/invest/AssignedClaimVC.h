@@ -55,5 +55,4 @@ private:
     AssignedClaimTableView *m_tableView = nullptr;
     std::optional<Holding> m_model;
     DoAddBondRequestModel m_requestModel;
-    quint64 m_termsSerial = 0;
 };

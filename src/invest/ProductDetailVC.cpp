@@ -86,23 +86,18 @@ void ProductDetailVC::viewWillDisappear(bool animated)
 
 void ProductDetailVC::requestDetail()
 {
-    // Only the newest request counts: an older answer arriving late would
-    // show a state that is no longer current.
-    const quint64 serial = ++m_requestSerial;
-    QPointer<ProductDetailVC> self(this);
+    const ContentLoad load = beginContentLoad();
     if (m_moduleType == 0) {
         P2PProductService::createProductWithUUID(
-            m_produlistId, [self, serial](const std::optional<BorrowDetailModel> &model, const NvAppError &error) {
-                if (self && serial == self->m_requestSerial)
-                    self->productArrived(model, error);
-            });
+            m_produlistId, load.ifNewest([this](const std::optional<BorrowDetailModel> &model, const NvAppError &error) {
+                productArrived(model, error);
+            }));
     } else {
         P2PProductService::createCreditAssignmentWithUuid(
             m_produlistId, m_bondId,
-            [self, serial](const std::optional<CreditAssignmentDetailModel> &model, const NvAppError &error) {
-                if (self && serial == self->m_requestSerial)
-                    self->bondArrived(model, error);
-            });
+            load.ifNewest([this](const std::optional<CreditAssignmentDetailModel> &model, const NvAppError &error) {
+                bondArrived(model, error);
+            }));
     }
 }
 
@@ -120,7 +115,7 @@ void ProductDetailVC::productArrived(const std::optional<BorrowDetailModel> &mod
         loadFailed();
         return;
     }
-    dismissNetwrokProblemView();
+    contentLoaded();
     m_tableView->updateModel(TenderDetailModel::initWithdata(model));
     if (model->progress == 100.0) {
         m_investStatusView->setProductHasFullstatus(model->status.toLongLong());
@@ -141,7 +136,7 @@ void ProductDetailVC::bondArrived(const std::optional<CreditAssignmentDetailMode
         loadFailed();
         return;
     }
-    dismissNetwrokProblemView();
+    contentLoaded();
     m_tableView->updateModel(TenderDetailModel::initWithBond(model));
     m_investStatusView->setBondStatus(model->status.toLongLong());
     m_logId = model->id;

@@ -79,5 +79,4 @@ private:
     InvestTenderDetaiTableView *m_tableView = nullptr;
     InvestBtnStatusView *m_investStatusView = nullptr;
     QPointer<CalculatorView> m_calculator;
-    quint64 m_requestSerial = 0;
 };

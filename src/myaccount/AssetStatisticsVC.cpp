@@ -39,25 +39,21 @@ void AssetStatisticsVC::viewWillAppear(bool animated)
 
 void AssetStatisticsVC::getDataFromServer()
 {
-    // Only the newest request counts: an older answer arriving late would
-    // show figures that are no longer current, or a failure already retried.
-    const quint64 serial = ++m_requestSerial;
-    QPointer<AssetStatisticsVC> self(this);
-    UserService::getUserInfoCallBack([self, serial](const std::optional<AccountModel> &model, const NvAppError &error) {
-        if (!self || !self->m_tableView || serial != self->m_requestSerial)
+    const ContentLoad load = beginContentLoad();
+    UserService::getUserInfoCallBack(load.ifNewest([this](const std::optional<AccountModel> &model, const NvAppError &error) {
+        if (!m_tableView)
             return;
         if (error.isSuccess() && model) {
-            self->dismissNetwrokProblemView();
-            self->m_tableView->loadViewModel(AccountOverviewViewModel::initWithModel(model));
+            contentLoaded();
+            m_tableView->loadViewModel(AccountOverviewViewModel::initWithModel(model));
             return;
         }
         // An answer whose data do not map gives no figure: like a failed one,
         // it leaves the figures on show; with none on show yet the screen
-        // would say only "----", so the retry view says what happened.
-        self->m_tableView->showIfTempViewModel();
-        if (!self->m_tableView->viewModel())
-            self->showNetworkProblemView();
-    });
+        // would say only "----".
+        m_tableView->showIfTempViewModel();
+        contentLoadFailed();
+    }));
 }
 
 void AssetStatisticsVC::accountOverviewTableViewRequestNewData(AccountOverviewTableView *) { getDataFromServer(); }

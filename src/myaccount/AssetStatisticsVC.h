@@ -38,5 +38,4 @@ protected:
 private:
     QPointer<AccountOverviewTableView> m_tableView;
     QPointer<AccountOverviewBottom> m_bottomView;
-    quint64 m_requestSerial = 0;
 };

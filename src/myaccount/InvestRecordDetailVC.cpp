@@ -149,56 +149,48 @@ void InvestRecordDetailVC::viewDidLoad()
 
 void InvestRecordDetailVC::getDataFromSever()
 {
-    // Only the newest request counts: a retry's answer is the one to show.
-    const quint64 serial = ++m_requestSerial;
-    QPointer<InvestRecordDetailVC> self(this);
+    const ContentLoad load = beginContentLoad();
     if (m_productType == 0) {
         UserService::getUserTenderLogDetailWithID(
-            m_tenderId, [self, serial](const std::optional<InvestRecordDetailModel> &model, const NvAppError &error) {
-                if (!self || serial != self->m_requestSerial)
-                    return;
+            m_tenderId, load.ifNewest([this](const std::optional<InvestRecordDetailModel> &model, const NvAppError &error) {
                 if (!error.isSuccess() || !model) {
-                    self->loadFailed();
+                    loadFailed();
                     return;
                 }
-                self->dismissNetwrokProblemView();
-                self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model, self->m_status);
-                self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
-                self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
-                self->m_uuid = model->uuid;
-                self->m_protocolUrl = model->protrcolUrl;
-                self->reloadTables();
-            });
+                contentLoaded();
+                m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model, m_status);
+                m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
+                m_secondTableView->setShowEmptyView(m_collectionArray.empty);
+                m_uuid = model->uuid;
+                m_protocolUrl = model->protrcolUrl;
+                reloadTables();
+            }));
     } else {
         UserService::getUserBondLogDetailWithID(
-            m_tenderId, [self, serial](const std::optional<BondBoughtItemDetailModel> &model, const NvAppError &error) {
-                if (!self || serial != self->m_requestSerial)
-                    return;
+            m_tenderId, load.ifNewest([this](const std::optional<BondBoughtItemDetailModel> &model, const NvAppError &error) {
                 if (!error.isSuccess() || !model) {
-                    self->loadFailed();
+                    loadFailed();
                     return;
                 }
-                self->dismissNetwrokProblemView();
-                self->m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model);
-                self->m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
-                self->m_secondTableView->setShowEmptyView(self->m_collectionArray.empty);
-                self->m_uuid = model->uuid;
-                self->m_bondId = model->id;
-                self->m_protocolUrl = model->protocolUrl;
-                self->reloadTables();
-            });
+                contentLoaded();
+                m_firstTableDataArray = InvestRecordDetailViewModel::firstTitleArrayWithData(*model);
+                m_collectionArray = InvestRecordDetailViewModel::secondTalbeViewData(*model);
+                m_secondTableView->setShowEmptyView(m_collectionArray.empty);
+                m_uuid = model->uuid;
+                m_bondId = model->id;
+                m_protocolUrl = model->protocolUrl;
+                reloadTables();
+            }));
     }
 }
 
 void InvestRecordDetailVC::loadFailed()
 {
-    // The error has shown its message, which goes after a moment; two empty
-    // pages would then say nothing, and "暂无回款信息" would say what nobody
-    // knows. A record already on show stays.
-    if (!m_firstTableDataArray.empty())
-        return;
-    m_secondTableView->setShowEmptyView(false);
-    showNetworkProblemView();
+    // Two empty pages under the retry view: "暂无回款信息" would say what
+    // nobody knows.
+    if (!isContentLoaded())
+        m_secondTableView->setShowEmptyView(false);
+    contentLoadFailed();
 }
 
 void InvestRecordDetailVC::reloadTables()

@@ -113,7 +113,6 @@ private:
     QString m_uuid;
     QString m_bondId;
     QString m_protocolUrl;
-    quint64 m_requestSerial = 0;
     QPointer<HeaderViewSelectButton> m_headerView;
     QPointer<RecordPagingView> m_scrollView;
     QPointer<TableView> m_firstTableView;

@@ -48,6 +48,26 @@ bool NVRootViewController::isStateViewShown() const
     return m_networkProblemView && !m_networkProblemView->isHidden();
 }
 
+NVRootViewController::ContentLoad NVRootViewController::beginContentLoad()
+{
+    ContentLoad load;
+    load.m_screen = this;
+    load.m_number = ++m_newestLoad;
+    return load;
+}
+
+void NVRootViewController::contentLoaded()
+{
+    m_contentLoaded = true;
+    dismissNetwrokProblemView();
+}
+
+void NVRootViewController::contentLoadFailed()
+{
+    if (!m_contentLoaded)
+        showNetworkProblemView();
+}
+
 void NVRootViewController::updateBarLook()
 {
     if (auto *navigation = qobject_cast<CustomNavigationVC *>(navigationController()))

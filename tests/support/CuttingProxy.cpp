@@ -125,7 +125,28 @@ public:
         return m_server->serverPort();
     }
 
+    bool release(int index)
+    {
+        if (index < 0 || index >= m_held.size())
+            return false;
+        Held &held = m_held[index];
+        if (!held.to || held.to->state() != QAbstractSocket::ConnectedState || held.released)
+            return false;
+        held.released = true;
+        QObject::disconnect(held.closeWatch);
+        held.to->write(held.answer);
+        held.to->disconnectFromHost();
+        return true;
+    }
+
 private:
+    struct Held {
+        QPointer<QSslSocket> to;
+        QByteArray answer;
+        QMetaObject::Connection closeWatch;
+        bool released = false;
+    };
+
     void serve(QSslSocket *client)
     {
         if (!client)
@@ -163,12 +184,15 @@ private:
                 return;
             const double fraction = m_rules->fractionFor(request.method, request.path);
             if (fraction < 0) {
-                // Held: nothing goes back, and the connection stays until the app closes it.
+                // Held: nothing goes back until it is released, and the
+                // connection stays until then or until the app closes it.
                 Rules *rules = m_rules;
+                Held held{to, *answer, {}, false};
                 if (!to || to->state() != QAbstractSocket::ConnectedState)
                     rules->heldClosed();
                 else
-                    connect(to, &QSslSocket::disconnected, to, [rules] { rules->heldClosed(); });
+                    held.closeWatch = connect(to, &QSslSocket::disconnected, to, [rules] { rules->heldClosed(); });
+                m_held.append(held);
                 return;
             }
             const qint64 keep = fraction >= 1 ? answer->size() : qint64(fraction * double(answer->size()));
@@ -198,6 +222,8 @@ private:
     QList<QSslCertificate> m_targetCa;
     Rules *m_rules;
     QSslServer *m_server = nullptr;
+    // Every answer held, in the order they were held.
+    QList<Held> m_held;
 };
 
 struct SavedVariable {
@@ -303,6 +329,16 @@ void CuttingProxy::clearCuts()
 {
     QMutexLocker lock(&d->rules.mutex);
     d->rules.cuts.clear();
+}
+
+bool CuttingProxy::release(int held)
+{
+    if (!d->worker)
+        return false;
+    Worker *worker = d->worker;
+    bool released = false;
+    QMetaObject::invokeMethod(worker, [&] { released = worker->release(held); }, Qt::BlockingQueuedConnection);
+    return released;
 }
 
 int CuttingProxy::cutCount() const

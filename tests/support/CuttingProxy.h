@@ -13,8 +13,9 @@ class SandboxServer;
 // its request matches cut(): the first `fraction` of the answer's bytes (head
 // and body) and the connection closes; at 0 it closes before any byte of the
 // answer. One request per connection: every answer says "Connection: close".
-// An answer held (hold()) never goes back: the connection stays open, silent,
-// until the app closes it or the proxy goes.
+// An answer held (hold()) goes back only when released (release()), in
+// whatever order the test chooses: until then the connection stays open,
+// silent, until the app closes it or the proxy goes.
 //
 // The proxy serves its own certificate for 127.0.0.1; its CA file trusts the
 // proxy and the sandbox both (the answers name the sandbox's own address for
@@ -42,6 +43,10 @@ public:
     // Every later answer to a request for the path is held (see above);
     // `method` empty: any method.
     void hold(const QString &path, const QString &method = {});
+    // Sends the held answer back whole: `held` counts the answers in the
+    // order they were held, from 0. False when there is no such answer, it
+    // went back already, or the app closed its connection meanwhile.
+    bool release(int held);
     // Forgets the cuts and holds.
     void clearCuts();
     // How many answers were cut so far.

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -41,6 +42,15 @@ class Screen : public NVRootViewController
     Q_OBJECT
 public:
     using NVRootViewController::NVRootViewController;
+};
+
+// A screen whose loads the test begins and answers.
+class Loader : public NVRootViewController
+{
+public:
+    using NVRootViewController::beginContentLoad;
+    using NVRootViewController::contentLoaded;
+    using NVRootViewController::contentLoadFailed;
 };
 
 class Requester : public NVRootViewControllerDelegate
@@ -254,6 +264,55 @@ private Q_SLOTS:
         button->sendTouchUpInside();
         QCOMPARE(requester.requests, 2);
         screen->setNvRootViewControllerDelegate(nullptr);
+    }
+
+    // Of overlapping loads only the newest one's answers run, and none once
+    // the screen has gone.
+    void onlyTheNewestLoadIsAnswered_data()
+    {
+        QTest::addColumn<int>("loads");
+        QTest::addColumn<int>("answering");
+        QTest::addColumn<bool>("screenGone");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("the only load") << 1 << 0 << false << true;
+        QTest::newRow("the newest of three") << 3 << 2 << false << true;
+        QTest::newRow("an older one") << 3 << 1 << false << false;
+        QTest::newRow("the screen gone") << 1 << 0 << true << false;
+    }
+    void onlyTheNewestLoadIsAnswered()
+    {
+        QFETCH(int, loads);
+        QFETCH(int, answering);
+        QFETCH(bool, screenGone);
+        QFETCH(bool, runs);
+        auto *screen = new Loader;
+        int answered = 0;
+        QList<std::function<void(int)>> handlers;
+        for (int load = 0; load < loads; ++load)
+            handlers << screen->beginContentLoad().ifNewest([&answered](int answer) { answered = answer; });
+        if (screenGone)
+            delete screen;
+        handlers.at(answering)(7);
+        QCOMPARE(answered == 7, runs);
+        if (!screenGone)
+            delete screen;
+    }
+
+    // A failed load lays the retry view over a screen with nothing on show;
+    // content on show stays under a later failure.
+    void failedLoadOffersRetryOnlyBeforeContent()
+    {
+        auto *screen = new Loader;
+        Window::instance()->setRootViewController(screen);
+        screen->contentLoadFailed();
+        QVERIFY(screen->isStateViewShown());
+        QVERIFY(!screen->isContentLoaded());
+        screen->contentLoaded();
+        QVERIFY(!screen->isStateViewShown());
+        QVERIFY(screen->isContentLoaded());
+        screen->contentLoadFailed();
+        QVERIFY(!screen->isStateViewShown());
+        QVERIFY(!screen->networkProblemView());
     }
 
     void emptyState_data()
