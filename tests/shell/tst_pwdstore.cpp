@@ -76,13 +76,17 @@ private:
     }
 
     // Returns once the answers of all checks asked before have come (one
-    // worker, answers in order): this check finds no saved pattern and so
-    // derives nothing.
+    // worker, answers in order). Asked for a user with no saved pattern, this
+    // check derives nothing itself.
     void waitForTheWorker()
     {
         QObject witness;
         bool answered = false;
-        AppPwdManageService::valideInputStrAsync(QStringLiteral("A0"), &witness, [&answered](bool) { answered = true; });
+        NvAppUserProfile &profile = NvAppUserProfile::sharedInstance();
+        const QString user = profile.userId();
+        profile.setUserId(QStringLiteral("witness"));
+        AppPwdManageService::valideInputStrAsync(P, &witness, [&answered](bool) { answered = true; });
+        profile.setUserId(user);
         QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
     }
 
@@ -311,26 +315,40 @@ private Q_SLOTS:
         QTEST(AppPwdManageService::valideInputStr(P), "savedAfter");
     }
 
-    // A confirming drawing whose check is held on the worker: meanwhile the
-    // main thread runs its events, the grid takes no drawing and starts no
-    // second check, and what ends the drawing's turn drops its answer.
+    // A drawing whose check is held on the worker (a confirmation, an
+    // unlock): meanwhile the main thread runs its events, the grid takes no
+    // drawing and starts no second check, and what ends the drawing's turn
+    // drops its answer.
     void gridAnswersWhileTheHashRuns_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QList<int>>("results");
         QTest::addColumn<bool>("saved");
         using L = QList<int>;
-        QTest::newRow("nothing") << "" << "设置密码成功" << L{0} << true;
-        QTest::newRow("another drawing") << "draw" << "设置密码成功" << L{0} << true;
-        QTest::newRow("redraw button") << "redraw" << "请滑动设置密码" << L{} << false;
-        QTest::newRow("screen closed") << "close" << "" << L{} << false;
+        const int set = AliPayViews::Set, verify = AliPayViews::Verify;
+        QTest::newRow("set: nothing") << set << "" << "设置密码成功" << L{0} << true;
+        QTest::newRow("set: another drawing") << set << "draw" << "设置密码成功" << L{0} << true;
+        QTest::newRow("set: redraw button") << set << "redraw" << "请滑动设置密码" << L{} << false;
+        QTest::newRow("set: screen closed") << set << "close" << "" << L{} << false;
+        QTest::newRow("verify: nothing") << verify << "" << "登录成功" << L{0} << true;
+        QTest::newRow("verify: another drawing") << verify << "draw" << "登录成功" << L{0} << true;
+        QTest::newRow("verify: forgotten button") << verify << "forgot" << "验证密码" << L{3} << true;
+        QTest::newRow("verify: switch user button") << verify << "switch" << "验证密码" << L{4} << true;
+        QTest::newRow("verify: screen closed") << verify << "close" << "" << L{} << true;
     }
     void gridAnswersWhileTheHashRuns()
     {
+        QFETCH(int, mode);
         QFETCH(QString, meanwhile);
-        QVERIFY(AppPwdManageService::isFirstInput(P));
-        auto grid = makeGrid(AliPayViews::Set);
+        AliPayViews::setWrongCounter(5);
+        if (mode == AliPayViews::Set)
+            QVERIFY(AppPwdManageService::isFirstInput(P));
+        else
+            AppPwdManageService::saveInputPassword(P);
+        auto grid = makeGrid(mode);
+        const QString before = grid->messageText();
         m_derivations = m_onMainThread = 0;
         m_hold = true;
 
@@ -341,7 +359,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(grid.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
         QVERIFY(ran);
-        QCOMPARE(grid->messageText(), QStringLiteral("请滑动设置密码"));
+        QCOMPARE(grid->messageText(), before);
 
         if (meanwhile == QLatin1String("draw")) {
             draw(grid.get(), Q, false);
@@ -350,6 +368,10 @@ private Q_SLOTS:
             grid->setPswMethod(Q);
         } else if (meanwhile == QLatin1String("redraw")) {
             grid->clearBnt()->sendTouchUpInside();
+        } else if (meanwhile == QLatin1String("forgot")) {
+            grid->findChild<Button *>(QStringLiteral("forgotBnt"))->sendTouchUpInside();
+        } else if (meanwhile == QLatin1String("switch")) {
+            grid->findChild<Button *>(QStringLiteral("changeUserBnt"))->sendTouchUpInside();
         } else if (meanwhile == QLatin1String("close")) {
             grid.reset();
         }
@@ -361,11 +383,13 @@ private Q_SLOTS:
         }
         Clock::advance(1.0);
         QCOMPARE(m_derivations.load(), 1);
+        QCOMPARE(m_onMainThread.load(), 0);
         QFETCH(QList<int>, results);
         QCOMPARE(m_results.size(), results.size());
         if (!results.isEmpty())
             QCOMPARE(m_results, results);
         QTEST(AppPwdManageService::isSave(), "saved");
+        QCOMPARE(AliPayViews::wrongCounter(), 5);
     }
 
     // Patterns saved before keep unlocking, and an unlock leaves the saved
