@@ -5,7 +5,13 @@
 #include "ui/GesturePasswordStore.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
+
+#include <utility>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -24,8 +30,18 @@ QString withUserId(QString format)
     return format.replace(QStringLiteral("%@"), NvAppUserProfile::sharedInstance().userId());
 }
 
+QMutex g_hookMutex;
+std::function<void()> g_derivationHook;
+
 QByteArray derive(const QString &pattern, const QByteArray &salt, int iterations)
 {
+    std::function<void()> hook;
+    {
+        QMutexLocker lock(&g_hookMutex);
+        hook = g_derivationHook;
+    }
+    if (hook)
+        hook();
     const QByteArray secret = pattern.toUtf8();
     QByteArray out(kHashBytes, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
@@ -41,6 +57,98 @@ QString storedText(const QString &key)
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
+// The last pattern a check matched, with the stored form it matched: saving
+// that pattern right after (a confirmed new pattern, an unlock) takes this
+// form instead of deriving once more. Main thread only.
+struct Match {
+    QString pattern;
+    QString stored;
+};
+
+Match &lastMatch()
+{
+    static Match match;
+    return match;
+}
+
+bool remember(bool matched, const QString &pattern, const QString &stored)
+{
+    if (matched)
+        lastMatch() = {pattern, stored};
+    return matched;
+}
+
+// Key derivations on one worker thread of their own, their answers back on
+// the main thread. It is a child of the application and waits for its
+// worker when it goes, so no derivation posts to a receiver that is gone.
+class Deriver final : public QObject
+{
+public:
+    static Deriver &instance()
+    {
+        static QPointer<Deriver> deriver;
+        if (!deriver)
+            deriver = new Deriver(QCoreApplication::instance());
+        return *deriver;
+    }
+
+    ~Deriver() override
+    {
+        m_pool.clear();
+        m_pool.waitForDone();
+    }
+
+    // work() on the worker, then done(result) on the main thread while context lives.
+    template <typename T>
+    void run(std::function<T()> work, QObject *context, std::function<void(T)> done)
+    {
+        QPointer<QObject> guard(context); // read on the main thread only
+        m_pool.start([this, work = std::move(work), guard, done = std::move(done)]() mutable {
+            T result = work();
+            QMetaObject::invokeMethod(
+                this,
+                [guard, done = std::move(done), result = std::move(result)] {
+                    if (guard)
+                        done(result);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    // done() on the main thread after this call, while context lives.
+    void later(QObject *context, std::function<void()> done)
+    {
+        QPointer<QObject> guard(context);
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done = std::move(done)] {
+                if (guard)
+                    done();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    explicit Deriver(QObject *parent)
+        : QObject(parent)
+    {
+        // One drawing is judged at a time; more threads would only compete.
+        m_pool.setMaxThreadCount(1);
+    }
+
+    QThreadPool m_pool;
+};
+
+// Whether the pattern matches the stored form under the key, derived off the main thread.
+void matchesStoredAsync(const QString &key, const QString &pattern, QObject *context, AppPwdManageService::Answer done)
+{
+    const QString stored = storedText(key);
+    Deriver::instance().run<bool>([stored, pattern] { return AppPwdManageService::matchesHash(stored, pattern); },
+                                  context, [stored, pattern, done = std::move(done)](bool matched) {
+                                      done(remember(matched, pattern, stored));
+                                  });
+}
+
 class DefaultsGestureStore final : public GesturePasswordStore
 {
 public:
@@ -50,6 +158,18 @@ public:
     void saveInputPassword(const QString &p) override { AppPwdManageService::saveInputPassword(p); }
     void forgotPsw() override { AppPwdManageService::forgotPsw(); }
     void clearFirstInput() override { AppPwdManageService::clearFirstInput(); }
+    void isFirstInputAsync(const QString &p, QObject *context, Answer done) override
+    {
+        AppPwdManageService::isFirstInputAsync(p, context, std::move(done));
+    }
+    void isSecondInputRightAsync(const QString &p, QObject *context, Answer done) override
+    {
+        AppPwdManageService::isSecondInputRightAsync(p, context, std::move(done));
+    }
+    void valideInputStrAsync(const QString &p, QObject *context, Answer done) override
+    {
+        AppPwdManageService::valideInputStrAsync(p, context, std::move(done));
+    }
 };
 
 } // namespace
@@ -99,24 +219,57 @@ bool AppPwdManageService::isFirstInput(const QString &pattern)
 
 bool AppPwdManageService::isSecondInputRight(const QString &pattern)
 {
-    return matchesHash(storedText(temKeyWithUserID()), pattern);
+    const QString stored = storedText(temKeyWithUserID());
+    return remember(matchesHash(stored, pattern), pattern, stored);
 }
 
 bool AppPwdManageService::valideInputStr(const QString &pattern)
 {
-    return matchesHash(storedText(keyChainWithUserID()), pattern);
+    const QString stored = storedText(keyChainWithUserID());
+    return remember(matchesHash(stored, pattern), pattern, stored);
+}
+
+void AppPwdManageService::isFirstInputAsync(const QString &pattern, QObject *context, Answer done)
+{
+    const QString key = temKeyWithUserID();
+    if (!storedText(key).isEmpty()) {
+        Deriver::instance().later(context, [done = std::move(done)] { done(false); });
+        return;
+    }
+    Deriver::instance().run<QString>([pattern] { return hashPattern(pattern); }, context,
+                                     [key, done = std::move(done)](const QString &stored) {
+                                         // Another first drawing may have come meanwhile: it stays.
+                                         if (!storedText(key).isEmpty()) {
+                                             done(false);
+                                             return;
+                                         }
+                                         setObject(stored, key);
+                                         done(true);
+                                     });
+}
+
+void AppPwdManageService::isSecondInputRightAsync(const QString &pattern, QObject *context, Answer done)
+{
+    matchesStoredAsync(temKeyWithUserID(), pattern, context, std::move(done));
+}
+
+void AppPwdManageService::valideInputStrAsync(const QString &pattern, QObject *context, Answer done)
+{
+    matchesStoredAsync(keyChainWithUserID(), pattern, context, std::move(done));
 }
 
 void AppPwdManageService::saveInputPassword(const QString &pattern)
 {
-    // One salt for both copies would let anyone see they are equal; that is
-    // harmless here, but separate hashes cost nothing.
-    setObject(hashPattern(pattern), keyChainWithUserID());
-    setObject(hashPattern(pattern), temKeyWithUserID());
+    // Both keys hold the same pattern, so one stored form serves both.
+    const Match match = std::exchange(lastMatch(), {});
+    const QString stored = !pattern.isEmpty() && match.pattern == pattern ? match.stored : hashPattern(pattern);
+    setObject(stored, keyChainWithUserID());
+    setObject(stored, temKeyWithUserID());
 }
 
 void AppPwdManageService::forgotPsw()
 {
+    lastMatch() = {};
     removeObjectForKey(keyChainWithUserID());
     removeObjectForKey(temKeyWithUserID());
 }
@@ -128,6 +281,7 @@ void AppPwdManageService::setPSW(const QString &pattern)
 
 void AppPwdManageService::clearFirstInput()
 {
+    lastMatch() = {};
     setObject(QString(), temKeyWithUserID());
 }
 
@@ -140,6 +294,12 @@ void AppPwdManageService::installAsGestureStore()
 {
     static DefaultsGestureStore store;
     GesturePasswordStore::setShared(&store);
+}
+
+void AppPwdManageService::setDerivationHook(std::function<void()> hook)
+{
+    QMutexLocker lock(&g_hookMutex);
+    g_derivationHook = std::move(hook);
 }
 
 QString AppPwdManageService::hashPattern(const QString &pattern)

@@ -163,7 +163,7 @@ void AliPayViews::setWrongCounter(int value)
 
 void AliPayViews::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || m_waitingForResult) {
+    if (event->button() != Qt::LeftButton || m_waitingForResult || m_judging) {
         event->ignore();
         return;
     }
@@ -317,33 +317,66 @@ void AliPayViews::paintEvent(QPaintEvent *)
 void AliPayViews::setPswMethod(const QString &pattern)
 {
     GesturePasswordStore *store = GesturePasswordStore::shared();
-    if (!store || m_waitingForResult)
+    if (!store || m_waitingForResult || m_judging)
         return;
-    const bool first = store->isFirstInput(pattern);
-    QColor color = Qt::white;
-    if (first) {
-        m_clearBnt->show();
-        setMessage(QStringLiteral("请再次滑动确认密码"), Qt::white);
-    } else {
-        QPointer<AliPayViews> self(this);
-        color = setPwdJudgeAction(color, pattern);
-        if (!self)
+    // The store answers when its hash is done, which may be a while: until
+    // then the window goes on, this drawing is the one being judged, and the
+    // answer goes to this judging only (dropped when the view, a redraw or a
+    // button ends it first).
+    m_judging = new QObject(this);
+    store->isFirstInputAsync(pattern, m_judging, [this, pattern](bool first) {
+        if (first) {
+            endJudging();
+            m_clearBnt->show();
+            setMessage(QStringLiteral("请再次滑动确认密码"), Qt::white);
+            m_subItem->resultArr(pattern.split(QLatin1Char('A')), Qt::white);
             return;
-        color = alertPwdJudgeAction(color, pattern);
-        if (!self)
-            return;
-        color = validatePwdJudgeAction(color, pattern);
-        if (!self)
-            return;
-    }
-    m_subItem->resultArr(pattern.split(QLatin1Char('A')), color);
+        }
+        judge(pattern);
+    });
 }
 
-QColor AliPayViews::setPwdJudgeAction(const QColor &color, const QString &pattern)
+void AliPayViews::judge(const QString &pattern)
+{
+    // One judge acts, the one of the mode the drawing was made in (a modify
+    // that moves on to set mode is not judged again as a set drawing).
+    GesturePasswordStore *store = GesturePasswordStore::shared();
+    const int mode = m_gestureModel;
+    if (!store || (mode != Set && mode != Modify && mode != Verify)) {
+        endJudging();
+        m_subItem->resultArr(pattern.split(QLatin1Char('A')), Qt::white);
+        return;
+    }
+    auto answered = [this, pattern, mode](bool right) {
+        endJudging();
+        QPointer<AliPayViews> self(this);
+        QColor color = Qt::white;
+        if (mode == Set)
+            color = setPwdJudgeAction(color, pattern, right);
+        else if (mode == Modify)
+            color = alertPwdJudgeAction(color, pattern, right);
+        else
+            color = validatePwdJudgeAction(color, pattern, right);
+        if (self) // the host may have closed the screen on the result
+            m_subItem->resultArr(pattern.split(QLatin1Char('A')), color);
+    };
+    if (mode == Set)
+        store->isSecondInputRightAsync(pattern, m_judging, std::move(answered));
+    else
+        store->valideInputStrAsync(pattern, m_judging, std::move(answered));
+}
+
+void AliPayViews::endJudging()
+{
+    delete m_judging.data(); // whatever it still waits for is dropped with it
+    m_judging = nullptr;
+}
+
+QColor AliPayViews::setPwdJudgeAction(const QColor &color, const QString &pattern, bool right)
 {
     if (m_gestureModel != Set)
         return color;
-    if (GesturePasswordStore::shared()->isSecondInputRight(pattern)) {
+    if (right) {
         setWrongCounter(kAttempts);
         setMessage(QStringLiteral("设置密码成功"), Qt::white);
         scheduleSuccess(pattern);
@@ -354,12 +387,13 @@ QColor AliPayViews::setPwdJudgeAction(const QColor &color, const QString &patter
     return warningColor();
 }
 
-QColor AliPayViews::alertPwdJudgeAction(const QColor &color, const QString &pattern)
+QColor AliPayViews::alertPwdJudgeAction(const QColor &color, const QString &, bool right)
 {
     if (m_gestureModel != Modify)
         return color;
-    if (GesturePasswordStore::shared()->valideInputStr(pattern)) {
-        GesturePasswordStore::shared()->clearFirstInput();
+    if (right) {
+        if (auto *store = GesturePasswordStore::shared())
+            store->clearFirstInput();
         setMessage(QStringLiteral("请输入新密码"), Qt::white);
         m_gestureModel = Set;
         return color;
@@ -367,11 +401,11 @@ QColor AliPayViews::alertPwdJudgeAction(const QColor &color, const QString &patt
     return wrongAttempt(color);
 }
 
-QColor AliPayViews::validatePwdJudgeAction(const QColor &color, const QString &pattern)
+QColor AliPayViews::validatePwdJudgeAction(const QColor &color, const QString &pattern, bool right)
 {
     if (m_gestureModel != Verify)
         return color;
-    if (GesturePasswordStore::shared()->valideInputStr(pattern)) {
+    if (right) {
         setMessage(QStringLiteral("登录成功"), Qt::white);
         scheduleSuccess(pattern);
         return color;
@@ -426,6 +460,7 @@ void AliPayViews::FailblockAction()
 
 void AliPayViews::clean()
 {
+    endJudging();
     setMessage(kFirstText, Qt::white);
     m_clearBnt->hide();
     // Only the first entry goes: a saved pattern stays until a new one is
@@ -436,11 +471,13 @@ void AliPayViews::clean()
 
 void AliPayViews::back()
 {
+    endJudging();
     sendResult(Forgotten);
 }
 
 void AliPayViews::changeUser()
 {
+    endJudging();
     sendResult(SwitchUser);
 }
 

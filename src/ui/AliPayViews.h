@@ -47,7 +47,9 @@ public:
     QString getResultPwd() const;
     // True with 4 or more chosen points; otherwise shows the too-few message.
     bool judgeFormat();
-    // Judges a finished drawing (its pattern string).
+    // Judges a finished drawing (its pattern string). The store may answer
+    // later (its check runs off the main thread); until it has, the grid
+    // takes no new drawing and judges no other.
     void setPswMethod(const QString &pattern);
     // Ends the current drawing without judging it (the system took the touch away).
     void touchesCancelled();
@@ -65,6 +67,7 @@ public:
     QColor messageColor() const;
     int shakeCount() const { return m_shakeCount; }
     bool isWaitingForResult() const { return m_waitingForResult; }
+    bool isJudging() const { return !m_judging.isNull(); }
     qreal pointSize() const { return m_pointSize; }
 
     // The shared attempt counter (user defaults, decimal text).
@@ -95,9 +98,12 @@ private:
     void resetPoints();
     void setMessage(const QString &text, const QColor &color);
 
-    QColor setPwdJudgeAction(const QColor &color, const QString &pattern);
-    QColor alertPwdJudgeAction(const QColor &color, const QString &pattern);
-    QColor validatePwdJudgeAction(const QColor &color, const QString &pattern);
+    void judge(const QString &pattern);
+    void endJudging();
+    // Each judge is given the store's answer for the drawing.
+    QColor setPwdJudgeAction(const QColor &color, const QString &pattern, bool right);
+    QColor alertPwdJudgeAction(const QColor &color, const QString &pattern, bool right);
+    QColor validatePwdJudgeAction(const QColor &color, const QString &pattern, bool right);
     QColor wrongAttempt(const QColor &color);
     void scheduleSuccess(const QString &pattern);
     void blockAction(const QString &pattern);
@@ -122,5 +128,6 @@ private:
     std::function<void(int)> m_block;
     bool m_tracking = false;
     bool m_waitingForResult = false;
+    QPointer<QObject> m_judging; // the drawing being judged; its answer goes to it
     int m_shakeCount = 0;
 };

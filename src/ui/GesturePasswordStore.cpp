@@ -16,6 +16,21 @@ void GesturePasswordStore::setShared(GesturePasswordStore *store)
     g_store = store;
 }
 
+void GesturePasswordStore::isFirstInputAsync(const QString &pattern, QObject *, Answer done)
+{
+    done(isFirstInput(pattern));
+}
+
+void GesturePasswordStore::isSecondInputRightAsync(const QString &pattern, QObject *, Answer done)
+{
+    done(isSecondInputRight(pattern));
+}
+
+void GesturePasswordStore::valideInputStrAsync(const QString &pattern, QObject *, Answer done)
+{
+    done(valideInputStr(pattern));
+}
+
 QString GesturePasswordStore::touchIdKey()
 {
     return QStringLiteral("touchId") + NvAppUserProfile::sharedInstance().userId();

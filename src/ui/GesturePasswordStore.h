@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // What the gesture grid and the gesture screen need from the store of the
 // gesture password. The store itself (AppPwdManageService) belongs to the
 // shell, which sits above the shared views, so it hands an implementation
@@ -24,6 +28,16 @@ public:
     virtual void forgotPsw() = 0;
     // Forgets the first entry only, so the next drawing starts a new pattern.
     virtual void clearFirstInput() = 0;
+
+    // The three questions a drawing asks, for the grid: a store whose
+    // answers are slow to compute (a key derivation) works them out off the
+    // main thread and calls `done` later, on the main thread; it then keeps
+    // nothing and calls nothing once `context` is gone. These defaults answer
+    // at once from the questions above.
+    using Answer = std::function<void(bool)>;
+    virtual void isFirstInputAsync(const QString &pattern, QObject *context, Answer done);
+    virtual void isSecondInputRightAsync(const QString &pattern, QObject *context, Answer done);
+    virtual void valideInputStrAsync(const QString &pattern, QObject *context, Answer done);
 
     // The user-defaults key of the logged-on user's fingerprint-unlock flag,
     // shared by the lock (shell) and the password screens (account).

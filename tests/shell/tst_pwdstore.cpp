@@ -1,18 +1,53 @@
 // The gesture-password store: per-user keys, salted hashes instead of
-// patterns, the first-drawing rules and forgetting.
+// patterns, the first-drawing rules and forgetting; and the gesture grid on
+// it: one derivation per drawing, off the main thread, the grid answering
+// while it runs.
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
 #include "core/NvAppUserProfile.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/MainQueue.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppPwdManageService.h"
+#include "ui/AliPayItem.h"
+#include "ui/AliPayViews.h"
 #include "ui/GesturePasswordStore.h"
 
+#include <QMouseEvent>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 #include <memory>
 
 namespace {
 const QString P = QStringLiteral("A1A2A3A4");
+const QString Q = QStringLiteral("A5A4A3A6");
+const QSize kScreen(320, 568);
+
+void send(QWidget *w, QEvent::Type type, QPointF pos)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }
+
+// A finger through the points of a pattern ("A1A2..."); lifted at the end
+// unless told otherwise.
+void draw(AliPayViews *grid, const QString &pattern, bool lift = true)
+{
+    const QStringList points = pattern.split(QLatin1Char('A'), Qt::SkipEmptyParts);
+    const auto centre = [grid](const QString &point) { return grid->items().at(point.toInt())->center(); };
+    send(grid, QEvent::MouseButtonPress, centre(points.first()));
+    for (const QString &point : points)
+        send(grid, QEvent::MouseMove, centre(point));
+    if (lift)
+        send(grid, QEvent::MouseButtonRelease, centre(points.last()));
+}
+} // namespace
 
 class TestPwdStore : public QObject
 {
@@ -20,17 +55,77 @@ class TestPwdStore : public QObject
 
 private:
     std::unique_ptr<TestAppHome> m_home;
+    QList<int> m_results;
+    // Derivations: how many, how many on the main thread; a held one waits
+    // at the gate until the test opens it.
+    std::atomic<int> m_derivations{0};
+    std::atomic<int> m_onMainThread{0};
+    std::atomic<bool> m_hold{false};
+    std::atomic<bool> m_held{false};
+    QSemaphore m_gate;
+
     static QString raw(const QString &key) { return UserDefaults::standard().stringForKey(key); }
 
+    std::unique_ptr<AliPayViews> makeGrid(int mode)
+    {
+        AppPwdManageService::installAsGestureStore();
+        auto grid = std::make_unique<AliPayViews>(QRect(QPoint(), kScreen), nullptr, kScreen);
+        grid->setGestureModel(mode);
+        grid->setAliPayViewsBlcok([this](int code) { m_results.append(code); });
+        return grid;
+    }
+
+    // Returns once the answers of all checks asked before have come (one
+    // worker, answers in order). Asked for a user with no saved pattern, this
+    // check derives nothing itself.
+    void waitForTheWorker()
+    {
+        QObject witness;
+        bool answered = false;
+        NvAppUserProfile &profile = NvAppUserProfile::sharedInstance();
+        const QString user = profile.userId();
+        profile.setUserId(QStringLiteral("witness"));
+        AppPwdManageService::valideInputStrAsync(P, &witness, [&answered](bool) { answered = true; });
+        profile.setUserId(user);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        AppPwdManageService::setDerivationHook([this] {
+            const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+            ++m_derivations;
+            m_onMainThread += onMain;
+            // Holding the main thread would hold the test too: only a worker waits.
+            if (m_hold.exchange(false) && !onMain) {
+                m_held = true;
+                m_gate.tryAcquire(1, 30000);
+            }
+        });
+    }
+    void cleanupTestCase()
+    {
+        AppPwdManageService::setDerivationHook({});
+    }
     void init()
     {
         m_home = std::make_unique<TestAppHome>();
         UserDefaults::resetStandard();
         NvAppUserProfile::resetSharedInstance();
+        Clock::setManual(true);
+        Animation::setInstant(true);
+        m_results.clear();
+        m_derivations = m_onMainThread = 0;
+        m_onMainThread = 0;
+        m_hold = m_held = false;
+        m_gate.tryAcquire(m_gate.available());
     }
     void cleanup()
     {
+        m_gate.release(); // a worker a failed test left waiting goes on
+        GesturePasswordStore::setShared(nullptr);
+        Clock::advance(5);
         NvAppUserProfile::resetSharedInstance();
         UserDefaults::resetStandard();
         m_home.reset();
@@ -64,7 +159,7 @@ private Q_SLOTS:
         AppPwdManageService::saveInputPassword(P);
         QVERIFY(AppPwdManageService::isSave());
         QVERIFY(!raw(saved).contains(P));
-        QVERIFY(raw(saved) != raw(first)); // each value has its own salt
+        QVERIFY(raw(saved).startsWith(QStringLiteral("pbkdf2$100000$")));
         const QStringList keys = UserDefaults::standard().keys();
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()), (QSet<QString>{saved, first}));
     }
@@ -165,6 +260,165 @@ private Q_SLOTS:
         store->forgotPsw();
         QVERIFY(!AppPwdManageService::isSave());
         GesturePasswordStore::setShared(nullptr);
+    }
+
+    // Each row: the mode, the store before ("first", "saved": P held as
+    // such), one drawing, and what follows. The drawing and all it leads to
+    // (a pattern saved, an unlock) derive once, never on the main thread.
+    void oneDerivationPerDrawing_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("drawing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<bool>("savedAfter"); // P verifies against the saved pattern
+
+        using L = QList<int>;
+        QTest::newRow("set: first drawing") << int(AliPayViews::Set) << "" << P
+            << "请再次滑动确认密码" << L{} << false;
+        QTest::newRow("set: confirmed") << int(AliPayViews::Set) << "first" << P
+            << "设置密码成功" << L{0} << true;
+        QTest::newRow("set: mismatch") << int(AliPayViews::Set) << "first" << Q
+            << "与上次绘制不一致,请重新绘制" << L{} << false;
+        QTest::newRow("verify: right") << int(AliPayViews::Verify) << "saved" << P
+            << "登录成功" << L{0} << true;
+        QTest::newRow("verify: wrong") << int(AliPayViews::Verify) << "saved" << Q
+            << "密码输入错误你还有4次机会" << L{} << true;
+        QTest::newRow("modify: old pattern right") << int(AliPayViews::Modify) << "saved" << P
+            << "请输入新密码" << L{} << true;
+    }
+    void oneDerivationPerDrawing()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, held);
+        QFETCH(QString, drawing);
+        AliPayViews::setWrongCounter(5);
+        if (held == QLatin1String("first"))
+            QVERIFY(AppPwdManageService::isFirstInput(P));
+        else if (held == QLatin1String("saved"))
+            AppPwdManageService::saveInputPassword(P);
+        auto grid = makeGrid(mode);
+        m_derivations = m_onMainThread = 0;
+
+        grid->setPswMethod(drawing);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QTEST(grid->messageText(), "message");
+        Clock::advance(1.0); // a success is reported 0.8 s on
+        QCOMPARE(m_derivations.load(), 1);
+        QCOMPARE(m_onMainThread.load(), 0);
+
+        QFETCH(QList<int>, results);
+        QCOMPARE(m_results.size(), results.size());
+        if (!results.isEmpty())
+            QCOMPARE(m_results, results);
+        QTEST(AppPwdManageService::valideInputStr(P), "savedAfter");
+    }
+
+    // A drawing whose check is held on the worker (a confirmation, an
+    // unlock): meanwhile the main thread runs its events, the grid takes no
+    // drawing and starts no second check, and what ends the drawing's turn
+    // drops its answer.
+    void gridAnswersWhileTheHashRuns_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<bool>("saved");
+        using L = QList<int>;
+        const int set = AliPayViews::Set, verify = AliPayViews::Verify;
+        QTest::newRow("set: nothing") << set << "" << "设置密码成功" << L{0} << true;
+        QTest::newRow("set: another drawing") << set << "draw" << "设置密码成功" << L{0} << true;
+        QTest::newRow("set: redraw button") << set << "redraw" << "请滑动设置密码" << L{} << false;
+        QTest::newRow("set: screen closed") << set << "close" << "" << L{} << false;
+        QTest::newRow("verify: nothing") << verify << "" << "登录成功" << L{0} << true;
+        QTest::newRow("verify: another drawing") << verify << "draw" << "登录成功" << L{0} << true;
+        QTest::newRow("verify: forgotten button") << verify << "forgot" << "验证密码" << L{3} << true;
+        QTest::newRow("verify: switch user button") << verify << "switch" << "验证密码" << L{4} << true;
+        QTest::newRow("verify: screen closed") << verify << "close" << "" << L{} << true;
+    }
+    void gridAnswersWhileTheHashRuns()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, meanwhile);
+        AliPayViews::setWrongCounter(5);
+        if (mode == AliPayViews::Set)
+            QVERIFY(AppPwdManageService::isFirstInput(P));
+        else
+            AppPwdManageService::saveInputPassword(P);
+        auto grid = makeGrid(mode);
+        const QString before = grid->messageText();
+        m_derivations = m_onMainThread = 0;
+        m_hold = true;
+
+        draw(grid.get(), P);
+        QVERIFY(grid->isJudging());
+        QTRY_VERIFY_WITH_TIMEOUT(m_held.load(), 30000); // the worker derives now
+        bool ran = false;
+        QMetaObject::invokeMethod(grid.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QVERIFY(ran);
+        QCOMPARE(grid->messageText(), before);
+
+        if (meanwhile == QLatin1String("draw")) {
+            draw(grid.get(), Q, false);
+            QVERIFY(grid->btnArray().isEmpty()); // the finger joins no point
+            draw(grid.get(), Q);
+            grid->setPswMethod(Q);
+        } else if (meanwhile == QLatin1String("redraw")) {
+            grid->clearBnt()->sendTouchUpInside();
+        } else if (meanwhile == QLatin1String("forgot")) {
+            grid->findChild<Button *>(QStringLiteral("forgotBnt"))->sendTouchUpInside();
+        } else if (meanwhile == QLatin1String("switch")) {
+            grid->findChild<Button *>(QStringLiteral("changeUserBnt"))->sendTouchUpInside();
+        } else if (meanwhile == QLatin1String("close")) {
+            grid.reset();
+        }
+        m_gate.release();
+        waitForTheWorker();
+        if (grid) {
+            QTEST(grid->messageText(), "message");
+            QVERIFY(!grid->isJudging());
+        }
+        Clock::advance(1.0);
+        QCOMPARE(m_derivations.load(), 1);
+        QCOMPARE(m_onMainThread.load(), 0);
+        QFETCH(QList<int>, results);
+        QCOMPARE(m_results.size(), results.size());
+        if (!results.isEmpty())
+            QCOMPARE(m_results, results);
+        QTEST(AppPwdManageService::isSave(), "saved");
+        QCOMPARE(AliPayViews::wrongCounter(), 5);
+    }
+
+    // Patterns saved before keep unlocking, and an unlock leaves the saved
+    // value as it was. The values were made by an independent PBKDF2.
+    void storedValuesKeepVerifying_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("100000 rounds")
+            << "pbkdf2$100000$cXVvcnZlbC1zYWx0LTAxNg==$dPKCMV1eJSReMNPaP7Ojs5BTtbqaGDKGGqxKCIbVEVg=";
+        QTest::newRow("20000 rounds")
+            << "pbkdf2$20000$AAECAwQFBgcICQoLDA0ODw==$LrOPIq5pT6IExKOLOC0dB7DrqJBe5uy10AXi278qtzs=";
+    }
+    void storedValuesKeepVerifying()
+    {
+        QFETCH(QString, stored);
+        AliPayViews::setWrongCounter(5);
+        AppPwdManageService::setObject(stored, AppPwdManageService::keyChainWithUserID());
+        AppPwdManageService::setObject(stored, AppPwdManageService::temKeyWithUserID());
+        QVERIFY(!AppPwdManageService::valideInputStr(Q));
+        QVERIFY(AppPwdManageService::valideInputStr(P));
+
+        auto grid = makeGrid(AliPayViews::Verify);
+        grid->setPswMethod(P);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
+        Clock::advance(1.0);
+        QCOMPARE(m_results, QList<int>{0});
+        QCOMPARE(raw(AppPwdManageService::keyChainWithUserID()), stored);
+        QCOMPARE(raw(AppPwdManageService::temKeyWithUserID()), stored);
     }
 };
 
