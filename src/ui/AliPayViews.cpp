@@ -440,12 +440,28 @@ void AliPayViews::scheduleSuccess(const QString &pattern)
     // Drawings made while the success is on its way are not judged: they
     // could otherwise count as wrong attempts or start a second result.
     m_waitingForResult = true;
-    MainQueue::after(0.8, this, [this, pattern] { blockAction(pattern); });
+    delete m_pendingSuccess.data();
+    m_pendingSuccess = new QObject(this);
+    MainQueue::after(0.8, m_pendingSuccess, [this, pattern] { blockAction(pattern); });
+}
+
+void AliPayViews::cancelPendingSuccess()
+{
+    // A button pressed while a success is on its way is the person's last
+    // word: the success neither saves the drawing (which could bring back a
+    // pattern the host removes for 忘记手势密码) nor reports after it.
+    delete m_pendingSuccess.data();
+    m_pendingSuccess = nullptr;
+    m_waitingForResult = false;
 }
 
 void AliPayViews::blockAction(const QString &pattern)
 {
     m_waitingForResult = false;
+    // The timer that runs this still holds the pattern: its context goes later.
+    if (m_pendingSuccess)
+        m_pendingSuccess->deleteLater();
+    m_pendingSuccess = nullptr;
     if (auto *store = GesturePasswordStore::shared())
         store->saveInputPassword(pattern);
     setWrongCounter(kAttempts);
@@ -461,6 +477,7 @@ void AliPayViews::FailblockAction()
 void AliPayViews::clean()
 {
     endJudging();
+    cancelPendingSuccess();
     setMessage(kFirstText, Qt::white);
     m_clearBnt->hide();
     // Only the first entry goes: a saved pattern stays until a new one is
@@ -472,12 +489,14 @@ void AliPayViews::clean()
 void AliPayViews::back()
 {
     endJudging();
+    cancelPendingSuccess();
     sendResult(Forgotten);
 }
 
 void AliPayViews::changeUser()
 {
     endJudging();
+    cancelPendingSuccess();
     sendResult(SwitchUser);
 }
 

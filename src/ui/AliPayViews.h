@@ -106,6 +106,7 @@ private:
     QColor validatePwdJudgeAction(const QColor &color, const QString &pattern, bool right);
     QColor wrongAttempt(const QColor &color);
     void scheduleSuccess(const QString &pattern);
+    void cancelPendingSuccess();
     void blockAction(const QString &pattern);
     void FailblockAction();
     void sendResult(int code);
@@ -129,5 +130,6 @@ private:
     bool m_tracking = false;
     bool m_waitingForResult = false;
     QPointer<QObject> m_judging; // the drawing being judged; its answer goes to it
+    QPointer<QObject> m_pendingSuccess; // the success on its way; gone with it
     int m_shakeCount = 0;
 };

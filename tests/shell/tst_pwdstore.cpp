@@ -392,6 +392,49 @@ private Q_SLOTS:
         QCOMPARE(AliPayViews::wrongCounter(), 5);
     }
 
+    // A button pressed after the verdict, while its success is on its way,
+    // is the person's last word: the success neither reports nor saves the
+    // drawing again (the host has removed the pattern on 忘记手势密码).
+    void aButtonDuringTheSuccessIsTheLastWord_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<bool>("saved");
+        using L = QList<int>;
+        const int set = AliPayViews::Set, verify = AliPayViews::Verify;
+        QTest::newRow("set: nothing") << set << "" << L{0} << true;
+        QTest::newRow("set: redraw") << set << "clearBnt" << L{} << false;
+        QTest::newRow("verify: nothing") << verify << "" << L{0} << true;
+        QTest::newRow("verify: forgotten") << verify << "forgotBnt" << L{3} << false;
+        QTest::newRow("verify: switch user") << verify << "changeUserBnt" << L{4} << false;
+    }
+    void aButtonDuringTheSuccessIsTheLastWord()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, button);
+        AliPayViews::setWrongCounter(5);
+        if (mode == AliPayViews::Set)
+            QVERIFY(AppPwdManageService::isFirstInput(P));
+        else
+            AppPwdManageService::saveInputPassword(P);
+        auto grid = makeGrid(mode);
+        grid->setAliPayViewsBlcok([this](int code) {
+            m_results.append(code);
+            if (code == AliPayViews::Forgotten || code == AliPayViews::SwitchUser)
+                AppPwdManageService::forgotPsw(); // as the lock's host does
+        });
+        grid->setPswMethod(P);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QVERIFY(grid->isWaitingForResult());
+        if (!button.isEmpty())
+            grid->findChild<Button *>(button)->sendTouchUpInside();
+        Clock::advance(1.0);
+        QTEST(m_results, "results");
+        QTEST(AppPwdManageService::isSave(), "saved");
+        QVERIFY(!grid->isWaitingForResult());
+    }
+
     // Patterns saved before keep unlocking, and an unlock leaves the saved
     // value as it was. The values were made by an independent PBKDF2.
     void storedValuesKeepVerifying_data()
