@@ -75,6 +75,8 @@ private Q_SLOTS:
         std::unique_ptr<WebView> view(WebView::create());
         QVERIFY2(WebView::engineError().isEmpty(), qPrintable(WebView::engineError()));
         QCOMPARE(view->metaObject()->className(), "EngineWebView");
+        // What this program's end checks against its mark sees the engine.
+        QVERIFY(WebEngineMark::engineLoaded());
     }
 
     // Runs first against its own sandbox: the engine remembers accepted
@@ -639,7 +641,7 @@ int main(int argc, char *argv[])
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
+    return QUORVEL_WEB_ENGINE_CHECKED(QTest::qExec(&tc, argc, argv));
 }
 
 #include "tst_webview.moc"
