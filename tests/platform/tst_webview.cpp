@@ -13,8 +13,11 @@
 #include "support/WebEngineMark.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -521,6 +524,73 @@ private Q_SLOTS:
         QCOMPARE(ready.size(), readyBefore);
     }
 
+    // Every view of the engine hears of every download, also of one told
+    // after the page that started it is gone (its view closed as the file's
+    // answer came), when the engine can no longer say whose page it was: it
+    // is no remaining view's. One awaiting a page of its own is not made
+    // ready by it, and is stopped at its deadline.
+    void aDownloadWhosePageIsGoneIsNoViewsOwn()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/ready.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"),
+                                       QStringLiteral("<p><a id=\"file\" href=\"/test/statement.zip\">对账单</a></p>"
+                                                      "<p><a id=\"next\" href=\"/test/stalled.html\">下一步</a></p>"));
+        });
+        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
+        });
+        sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("下一步"), QStringLiteral("<p>ok</p>"));
+        });
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        proxy.hold(QStringLiteral("/test/stalled.html"));
+
+        QList<Navigation> navigations;
+        auto remaining = makeView(navigations, 15);
+        auto closing = makeView(navigations, 15);
+        QSignalSpy ready(remaining.get(), &WebView::documentReady);
+        QSignalSpy finished(remaining.get(), &WebView::loadFinished);
+        QSignalSpy failed(remaining.get(), &WebView::loadFailed);
+        QSignalSpy closingFinished(closing.get(), &WebView::loadFinished);
+        remaining->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        closing->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(closingFinished.size(), 1, 30000);
+        const qsizetype readyBefore = ready.size();
+        qobject_cast<EngineWebView *>(remaining.get())
+            ->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+
+        // The engine makes a download's file (in this program's own
+        // temporary directory) before it tells the views of it, which it
+        // does in a later turn of the event loop: the view is closed in
+        // between, the turn after the file appears.
+        const QDir temporary(QDir::tempPath());
+        const auto files = [&temporary] { return temporary.entryList(QDir::Files | QDir::Hidden); };
+        const QStringList before = files();
+        qobject_cast<EngineWebView *>(closing.get())
+            ->runJavaScript(QStringLiteral("document.getElementById('file').click();"));
+        QElapsedTimer waited;
+        waited.start();
+        while (files() == before && waited.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        QVERIFY(files() != before);
+        closing.reset();
+        // Told, and not taken: the engine drops its file.
+        QTRY_COMPARE_WITH_TIMEOUT(files(), before, 30000);
+
+        QCOMPARE(ready.size(), readyBefore);
+        QVERIFY(failed.isEmpty());
+        Clock::advance(15.1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+        QCOMPARE(ready.size(), readyBefore);
+    }
+
     void aRefusedConnectionNeverReachedTheServer()
     {
         QTcpServer closed;
@@ -637,6 +707,11 @@ int main(int argc, char *argv[])
     // Chromium refuses to run its sandbox as root (containers, CI).
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's temporary files go to a directory of this program's own,
+    // where a test sees a download begin.
+    QTemporaryDir temporary;
+    if (temporary.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
