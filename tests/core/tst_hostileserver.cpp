@@ -330,6 +330,9 @@ class TestHostileServer : public QObject
     // How long a test waits for an answer: past kHangMs, so that a hang
     // shows as the deadline's error.
     static constexpr int kAnswerWaitMs = kHangMs + 10000;
+    // The event-loop turns an answer the app's clock has ended takes to
+    // arrive: the failure, then its report to the caller.
+    static constexpr int kTurnsToAnswer = 10;
 
     NvAppService &service() { return NvAppService::sharedInstance(); }
 
@@ -427,7 +430,12 @@ private Q_SLOTS:
         QVERIFY2(!answer->done, QByteArray::number(deadlineMs).constData());
         Clock::advance(0.002);
         const qint64 endedAt = Clock::currentMSecsSinceEpoch();
-        QTRY_VERIFY_WITH_TIMEOUT(answer->done, kAnswerWaitMs);
+        // The answer comes within a few turns of the event loop, none of
+        // which waits: a timer on the machine's clock, hundreds of
+        // milliseconds away, cannot end the request in that time.
+        for (int turn = 0; !answer->done && turn < kTurnsToAnswer; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY2(answer->done, QByteArray::number(deadlineMs).constData());
         QCOMPARE(Clock::currentMSecsSinceEpoch(), endedAt);
         QVERIFY(answer->error);
         QCOMPARE(answer->error->code, qint64(NvServiceError::TimedOut));

@@ -1149,6 +1149,6 @@ int main(int argc, char *argv[])
     AppPalette::install();
     TestServices tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
+    return QUORVEL_WEB_ENGINE_CHECKED(QTest::qExec(&tc, argc, argv));
 }
 #include "tst_services.moc"

@@ -13,8 +13,11 @@
 #include "support/WebEngineMark.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -75,6 +78,8 @@ private Q_SLOTS:
         std::unique_ptr<WebView> view(WebView::create());
         QVERIFY2(WebView::engineError().isEmpty(), qPrintable(WebView::engineError()));
         QCOMPARE(view->metaObject()->className(), "EngineWebView");
+        // What this program's end checks against its mark sees the engine.
+        QVERIFY(WebEngineMark::engineLoaded());
     }
 
     // Runs first against its own sandbox: the engine remembers accepted
@@ -357,33 +362,41 @@ private Q_SLOTS:
     // A page cannot make the load that replaces it look ready: it leaves for
     // a page whose answer is held while it is still loading itself (the
     // engine reports no start of that load), even making itself a new
-    // document while the next one is awaited; that load is the view's next,
-    // and it is stopped at its deadline.
+    // document, or taking a file in a frame of its own (a download that is
+    // not the awaited navigation's end), while the next one is awaited; that
+    // load is the view's next, and it is stopped at its deadline.
     void anEarlierPageCannotMakeTheNextLoadReady_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("pictureHeld"); // the first page still loading when it leaves
         QTest::addColumn<bool>("madeAnew"); // it becomes a document of its own (no title) after leaving
+        QTest::addColumn<bool>("takesFile"); // a frame of it takes /test/statement.zip after leaving
         const QString submit = QStringLiteral("document.getElementById('pay').submit();");
         QTest::newRow("leaves as its DOM gets ready")
             << "document.addEventListener('DOMContentLoaded', function () { location.href = '/test/stalled.html'; });"
-            << false << false;
+            << false << false << false;
         QTest::newRow("posts its form as it finishes loading")
-            << "window.addEventListener('load', function () { " + submit + " });" << false << false;
+            << "window.addEventListener('load', function () { " + submit + " });" << false << false << false;
         QTest::newRow("posts its form while its picture is on its way")
             << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
                    + " }, 500); });"
-            << true << false;
+            << true << false << false;
         QTest::newRow("posts its form, then becomes a javascript: page")
             << "document.addEventListener('DOMContentLoaded', function () { setTimeout(function () { " + submit
                    + " setTimeout(function () { location.href = 'javascript:\"<p>新</p>\"'; }, 200); }, 500); });"
-            << true << true;
+            << true << true << false;
+        QTest::newRow("posts its form, then a frame of it takes a file")
+            << "window.addEventListener('load', function () { " + submit
+                   + " var frame = document.createElement('iframe'); frame.src = '/test/statement.zip';"
+                     " document.body.appendChild(frame); });"
+            << false << false << true;
     }
     void anEarlierPageCannotMakeTheNextLoadReady()
     {
         QFETCH(QString, script);
         QFETCH(bool, pictureHeld);
         QFETCH(bool, madeAnew);
+        QFETCH(bool, takesFile);
         SandboxFixture sandbox;
         QVERIFY(sandbox.isRunning());
         sandbox->addRoute("/test/leaves.html", [script](const SandboxRequest &, SandboxState &) {
@@ -396,6 +409,9 @@ private Q_SLOTS:
         });
         sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("支付"), QStringLiteral("<p id=\"message\">投资成功</p>"));
+        });
+        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
         });
         HoldingProxy holding(sandbox);
         CuttingProxy &proxy = holding.proxy;
@@ -430,6 +446,10 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(toStalled(), 30000);
+        if (takesFile) {
+            QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo("/test/statement.zip").size(), 1, 30000);
+            QTest::qWait(300); // room for the engine to tell of the download
+        }
         if (madeAnew)
             QTRY_VERIFY_WITH_TIMEOUT(view->title() != QStringLiteral("离开"), 30000);
         // The first page's load started, and the next one's when the view
@@ -445,6 +465,130 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), pictureHeld ? 2 : 1, 10000);
         QVERIFY2(underWayNeverReady(), qPrintable(reports));
         QVERIFY(ready.size() < started.size());
+    }
+
+    // A ready page that leaves for another is no longer on screen once the
+    // other's document is: while that document is not ready (its parser
+    // waits for a held script), its own way to a file is no navigation from
+    // a ready page, and does not make it look ready; it is stopped at its
+    // deadline.
+    void theNextPageCannotTakeTheReadinessOfTheOneItReplaced()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/ready.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"),
+                                       QStringLiteral("<p><a id=\"link\" href=\"/test/next.html\">下一步</a></p>"));
+        });
+        sandbox->addRoute("/test/next.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200,
+                                "<!DOCTYPE html><html><head><meta charset='utf-8'><title>下一步</title></head><body>"
+                                "<script>location.href = '/test/statement.zip';</script>"
+                                "<script src='/test/blocking.js'></script></body></html>",
+                                "text/html; charset=utf-8"};
+        });
+        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
+        });
+        sandbox->addRoute("/test/blocking.js", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, "var loaded = true;", "text/javascript"};
+        });
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        proxy.hold(QStringLiteral("/test/blocking.js"));
+
+        QList<Navigation> navigations;
+        auto view = makeView(navigations, 15);
+        auto *engineView = qobject_cast<EngineWebView *>(view.get());
+        QVERIFY(engineView);
+        QSignalSpy started(view.get(), &WebView::loadStarted);
+        QSignalSpy ready(view.get(), &WebView::documentReady);
+        QSignalSpy finished(view.get(), &WebView::loadFinished);
+        QSignalSpy failed(view.get(), &WebView::loadFailed);
+        view->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        const qsizetype readyBefore = ready.size();
+        engineView->runJavaScript(QStringLiteral("document.getElementById('link').click();"));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(sandbox->requestsTo("/test/statement.zip").size(), 1, 30000);
+        QTest::qWait(300); // room for the engine to tell of the download
+        QCOMPARE(view->url().path(), QStringLiteral("/test/next.html"));
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(ready.size(), readyBefore);
+
+        Clock::advance(15.1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldClosedCount(), 1, 10000);
+        QCOMPARE(ready.size(), readyBefore);
+    }
+
+    // Every view of the engine hears of every download, also of one told
+    // after the page that started it is gone (its view closed as the file's
+    // answer came), when the engine can no longer say whose page it was: it
+    // is no remaining view's. One awaiting a page of its own is not made
+    // ready by it, and is stopped at its deadline.
+    void aDownloadWhosePageIsGoneIsNoViewsOwn()
+    {
+        SandboxFixture sandbox;
+        QVERIFY(sandbox.isRunning());
+        sandbox->addRoute("/test/ready.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("支付"),
+                                       QStringLiteral("<p><a id=\"file\" href=\"/test/statement.zip\">对账单</a></p>"
+                                                      "<p><a id=\"next\" href=\"/test/stalled.html\">下一步</a></p>"));
+        });
+        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
+        });
+        sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
+            return SandboxServer::page(200, QStringLiteral("下一步"), QStringLiteral("<p>ok</p>"));
+        });
+        HoldingProxy holding(sandbox);
+        CuttingProxy &proxy = holding.proxy;
+        QVERIFY(proxy.isRunning());
+        proxy.hold(QStringLiteral("/test/stalled.html"));
+
+        QList<Navigation> navigations;
+        auto remaining = makeView(navigations, 15);
+        auto closing = makeView(navigations, 15);
+        QSignalSpy ready(remaining.get(), &WebView::documentReady);
+        QSignalSpy finished(remaining.get(), &WebView::loadFinished);
+        QSignalSpy failed(remaining.get(), &WebView::loadFailed);
+        QSignalSpy closingFinished(closing.get(), &WebView::loadFinished);
+        remaining->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        closing->load(QUrl(proxy.baseUrl() + "test/ready.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(closingFinished.size(), 1, 30000);
+        const qsizetype readyBefore = ready.size();
+        qobject_cast<EngineWebView *>(remaining.get())
+            ->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
+
+        // The engine makes a download's file (in this program's own
+        // temporary directory) before it tells the views of it, which it
+        // does in a later turn of the event loop: the view is closed in
+        // between, the turn after the file appears.
+        const QDir temporary(QDir::tempPath());
+        const auto files = [&temporary] { return temporary.entryList(QDir::Files | QDir::Hidden); };
+        const QStringList before = files();
+        qobject_cast<EngineWebView *>(closing.get())
+            ->runJavaScript(QStringLiteral("document.getElementById('file').click();"));
+        QElapsedTimer waited;
+        waited.start();
+        while (files() == before && waited.elapsed() < 30000)
+            QCoreApplication::processEvents();
+        QVERIFY(files() != before);
+        closing.reset();
+        // Told, and not taken: the engine drops its file.
+        QTRY_COMPARE_WITH_TIMEOUT(files(), before, 30000);
+
+        QCOMPARE(ready.size(), readyBefore);
+        QVERIFY(failed.isEmpty());
+        Clock::advance(15.1);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
+        QCOMPARE(ready.size(), readyBefore);
     }
 
     void aRefusedConnectionNeverReachedTheServer()
@@ -563,11 +707,16 @@ int main(int argc, char *argv[])
     // Chromium refuses to run its sandbox as root (containers, CI).
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine's temporary files go to a directory of this program's own,
+    // where a test sees a download begin.
+    QTemporaryDir temporary;
+    if (temporary.isValid())
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));
+    return QUORVEL_WEB_ENGINE_CHECKED(QTest::qExec(&tc, argc, argv));
 }
 
 #include "tst_webview.moc"

@@ -19,5 +19,5 @@
         AppPalette::install();                                                     \
         TestClass tc;                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
-        return WebEngineMark::checked(QTest::qExec(&tc, argc, argv));              \
+        return QUORVEL_WEB_ENGINE_CHECKED(QTest::qExec(&tc, argc, argv));          \
     }

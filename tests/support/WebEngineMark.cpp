@@ -1,8 +1,5 @@
 #include "WebEngineMark.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
 #include <cstdio>
 #include <cstring>
 
@@ -25,11 +22,9 @@ bool engineLoaded()
     return found;
 }
 
-int checked(int exitCode)
+int checked(int exitCode, bool marked)
 {
-    if (!qEnvironmentVariableIsSet("QUORVEL_TEST_WEB_ENGINE") || qgetenv("QUORVEL_TEST_WEB_ENGINE") == "1")
-        return exitCode;
-    if (!engineLoaded())
+    if (marked || !engineLoaded())
         return exitCode;
     std::fprintf(stderr, "FAIL!  : this program loaded the web engine but is not marked as loading it: "
                          "add it to QUORVEL_WEB_ENGINE_TESTS in tests/CMakeLists.txt\n");
