@@ -256,24 +256,28 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
         crossed[i] = crossed[i - 1] + (i < k.size() && starts[i] ? 1 : 0);
     const QStringView key(k);
     // A spelling as words of their own: ending with a word where it runs
-    // into the next ("idNo", not "idNotice"), and not the end of a word that
-    // starts before it ("bid" of "bidNumber", "bidnumber").
-    const auto asWords = [&](qsizetype from, qsizetype to) {
+    // into the next ("idNo", not "idNotice"), and not inside a word that only
+    // holds it, of those written for that spelling ("bid" of "bidNumber",
+    // "keyword"; but "bidKey" holds a key).
+    const auto asWords = [&](qsizetype from, qsizetype to, Spelling spelling) {
         const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
         if (crosses && !starts[to])
             return false;
         qsizetype word = from;
         while (word > 0 && !starts[word])
             --word;
-        const QStringView before = key.mid(word, from - word);
-        const QStringView rest = key.mid(from, to - from);
-        return before.isEmpty() || std::none_of(std::begin(kWordsBeforeKeys), std::end(kWordsBeforeKeys), [&](Spelling w) {
-            return view(w).startsWith(before) && rest.startsWith(view(w).mid(before.size()));
+        return std::none_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
+            if (!spelling.starts_with(around.key))
+                return false;
+            const QStringView holder = view(around.word);
+            const qsizetype start = from - holder.indexOf(view(around.key));
+            return start >= word && key.mid(start).startsWith(holder);
         });
     };
-    const auto found = [&](QStringView s, bool words) {
+    const auto found = [&](Spelling spelling, bool words) {
+        const QStringView s = view(spelling);
         for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
-            if (!words || asWords(at, at + s.size()))
+            if (!words || asWords(at, at + s.size(), spelling))
                 return true;
         }
         return false;
@@ -284,8 +288,8 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
         bool match = false;
         switch (row.where) {
         case Where::Is: match = key == s; break;
-        case Where::Has: match = found(s, false); break;
-        case Where::HasAsWords: match = found(s, true); break;
+        case Where::Has: match = found(row.spelling, false); break;
+        case Where::HasAsWords: match = found(row.spelling, true); break;
         case Where::StartsWith: match = key.startsWith(s); break;
         case Where::EndsWith: match = key.endsWith(s); break;
         case Where::WordIs: match = wordMatches[r]; break;
@@ -336,19 +340,26 @@ KeyKind keyKind(QStringView key)
         out.kept = Kept::Record;
         return out;
     }
-    out.kept = family[int(Family::Time)] ? Kept::Time : family[int(Family::Count)] ? Kept::Count : Kept::Nothing;
-    // A key's type, expiry or interval is none of its secret ("tokenType", "bankCardType").
-    if (family[int(Family::About)])
-        return out;
+    // A secret's word wins over every other word of its key ("pwdKeyboard",
+    // "tokenType", "passwordExpire"); a person's data yields only to what the
+    // key says it is about ("bankCardType").
+    const bool about = family[int(Family::About)];
     out.password = family[int(Family::Password)];
-    if (out.password || family[int(Family::Secret)] || family[int(Family::Name)])
+    const bool oneTimeCode = family[int(Family::OneTimeCode)] && !family[int(Family::RecordKind)];
+    const bool secret = out.password || family[int(Family::Secret)] || oneTimeCode
+                        || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
+    const bool loginName = !secret && !about && (family[int(Family::LoginName)] || family[int(Family::Contact)]);
+    out.kept = family[int(Family::Time)] || (family[int(Family::When)] && !secret) ? Kept::Time
+               : family[int(Family::Count)]                                        ? Kept::Count
+                                                                                   : Kept::Nothing;
+    if (secret)
         out.kind = Kind::Secret;
-    else if (family[int(Family::LoginName)] || family[int(Family::Contact)])
+    else if (loginName)
         out.kind = Kind::LoginName;
     // A key that names a secret as well ("orderPwd", "cardId") keeps no record or amount.
-    else if (out.kept != Kept::Time && family[int(Family::Record)])
+    else if (!about && out.kept != Kept::Time && family[int(Family::Record)])
         out.kept = Kept::Record;
-    else if (out.kept != Kept::Time && family[int(Family::Amount)])
+    else if (!about && out.kept != Kept::Time && family[int(Family::Amount)])
         out.kept = Kept::Amount;
     return out;
 }
@@ -711,8 +722,9 @@ std::vector<ChineseKey> chineseKeys()
 {
     std::vector<ChineseKey> keys;
     for (const KeyRow &row : kKeys) {
-        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Name
-                          || row.family == Family::Contact || row.family == Family::Record || row.family == Family::Amount;
+        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Personal
+                          || row.family == Family::Name || row.family == Family::Contact || row.family == Family::Record
+                          || row.family == Family::Amount;
         const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
         if (read && found && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
             keys.push_back({row.spelling, row.family == Family::Name, keyKind(view(row.spelling))});

@@ -205,22 +205,32 @@ inline QChar partnerOf(QChar c)
 // --- Keys ---------------------------------------------------------------------
 
 enum class Family : quint8 {
-    Result,    // a result's code: no secret, whatever else the key says; kept as a record is
-    Password,  // a password: a secret, and beside it a plain "id" names who logs in
-    Secret,    // a credential, a card, account or ID number, a person's name or contact, a one-time code
-    LoginName, // a log-in name: a phone number as any long digit run, any other name as a personal value
-    Time,      // a time may be shown
-    Count,     // a flag or a count may be shown, when the key names a secret
-    Name,      // a person's name: a secret; in Chinese free text its value only after a separator
-    Record,    // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
-               // product's number): its value shown when it has an id's shape, unless the key
-               // also names a secret
-    Amount,    // an amount: its value shown when it has an amount's shape, unless the key also
-               // names a secret
-    Contact,   // a person's phone: masked as a log-in name's number is, to its last four digits,
-               // whatever its shape
-    About,     // what a key says of a secret that is none itself: its type, expiry or
-               // interval ("tokenType", "tokenExpire", "refreshInterval", "bankCardType")
+    Result,      // a result's code: no secret, whatever else the key says; kept as a record is
+    Password,    // a password: a secret, and beside it a plain "id" names who logs in
+    Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
+                 // code, a one-time code: a secret whatever else the key's words say
+                 // ("pwdKeyboard", "tokenType", "payPwdType")
+    OneTimeCode, // a code a person types: a key whose last word is "code", unless another of its
+                 // words names a kind of record (RecordKind: "bankCode", "countryCode")
+    RecordKind,  // a kind of record a code may name
+    Personal,    // a card, account or ID number, a contact, an address: a secret, unless the
+                 // key's other words say what it is about (About: "bankCardType")
+    LoginName,   // a log-in name: a phone number as any long digit run, any other name as a personal value
+    Time,        // a time may be shown, under any key ("tokenExpireTime")
+    When,        // a date or an expiry may be shown, under a key that names no secret: under a
+                 // secret's key it may be the secret ("cardExpire=12/28", a birthday)
+    Count,       // a flag or a count may be shown, when the key names a secret
+    Name,        // a person's name: a secret, unless About; in Chinese free text its value only after a separator
+    Record,      // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
+                 // product's number): its value shown when it has an id's shape, unless the key
+                 // also names a secret
+    Amount,      // an amount: its value shown when it has an amount's shape, unless the key also
+                 // names a secret
+    Contact,     // a person's phone: masked as a log-in name's number is, to its last four digits,
+                 // whatever its shape
+    About,       // what a key says of a person's data that is none itself: its type, bank or
+                 // interval ("bankCardType", "cardBank", "refreshInterval"); never of a
+                 // secret ("tokenType" is a secret's key)
 };
 
 enum class Where : quint8 {
@@ -228,7 +238,7 @@ enum class Where : quint8 {
     Has,         // a part of it
     StartsWith,
     EndsWith,
-    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsBeforeKeys)
+    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsAroundKeys)
     WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
     FirstWordIs,
     LastWordIs,
@@ -284,8 +294,11 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"cvc"},
     {Family::Secret, Where::WordIs, u"cvc2"},
     {Family::Secret, Where::WordIs, u"cvn2"},
-    // One-time codes a user types; other codes (a bank's, a city's, a result's) name things.
-    {Family::Secret, Where::Is, u"code"},
+    // One-time codes a user types: any key whose last word is "code" ("code",
+    // "sms_code", "emailCode"), unless another word names what the code is of
+    // (a bank's, a city's, a result's: RecordKind below); and the spellings
+    // that name one as a single word.
+    {Family::OneTimeCode, Where::LastWordIs, u"code"},
     {Family::Secret, Where::Is, u"vcode"},
     {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
     {Family::Secret, Where::Is, u"totp"},
@@ -334,7 +347,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"bearer"},
     {Family::Secret, Where::Has, u"authorization"},
     {Family::Secret, Where::Has, u"cookie"},
-    {Family::Secret, Where::StartsWith, u"refresh"},
+    {Family::Personal, Where::StartsWith, u"refresh"}, // a refresh token; "refreshInterval" is About
     {Family::Secret, Where::Is, u"auth"},
     {Family::Secret, Where::Has, u"credential"},
     {Family::Secret, Where::Has, u"passphrase"},
@@ -369,45 +382,48 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"tgt"},
     {Family::Secret, Where::WordIs, u"tgc"},
     {Family::Secret, Where::Is, u"castgc"},
-    // Card, account and ID numbers.
-    {Family::Secret, Where::HasAsWords, u"card"},
-    {Family::Secret, Where::Has, u"bankno"},
-    {Family::Secret, Where::Has, u"accountno"},
-    {Family::Secret, Where::Has, u"acctno"},
-    {Family::Secret, Where::Has, u"bankacct"},
-    {Family::Secret, Where::Has, u"bankaccount"},
-    {Family::Secret, Where::HasAsWords, u"idno"},
-    {Family::Secret, Where::HasAsWords, u"idnumber"},
-    {Family::Secret, Where::Has, u"identification"},
-    {Family::Secret, Where::Has, u"identity"},
-    {Family::Secret, Where::Has, u"certno"},
-    {Family::Secret, Where::Has, u"passport"},
-    {Family::Secret, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
-    {Family::Secret, Where::Has, u"shenfenzheng"},
-    {Family::Secret, Where::Has, u"zjhm"},         // 证件号码
+    // Card, account and ID numbers, and a card's expiry ("expDate",
+    // "validThru"; "cardExpire" by its "card").
+    {Family::Personal, Where::EndsWith, u"expdate"},
+    {Family::Personal, Where::Has, u"validthru"},
+    {Family::Personal, Where::HasAsWords, u"card"},
+    {Family::Personal, Where::Has, u"bankno"},
+    {Family::Personal, Where::Has, u"accountno"},
+    {Family::Personal, Where::Has, u"acctno"},
+    {Family::Personal, Where::Has, u"bankacct"},
+    {Family::Personal, Where::Has, u"bankaccount"},
+    {Family::Personal, Where::HasAsWords, u"idno"},
+    {Family::Personal, Where::HasAsWords, u"idnumber"},
+    {Family::Personal, Where::Has, u"identification"},
+    {Family::Personal, Where::Has, u"identity"},
+    {Family::Personal, Where::Has, u"certno"},
+    {Family::Personal, Where::Has, u"passport"},
+    {Family::Personal, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
+    {Family::Personal, Where::Has, u"shenfenzheng"},
+    {Family::Personal, Where::Has, u"zjhm"},         // 证件号码
     // ... and as the platform's pages and messages name them; the full forms
     // too, which free text finds by their spelling ("身份证号码：…").
-    {Family::Secret, Where::Has, u"银行卡号"},
-    {Family::Secret, Where::Has, u"银行卡号码"},
-    {Family::Secret, Where::Has, u"卡号"},
-    {Family::Secret, Where::Has, u"银行账号"},
-    {Family::Secret, Where::Has, u"银行帐号"},
-    {Family::Secret, Where::Has, u"身份证号"},
-    {Family::Secret, Where::Has, u"身份证号码"},
-    {Family::Secret, Where::Has, u"身份证"},
-    {Family::Secret, Where::Has, u"证件号"},
-    {Family::Secret, Where::Has, u"证件号码"},
-    {Family::Secret, Where::Has, u"銀行卡號"},
-    {Family::Secret, Where::Has, u"銀行卡號碼"},
-    {Family::Secret, Where::Has, u"卡號"},
-    {Family::Secret, Where::Has, u"銀行賬號"},
-    {Family::Secret, Where::Has, u"銀行帳號"},
-    {Family::Secret, Where::Has, u"身份證號"},
-    {Family::Secret, Where::Has, u"身份證號碼"},
-    {Family::Secret, Where::Has, u"身份證"},
-    {Family::Secret, Where::Has, u"身分證"},
-    {Family::Secret, Where::Has, u"證件號"},
-    {Family::Secret, Where::Has, u"證件號碼"},
+    {Family::Personal, Where::Has, u"银行卡号"},
+    {Family::Personal, Where::Has, u"银行卡号码"},
+    {Family::Personal, Where::Has, u"卡号"},
+    {Family::Personal, Where::Has, u"银行账号"},
+    {Family::Personal, Where::Has, u"银行帐号"},
+    {Family::Personal, Where::Has, u"身份证号"},
+    {Family::Personal, Where::Has, u"身份证号码"},
+    {Family::Personal, Where::Has, u"身份证"},
+    {Family::Personal, Where::Has, u"证件号"},
+    {Family::Personal, Where::Has, u"证件号码"},
+    {Family::Personal, Where::Has, u"銀行卡號"},
+    {Family::Personal, Where::Has, u"銀行卡號碼"},
+    {Family::Personal, Where::Has, u"卡號"},
+    {Family::Personal, Where::Has, u"銀行賬號"},
+    {Family::Personal, Where::Has, u"銀行帳號"},
+    {Family::Personal, Where::Has, u"身份證號"},
+    {Family::Personal, Where::Has, u"身份證號碼"},
+    {Family::Personal, Where::Has, u"身份證"},
+    {Family::Personal, Where::Has, u"身分證"},
+    {Family::Personal, Where::Has, u"證件號"},
+    {Family::Personal, Where::Has, u"證件號碼"},
     // A person's phone, by the Chinese keys of the platform's pages and
     // messages; a Latin "phone" or "mobile" is as often a device or a page
     // ("mobile:finish?resCode=1"), and a phone's number is masked by its shape.
@@ -471,8 +487,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Name, Where::EndsWith, u"户主"},
     {Family::Name, Where::EndsWith, u"開戶人"},
     {Family::Name, Where::EndsWith, u"戶主"},
-    {Family::Secret, Where::Has, u"email"},
-    {Family::Secret, Where::Has, u"address"},
+    {Family::Personal, Where::Has, u"email"},
+    {Family::Personal, Where::Has, u"address"},
     // Log-in names.
     {Family::LoginName, Where::Has, u"username"},
     {Family::LoginName, Where::Has, u"loginname"},
@@ -542,15 +558,15 @@ inline constexpr KeyRow kKeys[] = {
     // "startDate"); a flag or a count under a key that only names a secret
     // ("hasSetPayPwd", "bankCardCount").
     {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
-    {Family::Time, Where::LastWordIs, u"date"},
-    {Family::Time, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
-    {Family::Time, Where::EndsWith, u"expire"},
-    {Family::Time, Where::EndsWith, u"expires"},
-    {Family::Time, Where::EndsWith, u"expiry"},
     {Family::Time, Where::LastWordIs, u"ts"},
     {Family::Time, Where::LastWordIs, u"timestamp"},
     {Family::Time, Where::EndsWith, u"时间"},
-    {Family::Time, Where::EndsWith, u"日期"},
+    {Family::When, Where::LastWordIs, u"date"},
+    {Family::When, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
+    {Family::When, Where::EndsWith, u"expire"},
+    {Family::When, Where::EndsWith, u"expires"},
+    {Family::When, Where::EndsWith, u"expiry"},
+    {Family::When, Where::EndsWith, u"日期"},
     {Family::Count, Where::FirstWordIs, u"has"},
     {Family::Count, Where::FirstWordIs, u"is"},
     {Family::Count, Where::FirstWordIs, u"need"},
@@ -563,24 +579,59 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Count, Where::LastWordIs, u"times"},
     {Family::Count, Where::LastWordIs, u"total"},
     {Family::Count, Where::LastWordIs, u"enabled"},
-    // What a key says of a secret: no secret itself, whatever the key's other words.
+    // What a key says of a person's data: no such data itself ("bankCardType",
+    // "cardBank", "emailType"). A card's expiry is card data ("cardExpire").
     {Family::About, Where::EndsWith, u"type"},
-    {Family::About, Where::EndsWith, u"expire"},
-    {Family::About, Where::EndsWith, u"expires"},
-    {Family::About, Where::EndsWith, u"expiry"},
-    {Family::About, Where::EndsWith, u"expiresin"},
     {Family::About, Where::EndsWith, u"interval"},
-    {Family::About, Where::Has, u"keyword"}, // a word searched for, not a key
+    {Family::About, Where::LastWordIs, u"bank"},
+    {Family::About, Where::EndsWith, u"bankname"},
+    {Family::About, Where::Has, u"keyword"}, // a word searched for
     {Family::About, Where::Has, u"keyboard"},
+    // The kinds of record a code names: before a last word "code", the code is
+    // that kind's, not one a person types ("bankCode", "areaCode", "errorCode").
+    {Family::RecordKind, Where::WordIs, u"result"},   {Family::RecordKind, Where::WordIs, u"res"},
+    {Family::RecordKind, Where::WordIs, u"ret"},      {Family::RecordKind, Where::WordIs, u"resp"},
+    {Family::RecordKind, Where::WordIs, u"response"}, {Family::RecordKind, Where::WordIs, u"return"},
+    {Family::RecordKind, Where::WordIs, u"error"},    {Family::RecordKind, Where::WordIs, u"err"},
+    {Family::RecordKind, Where::WordIs, u"status"},   {Family::RecordKind, Where::WordIs, u"state"},
+    {Family::RecordKind, Where::WordIs, u"http"},     {Family::RecordKind, Where::WordIs, u"reason"},
+    {Family::RecordKind, Where::WordIs, u"bank"},     {Family::RecordKind, Where::WordIs, u"branch"},
+    {Family::RecordKind, Where::WordIs, u"area"},     {Family::RecordKind, Where::WordIs, u"zip"},
+    {Family::RecordKind, Where::WordIs, u"post"},     {Family::RecordKind, Where::WordIs, u"postal"},
+    {Family::RecordKind, Where::WordIs, u"city"},     {Family::RecordKind, Where::WordIs, u"prov"},
+    {Family::RecordKind, Where::WordIs, u"province"}, {Family::RecordKind, Where::WordIs, u"region"},
+    {Family::RecordKind, Where::WordIs, u"district"}, {Family::RecordKind, Where::WordIs, u"country"},
+    {Family::RecordKind, Where::WordIs, u"currency"}, {Family::RecordKind, Where::WordIs, u"lang"},
+    {Family::RecordKind, Where::WordIs, u"language"}, {Family::RecordKind, Where::WordIs, u"locale"},
+    {Family::RecordKind, Where::WordIs, u"product"},  {Family::RecordKind, Where::WordIs, u"goods"},
+    {Family::RecordKind, Where::WordIs, u"item"},     {Family::RecordKind, Where::WordIs, u"order"},
+    {Family::RecordKind, Where::WordIs, u"trade"},    {Family::RecordKind, Where::WordIs, u"trans"},
+    {Family::RecordKind, Where::WordIs, u"biz"},      {Family::RecordKind, Where::WordIs, u"business"},
+    {Family::RecordKind, Where::WordIs, u"merchant"}, {Family::RecordKind, Where::WordIs, u"channel"},
+    {Family::RecordKind, Where::WordIs, u"coupon"},   {Family::RecordKind, Where::WordIs, u"promo"},
+    {Family::RecordKind, Where::WordIs, u"discount"}, {Family::RecordKind, Where::WordIs, u"voucher"},
+    {Family::RecordKind, Where::WordIs, u"invite"},   {Family::RecordKind, Where::WordIs, u"invitation"},
+    {Family::RecordKind, Where::WordIs, u"referral"}, {Family::RecordKind, Where::WordIs, u"version"},
+    {Family::RecordKind, Where::WordIs, u"type"},     {Family::RecordKind, Where::WordIs, u"category"},
 };
 
-// Words that end as a key of a HasAsWords row starts: "bid" in "bidNumber" is
-// no "id", nor is "paid" in "paidNo", nor "assign" a "sign".
-inline constexpr Spelling kWordsBeforeKeys[] = {
-    u"bid", u"paid", u"unpaid", u"prepaid", u"valid", u"invalid", u"void", u"avoid", u"grid", u"android",
-    u"hybrid", u"rapid", u"liquid", u"solid", u"fluid", u"raid", u"said",
-    // "assign" is no "sign", "discard" no "card", "monkey" no "key".
-    u"assign", u"consign", u"design", u"discard", u"monkey", u"donkey", u"turkey", u"hockey", u"jockey", u"whiskey",
+// A word that holds a key of a HasAsWords row and is no such key: "bid" in
+// "bidNumber" is no "id", "assign" no "sign", "keyword" no "key". Each
+// excuses only the key it was written for: "bidKey" and "androidKey" are keys.
+struct WordAroundKey
+{
+    Spelling key;  // the start of the rows' spellings it excuses ("id": "idno", "idnumber")
+    Spelling word; // the word that holds it
+};
+inline constexpr WordAroundKey kWordsAroundKeys[] = {
+    {u"id", u"bid"},     {u"id", u"paid"},    {u"id", u"unpaid"}, {u"id", u"prepaid"}, {u"id", u"valid"},
+    {u"id", u"invalid"}, {u"id", u"void"},    {u"id", u"avoid"},  {u"id", u"grid"},    {u"id", u"android"},
+    {u"id", u"hybrid"},  {u"id", u"rapid"},   {u"id", u"liquid"}, {u"id", u"solid"},   {u"id", u"fluid"},
+    {u"id", u"raid"},    {u"id", u"said"},
+    {u"sign", u"assign"}, {u"sign", u"consign"}, {u"sign", u"design"},
+    {u"card", u"discard"},
+    {u"key", u"monkey"}, {u"key", u"donkey"}, {u"key", u"turkey"}, {u"key", u"hockey"}, {u"key", u"jockey"},
+    {u"key", u"whiskey"}, {u"key", u"keyword"}, {u"key", u"keyboard"},
 };
 
 // --- Numbers written in groups ------------------------------------------------

@@ -143,9 +143,23 @@ private Q_SLOTS:
             QTest::newRow(k) << QString::fromUtf8(k) << true;
         QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
         // A key's words decide, not a part of one that runs into the next; a
-        // type, an expiry, an interval or a keyword is no secret.
-        for (const char *k : {"bidNumber", "paidNotice", "idNotice", "keyword", "keyboardType", "tokenType", "token_type", "tokenExpire",
-                              "refreshInterval", "bankCardType", "signType", "pwdType", "card[type]"})
+        // card's type or bank, an interval or a keyword is no secret, a card's
+        // expiry and check code are.
+        for (const char *k : {"bidNumber", "paidNotice", "idNotice", "keyword", "keyboardType", "refreshInterval", "bankCardType",
+                              "cardType", "cardBank", "card[type]", "designName", "assignedTo", "discardReason", "monkeyTest"})
+            QTest::newRow(k) << k << false;
+        for (const char *k : {"cardExpire", "expDate", "validThru", "cvv", "cvn2", "card_expiry"})
+            QTest::newRow(k) << k << true;
+        // An excuse serves the key it was written for, no other.
+        for (const char *k : {"androidKey", "androidkey", "validkey", "bidkey", "designkey", "paidSign", "bidCard", "keywordSign",
+                              "discardKey", "assignCard", "monkeyCard"})
+            QTest::newRow(k) << k << true;
+        // A key whose last word is "code" is a one-time code's, unless another
+        // word names what the code is of.
+        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "emailCode"})
+            QTest::newRow(k) << k << true;
+        for (const char *k : {"zipCode", "zip_code", "productCode", "couponCode", "inviteCode", "countryCode", "CURRENCY_CODE",
+                              "statusCode", "resultCode", "errorCode", "bank-code", "postcode", "typeCode"})
             QTest::newRow(k) << k << false;
         // A key is read at any length.
         QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
@@ -185,6 +199,42 @@ private Q_SLOTS:
         verifyCases(LogMaskCases::writtenKeys(keyWriting));
     }
 
+    // A secret's word wins over every other word of its key: every secret's
+    // word beside every word a key says of what it holds, in every writing
+    // and either order, masks its value in free text, in an answer and in a
+    // dictionary; those words beside no secret's word keep theirs.
+    void aSecretsWordWins_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::wordsWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::wordsWritings().at(w).name) << w;
+    }
+    void aSecretsWordWins()
+    {
+        QFETCH(int, writing);
+        const auto &write = LogMaskCases::wordsWritings().at(writing).write;
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const QStringList &secret : LogMaskCases::secretWords()) {
+            for (const QStringList &about : LogMaskCases::aboutWords()) {
+                for (const QString &key : {write(secret + about), write(about + secret)}) {
+                    QVERIFY2(NvLogMask::isSecretKey(key), qPrintable(key));
+                    const QString value = QStringLiteral("Zq%1w").arg(++n);
+                    for (const QString &text : {key + QStringLiteral("=") + value, QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\"}"),
+                                                QStringLiteral("{") + key + QStringLiteral(" = ") + value + QStringLiteral(";}")})
+                        cases.append({text + LogMaskCases::tail(), {value}, {key, LogMaskCases::tail()}, key});
+                    QVERIFY2(!NvLogMask::describeMasked(QJsonObject{{key, value}}, 100000).contains(value), qPrintable(key));
+                }
+            }
+        }
+        verifyCases(cases);
+        for (const QStringList &words : LogMaskCases::aboutKeys()) {
+            const QString key = write(words);
+            QVERIFY2(!NvLogMask::isSecretKey(key), qPrintable(key));
+            QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=DEBIT")), key + QStringLiteral("=DEBIT"));
+        }
+    }
+
     // Any blank between a key, its separator and its value reads as one.
     void blanksBeforeAValue_data()
     {
@@ -205,11 +255,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         for (const char *text : {"bidNumber=12345678", "bidNumber:98765432 ok", "opensAt=1481709692000", "soldOutAt=1481709692000",
                                  "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
-                                 "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
-                                 "bankCardType=DEBIT", "signType=RSA", "assign=ops", "assignedTo=ops", "discardReason=expired",
-                                 "monkeyTest=on", "designName=blue",
+                                 "refreshInterval=600", "bankCardType=DEBIT", "cardType=DEBIT", "cardBank=ICBC", "assign=ops",
+                                 "assignedTo=ops", "discardReason=expired", "monkeyTest=on", "designName=blue", "couponExpire=1481709692000",
                                  // a time in milliseconds whose digits pass a card's check
-                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "tokenExpire=1481709692009"})
+                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "couponExpire=1481709692009"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void keysThatHoldNoSecret()
@@ -530,9 +579,10 @@ private Q_SLOTS:
             << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
         QTest::newRow("what a key says of a secret")
             << QByteArray("{\"tokenType\":\"bearer\",\"tokenExpire\":1481709692000,\"refreshInterval\":600,\"bankCardType\":\"DEBIT\","
-                          "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\"}")
-            << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; keyword = invest; opensAt = 1481709692000; "
-               "refreshInterval = 600; tokenExpire = 1481709692000; tokenType = bearer;}";
+                          "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\","
+                          "\"cardExpire\":\"2028-12\",\"tokenExpireTime\":1481709692000}")
+            << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; cardExpire = ******; keyword = invest; "
+               "opensAt = 1481709692000; refreshInterval = 600; tokenExpire = ******; tokenExpireTime = 1481709692000; tokenType = ******;}";
         QTest::newRow("a form's nested fields and keys written wide")
             << QByteArray("{\"user[password]\":\"hunter2\",\"pwd[0]\":\"hunter3\",\"user%5BpayPwd%5D\":\"hunter4\",\"ｐｗｄ\":\"hunter5\","
                           "\"p\u200bwd\":\"hunter6\",\"手机号\":\"139 123 45678\"}")
