@@ -486,8 +486,25 @@ bool isIdNumber(QStringView number)
     return check == u'X' ? (last == u'X' || last == u'x') : isDigit(last) && digitValue(last) == check.unicode() - u'0';
 }
 
+// Whether `digits` start as `prefix` is written ("86", "00").
+bool startsAs(QStringView digits, const char16_t *prefix)
+{
+    for (qsizetype i = 0; prefix[i]; ++i) {
+        if (i >= digits.size() || digitValue(digits.at(i)) != prefix[i] - u'0')
+            return false;
+    }
+    return true;
+}
+
+// A mobile phone, with the country code and the international prefix it
+// may be dialled with ("13912345678", "8613912345678", "008613912345678",
+// "0013912345678").
 bool isPhoneNumber(QStringView digits)
 {
+    if (digits.size() > kPhoneDigits && startsAs(digits, kInternationalPrefix))
+        digits = digits.mid(std::size(kInternationalPrefix) - 1);
+    if (digits.size() > kPhoneDigits && startsAs(digits, kCountryCode))
+        digits = digits.mid(std::size(kCountryCode) - 1);
     return digits.size() == kPhoneDigits && digitValue(digits.at(0)) == 1 && digitValue(digits.at(1)) >= 3;
 }
 
@@ -548,10 +565,12 @@ qsizetype groupedShapeEnd(const NumberGroups &number, qsizetype first)
 
 bool isPersonalNumber(QStringView number)
 {
-    // No phone, card or ID number starts with 0 (a card's first digit names
-    // its industry, and 0 none that issues cards).
-    if (number.isEmpty() || digitValue(number.front()) == 0)
+    // No card or ID number starts with 0 (a card's first digit names its
+    // industry, and 0 none that issues cards); a phone only from abroad.
+    if (number.isEmpty())
         return false;
+    if (digitValue(number.front()) == 0)
+        return isPhoneNumber(number);
     const bool closingX = number.back() == u'X' || number.back() == u'x';
     if (closingX)
         return isIdNumber(number);

@@ -47,6 +47,7 @@ enum Role : quint16 {
     GroupSeparator = 1 << 9, // between the groups of a card or phone number written in groups
     Gap = 1 << 10,           // a blank between a key, its separator and its value: any blank
                              // ("密码：　x", "pwd:&nbsp;x"); only a Blank joins the words of a phrase
+    LineBreak = 1 << 11,     // ends a line; after a key's separator a blank still ("pwd=\nx", "密码：\r\nx")
 };
 
 struct Mark
@@ -81,6 +82,14 @@ inline constexpr Mark kMarks[] = {
     {u'\u202F', Gap | EndsValue | GroupSeparator, 0}, // narrow no-break space
     {u'\u205F', Gap | EndsValue | GroupSeparator, 0}, // medium mathematical space
     {u'\u1680', Gap | EndsValue, 0}, // ogham space mark
+    // Line breaks end a value; after a key's separator they stand before one.
+    {u'\n', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\r', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\v', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\f', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\u0085', EndsValue | EndsGroup | LineBreak, 0}, // next line
+    {u'\u2028', EndsValue | EndsGroup | LineBreak, 0}, // line separator
+    {u'\u2029', EndsValue | EndsGroup | LineBreak, 0}, // paragraph separator
     {u'-', GroupSeparator, 0},
     {u'\u2010', GroupSeparator, 0}, // hyphen
     {u'\u2011', GroupSeparator, 0}, // non-breaking hyphen
@@ -678,6 +687,10 @@ inline constexpr char16_t kThousandsSeparator = u',';
 // birth date in its middle and a check character, which may be X; or the
 // older 15, a birth date of six digits in its middle).
 inline constexpr qsizetype kPhoneDigits = 11;
+// A phone dialled from abroad: the international prefix, the country code,
+// then the number ("+86 139…", "0086 139…", "+00 139…").
+inline constexpr char16_t kInternationalPrefix[] = u"00";
+inline constexpr char16_t kCountryCode[] = u"86";
 inline constexpr qsizetype kShortestCard = 13;
 inline constexpr qsizetype kLongestCard = 19;
 inline constexpr qsizetype kShortestUnionPayCard = 16;

@@ -361,6 +361,15 @@ private:
         return at;
     }
 
+    // Past the blanks between a key's separator and its value: line breaks
+    // among them ("pwd=\n  x", "{\"pwd\":\r\n\"x\"}").
+    qsizetype skipValueGap(qsizetype at) const
+    {
+        while (at < n && has(t.at(at), Gap | LineBreak))
+            ++at;
+        return at;
+    }
+
     // --- Quotes ---
 
     // A quote at `at`: ", ', or a " written inside a text once or more
@@ -993,7 +1002,7 @@ private:
         }
         const bool tag = closing.length == 0 && inTagName(keyStart);
         if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
-            const qsizetype valueAt = skipQVariant(skipGap(at + separator));
+            const qsizetype valueAt = skipQVariant(skipValueGap(at + separator));
             if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
                 return next;
             return statedValue(valueAt, kind);

@@ -249,6 +249,66 @@ private Q_SLOTS:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
     }
 
+    // A line break between a key's separator and its value is a blank: the
+    // value is masked, written or escaped, and the rest of the line stays.
+    void lineBreaksBeforeAValue_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        for (const char *name : {"LF", "CR", "CR LF", "VT", "FF", "next line", "line separator", "paragraph separator", "%0A",
+                                 "%0D%0A", "&#10;", "&#x0A;"}) {
+            static const QHash<QString, QString> written{
+                {"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}, {"VT", "\v"}, {"FF", "\f"}, {"next line", "\u0085"},
+                {"line separator", "\u2028"}, {"paragraph separator", "\u2029"}, {"%0A", "%0A"}, {"%0D%0A", "%0D%0A"},
+                {"&#10;", "&#10;"}, {"&#x0A;", "&#x0A;"}};
+            QTest::newRow(name) << written.value(QString::fromLatin1(name));
+        }
+    }
+    void lineBreaksBeforeAValue()
+    {
+        QFETCH(QString, lineBreak);
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const char *pair : {"pwd={b}{v}", "pwd = {b}{v}", "{\"pwd\":{b}\"{v}\"}", "密码：{b}{v}", "password:{b}  {v}",
+                                 "token: {b}{v}", "验证码：{b}{b}{v}", "<input name=\"pwd\" value={b}\"{v}\">"}) {
+            const QString value = QStringLiteral("Zq%1x9w").arg(++n);
+            QString text = QString::fromUtf8(pair);
+            text.replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), value);
+            cases.append({text + LogMaskCases::tail(), {value}, {LogMaskCases::tail()}, QString::fromUtf8(pair)});
+        }
+        const QStringList failed = failures(cases);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+    }
+
+    // A phone with its country code or the international prefix is a phone:
+    // under a key that names a record, in free text, JSON, an answer and a map.
+    void aPhoneWithItsCountryCode_data()
+    {
+        QTest::addColumn<QString>("phone");
+        for (const char *phone : {"+8613912345678", "8613912345678", "008613912345678", "+008613912345678", "+0013912345678",
+                                  "0013912345678", "+86-139-1234-5678", "0086 139 1234 5678"})
+            QTest::newRow(phone) << QString::fromLatin1(phone);
+    }
+    void aPhoneWithItsCountryCode()
+    {
+        QFETCH(QString, phone);
+        for (const QString &key : {QStringLiteral("orderNo"), QStringLiteral("tradeNo"), QStringLiteral("borrowId"),
+                                   QString::fromUtf8("订单号"), QStringLiteral("resCode"), QStringLiteral("note")}) {
+            const QStringList lines{NvLogMask::maskedText(key + QStringLiteral("=") + phone + QStringLiteral(" ok")),
+                                    NvLogMask::maskedText(QStringLiteral("{\"") + key + QStringLiteral("\":\"") + phone + QStringLiteral("\"}")),
+                                    NvLogMask::describeMasked(QJsonObject{{key, phone}}, 100000),
+                                    NvLogMask::describe(NvLogMask::masked(QVariantMap{{key, phone}})),
+                                    NvLogMask::maskedText(QStringLiteral("call ") + phone + QStringLiteral(" ok"))};
+            for (const QString &line : lines) {
+                QString digits = line;
+                digits.removeIf([](QChar c) { return !c.isDigit(); });
+                QVERIFY2(digits.endsWith(QStringLiteral("5678")) && !digits.contains(QStringLiteral("1234")), qPrintable(line));
+            }
+        }
+        // Whole, the number an answer gives as a JSON number.
+        if (!phone.contains(u' ') && !phone.contains(u'-') && !phone.startsWith(u'0') && !phone.startsWith(u'+'))
+            QVERIFY(!NvLogMask::describeMasked(QJsonObject{{"orderNo", phone.toDouble()}}, 100000).contains(QStringLiteral("1234")));
+    }
+
     // What a key says of a secret, and a time, shows as it is.
     void keysThatHoldNoSecret_data()
     {
