@@ -62,7 +62,7 @@ QString shapesPattern(const Spelling *begin, const Spelling *end)
     QStringList rows;
     for (const Spelling *shape = begin; shape != end; ++shape) {
         QString row = view(*shape).toString();
-        for (const Field &field : kTimeFields)
+        for (const Field &field : kShapeFields)
             row.replace(view(field.name).toString(), view(field.pattern).toString());
         rows << row;
     }
@@ -592,10 +592,15 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
         if (!startsWithDate(number, first)) {
             // Each candidate is a run of whole groups of at most the longest
             // number's digits: a few of them at every group.
+            const auto groupLength = [&](qsizetype g) { return number.starts.at(g + 1) - number.starts.at(g); };
+            bool oneLength = true; // the groups between `first` and `end` have one length, a repeated group's
             for (qsizetype end = first; end < groups; ++end) {
                 const qsizetype length = number.starts.at(end + 1) - from;
                 if (length > kLongestPersonalNumber)
                     break;
+                if (end > first + 1)
+                    oneLength = oneLength && groupLength(end - 1) == groupLength(first + 1) && groupLength(first + 1) >= kShortestRepeatedGroup;
+                const bool oneNumbersGroups = end - first < kMostGroupsOfAnyLength || oneLength;
                 // The digits the checks read: a window of at most the
                 // longest number's at each group.
                 Reads::add(number.starts.at(end + 1) - number.starts.at(end));
@@ -604,7 +609,7 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
                     withX = candidate.toString() + u'X';
                     candidate = withX;
                 }
-                if (length >= kPhoneDigits && isPersonalNumber(candidate))
+                if (length >= kPhoneDigits && isPersonalNumber(candidate) && (oneNumbersGroups || isPhoneNumber(candidate)))
                     last = std::max(last, end);
             }
         }

@@ -687,6 +687,14 @@ inline constexpr char16_t kThousandsSeparator = u',';
 // birth date in its middle and a check character, which may be X; or the
 // older 15, a birth date of six digits in its middle).
 inline constexpr qsizetype kPhoneDigits = 11;
+// A card or an ID number read through more groups than this is written as
+// one number's groups only when they have one length, of at least
+// kShortestRepeatedGroup digits, but for its first and its last ("6222 0212
+// 3456 7890 123", "6,222,021,234,567,894");
+// counting numbers joined by blanks ("1 2 3 … 9 10 11 12 13") are none.
+// A phone is read through any grouping.
+inline constexpr qsizetype kMostGroupsOfAnyLength = 4;
+inline constexpr qsizetype kShortestRepeatedGroup = 3;
 // A phone dialled from abroad: the international prefix, the country code,
 // then the number ("+86 139…", "0086 139…", "+00 139…").
 inline constexpr char16_t kInternationalPrefix[] = u"00";
@@ -776,11 +784,13 @@ struct Field
     Spelling name;
     Spelling pattern;
 };
-inline constexpr Field kTimeFields[] = {
+inline constexpr Field kShapeFields[] = {
     {u"{Y}", u"(?:19|20)\\d\\d"},      {u"{MM}", u"(?:0[1-9]|1[0-2])"},         {u"{M}", u"(?:0?[1-9]|1[0-2])"},
     {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
     {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
     {u"{f}", u"\\d{1,9}"},             {u"{zone}", u"(?:Z|[+-](?:[01]\\d|2[0-3]):?[0-5]\\d)"},
+    // The currency an amount is written with ("123456789.00元").
+    {u"{currency}", u"(?:元|万元|亿元|圆|块|人民币|RMB|CNY|USD|美元)"},
 };
 // A flag or a count: 0 or 1, true or false, or a count of at most two digits.
 inline constexpr Spelling kCountShapes[] = {
@@ -805,9 +815,10 @@ inline constexpr Spelling kNoRecordShapes[] = {
 // sign, thousands separators and decimals ("123456789.00", "-1,234,567.89"),
 // and as the time shapes are bounded, never a number of a phone's, a card's or
 // an ID number's length: ten digits at most before the point, however they
-// are written ("1,234,567,890", not "13,800,138,000"), eight after.
+// are written ("1,234,567,890", not "13,800,138,000"), eight after; and the
+// currency it is in ("123456789.00元").
 inline constexpr Spelling kAmountShapes[] = {
-    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?",
+    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?{currency}?",
 };
 // No kept value is longer: a longer one is none.
 inline constexpr qsizetype kLongestKeptValue = 48;

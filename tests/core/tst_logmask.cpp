@@ -444,6 +444,13 @@ private Q_SLOTS:
         QTest::newRow("amount, date, version and address") << "1.00 2016.12.14 v6.2.22 192.168.1.100";
         QTest::newRow("amounts within their bound") << "amount=1,234,567,890.00 金额：-123,456,789.5 fee=9999999999";
         QTest::newRow("counts and pages") << "page 1 of 20, 3 items, 10 20 30 40";
+        // Counting numbers joined by blanks are no number's groups, whatever their digits pass.
+        QTest::newRow("counting numbers") << "page 1 2 3 4 5 6 7 8 9 10 11 12 13";
+        QTest::newRow("counting numbers, longer") << "第 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 页";
+        QTest::newRow("counting numbers from ten") << "rows 10 11 12 13 14 15 16 17 18 19 20 21";
+        // An amount with its fraction and currency is an amount.
+        QTest::newRow("an amount in 元") << "可用余额：123456789.00元";
+        QTest::newRow("amounts in currencies") << "amount=1234567890.00元, fee=123456789RMB, 金额：-1,234,567,890.5万元。";
         QTest::newRow("a statement's rows") << "02-28 1625.48+100.00 07-31 10000.00+100.00 6001 10000.00 9850.00 29.55 1";
     }
     void numbersThatStay()
@@ -472,6 +479,8 @@ private Q_SLOTS:
         QTest::newRow("a card as an amount") << "amount" << "6,222,021,234,567,894" << "******7894";
         QTest::newRow("a phone as an amount") << "金额" << "13,800,138,000" << "******8000";
         QTest::newRow("a phone as an amount, decimals") << "useMoney" << "13,800,138,000.00" << "******8000.00";
+        QTest::newRow("a phone as an amount in 元") << "可用余额" << "13800138000.00元" << "******8000.00元";
+        QTest::newRow("a card in groups of four and a tail") << "orderNo" << "6222 0212 3456 7890 123" << "******0123";
     }
     void keptKeysKeepNoPersonalNumber()
     {
@@ -630,6 +639,9 @@ private Q_SLOTS:
             << QByteArray("{\"holder\":\"张三\",\"accountHolder\":\"李四\",\"placeholder\":\"请输入\",\"sid\":\"s1\",\"ticket\":\"ST-1\"}")
             << "{accountHolder = ******; holder = ******; placeholder = 请输入; sid = ******; ticket = ******;}";
         // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("amounts in a currency")
+            << QByteArray("{\"可用余额\":\"123456789.00元\",\"amount\":\"1,234,567,890元\",\"fee\":\"9RMB\"}")
+            << QString::fromUtf8("{amount = 1,234,567,890元; fee = 9RMB; 可用余额 = 123456789.00元;}");
         QTest::newRow("records")
             << QByteArray("{\"orderNo\":201612141730470001,\"resCode\":\"100000123\",\"amount\":123456789.5,\"tradeNo\":\"ORD-2016_01\","
                           "\"useMoney\":\"-1,234,567.89\"}")
