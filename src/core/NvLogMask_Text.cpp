@@ -1,6 +1,10 @@
 #include "NvLogMask.h"
 #include "NvLogMaskReads.h"
+#include "NvLogMaskEscapes.h"
+#include "NvLogMaskKeys.h"
+#include "NvLogMaskNumbers.h"
 #include "NvLogMaskRules.h"
+#include "NvLogMaskShapes.h"
 
 #include "core/TextScan.h"
 
@@ -1003,6 +1007,10 @@ private:
         const bool tag = closing.length == 0 && inTagName(keyStart);
         if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
             const qsizetype valueAt = skipQVariant(skipValueGap(at + separator));
+            // A key whose value the line leaves empty: the next line's pair is
+            // its own ("sid=\nauth=…", "session：\n{\"acctName\":…").
+            if (skipGap(at + separator) < valueAt && startsPairAfterMarks(valueAt))
+                return -1;
             if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
                 return next;
             return statedValue(valueAt, kind);
@@ -1049,6 +1057,26 @@ private:
         const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
         const bool bearer = t.mid(keyStart, keyEnd - keyStart).compare(u"bearer", Qt::CaseInsensitive) == 0;
         return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
+    }
+
+    // Whether a key whose value is looked for and its separator start at
+    // `at`, after the marks that open a structure or a quoted key ("auth=",
+    // "{\"acctName\":").
+    bool startsPairAfterMarks(qsizetype at) const
+    {
+        constexpr qsizetype kMostMarks = 4;
+        for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
+            if (const QuoteMark q = quoteAt(at); q.length > 0)
+                at += q.length;
+            else if (has(t.at(at), Opens | OpensAtStart))
+                ++at;
+            else
+                break;
+        }
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        return startsKeyPair(at, end);
     }
 
     // "Error Code=-1001", "status code 404": the word before a plain "code"

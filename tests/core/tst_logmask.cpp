@@ -269,7 +269,9 @@ private Q_SLOTS:
         QList<LogMaskCases::Case> cases;
         int n = 0;
         for (const char *pair : {"pwd={b}{v}", "pwd = {b}{v}", "{\"pwd\":{b}\"{v}\"}", "密码：{b}{v}", "password:{b}  {v}",
-                                 "token: {b}{v}", "验证码：{b}{b}{v}", "<input name=\"pwd\" value={b}\"{v}\">"}) {
+                                 "token: {b}{v}", "验证码：{b}{b}{v}", "<input name=\"pwd\" value={b}\"{v}\">",
+                                 // a key the line leaves empty: the next line's pair is its own
+                                 "sid={b}auth=\"{v}\"", "laravel_session：{b}{\"acctName\":\"{v}\"}"}) {
             const QString value = QStringLiteral("Zq%1x9w").arg(++n);
             QString text = QString::fromUtf8(pair);
             text.replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), value);
