@@ -1,5 +1,6 @@
 #include "LogMaskCases.h"
 #include "core/NvLogMask.h"
+#include "core/NvLogMaskKeyRows.h"
 #include "support/TestMain.h"
 
 #include <QUrl>
@@ -233,6 +234,88 @@ private Q_SLOTS:
             QVERIFY2(!NvLogMask::isSecretKey(key), qPrintable(key));
             QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=DEBIT")), key + QStringLiteral("=DEBIT"));
         }
+    }
+
+    // Every row of the key table, spelled as its row reads it ("pay_txmm",
+    // "銀行帳號", "pay_card"), written every way a key is and in a few pairs:
+    // a secret's, a person's or a log-in name's value is masked, a record's,
+    // an amount's and a result's value stays, the rest of the sentence too.
+    void everyKeyRowInEveryWriting_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::keyWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::keyWritings().at(w).name) << w;
+    }
+    void everyKeyRowInEveryWriting()
+    {
+        using namespace NvLogMask::Rules;
+        QFETCH(int, writing);
+        const LogMaskCases::KeyWriting &keyWriting = LogMaskCases::keyWritings().at(writing);
+        static const char *pairs[] = {"{k}={v}&n=1", "{\"{k}\":\"{v}\",\"n\":1}", "{k}: {v}", "{k}：{v}"};
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        int rows = 0;
+        for (const KeyRow &row : kKeys) {
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeCode
+                                || row.family == Family::Personal || row.family == Family::Name || row.family == Family::Contact
+                                || row.family == Family::LoginName;
+            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
+            if (!hidden && !kept)
+                continue;
+            ++rows;
+            // The row's spelling as a key it matches: whole, or a word after another.
+            const QString spelling = QString::fromUtf16(row.spelling.data(), qsizetype(row.spelling.size()));
+            const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
+            const QString key = keyWriting.write(whole ? spelling : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
+                                                                                                   : QStringLiteral("pay_") + spelling);
+            if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
+                QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(key));
+            for (const char *pair : pairs) {
+                const LogMaskCases::Markers markers(++n);
+                const QString value = hidden ? markers.m : row.family == Family::Amount ? QStringLiteral("-1,234.5") : QStringLiteral("ORD-2016_01");
+                QString text = QString::fromUtf8(pair);
+                text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{v}"), value);
+                cases.append({text + LogMaskCases::tail(), hidden ? QStringList{value} : QStringList{},
+                              hidden ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
+            }
+        }
+        QVERIFY(rows > 250);
+        verifyCases(cases);
+    }
+
+    // A comma joins a group of exactly three digits to the one before it,
+    // not one of four; a line cut at a comma between groups keeps none of
+    // the number, one at a comma that a blank follows keeps what is before.
+    void commasBetweenGroups_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("three digits after each comma") << "ids 13,800,138,000 end" << "ids ******8000 end";
+        QTest::newRow("four digits after a comma") << "ids 138,0013,8000 end" << "ids 138,0013,8000 end";
+        QTest::newRow("a fourth digit after three") << "ids 13,800,1380,00 end" << "ids 13,800,1380,00 end";
+        QTest::newRow("a card by its thousands") << "ids 6,222,021,234,567,894 end" << "ids ******7894 end";
+    }
+    void commasBetweenGroups()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedText(text), masked);
+    }
+    void aLoneCommaAtTheLinesCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a comma between groups") << "ids 13,800,138,000 end" << 7 << "ids ";
+        QTest::newRow("the second comma") << "ids 13,800,138,000 end" << 11 << "ids ";
+        QTest::newRow("a comma and a blank") << "ids 13, 800 end" << 7 << "ids 13,";
+    }
+    void aLoneCommaAtTheLinesCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QCOMPARE(NvLogMask::maskedText(text, limit), kept);
     }
 
     // Any blank between a key, its separator and its value reads as one.
@@ -482,6 +565,8 @@ private Q_SLOTS:
         QTest::newRow("a phone as an amount") << "金额" << "13,800,138,000" << "******8000";
         QTest::newRow("a phone as an amount, decimals") << "useMoney" << "13,800,138,000.00" << "******8000.00";
         QTest::newRow("a phone as an amount in 元") << "可用余额" << "13800138000.00元" << "******8000.00元";
+        // A time in milliseconds has a card's length, thirteen digits, but starts with 1 to 3; a card of thirteen with 4.
+        QTest::newRow("a card of thirteen digits as a time") << "addtime" << "4222222222222" << "******2222";
         QTest::newRow("a card in groups of four and a tail") << "orderNo" << "6222 0212 3456 7890 123" << "******0123";
     }
     void keptKeysKeepNoPersonalNumber()
