@@ -1,5 +1,6 @@
 #include "NvLogMaskKeys.h"
 
+#include "NvLogMask.h"
 #include "NvLogMaskEscapes.h"
 #include "NvLogMaskKeyRows.h"
 #include "NvLogMaskReads.h"
@@ -273,6 +274,26 @@ KeyKind cachedKeyKind(QStringView key)
 
 bool namesPassword(QStringView key) { return keyKind(key).password; }
 
+KeyKind cachedKeyKind(const Reads::CountedText &key) { return cachedKeyKind(RawText::of(key)); }
+
+KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second)
+{
+    const QStringView a = RawText::of(first);
+    const QStringView b = RawText::of(second);
+    Reads::lookedUp(a, 1); // joined
+    Reads::lookedUp(b, 1);
+    return keyKind(a.toString() + b.toString());
+}
+
+bool sameWord(const Reads::CountedText &word, Spelling spelling) { return sameWord(RawText::of(word), spelling); }
+
+QString maskedLoginNameOf(const Reads::CountedText &value)
+{
+    const QStringView v = RawText::of(value);
+    Reads::lookedUp(v, 1); // copied
+    return maskedLoginName(v.toString());
+}
+
 namespace {
 
 // The Chinese keys of free text, read off the key rows: the spellings in
@@ -301,7 +322,9 @@ const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
     static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());
     if (text.at(at).unicode() < 0x4E00)
         return nullptr;
-    const QStringView rest = text.mid(at, longest);
+    // The keys are compared with the few characters the longest reaches.
+    const QStringView rest = RawText::of(text.mid(at, longest));
+    Reads::lookedUp(rest, 1);
     for (const ChineseKey &key : keys) {
         if (rest.startsWith(view(key.word)))
             return &key;

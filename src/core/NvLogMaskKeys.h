@@ -36,6 +36,12 @@ KeyKind keyKind(QStringView key);
 // keyKind() through a small cache: a hostile text repeats its keys, and a
 // look-up costs less than the verdict.
 KeyKind cachedKeyKind(QStringView key);
+KeyKind cachedKeyKind(const Reads::CountedText &key);
+// The kind of a key written in two words apart ("Error Code").
+KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
+bool sameWord(const Reads::CountedText &word, Spelling spelling);
+// What a log-in name's value shows (maskedLoginName()).
+QString maskedLoginNameOf(const Reads::CountedText &value);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
 

@@ -39,6 +39,17 @@ qsizetype groupGapLength(QStringView text)
     return at > 0 && at < text.size() && isDigit(text.at(at)) ? at : 0;
 }
 
+qsizetype groupGapLength(const Reads::CountedText &text) { return groupGapLength(RawText::of(text)); }
+
+bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after)
+{
+    const QStringView b = RawText::of(before);
+    const QStringView a = RawText::of(after);
+    Reads::lookedUp(b, 1);
+    Reads::lookedUp(a, 1);
+    return endsAtFraction(b, groupLength, a);
+}
+
 bool endsAtFraction(QStringView before, qsizetype groupLength, QStringView after)
 {
     const auto dot = [](QStringView gap) { return gap.contains(u'.') || gap.contains(u'\uFF0E'); };
@@ -239,6 +250,7 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
 
 bool holdsPersonalNumber(QStringView text)
 {
+    Reads::lookedUp(text, 1);
     qsizetype at = 0;
     while (at < text.size()) {
         if (!isDigit(text.at(at))) {

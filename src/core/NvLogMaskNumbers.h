@@ -4,6 +4,7 @@
 // or UnionPay's start), an ID number (its birth date and check character),
 // read through the gaps people write between their groups.
 
+#include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
 
 #include <QList>
@@ -24,10 +25,12 @@ inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c 
 // or a thousands separator before three digits), when a digit follows it;
 // else 0. `text` holds kGapWindow characters, or what is left.
 qsizetype groupGapLength(QStringView text);
+qsizetype groupGapLength(const Reads::CountedText &text);
 // Whether a number ends after its group of `groupLength` digits, between
 // the gaps `before` and `after`: a decimal fraction ends an amount ("1625.48
 // 100.00", "29.55 1"), unless dots go on ("138.0013.8000", "1.5.2").
 bool endsAtFraction(QStringView before, qsizetype groupLength, QStringView after);
+bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after);
 // The end of the group of digits that starts at `at` of `text` (a view or a
 // counted text): its digits, and the invisible characters between them.
 template <typename Text> qsizetype groupEnd(const Text &text, qsizetype at)

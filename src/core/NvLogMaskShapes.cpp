@@ -208,4 +208,12 @@ bool keeps(const KeyKind &kind, QStringView value)
            || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
 }
 
+bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawText::of(word)); }
+
+bool startsShapedSecret(const Reads::CountedText &word) { return startsShapedSecret(RawText::of(word)); }
+
+qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text) { return leadingKeptLength(kind, RawText::of(text)); }
+
+bool keeps(const KeyKind &kind, const Reads::CountedText &value) { return keeps(kind, RawText::of(value)); }
+
 } // namespace NvLogMask::Rules

@@ -13,6 +13,8 @@ namespace NvLogMask::Rules {
 // Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
 bool isShapedSecret(QStringView word);
 bool startsShapedSecret(QStringView word);
+bool isShapedSecret(const Reads::CountedText &word);
+bool startsShapedSecret(const Reads::CountedText &word);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);
@@ -24,7 +26,9 @@ bool isAmountText(QStringView text);
 // of `text` (a time, a record, an amount) and that ends where a value may
 // end, not between the groups of a number ("orderNo=138 0013 8000"), or 0.
 qsizetype leadingKeptLength(const KeyKind &kind, QStringView text);
+qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
 // Whether a key of `kind` shows `value` as it is.
 bool keeps(const KeyKind &kind, QStringView value);
+bool keeps(const KeyKind &kind, const Reads::CountedText &value);
 
 } // namespace NvLogMask::Rules

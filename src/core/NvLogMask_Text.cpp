@@ -106,7 +106,7 @@ Decoded entityAt(const CountedText &in, qsizetype at)
         ++i;
     if (i >= n || in.at(i) != u';')
         return {};
-    const QStringView name = in.mid(at + 1, i - at - 1);
+    const CountedText name = in.mid(at + 1, i - at - 1);
     for (const Entity &entity : kEntities) {
         if (name == view(entity.name))
             return {QString(QChar(entity.c)), i + 1 - at};
@@ -191,7 +191,7 @@ bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
         return false;
     out.reserve(in.size());
     origin.reserve(in.size() + 1);
-    out.append(in.left(first));
+    in.left(first).appendTo(out);
     for (qsizetype at = 0; at < first; ++at)
         origin.append(at);
     qsizetype at = first;
@@ -243,11 +243,11 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
     qsizetype from = 0;
     for (const Cut &cut : cuts) {
         const qsizetype start = reading.written(cut.from);
-        out += written.mid(from, start - from);
+        written.mid(from, start - from).appendTo(out);
         out += cut.with;
         from = reading.written(cut.to);
     }
-    out += written.mid(from, written.size() - from);
+    written.mid(from, written.size() - from).appendTo(out);
     return out;
 }
 
@@ -270,8 +270,9 @@ public:
     enum class Scope { Everything, Numbers };
 
     // `cut`: the text is the start of a longer one, cut at its end, so a
-    // word that its end splits may be the start of a secret.
-    Scanner(QStringView text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
+    // word that its end splits may be the start of a secret. The scanner
+    // holds the text only as counted: no read of it escapes the counter.
+    Scanner(const CountedText &text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
 
     Cuts run()
     {
@@ -318,7 +319,7 @@ public:
     }
 
 private:
-    CountedText t; // every read of the text passes here, and is counted
+    const CountedText &t; // every read of the text passes here, and is counted
     qsizetype n;
     Scope m_scope;
     bool m_cutAtEnd;
@@ -558,8 +559,7 @@ private:
             return true;
         if (followedBySeparator(to))
             return true;
-        const QStringView written = t.mid(from, to - from);
-        const bool word = std::all_of(written.begin(), written.end(), isKeyCharacter);
+        const bool word = t.mid(from, to - from).allOf(isKeyCharacter);
         const qsizetype next = skipBlanks(to);
         // "status code: 404", "Error Code=-1001": two words that name a result's code.
         if (word && next > to) {
@@ -567,7 +567,7 @@ private:
             while (nextEnd < n && isKeyCharacter(t.at(nextEnd)))
                 ++nextEnd;
             if (nextEnd > next && followedBySeparator(nextEnd)
-                && keyKind(t.mid(from, to - from).toString() + t.mid(next, nextEnd - next).toString()).result)
+                && keyKindOfWords(t.mid(from, to - from), t.mid(next, nextEnd - next)).result)
                 return true;
         }
         // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
@@ -594,8 +594,8 @@ private:
     // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
     bool isKeyThatMatters(qsizetype from, qsizetype to) const
     {
-        const QStringView written = t.mid(from, to - from);
-        if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
+        const CountedText written = t.mid(from, to - from);
+        if (from < to && written.allOf(isKeyCharacter))
             return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
             if (chineseKeyAt(t, at))
@@ -811,7 +811,7 @@ private:
             return std::max(span.next, m_digitsDone);
         }
         if (kind.kind == Kind::LoginName) {
-            cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
+            cut(span.from, span.to, maskedLoginNameOf(t.mid(span.from, span.to - span.from)));
             return span.next;
         }
         cut(span.from, span.to, kMask);
@@ -851,15 +851,15 @@ private:
     {
         if (m_cutAtEnd && to == n && to > from)
             return true;
-        const QStringView word = t.mid(from, to - from);
-        return word.size() >= 4 && std::any_of(word.begin(), word.end(), isDigit);
+        const CountedText word = t.mid(from, to - from);
+        return word.size() >= 4 && word.anyOf(isDigit);
     }
 
     qsizetype separatorAt(qsizetype at, bool doubleQuotedKey, bool tag) const
     {
         if (at >= n)
             return 0;
-        const QStringView rest = t.mid(at, 2);
+        const CountedText rest = t.mid(at, 2);
         for (const Separator &separator : kSeparators) {
             const bool applies = separator.after == After::AnyKey
                                  || (separator.after == After::DoubleQuotedKey && doubleQuotedKey)
@@ -912,7 +912,7 @@ private:
 
     // After a key's name closed by "</key>", white space and the tag of one of
     // `namingKey`'s value elements ("<string>"): where that value starts, or -1.
-    qsizetype valueElementAt(qsizetype after, QStringView namingKey) const
+    qsizetype valueElementAt(qsizetype after, const CountedText &namingKey) const
     {
         if (!(t.mid(after, 2) == u"</" && t.mid(after + 2, namingKey.size()) == namingKey && after + 2 + namingKey.size() < n
               && t.at(after + 2 + namingKey.size()) == u'>'))
@@ -932,7 +932,7 @@ private:
     }
 
     // After a form part's name, a blank line: where the part's value starts, or -1.
-    qsizetype partValueAt(qsizetype after, QStringView namingKey) const
+    qsizetype partValueAt(qsizetype after, const CountedText &namingKey) const
     {
         for (const NamedKey &row : kNamedKeys) {
             if (row.beside == Beside::Part && sameWord(namingKey, row.key) && t.mid(after, qsizetype(row.value.size())) == view(row.value))
@@ -946,7 +946,7 @@ private:
     // Where the scan goes on, or -1 when the text has no such shape.
     qsizetype namedKeyValue(qsizetype keyStart, qsizetype keyEnd, qsizetype at, bool tag)
     {
-        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
         const NamedKey *attribute = nullptr;
         bool element = false;
         bool part = false;
@@ -985,7 +985,7 @@ private:
     {
         if (m_named.tagOpen < 0 || m_named.tagOpen != m_tagOpen || !inTag(start))
             return nullptr;
-        const QStringView word = t.mid(start, end - start);
+        const CountedText word = t.mid(start, end - start);
         for (const NamedKey &row : kNamedKeys) {
             if (row.beside == Beside::Attribute && row.key == m_named.namingKey && sameWord(word, row.value))
                 return &m_named.kind;
@@ -1055,7 +1055,7 @@ private:
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
         const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
-        const bool bearer = t.mid(keyStart, keyEnd - keyStart).compare(u"bearer", Qt::CaseInsensitive) == 0;
+        const bool bearer = t.mid(keyStart, keyEnd - keyStart).equalsIgnoringCase(u"bearer");
         return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
     }
 
@@ -1083,15 +1083,15 @@ private:
     // tells a result's code from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
-        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
-        if (key.compare(u"code", Qt::CaseInsensitive) != 0)
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
+        if (!key.equalsIgnoringCase(u"code"))
             return false;
         qsizetype before = keyStart;
         while (before > 0 && has(t.at(before - 1), Blank))
             --before;
         if (before == keyStart || before != m_previousWordEnd)
             return false;
-        return keyKind(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart).toString() + key.toString()).result;
+        return keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
     }
 
     qsizetype atWord(qsizetype start)
@@ -1195,7 +1195,8 @@ private:
     {
         Number number;
         qsizetype at = start;
-        QStringView before;
+        qsizetype before = 0; // where the gap before this group starts, and its length
+        qsizetype beforeLength = 0;
         for (;;) {
             const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(t, at);
@@ -1209,9 +1210,10 @@ private:
             if (bound && number.groups.digits.size() > kLongestPersonalNumber)
                 break;
             const qsizetype gap = groupGapLength(t.mid(at, kGapWindow));
-            if (gap == 0 || endsAtFraction(before, end - groupFrom, t.mid(at, gap)))
+            if (gap == 0 || endsAtFraction(t.mid(before, beforeLength), end - groupFrom, t.mid(at, gap)))
                 break;
-            before = t.mid(at, gap);
+            before = at;
+            beforeLength = gap;
             at += gap;
         }
         number.end = at;
@@ -1298,9 +1300,9 @@ QString maskedIn(const QString &text, Scanner::Scope scope, bool cut = false)
     if (text.isEmpty())
         return text;
     if (scope == Scanner::Scope::Numbers)
-        return applied(text, Reading{text, {}}, Scanner(text, scope, cut).run());
+        return applied(text, Reading{text, {}}, Scanner(CountedText(text), scope, cut).run());
     const Reading reading = readingOf(text);
-    return applied(text, reading, Scanner(reading.text, scope, cut).run());
+    return applied(text, reading, Scanner(CountedText(reading.text), scope, cut).run());
 }
 
 // The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
@@ -1467,8 +1469,7 @@ QString maskedLoginName(const QString &value)
     if (number && (digits != value || value.startsWith(kMask)))
         return digits;
     const CountedText name(value);
-    const QStringView written = name.mid(0, name.size());
-    const bool word = std::all_of(written.begin(), written.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
+    const bool word = name.allOf([](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
     return word ? maskedPersonal(value) : kMask;
 }
 

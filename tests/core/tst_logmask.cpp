@@ -1,6 +1,7 @@
 #include "LogMaskCases.h"
 #include "core/NvLogMask.h"
 #include "core/NvLogMaskKeyRows.h"
+#include "core/NvLogMaskReads.h"
 #include "support/TestMain.h"
 
 #include <QUrl>
@@ -11,6 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+// Whether a counted text lets a copy or a view of its characters out.
+template <typename Text> concept CopiesOut = requires(const Text &text) { text.toString(); };
+template <typename Text> concept OpensRaw = requires(const Text &text) { NvLogMask::Rules::RawText::of(text); };
 
 // What reaches the log and stderr: secrets by the family of their key,
 // personal numbers by their value.
@@ -860,6 +865,27 @@ private Q_SLOTS:
     // far as a line goes: rows of a page, members of one object, lists in
     // lists, long texts; and a line of 4,096 characters reads as much of an
     // answer 16 times as large.
+    // The scanner holds its text only as counted: no stretch of it turns into
+    // a view or a copy the counter would not see, and the view a look-up is
+    // handed is not the scanner's to take. Every character read, compared or
+    // copied through it is counted, however it is reached.
+    void theTextIsReadOnlyThroughItsCounter()
+    {
+        using NvLogMask::Reads::CountedText;
+        using Stretch = decltype(std::declval<const CountedText &>().mid(0, 1));
+        static_assert(!std::is_convertible_v<Stretch, QStringView> && !std::is_constructible_v<QStringView, Stretch>);
+        static_assert(!std::is_convertible_v<Stretch, QString> && !std::is_constructible_v<QString, Stretch>);
+        static_assert(!CopiesOut<CountedText> && !OpensRaw<CountedText>);
+        const QString text = QStringLiteral("pwd=abcdef");
+        const qint64 read = reads([&] {
+            const CountedText counted(text);
+            QString copy;
+            counted.mid(4, 6).appendTo(copy);
+            QVERIFY(counted.mid(0, 3) == u"pwd" && counted.at(3) == u'=' && counted.mid(4, 6).allOf([](QChar c) { return c.isLetter(); }));
+        });
+        QCOMPARE(read, qint64(6 + 3 + 1 + 6));
+    }
+
     void describedCostGrowsWithTheAnswer_data()
     {
         QTest::addColumn<int>("form");
