@@ -46,10 +46,14 @@
 // Whatever a server sends is hostile: masking reads a text once, from start to
 // end, so its cost grows with the text's length, never its square; and a line
 // that keeps only the start of a long text masks only that start. What the
-// mask knows (key families, separators, marks, value shapes) is a table in
-// NvLogMaskRules.h, read by one scanner (NvLogMask_Text.cpp); maps and answers
-// are described in NvLogMask_Describe.cpp, log lines written in
-// NvLogMask_Line.cpp.
+// mask knows is rows: the families of keys in NvLogMaskKeyRows.h, the marks,
+// separators, gaps and shapes of free text in NvLogMaskRules.h. Each job has
+// its unit: reading a key (NvLogMaskKeys), a person's numbers
+// (NvLogMaskNumbers), values by their shape (NvLogMaskShapes), the escapes a
+// text is read through (NvLogMaskDecoding), the one scanner of free text
+// (NvLogMask_Text.cpp), which reads only through the counter of
+// NvLogMaskReads.h, maps and answers (NvLogMask_Describe.cpp), and a log line
+// and the cut of a text to it (NvLogMask_Line.cpp).
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");

@@ -1,9 +1,11 @@
 #include "NvLogMask.h"
+#include "NvLogMaskDecoding.h"
 #include "NvLogMaskReads.h"
 #include "NvLogMaskEscapes.h"
 #include "NvLogMaskKeys.h"
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskRules.h"
+#include "NvLogMaskScanner.h"
 #include "NvLogMaskShapes.h"
 
 #include "core/TextScan.h"
@@ -18,238 +20,10 @@
 namespace NvLogMask {
 
 using namespace Rules;
+using namespace Decoding;
 using Reads::CountedText;
 
 namespace {
-
-// --- Cuts ---------------------------------------------------------------------
-
-// A stretch [from, to) of the text to replace by `with`.
-struct Cut
-{
-    qsizetype from;
-    qsizetype to;
-    QString with;
-};
-using Cuts = QList<Cut>;
-
-// --- Reading ------------------------------------------------------------------
-
-// The text the mask reads: percent-escapes, HTML's character references and
-// JSON's "\u" escapes decoded ("%3D", "&#61;" and "\u003d" are "=",
-// "%E5%AF%86%E7%A0%81" and "\u5bc6\u7801" are "密码", "%253D" twice decoded
-// "="), each character with the position in the written text
-// where it starts. What is found in the reading is masked in the written text,
-// whose other characters keep their own spelling; a decoded secret never
-// reaches the log.
-struct Reading
-{
-    QString text;
-    QList<qsizetype> origin; // empty when nothing was decoded; else text.size() + 1 positions
-
-    qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
-};
-
-// An escape at `at` and what it stands for; length 0 when there is none.
-struct Decoded
-{
-    QString text;
-    qsizetype length = 0;
-};
-
-// A percent-escape, or a UTF-8 sequence of them, read at any depth ("%253D"
-// is "=" however often it was escaped); else at one ("100%25AB" reads "%AB").
-Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
-{
-    const int lead = escapedByteAt(in, at, deep).byte;
-    // A UTF-8 sequence of escapes is one character.
-    const int length = lead < 0 ? 0 : lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                   : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    QByteArray bytes;
-    qsizetype written = 0;
-    for (int i = 0; i < length; ++i) {
-        const EscapedByte escaped = escapedByteAt(in, at + written, deep);
-        if (escaped.byte < 0 || (i > 0 && (escaped.byte & 0xC0) != 0x80))
-            return deep ? percentEscapeAt(in, at, false) : Decoded{};
-        bytes.append(char(escaped.byte));
-        written += escaped.length;
-    }
-    if (length == 0)
-        return deep ? percentEscapeAt(in, at, false) : Decoded{};
-    return {QString::fromUtf8(bytes), written};
-}
-
-Decoded entityAt(const CountedText &in, qsizetype at)
-{
-    const qsizetype n = in.size();
-    if (at + 2 >= n || in.at(at) != u'&')
-        return {};
-    qsizetype i = at + 1;
-    if (in.at(i) == u'#') {
-        ++i;
-        const bool hex = i < n && (in.at(i) == u'x' || in.at(i) == u'X');
-        if (hex)
-            ++i;
-        const qsizetype digits = i;
-        char32_t value = 0;
-        while (i < n && i - digits < 7 && (hex ? TextScan::hexDigit(in.at(i)) >= 0 : isAsciiDigit(in.at(i)))) {
-            value = value * (hex ? 16 : 10) + char32_t(TextScan::hexDigit(in.at(i)));
-            ++i;
-        }
-        if (i == digits || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return {};
-        if (i < n && in.at(i) == u';')
-            ++i;
-        return {QString::fromUcs4(&value, 1), i - at};
-    }
-    while (i < n && i - at <= kLongestEntity && (isAsciiLetter(in.at(i)) || (i > at + 1 && isAsciiDigit(in.at(i)))))
-        ++i;
-    if (i >= n || in.at(i) != u';')
-        return {};
-    const CountedText name = in.mid(at + 1, i - at - 1);
-    for (const Entity &entity : kEntities) {
-        if (name == view(entity.name))
-            return {QString(QChar(entity.c)), i + 1 - at};
-    }
-    return {};
-}
-
-// One UTF-16 unit written "\u5bc6" after a run of backslashes starting at
-// `at`; its value and where it ends, or -1.
-struct EscapedUnit
-{
-    int unit = -1;
-    qsizetype end = 0;
-};
-
-EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
-{
-    qsizetype i = at;
-    while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
-        ++i;
-    if (i == at || i + 5 > in.size() || in.at(i) != u'u')
-        return {};
-    int unit = 0;
-    for (qsizetype h = i + 1; h < i + 5; ++h) {
-        const int digit = TextScan::hexDigit(in.at(h));
-        if (digit < 0)
-            return {};
-        unit = unit * 16 + digit;
-    }
-    return {unit, i + 5};
-}
-
-Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
-{
-    const EscapedUnit first = escapedUnitAt(in, at);
-    if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
-        return {};
-    if (QChar::isHighSurrogate(char32_t(first.unit))) {
-        const EscapedUnit second = escapedUnitAt(in, first.end);
-        if (second.unit < 0 || !QChar::isLowSurrogate(char32_t(second.unit)))
-            return {};
-        const QChar pair[2] = {QChar(char16_t(first.unit)), QChar(char16_t(second.unit))};
-        return {QString(pair, 2), second.end - at};
-    }
-    const QChar c(char16_t(first.unit));
-    if (c.unicode() < 0x20 || has(c, Quote | Escapes))
-        return {};
-    return {QString(c), first.end - at};
-}
-
-Decoded decodedAt(const CountedText &in, qsizetype at)
-{
-    const QChar c = in.at(at);
-    // A character nobody sees, written or escaped, is read as nothing.
-    if (isInvisible(c))
-        return {QString(), 1};
-    Decoded decoded = c == u'%' ? percentEscapeAt(in, at, true) : c == u'&' ? entityAt(in, at)
-                      : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
-    if (decoded.text.size() == 1 && isInvisible(decoded.text.front()))
-        decoded.text.clear();
-    return decoded;
-}
-
-// The character an escape at a place reads as, for a look at one character:
-// `raw` where none starts, a zero-width space where it stands for a character
-// nobody sees (decoded to nothing).
-QChar readAs(const Decoded &decoded, QChar raw)
-{
-    if (decoded.length == 0)
-        return raw;
-    return decoded.text.isEmpty() ? QChar(u'\u200B') : decoded.text.front();
-}
-
-// `in` with one round of escapes decoded into `out`, and where each character
-// of `out` starts in `in`; false when `in` has none.
-bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
-{
-    qsizetype first = 0;
-    while (first < in.size() && decodedAt(in, first).length == 0)
-        ++first;
-    if (first == in.size())
-        return false;
-    out.reserve(in.size());
-    origin.reserve(in.size() + 1);
-    in.left(first).appendTo(out);
-    for (qsizetype at = 0; at < first; ++at)
-        origin.append(at);
-    qsizetype at = first;
-    while (at < in.size()) {
-        const Decoded decoded = decodedAt(in, at);
-        if (decoded.length == 0) {
-            out.append(in.at(at));
-            origin.append(at);
-            ++at;
-            continue;
-        }
-        for (const QChar c : decoded.text) {
-            out.append(c);
-            origin.append(at);
-        }
-        at += decoded.length;
-    }
-    origin.append(in.size());
-    return true;
-}
-
-Reading readingOf(const QString &text)
-{
-    Reading reading{text, {}};
-    // Twice more at most: an address inside an address inside a parameter.
-    for (int round = 0; round < 3; ++round) {
-        QString decoded;
-        QList<qsizetype> origin;
-        if (!decodeOnce(CountedText(reading.text), decoded, origin))
-            break;
-        if (!reading.origin.isEmpty()) {
-            for (qsizetype &at : origin)
-                at = reading.origin.at(at);
-        }
-        reading.text = std::move(decoded);
-        reading.origin = std::move(origin);
-    }
-    return reading;
-}
-
-// The written text with the cuts (found in its reading, in order and apart) made.
-QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
-{
-    if (cuts.isEmpty())
-        return text;
-    const CountedText written(text);
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    for (const Cut &cut : cuts) {
-        const qsizetype start = reading.written(cut.from);
-        written.mid(from, start - from).appendTo(out);
-        out += cut.with;
-        from = reading.written(cut.to);
-    }
-    written.mid(from, written.size() - from).appendTo(out);
-    return out;
-}
 
 // =============================================================================
 // The scanner
@@ -267,7 +41,7 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 class Scanner
 {
 public:
-    enum class Scope { Everything, Numbers };
+    using Scope = Scan::Scope;
 
     // `cut`: the text is the start of a longer one, cut at its end, so a
     // word that its end splits may be the start of a secret. The scanner
@@ -1295,166 +1069,22 @@ private:
     }
 };
 
-QString maskedIn(const QString &text, Scanner::Scope scope, bool cut = false)
+} // namespace
+
+namespace Scan {
+
+QString maskedIn(const QString &text, Scope scope, bool cut)
 {
     if (text.isEmpty())
         return text;
-    if (scope == Scanner::Scope::Numbers)
+    if (scope == Scope::Numbers)
         return applied(text, Reading{text, {}}, Scanner(CountedText(text), scope, cut).run());
     const Reading reading = readingOf(text);
     return applied(text, reading, Scanner(CountedText(reading.text), scope, cut).run());
 }
 
-// The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
-// before `at`): where it starts, what it stands for and whether it is split.
-struct EscapeBefore
-{
-    qsizetype from = -1;
-    QChar c;
-    bool split = false;
-};
+} // namespace Scan
 
-EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
-{
-    constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
-    for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
-        const QChar c = text.at(from);
-        if (c != u'%' && c != u'&' && c != u'\\')
-            continue;
-        const Decoded decoded = decodedAt(text, from);
-        if (decoded.length > 0 && from + decoded.length >= at)
-            return {from, readAs(decoded, c), from + decoded.length > at};
-    }
-    return {};
-}
-
-// Whether `at` stands inside a number: a digit before it and one after, read
-// through a gap no wider than a number's, whose characters may be written as
-// escapes ("139&nbsp;1234": the cut after "&nbsp;" splits a number).
-bool insideNumber(const CountedText &text, qsizetype at)
-{
-    qsizetype gap = 0;
-    qsizetype back = at;
-    bool digitBefore = false;
-    bool comma = false; // a thousands separator stands alone between groups
-    while (back > 0 && gap <= kWidestGroupGap) {
-        // An escape of a gap that ends here is an entity ("&nbsp;", "&#160;"):
-        // "%20" and "\u00a0" end in a character that ends no word.
-        const QChar raw = text.at(back - 1);
-        const EscapeBefore escape = raw == u';' ? escapeBefore(text, back) : EscapeBefore{};
-        const bool escaped = escape.from >= 0 && !escape.split;
-        const QChar c = escaped ? escape.c : raw;
-        if (isDigit(c)) {
-            digitBefore = true;
-            break;
-        }
-        if (!inNumberGap(c))
-            break;
-        comma = comma || c == kThousandsSeparator;
-        ++gap;
-        back = escaped ? escape.from : back - 1;
-    }
-    qsizetype ahead = at;
-    while (digitBefore && ahead < text.size() && gap <= kWidestGroupGap) {
-        const Decoded decoded = decodedAt(text, ahead);
-        const QChar c = readAs(decoded, text.at(ahead));
-        if (isDigit(c))
-            return !comma || gap == 1;
-        if (!inNumberGap(c))
-            break;
-        comma = comma || c == kThousandsSeparator;
-        ++gap;
-        ahead += decoded.length > 0 ? decoded.length : 1;
-    }
-    return false;
-}
-
-// Where a kept part may end: after white space, a separator, a quote or a
-// mark, but not inside a number (between its groups, or after an escape of a
-// gap between them).
-bool breaksAfter(const CountedText &text, qsizetype at)
-{
-    const QChar c = text.at(at - 1);
-    if (!(breaksWord(c) || has(c, PairSeparator)))
-        return false;
-    // Not inside an escape of a number's digit or gap that starts with the
-    // mark ("139&nbsp;1234&" keeps "&", which reads as none, and "1234").
-    if (const Decoded escape = decodedAt(text, at - 1);
-        escape.length > 1 && (isDigit(readAs(escape, c)) || inNumberGap(readAs(escape, c))))
-        return false;
-    // An entity ends in ";".
-    if (!inNumberGap(c) && c != u';')
-        return true;
-    return !insideNumber(text, at);
-}
-
-// How much of `text` a line with room for `room` characters keeps: all of it,
-// or up to a break, so that no word, number in groups or escape is cut in two
-// and the kept part masks as it would within the whole ("pwd=hun" still
-// shows its key, "138001" is not left of a phone number). A word longer than
-// a key or an address is cut where the room ends, but not in a number (its
-// digits, the blanks and dashes between its groups, the escapes it is written
-// in), nor in a token by its shape, nor between the halves of a character.
-qsizetype keptLength(const CountedText &text, qsizetype room)
-{
-    if (text.size() <= room)
-        return text.size();
-    if (room <= 0)
-        return 0;
-    constexpr qsizetype kLongestWord = 64;
-    for (qsizetype at = room; at > 0 && room - at <= kLongestWord; --at) {
-        if (breaksAfter(text, at))
-            return at;
-    }
-    // A number is kept whole or not at all: its digits, the separators of its
-    // groups and the escapes it may be written in. So is a word that starts
-    // as a secret's shape ("eyJ…").
-    qsizetype word = room;
-    while (word > 0 && isKeyCharacter(text.at(word - 1)))
-        --word;
-    if (word < room && startsShapedSecret(text.mid(word, room - word)))
-        return word;
-    // Else where the room ends, but not between the halves of a character
-    // nor inside an escape.
-    qsizetype end = room;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    if (const EscapeBefore escape = escapeBefore(text, end); escape.split)
-        end = escape.from;
-    qsizetype at = end;
-    bool number = false;
-    while (at > 0 && !breaksAfter(text, at)) {
-        const QChar c = text.at(at - 1);
-        if (isDigit(c) || inNumberGap(c)) {
-            number = number || isDigit(c);
-            --at;
-            continue;
-        }
-        const EscapeBefore escape = escapeBefore(text, at);
-        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || inNumberGap(escape.c))) {
-            number = number || isDigit(escape.c);
-            at = escape.from;
-            continue;
-        }
-        // A number written on to a word ("Quorvel2024") goes with the word,
-        // up to an escape of something else ("pwd%3D").
-        if (escape.from >= 0 || !number || !(isKeyCharacter(c) || c.isLetterOrNumber()))
-            break;
-        --at;
-    }
-    return number ? at : end;
-}
-
-// A masked text cut to `limit` once more (masks are longer than some values
-// they hide), between characters.
-void truncateWhole(QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return;
-    text.truncate(limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : std::max<qsizetype>(limit, 0));
-}
-
-} // namespace
 
 bool isSecretKey(const QString &key) { return keyKind(key).kind == Kind::Secret; }
 
@@ -1473,25 +1103,11 @@ QString maskedLoginName(const QString &value)
     return word ? maskedPersonal(value) : kMask;
 }
 
-QString maskedDigits(const QString &text) { return maskedIn(text, Scanner::Scope::Numbers); }
+QString maskedDigits(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Numbers); }
 
 QString maskedPersonal(const QString &value) { return value.size() > 4 ? kMask + value.right(2) : kMask; }
 
-QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::Everything); }
-
-QString maskedText(const QString &text, qsizetype limit, bool *whole)
-{
-    const qsizetype kept = keptLength(CountedText(text), limit);
-    bool complete = kept == text.size();
-    QString out = complete ? maskedText(text) : maskedIn(text.left(kept), Scanner::Scope::Everything, true);
-    if (out.size() > limit) {
-        truncateWhole(out, limit);
-        complete = false;
-    }
-    if (whole)
-        *whole = complete;
-    return out;
-}
+QString maskedText(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Everything); }
 
 QString maskedUrl(const QString &url)
 {
@@ -1500,6 +1116,5 @@ QString maskedUrl(const QString &url)
     return maskedText(url);
 }
 
-QString maskedUrl(const QString &url, qsizetype limit, bool *whole) { return maskedText(url, limit, whole); }
 
 } // namespace NvLogMask
