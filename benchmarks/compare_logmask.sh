@@ -34,7 +34,7 @@ for path in sorted(list(root.glob('src/**/*.cpp')) + list(root.glob('src/**/*.h'
             seen.add(text)
             print(base64.b64encode(text.encode('utf-8')).decode())
 PY
-g++ -std=c++20 -O1 -fPIC -w -I"$WORK" -I"$ROOT/src" -I"$ROOT/tests/core" $(pkg-config --cflags Qt6Core) \
+g++ -std=c++20 -O1 -fPIC -w -I"$WORK" -I"$ROOT/src" -I"$ROOT/src/core" -I"$ROOT/tests/core" $(pkg-config --cflags Qt6Core) \
   "$WORK"/OldLogMask*.cpp "$ROOT"/src/core/NvLogMask*.cpp "$ROOT/src/core/TextScan.cpp" \
   "$ROOT/benchmarks/compare_logmask.cpp" -o "$WORK/compare" $(pkg-config --libs Qt6Core)
 "$WORK/compare" "$WORK/literals.txt" "$SENTENCES"

@@ -12,33 +12,48 @@
 // or an account holder's name, e-mail and postal addresses, one-time codes;
 // "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
 // "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
-// its length; a code that names a result, a bank or a place is no secret.
+// its length. A secret's word wins over every other word of its key
+// ("pwdKeyboard", "tokenType", "passwordExpire"); what a key says of a
+// person's data names none ("bankCardType", "cardBank"). A key whose last word
+// is "code" is a one-time code's, unless another word names what the code is
+// of (a result, a bank, a place, a product: "bankCode", "countryCode").
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号") or a
 // result ("resCode") a value of an id's or a code's shape, under an amount's
 // ("amount", "useMoney", "金额") an amount of at most ten digits before its
-// point; never under a key that names a secret as well ("orderPwd"). Under a
-// time key ("ts", "addTime", "startDate") a value that reads as a time stays
-// (a date or a time written out, "20161214", or a number of seconds or
-// milliseconds since 1970 of a time's length and range), never a number of a
-// phone's, a card's or an ID number's length; under a key that only names a
+// point, with its currency ("123456789.00元"); never under a key that names a
+// secret as well ("orderPwd"). Under a time key ("ts", "addTime",
+// "startDate") a value that reads as a time stays (a date or a time written
+// out, "20161214", or a number of seconds or milliseconds since 1970 of a
+// time's length and range: ten digits, or thirteen that start with 1 to 3),
+// never a number of a phone's or an ID number's length, nor of a card's but
+// for those thirteen digits, which no card starts as (of thirteen digits
+// only a Visa's, which starts with 4); under a key that names a secret as
+// well only by a time's own word ("tokenExpireTime"; "cardExpire" and
+// "pwdDate" keep nothing); under a key that only names a
 // secret a flag or a count stays ("hasSetPayPwd", "bankCardCount": 0, 1,
 // true, false, or at most two digits). No kept value is a phone, a card or
 // an ID number in any grouping ("orderNo=138-0013-8000"). Wherever the key
 // does not say, an e-mail address loses all but its domain, and a run of
 // kLongDigitRun or more digits (phone, card, ID and user numbers) or a number
-// whose digits, read through any gap, are a phone's, a card's or an ID
-// number's keeps only its last four digits; keys are masked as values are. And the text form used in log lines: a
+// whose digits, read through any gap, are a phone's (with its country code,
+// "+86 139…"), a card's or an ID number's keeps only its last four digits;
+// counting numbers joined by blanks ("1 2 3 … 12 13") are no number's groups.
+// Keys are masked as values are. And the text form used in log lines: a
 // dictionary prints as "{key = value; key = value;}", a list as "(a, b)", a
 // missing value as "(null)".
 //
 // Whatever a server sends is hostile: masking reads a text once, from start to
 // end, so its cost grows with the text's length, never its square; and a line
 // that keeps only the start of a long text masks only that start. What the
-// mask knows (key families, separators, marks, value shapes) is a table in
-// NvLogMaskRules.h, read by one scanner (NvLogMask_Text.cpp); maps and answers
-// are described in NvLogMask_Describe.cpp, log lines written in
-// NvLogMask_Line.cpp.
+// mask knows is rows: the families of keys in NvLogMaskKeyRows.h, the marks,
+// separators, gaps and shapes of free text in NvLogMaskRules.h. Each job has
+// its unit: reading a key (NvLogMaskKeys), a person's numbers
+// (NvLogMaskNumbers), values by their shape (NvLogMaskShapes), the escapes a
+// text is read through (NvLogMaskDecoding), the one scanner of free text
+// (NvLogMask_Text.cpp), which reads only through the counter of
+// NvLogMaskReads.h, maps and answers (NvLogMask_Describe.cpp), and a log line
+// and the cut of a text to it (NvLogMask_Line.cpp).
 namespace NvLogMask {
 
 inline const QString kMask = QStringLiteral("******");
@@ -60,7 +75,7 @@ QString maskedDigits(const QString &text);
 // "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,
 // "<pwd>..</pwd>", "'pwd': '..'", "pwd：..", "password->..", "密码：..",
 // "验证码【..】", "Authorization: Bearer ..", also after another key as in
-// "error: token=.."); a secret written in words ("password is ..", "token
+// "error: token=..", and after line breaks: "pwd=\n  .."); a secret written in words ("password is ..", "token
 // abc123", "Bearer eyJ..", "验证码是 .."); the value beside a key that a value
 // names ("<input name=\"pwd\" value=\"..\">", "<key>pwd</key><string>..</string>",
 // a form's part name="pwd", a blank line, ".."), the name staying readable; a

@@ -16,21 +16,9 @@
 #include <array>
 #include <string_view>
 
-namespace NvLogMask::Reads {
-class CountedText;
-}
-
 namespace NvLogMask::Rules {
 
 using Spelling = std::u16string_view;
-
-// =============================================================================
-// What the mask knows, as rows: the marks of free text, the separators between
-// a key and its value, the families of keys, the Chinese keys of free text,
-// the shapes of written numbers, the values a key may show, the escapes a text
-// is read through. The scanner further down holds no list of its own: a new
-// shape is a new row.
-// =============================================================================
 
 // --- Marks: what a character does in free text --------------------------------
 
@@ -47,6 +35,7 @@ enum Role : quint16 {
     GroupSeparator = 1 << 9, // between the groups of a card or phone number written in groups
     Gap = 1 << 10,           // a blank between a key, its separator and its value: any blank
                              // ("密码：　x", "pwd:&nbsp;x"); only a Blank joins the words of a phrase
+    LineBreak = 1 << 11,     // ends a line; after a key's separator a blank still ("pwd=\nx", "密码：\r\nx")
 };
 
 struct Mark
@@ -81,6 +70,14 @@ inline constexpr Mark kMarks[] = {
     {u'\u202F', Gap | EndsValue | GroupSeparator, 0}, // narrow no-break space
     {u'\u205F', Gap | EndsValue | GroupSeparator, 0}, // medium mathematical space
     {u'\u1680', Gap | EndsValue, 0}, // ogham space mark
+    // Line breaks end a value; after a key's separator they stand before one.
+    {u'\n', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\r', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\v', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\f', EndsValue | EndsGroup | LineBreak, 0},
+    {u'\u0085', EndsValue | EndsGroup | LineBreak, 0}, // next line
+    {u'\u2028', EndsValue | EndsGroup | LineBreak, 0}, // line separator
+    {u'\u2029', EndsValue | EndsGroup | LineBreak, 0}, // paragraph separator
     {u'-', GroupSeparator, 0},
     {u'\u2010', GroupSeparator, 0}, // hyphen
     {u'\u2011', GroupSeparator, 0}, // non-breaking hyphen
@@ -187,11 +184,24 @@ inline quint16 rolesOf(QChar c)
 
 inline bool has(QChar c, quint16 roles) { return (rolesOf(c) & roles) != 0; }
 
+// Characters nobody sees: inside a number they split nothing ("138", a
+// zero-width space, "0013" reads as "1380013"), and they may stand in a gap
+// beside a blank or a mark.
+inline constexpr char16_t kInvisibles[] = {
+    u'\u00AD' /* soft hyphen */, u'\u034F' /* combining grapheme joiner */, u'\u061C', u'\u180E',
+    u'\u200B' /* zero-width space */, u'\u200C', u'\u200D', u'\u200E', u'\u200F', u'\u2060' /* word joiner */,
+    u'\u2061', u'\u2062', u'\u2063', u'\u2064', u'\uFEFF' /* zero-width no-break space */,
+};
 // A character nobody sees (a zero-width space or joiner, a word joiner, a
-// soft hyphen, a byte order mark, a direction mark): read as nothing, so
-// that it splits no key ("p\u200Bwd"), no separator from its key and no
-// number. Written in the text still; the mask only reads past it.
-bool isInvisible(QChar c);
+// soft hyphen, a byte order mark, a direction mark, any other format
+// character): read as nothing, so that it splits no key ("p\u200Bwd"), no
+// separator from its key and no number. Written in the text still; the mask
+// only reads past it.
+inline bool isInvisible(QChar c)
+{
+    return (c.unicode() >= 0xAD && c.category() == QChar::Other_Format)
+           || std::find(std::begin(kInvisibles), std::end(kInvisibles), c.unicode()) != std::end(kInvisibles);
+}
 
 inline QChar partnerOf(QChar c)
 {
@@ -201,387 +211,6 @@ inline QChar partnerOf(QChar c)
     }
     return QChar();
 }
-
-// --- Keys ---------------------------------------------------------------------
-
-enum class Family : quint8 {
-    Result,    // a result's code: no secret, whatever else the key says; kept as a record is
-    Password,  // a password: a secret, and beside it a plain "id" names who logs in
-    Secret,    // a credential, a card, account or ID number, a person's name or contact, a one-time code
-    LoginName, // a log-in name: a phone number as any long digit run, any other name as a personal value
-    Time,      // a time may be shown
-    Count,     // a flag or a count may be shown, when the key names a secret
-    Name,      // a person's name: a secret; in Chinese free text its value only after a separator
-    Record,    // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
-               // product's number): its value shown when it has an id's shape, unless the key
-               // also names a secret
-    Amount,    // an amount: its value shown when it has an amount's shape, unless the key also
-               // names a secret
-    Contact,   // a person's phone: masked as a log-in name's number is, to its last four digits,
-               // whatever its shape
-    About,     // what a key says of a secret that is none itself: its type, expiry or
-               // interval ("tokenType", "tokenExpire", "refreshInterval", "bankCardType")
-};
-
-enum class Where : quint8 {
-    Is,          // the key, without case or separators ("Card_No" is "cardno")
-    Has,         // a part of it
-    StartsWith,
-    EndsWith,
-    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsBeforeKeys)
-    WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
-    FirstWordIs,
-    LastWordIs,
-};
-
-struct KeyRow
-{
-    Family family;
-    Where where;
-    Spelling spelling;
-};
-
-// A field of the API or of the escrow service that belongs to a family is
-// masked (or kept) without anyone listing it. The rows of a secret or a
-// record family spelled in Chinese are also the Chinese keys of free text,
-// which has no blanks between words: found by their spelling, the longest
-// first. A name's value only after a separator ("姓名：张三"); a password's, a
-// code's or a record's also after a copula, a bracket or nothing ("验证码是
-// 482913", "验证码【482913】", "验证码482913", "订单号201612141730470001").
-inline constexpr KeyRow kKeys[] = {
-    // Result codes: the log is useless without them.
-    {Family::Result, Where::Is, u"rescode"},
-    {Family::Result, Where::Is, u"errcode"},
-    {Family::Result, Where::Is, u"errorcode"},
-    {Family::Result, Where::Is, u"resultcode"},
-    {Family::Result, Where::Is, u"statuscode"},
-    {Family::Result, Where::Is, u"retcode"},
-    {Family::Result, Where::Is, u"returncode"},
-    {Family::Result, Where::Is, u"respcode"},
-    {Family::Result, Where::Is, u"responsecode"},
-    {Family::Result, Where::Is, u"errno"},
-    // Passwords.
-    {Family::Password, Where::Has, u"pwd"},
-    {Family::Password, Where::Has, u"password"},
-    {Family::Password, Where::Has, u"passwd"},
-    {Family::Password, Where::Has, u"psw"},
-    {Family::Password, Where::Has, u"密码"},
-    {Family::Password, Where::Has, u"密碼"},
-    {Family::Password, Where::Has, u"口令"},
-    // ... in pinyin (mima), and by the initials of 支付密码, 交易密码, 登录密码,
-    // 提现密码 and 资金密码, as Chinese backends name them.
-    {Family::Password, Where::Has, u"mima"},
-    {Family::Password, Where::Has, u"zfmm"},
-    {Family::Password, Where::Has, u"jymm"},
-    {Family::Password, Where::Has, u"dlmm"},
-    {Family::Password, Where::Has, u"txmm"},
-    {Family::Password, Where::Has, u"zjmm"},
-    // Short secrets, as words: "pin" in "payPin", not in "shipping".
-    {Family::Secret, Where::WordIs, u"pass"},
-    {Family::Secret, Where::WordIs, u"pin"},
-    {Family::Secret, Where::WordIs, u"cvv"},
-    {Family::Secret, Where::WordIs, u"cvv2"},
-    {Family::Secret, Where::WordIs, u"cvc"},
-    {Family::Secret, Where::WordIs, u"cvc2"},
-    {Family::Secret, Where::WordIs, u"cvn2"},
-    // One-time codes a user types; other codes (a bank's, a city's, a result's) name things.
-    {Family::Secret, Where::Is, u"code"},
-    {Family::Secret, Where::Is, u"vcode"},
-    {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
-    {Family::Secret, Where::Is, u"totp"},
-    {Family::Secret, Where::Has, u"otpcode"},
-    {Family::Secret, Where::Has, u"passcode"},
-    {Family::Secret, Where::Has, u"smscode"},
-    {Family::Secret, Where::Has, u"msgcode"},
-    {Family::Secret, Where::Has, u"mailcode"},
-    {Family::Secret, Where::Has, u"verifycode"},
-    {Family::Secret, Where::Has, u"verificationcode"},
-    {Family::Secret, Where::Has, u"validatecode"},
-    {Family::Secret, Where::Has, u"validcode"},
-    {Family::Secret, Where::Has, u"checkcode"},
-    {Family::Secret, Where::Has, u"authcode"},
-    {Family::Secret, Where::Has, u"phonecode"},
-    {Family::Secret, Where::Has, u"mobilecode"},
-    {Family::Secret, Where::Has, u"dynamiccode"},
-    {Family::Secret, Where::Has, u"securitycode"},
-    {Family::Secret, Where::Has, u"captcha"},
-    {Family::Secret, Where::Has, u"imgcode"},
-    {Family::Secret, Where::Has, u"imagecode"},
-    {Family::Secret, Where::Has, u"vercode"},  // verCode; not "versionCode"
-    {Family::Secret, Where::Has, u"valicode"},
-    // ... and as Chinese backends spell them in pinyin: yzm (dxyzm, sjyzm, tpyzm: by SMS, phone, picture).
-    {Family::Secret, Where::Has, u"yzm"},
-    {Family::Secret, Where::Has, u"yanzhengma"},
-    {Family::Secret, Where::Has, u"jiaoyanma"},
-    {Family::Secret, Where::Has, u"dongtaima"},
-    {Family::Secret, Where::Has, u"验证码"},
-    {Family::Secret, Where::Has, u"校验码"},
-    {Family::Secret, Where::Has, u"动态码"},
-    {Family::Secret, Where::Has, u"短信码"},
-    {Family::Secret, Where::Has, u"驗證碼"},
-    {Family::Secret, Where::Has, u"校驗碼"},
-    {Family::Secret, Where::Has, u"動態碼"},
-    {Family::Secret, Where::Has, u"短信碼"},
-    // Credentials, signatures, keys, and the headers that carry them ("key" and
-    // "secret" hold apikey, x-api-key, access_key, client_secret).
-    {Family::Secret, Where::Has, u"token"},
-    {Family::Secret, Where::Has, u"secret"},
-    {Family::Secret, Where::Has, u"session"},
-    {Family::Secret, Where::HasAsWords, u"sign"},
-    {Family::Secret, Where::WordIs, u"sig"},
-    {Family::Secret, Where::WordIs, u"hmac"},
-    {Family::Secret, Where::HasAsWords, u"key"},
-    {Family::Secret, Where::Has, u"bearer"},
-    {Family::Secret, Where::Has, u"authorization"},
-    {Family::Secret, Where::Has, u"cookie"},
-    {Family::Secret, Where::StartsWith, u"refresh"},
-    {Family::Secret, Where::Is, u"auth"},
-    {Family::Secret, Where::Has, u"credential"},
-    {Family::Secret, Where::Has, u"passphrase"},
-    {Family::Secret, Where::WordIs, u"jwt"},
-    {Family::Secret, Where::WordIs, u"csrf"},
-    {Family::Secret, Where::WordIs, u"xsrf"},
-    {Family::Secret, Where::Is, u"ak"}, // an access key and its secret, as cloud services name them
-    {Family::Secret, Where::Is, u"sk"},
-    {Family::Secret, Where::Has, u"签名"},
-    {Family::Secret, Where::Has, u"簽名"},
-    {Family::Secret, Where::Has, u"密钥"},
-    {Family::Secret, Where::Has, u"密鑰"},
-    {Family::Secret, Where::Has, u"秘钥"},
-    {Family::Secret, Where::Has, u"秘鑰"},
-    {Family::Secret, Where::Has, u"私钥"},
-    {Family::Secret, Where::Has, u"私鑰"},
-    {Family::Secret, Where::Has, u"令牌"},
-    {Family::Secret, Where::Has, u"凭证"},
-    {Family::Secret, Where::Has, u"憑證"},
-    // Session cookies and ids as web servers and gateways name them ("session"
-    // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
-    // as a word: "sid" in "connect.sid", not in "side".
-    {Family::Secret, Where::Has, u"sessid"}, // PHPSESSID
-    {Family::Secret, Where::WordIs, u"sid"},
-    {Family::Secret, Where::WordIs, u"ssid"},
-    {Family::Secret, Where::WordIs, u"sess"},
-    {Family::Secret, Where::Is, u"rememberme"},
-    // Tickets of single sign-on: a ticket, CAS's service ticket ("st") and
-    // ticket-granting ticket and cookie; "ticketId" and "ticketCount" name no ticket's value.
-    {Family::Secret, Where::LastWordIs, u"ticket"},
-    {Family::Secret, Where::Is, u"st"},
-    {Family::Secret, Where::WordIs, u"tgt"},
-    {Family::Secret, Where::WordIs, u"tgc"},
-    {Family::Secret, Where::Is, u"castgc"},
-    // Card, account and ID numbers.
-    {Family::Secret, Where::HasAsWords, u"card"},
-    {Family::Secret, Where::Has, u"bankno"},
-    {Family::Secret, Where::Has, u"accountno"},
-    {Family::Secret, Where::Has, u"acctno"},
-    {Family::Secret, Where::Has, u"bankacct"},
-    {Family::Secret, Where::Has, u"bankaccount"},
-    {Family::Secret, Where::HasAsWords, u"idno"},
-    {Family::Secret, Where::HasAsWords, u"idnumber"},
-    {Family::Secret, Where::Has, u"identification"},
-    {Family::Secret, Where::Has, u"identity"},
-    {Family::Secret, Where::Has, u"certno"},
-    {Family::Secret, Where::Has, u"passport"},
-    {Family::Secret, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
-    {Family::Secret, Where::Has, u"shenfenzheng"},
-    {Family::Secret, Where::Has, u"zjhm"},         // 证件号码
-    // ... and as the platform's pages and messages name them; the full forms
-    // too, which free text finds by their spelling ("身份证号码：…").
-    {Family::Secret, Where::Has, u"银行卡号"},
-    {Family::Secret, Where::Has, u"银行卡号码"},
-    {Family::Secret, Where::Has, u"卡号"},
-    {Family::Secret, Where::Has, u"银行账号"},
-    {Family::Secret, Where::Has, u"银行帐号"},
-    {Family::Secret, Where::Has, u"身份证号"},
-    {Family::Secret, Where::Has, u"身份证号码"},
-    {Family::Secret, Where::Has, u"身份证"},
-    {Family::Secret, Where::Has, u"证件号"},
-    {Family::Secret, Where::Has, u"证件号码"},
-    {Family::Secret, Where::Has, u"銀行卡號"},
-    {Family::Secret, Where::Has, u"銀行卡號碼"},
-    {Family::Secret, Where::Has, u"卡號"},
-    {Family::Secret, Where::Has, u"銀行賬號"},
-    {Family::Secret, Where::Has, u"銀行帳號"},
-    {Family::Secret, Where::Has, u"身份證號"},
-    {Family::Secret, Where::Has, u"身份證號碼"},
-    {Family::Secret, Where::Has, u"身份證"},
-    {Family::Secret, Where::Has, u"身分證"},
-    {Family::Secret, Where::Has, u"證件號"},
-    {Family::Secret, Where::Has, u"證件號碼"},
-    // A person's phone, by the Chinese keys of the platform's pages and
-    // messages; a Latin "phone" or "mobile" is as often a device or a page
-    // ("mobile:finish?resCode=1"), and a phone's number is masked by its shape.
-    {Family::Contact, Where::Has, u"手机号"},
-    {Family::Contact, Where::Has, u"手机号码"},
-    {Family::Contact, Where::EndsWith, u"手机"},
-    {Family::Contact, Where::Has, u"电话"},
-    {Family::Contact, Where::Has, u"电话号码"},
-    {Family::Contact, Where::Has, u"手機號"},
-    {Family::Contact, Where::Has, u"手機號碼"},
-    {Family::Contact, Where::EndsWith, u"手機"},
-    {Family::Contact, Where::Has, u"電話"},
-    {Family::Contact, Where::Has, u"電話號碼"},
-    // A person's name, e-mail and postal address.
-    {Family::Name, Where::Is, u"name"},
-    {Family::Name, Where::Is, u"inviter"},
-    {Family::Name, Where::Has, u"payee"},
-    {Family::Name, Where::Has, u"realname"},
-    {Family::Name, Where::Has, u"truename"},
-    {Family::Name, Where::Has, u"fullname"},
-    {Family::Name, Where::Has, u"holdername"},
-    {Family::Name, Where::Has, u"accountname"},
-    {Family::Name, Where::Has, u"invitername"},
-    {Family::Name, Where::Has, u"contactname"},
-    {Family::Name, Where::LastWordIs, u"holder"}, // holder, accountHolder; not placeholder
-    {Family::Name, Where::Has, u"customername"},
-    {Family::Name, Where::Has, u"custname"},
-    {Family::Name, Where::Has, u"acctname"},
-    {Family::Name, Where::Has, u"ownername"},
-    {Family::Name, Where::Has, u"investorname"},
-    {Family::Name, Where::Has, u"borrowername"},
-    {Family::Name, Where::Has, u"lendername"},
-    {Family::Name, Where::Has, u"payername"},
-    {Family::Name, Where::Has, u"firstname"},
-    {Family::Name, Where::Has, u"lastname"},
-    {Family::Name, Where::Has, u"surname"},
-    {Family::Name, Where::Has, u"真实姓名"},
-    {Family::Name, Where::Has, u"姓名"},
-    {Family::Name, Where::Has, u"持卡人"},
-    {Family::Name, Where::Has, u"开户名"},
-    {Family::Name, Where::Has, u"用户名"},
-    {Family::Name, Where::Has, u"户名"},
-    {Family::Name, Where::Has, u"收款人"},
-    {Family::Name, Where::Has, u"联系人"},
-    {Family::Name, Where::Has, u"客户名称"},
-    {Family::Name, Where::Has, u"真實姓名"},
-    {Family::Name, Where::Has, u"開戶名"},
-    {Family::Name, Where::Has, u"用戶名"},
-    {Family::Name, Where::Has, u"戶名"},
-    {Family::Name, Where::Has, u"聯繫人"},
-    {Family::Name, Where::Has, u"聯絡人"},
-    {Family::Name, Where::Has, u"客戶名稱"},
-    // A person by a role: "投资人", not "投资人数".
-    {Family::Name, Where::EndsWith, u"投资人"},
-    {Family::Name, Where::EndsWith, u"投资者"},
-    {Family::Name, Where::EndsWith, u"出借人"},
-    {Family::Name, Where::EndsWith, u"借款人"},
-    {Family::Name, Where::EndsWith, u"开户人"},
-    {Family::Name, Where::EndsWith, u"持有人"},
-    {Family::Name, Where::EndsWith, u"付款人"},
-    {Family::Name, Where::EndsWith, u"户主"},
-    {Family::Name, Where::EndsWith, u"開戶人"},
-    {Family::Name, Where::EndsWith, u"戶主"},
-    {Family::Secret, Where::Has, u"email"},
-    {Family::Secret, Where::Has, u"address"},
-    // Log-in names.
-    {Family::LoginName, Where::Has, u"username"},
-    {Family::LoginName, Where::Has, u"loginname"},
-    // What support finds a record by: the number of an order, a payment, a
-    // loan, a bond or a product ("outTradeNo", "detailBorrowId"), and amounts
-    // ("useMoney", "txnAmt", "sellFee"). A user's id names a person: no row.
-    {Family::Record, Where::EndsWith, u"orderno"},
-    {Family::Record, Where::EndsWith, u"orderid"},
-    {Family::Record, Where::EndsWith, u"ordersn"},
-    {Family::Record, Where::EndsWith, u"ordernum"},
-    {Family::Record, Where::EndsWith, u"ordernumber"},
-    {Family::Record, Where::EndsWith, u"tradeno"},
-    {Family::Record, Where::EndsWith, u"tradeid"},
-    {Family::Record, Where::EndsWith, u"transactionid"},
-    {Family::Record, Where::EndsWith, u"transactionno"},
-    {Family::Record, Where::EndsWith, u"transid"},
-    {Family::Record, Where::EndsWith, u"transno"},
-    {Family::Record, Where::EndsWith, u"txnid"},
-    {Family::Record, Where::EndsWith, u"txnno"},
-    {Family::Record, Where::EndsWith, u"serialno"},
-    {Family::Record, Where::EndsWith, u"flowno"},
-    {Family::Record, Where::EndsWith, u"flowid"},
-    {Family::Record, Where::EndsWith, u"billno"},
-    {Family::Record, Where::EndsWith, u"paymentid"},
-    {Family::Record, Where::EndsWith, u"paymentno"},
-    {Family::Record, Where::EndsWith, u"refundno"},
-    {Family::Record, Where::EndsWith, u"requestno"},
-    {Family::Record, Where::EndsWith, u"contractno"},
-    {Family::Record, Where::EndsWith, u"borrowid"},
-    {Family::Record, Where::EndsWith, u"borrowno"},
-    {Family::Record, Where::EndsWith, u"borrowlogid"},
-    {Family::Record, Where::EndsWith, u"loanid"},
-    {Family::Record, Where::EndsWith, u"loanno"},
-    {Family::Record, Where::EndsWith, u"bondid"},
-    {Family::Record, Where::EndsWith, u"bondno"},
-    {Family::Record, Where::EndsWith, u"productid"},
-    {Family::Record, Where::EndsWith, u"productno"},
-    {Family::Record, Where::EndsWith, u"produlistid"},
-    {Family::Record, Where::EndsWith, u"tenderid"},
-    {Family::Record, Where::EndsWith, u"tenderno"},
-    {Family::Record, Where::EndsWith, u"investid"},
-    {Family::Record, Where::EndsWith, u"investno"},
-    {Family::Amount, Where::LastWordIs, u"amount"},
-    {Family::Amount, Where::LastWordIs, u"amt"},
-    {Family::Amount, Where::LastWordIs, u"money"},
-    {Family::Amount, Where::LastWordIs, u"balance"},
-    {Family::Amount, Where::LastWordIs, u"fee"},
-    {Family::Amount, Where::LastWordIs, u"interest"},
-    {Family::Amount, Where::LastWordIs, u"principal"},
-    {Family::Amount, Where::LastWordIs, u"price"},
-    {Family::Amount, Where::LastWordIs, u"profit"},
-    {Family::Record, Where::EndsWith, u"订单号"},
-    {Family::Record, Where::EndsWith, u"订单编号"},
-    {Family::Record, Where::EndsWith, u"交易单号"},
-    {Family::Record, Where::EndsWith, u"交易号"},
-    {Family::Record, Where::EndsWith, u"流水号"},
-    {Family::Record, Where::EndsWith, u"借款编号"},
-    {Family::Record, Where::EndsWith, u"标的编号"},
-    {Family::Record, Where::EndsWith, u"产品编号"},
-    {Family::Record, Where::EndsWith, u"合同编号"},
-    {Family::Amount, Where::EndsWith, u"金额"},
-    {Family::Amount, Where::EndsWith, u"余额"},
-    {Family::Amount, Where::EndsWith, u"手续费"},
-    {Family::Amount, Where::EndsWith, u"利息"},
-    {Family::Amount, Where::EndsWith, u"本金"},
-    // What a key's value may show: a time under a time key ("ts", "addTime",
-    // "startDate"); a flag or a count under a key that only names a secret
-    // ("hasSetPayPwd", "bankCardCount").
-    {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
-    {Family::Time, Where::LastWordIs, u"date"},
-    {Family::Time, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
-    {Family::Time, Where::EndsWith, u"expire"},
-    {Family::Time, Where::EndsWith, u"expires"},
-    {Family::Time, Where::EndsWith, u"expiry"},
-    {Family::Time, Where::LastWordIs, u"ts"},
-    {Family::Time, Where::LastWordIs, u"timestamp"},
-    {Family::Time, Where::EndsWith, u"时间"},
-    {Family::Time, Where::EndsWith, u"日期"},
-    {Family::Count, Where::FirstWordIs, u"has"},
-    {Family::Count, Where::FirstWordIs, u"is"},
-    {Family::Count, Where::FirstWordIs, u"need"},
-    {Family::Count, Where::FirstWordIs, u"can"},
-    {Family::Count, Where::LastWordIs, u"count"},
-    {Family::Count, Where::LastWordIs, u"status"},
-    {Family::Count, Where::LastWordIs, u"state"},
-    {Family::Count, Where::LastWordIs, u"locked"},
-    {Family::Count, Where::LastWordIs, u"flag"},
-    {Family::Count, Where::LastWordIs, u"times"},
-    {Family::Count, Where::LastWordIs, u"total"},
-    {Family::Count, Where::LastWordIs, u"enabled"},
-    // What a key says of a secret: no secret itself, whatever the key's other words.
-    {Family::About, Where::EndsWith, u"type"},
-    {Family::About, Where::EndsWith, u"expire"},
-    {Family::About, Where::EndsWith, u"expires"},
-    {Family::About, Where::EndsWith, u"expiry"},
-    {Family::About, Where::EndsWith, u"expiresin"},
-    {Family::About, Where::EndsWith, u"interval"},
-    {Family::About, Where::Has, u"keyword"}, // a word searched for, not a key
-    {Family::About, Where::Has, u"keyboard"},
-};
-
-// Words that end as a key of a HasAsWords row starts: "bid" in "bidNumber" is
-// no "id", nor is "paid" in "paidNo", nor "assign" a "sign".
-inline constexpr Spelling kWordsBeforeKeys[] = {
-    u"bid", u"paid", u"unpaid", u"prepaid", u"valid", u"invalid", u"void", u"avoid", u"grid", u"android",
-    u"hybrid", u"rapid", u"liquid", u"solid", u"fluid", u"raid", u"said",
-    // "assign" is no "sign", "discard" no "card", "monkey" no "key".
-    u"assign", u"consign", u"design", u"discard", u"monkey", u"donkey", u"turkey", u"hockey", u"jockey", u"whiskey",
-};
 
 // --- Numbers written in groups ------------------------------------------------
 
@@ -610,14 +239,6 @@ inline constexpr char16_t kNumberGapMarks[] = {
     u'\t', u'/', u'+', u'\uFF0F' /* full-width solidus */, u'\uFF0B' /* full-width plus */,
     u'\u2044' /* fraction slash */, u'\u2215' /* division slash */,
 };
-// Characters nobody sees: inside a number they split nothing ("138", a
-// zero-width space, "0013" reads as "1380013"), and they may stand in a gap
-// beside a blank or a mark.
-inline constexpr char16_t kInvisibles[] = {
-    u'\u00AD' /* soft hyphen */, u'\u034F' /* combining grapheme joiner */, u'\u061C', u'\u180E',
-    u'\u200B' /* zero-width space */, u'\u200C', u'\u200D', u'\u200E', u'\u200F', u'\u2060' /* word joiner */,
-    u'\u2061', u'\u2062', u'\u2063', u'\u2064', u'\uFEFF' /* zero-width no-break space */,
-};
 // A thousands separator joins a group of exactly three digits to the one
 // before ("6,222,021,234,567,894"): an amount beyond its bound is a number.
 inline constexpr char16_t kThousandsSeparator = u',';
@@ -627,6 +248,18 @@ inline constexpr char16_t kThousandsSeparator = u',';
 // birth date in its middle and a check character, which may be X; or the
 // older 15, a birth date of six digits in its middle).
 inline constexpr qsizetype kPhoneDigits = 11;
+// A card or an ID number read through more groups than this is written as
+// one number's groups only when they have one length, of at least
+// kShortestRepeatedGroup digits, but for its first and its last ("6222 0212
+// 3456 7890 123", "6,222,021,234,567,894");
+// counting numbers joined by blanks ("1 2 3 … 9 10 11 12 13") are none.
+// A phone is read through any grouping.
+inline constexpr qsizetype kMostGroupsOfAnyLength = 4;
+inline constexpr qsizetype kShortestRepeatedGroup = 3;
+// A phone dialled from abroad: the international prefix, the country code,
+// then the number ("+86 139…", "0086 139…", "+00 139…").
+inline constexpr char16_t kInternationalPrefix[] = u"00";
+inline constexpr char16_t kCountryCode[] = u"86";
 inline constexpr qsizetype kShortestCard = 13;
 inline constexpr qsizetype kLongestCard = 19;
 inline constexpr qsizetype kShortestUnionPayCard = 16;
@@ -694,8 +327,10 @@ inline constexpr NamedKey kNamedKeys[] = {
 
 // --- What a key may show ------------------------------------------------------
 
-// A time as a server writes it, never a number of a phone's (11 digits), a
-// card's (16 to 19) or an ID number's (15 or 18) length. Patterns, with the
+// A time as a server writes it, never a number of a phone's (11 digits) or an
+// ID number's (15 or 18) length, nor a card's (13 to 19) but for a time in
+// milliseconds: thirteen digits that start with 1 to 3, as no card of
+// thirteen digits does (a Visa's, which starts with 4). Patterns, with the
 // fields below put in.
 inline constexpr Spelling kTimeShapes[] = {
     u"[1-3]\\d{9}(?:\\.\\d{1,6})?",                                         // seconds since 1970 (2001 to 2096): 1481707847
@@ -712,11 +347,13 @@ struct Field
     Spelling name;
     Spelling pattern;
 };
-inline constexpr Field kTimeFields[] = {
+inline constexpr Field kShapeFields[] = {
     {u"{Y}", u"(?:19|20)\\d\\d"},      {u"{MM}", u"(?:0[1-9]|1[0-2])"},         {u"{M}", u"(?:0?[1-9]|1[0-2])"},
     {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
     {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
     {u"{f}", u"\\d{1,9}"},             {u"{zone}", u"(?:Z|[+-](?:[01]\\d|2[0-3]):?[0-5]\\d)"},
+    // The currency an amount is written with ("123456789.00元").
+    {u"{currency}", u"(?:元|万元|亿元|圆|块|人民币|RMB|CNY|USD|美元)"},
 };
 // A flag or a count: 0 or 1, true or false, or a count of at most two digits.
 inline constexpr Spelling kCountShapes[] = {
@@ -741,9 +378,10 @@ inline constexpr Spelling kNoRecordShapes[] = {
 // sign, thousands separators and decimals ("123456789.00", "-1,234,567.89"),
 // and as the time shapes are bounded, never a number of a phone's, a card's or
 // an ID number's length: ten digits at most before the point, however they
-// are written ("1,234,567,890", not "13,800,138,000"), eight after.
+// are written ("1,234,567,890", not "13,800,138,000"), eight after; and the
+// currency it is in ("123456789.00元").
 inline constexpr Spelling kAmountShapes[] = {
-    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?",
+    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?{currency}?",
 };
 // No kept value is longer: a longer one is none.
 inline constexpr qsizetype kLongestKeptValue = 48;
@@ -756,35 +394,6 @@ inline constexpr qsizetype kLongestKeptValue = 48;
 // would end or escape the string it is written in (a Quote, an Escapes) nor a
 // control: those belong to the value.
 inline constexpr qsizetype kDeepestUnicodeEscape = 15;
-
-// A percent-escape at `at` of `text` (a QStringView or a counted text): "%3D",
-// or the same escaped again at any depth ("%253D", "%2525253D": a "%" is
-// "%25" once more each time), read as the byte it stands for, with its
-// written length; byte -1 when there is none. `deep` false reads one level.
-struct EscapedByte
-{
-    int byte = -1;
-    qsizetype length = 0;
-};
-template <typename Text> EscapedByte escapedByteAt(const Text &text, qsizetype at, bool deep)
-{
-    const auto hex = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'a' && u <= u'f' ? int(u - u'a' + 10)
-                                                      : u >= u'A' && u <= u'F' ? int(u - u'A' + 10) : -1;
-    };
-    const qsizetype n = text.size();
-    if (at + 2 >= n || text.at(at) != u'%')
-        return {};
-    qsizetype i = at + 1;
-    while (deep && i + 3 < n && text.at(i) == u'2' && text.at(i + 1) == u'5' && hex(text.at(i + 2)) >= 0 && hex(text.at(i + 3)) >= 0)
-        i += 2;
-    const int high = hex(text.at(i));
-    const int low = hex(text.at(i + 1));
-    if (high < 0 || low < 0)
-        return {};
-    return {high * 16 + low, i + 2 - at};
-}
 
 // HTML's named characters that can stand for a mark ("pwd&equals;x",
 // "{&quot;pwd&quot;:&quot;x&quot;}"); numbered ones ("&#61;", "&#x3D;") are
@@ -816,9 +425,7 @@ inline constexpr qsizetype kLongestEntity = [] {
     return qsizetype(longest);
 }();
 
-// =============================================================================
-// Reading the tables
-// =============================================================================
+// --- What a character is -----------------------------------------------------
 
 inline bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 inline bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -846,122 +453,5 @@ inline bool isLocalPartCharacter(QChar c)
 inline bool breaksWord(QChar c) { return has(c, EndsValue | Quote | Opens | Closes); }
 
 inline QStringView view(Spelling s) { return QStringView(s.data(), qsizetype(s.size())); }
-
-// What a key says of its value, read from the key alone.
-enum class Kind : quint8 { Plain, Secret, LoginName };
-enum class Kept : quint8 { Nothing, Time, Count, Record, Amount };
-struct KeyKind
-{
-    Kind kind = Kind::Plain;
-    Kept kept = Kept::Nothing;
-    bool password = false;
-    bool result = false;
-    // Whether the value is worth looking for.
-    bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
-};
-
-bool sameWord(QStringView word, Spelling spelling);
-// Spelled without case or separators ("Card_No", "cardNo" and "card-no" are all
-// "cardno"), at any length.
-QString normalisedKey(QStringView key);
-KeyKind keyKind(QStringView key);
-// keyKind() through a small cache: a hostile text repeats its keys, and a
-// look-up costs less than the verdict.
-KeyKind cachedKeyKind(QStringView key);
-// Whether a key names a password, read from that family's rows alone.
-bool namesPassword(QStringView key);
-
-// Whether `c` may stand between the groups of a number: a blank, a dash, a
-// dot, a slash, a plus sign; and whether nobody sees it.
-bool joinsGroups(QChar c);
-// Whether `c` belongs to a number's gaps as the line's cut reads them: the
-// above, or a thousands separator.
-inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c == kThousandsSeparator; }
-
-// The length of the separator between two groups of a number that starts
-// `text` (blanks, invisible characters and one mark, up to kWidestGroupGap;
-// or a thousands separator before three digits), when a digit follows it;
-// else 0. `text` holds kGapWindow characters, or what is left.
-qsizetype groupGapLength(QStringView text);
-// Whether a number ends after its group of `groupLength` digits, between
-// the gaps `before` and `after`: a decimal fraction ends an amount ("1625.48
-// 100.00", "29.55 1"), unless dots go on ("138.0013.8000", "1.5.2").
-bool endsAtFraction(QStringView before, qsizetype groupLength, QStringView after);
-// The end of the group of digits that starts at `at` of `text` (a view or a
-// counted text): its digits, and the invisible characters between them.
-template <typename Text> qsizetype groupEnd(const Text &text, qsizetype at)
-{
-    const qsizetype n = text.size();
-    while (at < n) {
-        if (isDigit(text.at(at))) {
-            ++at;
-            continue;
-        }
-        // Invisible characters between digits split nothing.
-        qsizetype invisible = at;
-        while (invisible < n && invisible - at < kWidestGroupGap && isInvisible(text.at(invisible)))
-            ++invisible;
-        if (invisible == at || invisible >= n || !isDigit(text.at(invisible)))
-            break;
-        at = invisible;
-    }
-    return at;
-}
-
-// A number read through its gaps: its digits, where each group starts among
-// them (and, last, their count), and whether an ID number's X closes it.
-struct NumberGroups
-{
-    QString digits;
-    QList<qsizetype> starts{0};
-    bool closingX = false;
-    qsizetype count() const { return starts.size() - 1; }
-};
-// The groups [first, last] of `number` that read as a person's number,
-// overlapping ones merged, in order. Such a number is a phone, a card or an ID
-// number by its digits (kPhoneDigits ...), one of kGroupedNumbers, or, when
-// `longRuns`, a group of kLongDigitRun digits or more; none starts with a date
-// ("2016-12-14 2016-12-15").
-struct GroupSpan
-{
-    qsizetype first;
-    qsizetype last;
-};
-QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns);
-// Whether the digits `number` (ASCII or full-width; an ID number's X last)
-// are a phone, a card or an ID number by their length and check digits.
-bool isPersonalNumber(QStringView number);
-// Whether `text` holds a person's number in any grouping, its long runs of
-// digits read by their check digits alone ("orderNo=13800138000").
-bool holdsPersonalNumber(QStringView text);
-
-// Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
-bool isShapedSecret(QStringView word);
-bool startsShapedSecret(QStringView word);
-
-bool isTimeText(QStringView text);
-bool isCountText(QStringView text);
-// A record's id or code; no value that reads as a key of a secret
-// ("orderNo=token abc123" keeps no "token" over the secret after it).
-bool isRecordText(QStringView text);
-bool isAmountText(QStringView text);
-// The length of what a key of `kind` that names no secret shows at the start
-// of `text` (a time, a record, an amount) and that ends where a value may
-// end, not between the groups of a number ("orderNo=138 0013 8000"), or 0.
-qsizetype leadingKeptLength(const KeyKind &kind, QStringView text);
-// Whether a key of `kind` shows `value` as it is.
-bool keeps(const KeyKind &kind, QStringView value);
-
-// A Chinese key of free text: its spelling, whether it names a person, and
-// what it says of its value.
-struct ChineseKey
-{
-    Spelling word;
-    bool name;
-    KeyKind kind;
-};
-// The Chinese key that starts at `at`, the longest that does, or null: read
-// through the text's counter, as far as the longest key reaches.
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
 
 } // namespace NvLogMask::Rules

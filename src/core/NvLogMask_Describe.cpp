@@ -1,6 +1,8 @@
 #include "NvLogMask.h"
 #include "NvLogMaskReads.h"
+#include "NvLogMaskKeys.h"
 #include "NvLogMaskRules.h"
+#include "NvLogMaskShapes.h"
 #include "TextScan.h"
 
 #include <QJsonArray>

@@ -1,6 +1,12 @@
 #include "NvLogMask.h"
+#include "NvLogMaskDecoding.h"
 #include "NvLogMaskReads.h"
+#include "NvLogMaskEscapes.h"
+#include "NvLogMaskKeys.h"
+#include "NvLogMaskNumbers.h"
 #include "NvLogMaskRules.h"
+#include "NvLogMaskScanner.h"
+#include "NvLogMaskShapes.h"
 
 #include "core/TextScan.h"
 
@@ -14,238 +20,10 @@
 namespace NvLogMask {
 
 using namespace Rules;
+using namespace Decoding;
 using Reads::CountedText;
 
 namespace {
-
-// --- Cuts ---------------------------------------------------------------------
-
-// A stretch [from, to) of the text to replace by `with`.
-struct Cut
-{
-    qsizetype from;
-    qsizetype to;
-    QString with;
-};
-using Cuts = QList<Cut>;
-
-// --- Reading ------------------------------------------------------------------
-
-// The text the mask reads: percent-escapes, HTML's character references and
-// JSON's "\u" escapes decoded ("%3D", "&#61;" and "\u003d" are "=",
-// "%E5%AF%86%E7%A0%81" and "\u5bc6\u7801" are "密码", "%253D" twice decoded
-// "="), each character with the position in the written text
-// where it starts. What is found in the reading is masked in the written text,
-// whose other characters keep their own spelling; a decoded secret never
-// reaches the log.
-struct Reading
-{
-    QString text;
-    QList<qsizetype> origin; // empty when nothing was decoded; else text.size() + 1 positions
-
-    qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
-};
-
-// An escape at `at` and what it stands for; length 0 when there is none.
-struct Decoded
-{
-    QString text;
-    qsizetype length = 0;
-};
-
-// A percent-escape, or a UTF-8 sequence of them, read at any depth ("%253D"
-// is "=" however often it was escaped); else at one ("100%25AB" reads "%AB").
-Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
-{
-    const int lead = escapedByteAt(in, at, deep).byte;
-    // A UTF-8 sequence of escapes is one character.
-    const int length = lead < 0 ? 0 : lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                   : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    QByteArray bytes;
-    qsizetype written = 0;
-    for (int i = 0; i < length; ++i) {
-        const EscapedByte escaped = escapedByteAt(in, at + written, deep);
-        if (escaped.byte < 0 || (i > 0 && (escaped.byte & 0xC0) != 0x80))
-            return deep ? percentEscapeAt(in, at, false) : Decoded{};
-        bytes.append(char(escaped.byte));
-        written += escaped.length;
-    }
-    if (length == 0)
-        return deep ? percentEscapeAt(in, at, false) : Decoded{};
-    return {QString::fromUtf8(bytes), written};
-}
-
-Decoded entityAt(const CountedText &in, qsizetype at)
-{
-    const qsizetype n = in.size();
-    if (at + 2 >= n || in.at(at) != u'&')
-        return {};
-    qsizetype i = at + 1;
-    if (in.at(i) == u'#') {
-        ++i;
-        const bool hex = i < n && (in.at(i) == u'x' || in.at(i) == u'X');
-        if (hex)
-            ++i;
-        const qsizetype digits = i;
-        char32_t value = 0;
-        while (i < n && i - digits < 7 && (hex ? TextScan::hexDigit(in.at(i)) >= 0 : isAsciiDigit(in.at(i)))) {
-            value = value * (hex ? 16 : 10) + char32_t(TextScan::hexDigit(in.at(i)));
-            ++i;
-        }
-        if (i == digits || value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return {};
-        if (i < n && in.at(i) == u';')
-            ++i;
-        return {QString::fromUcs4(&value, 1), i - at};
-    }
-    while (i < n && i - at <= kLongestEntity && (isAsciiLetter(in.at(i)) || (i > at + 1 && isAsciiDigit(in.at(i)))))
-        ++i;
-    if (i >= n || in.at(i) != u';')
-        return {};
-    const QStringView name = in.mid(at + 1, i - at - 1);
-    for (const Entity &entity : kEntities) {
-        if (name == view(entity.name))
-            return {QString(QChar(entity.c)), i + 1 - at};
-    }
-    return {};
-}
-
-// One UTF-16 unit written "\u5bc6" after a run of backslashes starting at
-// `at`; its value and where it ends, or -1.
-struct EscapedUnit
-{
-    int unit = -1;
-    qsizetype end = 0;
-};
-
-EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
-{
-    qsizetype i = at;
-    while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
-        ++i;
-    if (i == at || i + 5 > in.size() || in.at(i) != u'u')
-        return {};
-    int unit = 0;
-    for (qsizetype h = i + 1; h < i + 5; ++h) {
-        const int digit = TextScan::hexDigit(in.at(h));
-        if (digit < 0)
-            return {};
-        unit = unit * 16 + digit;
-    }
-    return {unit, i + 5};
-}
-
-Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
-{
-    const EscapedUnit first = escapedUnitAt(in, at);
-    if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
-        return {};
-    if (QChar::isHighSurrogate(char32_t(first.unit))) {
-        const EscapedUnit second = escapedUnitAt(in, first.end);
-        if (second.unit < 0 || !QChar::isLowSurrogate(char32_t(second.unit)))
-            return {};
-        const QChar pair[2] = {QChar(char16_t(first.unit)), QChar(char16_t(second.unit))};
-        return {QString(pair, 2), second.end - at};
-    }
-    const QChar c(char16_t(first.unit));
-    if (c.unicode() < 0x20 || has(c, Quote | Escapes))
-        return {};
-    return {QString(c), first.end - at};
-}
-
-Decoded decodedAt(const CountedText &in, qsizetype at)
-{
-    const QChar c = in.at(at);
-    // A character nobody sees, written or escaped, is read as nothing.
-    if (isInvisible(c))
-        return {QString(), 1};
-    Decoded decoded = c == u'%' ? percentEscapeAt(in, at, true) : c == u'&' ? entityAt(in, at)
-                      : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
-    if (decoded.text.size() == 1 && isInvisible(decoded.text.front()))
-        decoded.text.clear();
-    return decoded;
-}
-
-// The character an escape at a place reads as, for a look at one character:
-// `raw` where none starts, a zero-width space where it stands for a character
-// nobody sees (decoded to nothing).
-QChar readAs(const Decoded &decoded, QChar raw)
-{
-    if (decoded.length == 0)
-        return raw;
-    return decoded.text.isEmpty() ? QChar(u'\u200B') : decoded.text.front();
-}
-
-// `in` with one round of escapes decoded into `out`, and where each character
-// of `out` starts in `in`; false when `in` has none.
-bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
-{
-    qsizetype first = 0;
-    while (first < in.size() && decodedAt(in, first).length == 0)
-        ++first;
-    if (first == in.size())
-        return false;
-    out.reserve(in.size());
-    origin.reserve(in.size() + 1);
-    out.append(in.left(first));
-    for (qsizetype at = 0; at < first; ++at)
-        origin.append(at);
-    qsizetype at = first;
-    while (at < in.size()) {
-        const Decoded decoded = decodedAt(in, at);
-        if (decoded.length == 0) {
-            out.append(in.at(at));
-            origin.append(at);
-            ++at;
-            continue;
-        }
-        for (const QChar c : decoded.text) {
-            out.append(c);
-            origin.append(at);
-        }
-        at += decoded.length;
-    }
-    origin.append(in.size());
-    return true;
-}
-
-Reading readingOf(const QString &text)
-{
-    Reading reading{text, {}};
-    // Twice more at most: an address inside an address inside a parameter.
-    for (int round = 0; round < 3; ++round) {
-        QString decoded;
-        QList<qsizetype> origin;
-        if (!decodeOnce(CountedText(reading.text), decoded, origin))
-            break;
-        if (!reading.origin.isEmpty()) {
-            for (qsizetype &at : origin)
-                at = reading.origin.at(at);
-        }
-        reading.text = std::move(decoded);
-        reading.origin = std::move(origin);
-    }
-    return reading;
-}
-
-// The written text with the cuts (found in its reading, in order and apart) made.
-QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
-{
-    if (cuts.isEmpty())
-        return text;
-    const CountedText written(text);
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    for (const Cut &cut : cuts) {
-        const qsizetype start = reading.written(cut.from);
-        out += written.mid(from, start - from);
-        out += cut.with;
-        from = reading.written(cut.to);
-    }
-    out += written.mid(from, written.size() - from);
-    return out;
-}
 
 // =============================================================================
 // The scanner
@@ -263,11 +41,12 @@ QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
 class Scanner
 {
 public:
-    enum class Scope { Everything, Numbers };
+    using Scope = Scan::Scope;
 
     // `cut`: the text is the start of a longer one, cut at its end, so a
-    // word that its end splits may be the start of a secret.
-    Scanner(QStringView text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
+    // word that its end splits may be the start of a secret. The scanner
+    // holds the text only as counted: no read of it escapes the counter.
+    Scanner(const CountedText &text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
 
     Cuts run()
     {
@@ -314,7 +93,7 @@ public:
     }
 
 private:
-    CountedText t; // every read of the text passes here, and is counted
+    const CountedText &t; // every read of the text passes here, and is counted
     qsizetype n;
     Scope m_scope;
     bool m_cutAtEnd;
@@ -357,6 +136,15 @@ private:
     qsizetype skipGap(qsizetype at) const
     {
         while (at < n && has(t.at(at), Gap))
+            ++at;
+        return at;
+    }
+
+    // Past the blanks between a key's separator and its value: line breaks
+    // among them ("pwd=\n  x", "{\"pwd\":\r\n\"x\"}").
+    qsizetype skipValueGap(qsizetype at) const
+    {
+        while (at < n && has(t.at(at), Gap | LineBreak))
             ++at;
         return at;
     }
@@ -545,8 +333,7 @@ private:
             return true;
         if (followedBySeparator(to))
             return true;
-        const QStringView written = t.mid(from, to - from);
-        const bool word = std::all_of(written.begin(), written.end(), isKeyCharacter);
+        const bool word = t.mid(from, to - from).allOf(isKeyCharacter);
         const qsizetype next = skipBlanks(to);
         // "status code: 404", "Error Code=-1001": two words that name a result's code.
         if (word && next > to) {
@@ -554,7 +341,7 @@ private:
             while (nextEnd < n && isKeyCharacter(t.at(nextEnd)))
                 ++nextEnd;
             if (nextEnd > next && followedBySeparator(nextEnd)
-                && keyKind(t.mid(from, to - from).toString() + t.mid(next, nextEnd - next).toString()).result)
+                && keyKindOfWords(t.mid(from, to - from), t.mid(next, nextEnd - next)).result)
                 return true;
         }
         // "name is x": a secret key in words (written in letters: a Chinese key has no such form).
@@ -581,8 +368,8 @@ private:
     // Whether [from, to) is a key whose value is looked for ("token", "支付密码").
     bool isKeyThatMatters(qsizetype from, qsizetype to) const
     {
-        const QStringView written = t.mid(from, to - from);
-        if (from < to && std::all_of(written.begin(), written.end(), isKeyCharacter))
+        const CountedText written = t.mid(from, to - from);
+        if (from < to && written.allOf(isKeyCharacter))
             return cachedKeyKind(written).matters();
         for (qsizetype at = from; at < to; ++at) {
             if (chineseKeyAt(t, at))
@@ -798,7 +585,7 @@ private:
             return std::max(span.next, m_digitsDone);
         }
         if (kind.kind == Kind::LoginName) {
-            cut(span.from, span.to, maskedLoginName(t.mid(span.from, span.to - span.from).toString()));
+            cut(span.from, span.to, maskedLoginNameOf(t.mid(span.from, span.to - span.from)));
             return span.next;
         }
         cut(span.from, span.to, kMask);
@@ -838,15 +625,15 @@ private:
     {
         if (m_cutAtEnd && to == n && to > from)
             return true;
-        const QStringView word = t.mid(from, to - from);
-        return word.size() >= 4 && std::any_of(word.begin(), word.end(), isDigit);
+        const CountedText word = t.mid(from, to - from);
+        return word.size() >= 4 && word.anyOf(isDigit);
     }
 
     qsizetype separatorAt(qsizetype at, bool doubleQuotedKey, bool tag) const
     {
         if (at >= n)
             return 0;
-        const QStringView rest = t.mid(at, 2);
+        const CountedText rest = t.mid(at, 2);
         for (const Separator &separator : kSeparators) {
             const bool applies = separator.after == After::AnyKey
                                  || (separator.after == After::DoubleQuotedKey && doubleQuotedKey)
@@ -899,7 +686,7 @@ private:
 
     // After a key's name closed by "</key>", white space and the tag of one of
     // `namingKey`'s value elements ("<string>"): where that value starts, or -1.
-    qsizetype valueElementAt(qsizetype after, QStringView namingKey) const
+    qsizetype valueElementAt(qsizetype after, const CountedText &namingKey) const
     {
         if (!(t.mid(after, 2) == u"</" && t.mid(after + 2, namingKey.size()) == namingKey && after + 2 + namingKey.size() < n
               && t.at(after + 2 + namingKey.size()) == u'>'))
@@ -919,7 +706,7 @@ private:
     }
 
     // After a form part's name, a blank line: where the part's value starts, or -1.
-    qsizetype partValueAt(qsizetype after, QStringView namingKey) const
+    qsizetype partValueAt(qsizetype after, const CountedText &namingKey) const
     {
         for (const NamedKey &row : kNamedKeys) {
             if (row.beside == Beside::Part && sameWord(namingKey, row.key) && t.mid(after, qsizetype(row.value.size())) == view(row.value))
@@ -933,7 +720,7 @@ private:
     // Where the scan goes on, or -1 when the text has no such shape.
     qsizetype namedKeyValue(qsizetype keyStart, qsizetype keyEnd, qsizetype at, bool tag)
     {
-        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
         const NamedKey *attribute = nullptr;
         bool element = false;
         bool part = false;
@@ -972,7 +759,7 @@ private:
     {
         if (m_named.tagOpen < 0 || m_named.tagOpen != m_tagOpen || !inTag(start))
             return nullptr;
-        const QStringView word = t.mid(start, end - start);
+        const CountedText word = t.mid(start, end - start);
         for (const NamedKey &row : kNamedKeys) {
             if (row.beside == Beside::Attribute && row.key == m_named.namingKey && sameWord(word, row.value))
                 return &m_named.kind;
@@ -993,7 +780,11 @@ private:
         }
         const bool tag = closing.length == 0 && inTagName(keyStart);
         if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
-            const qsizetype valueAt = skipQVariant(skipGap(at + separator));
+            const qsizetype valueAt = skipQVariant(skipValueGap(at + separator));
+            // A key whose value the line leaves empty: the next line's pair is
+            // its own ("sid=\nauth=…", "session：\n{\"acctName\":…").
+            if (skipGap(at + separator) < valueAt && startsPairAfterMarks(valueAt))
+                return -1;
             if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
                 return next;
             return statedValue(valueAt, kind);
@@ -1038,23 +829,43 @@ private:
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
         const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
-        const bool bearer = t.mid(keyStart, keyEnd - keyStart).compare(u"bearer", Qt::CaseInsensitive) == 0;
+        const bool bearer = t.mid(keyStart, keyEnd - keyStart).equalsIgnoringCase(u"bearer");
         return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
+    }
+
+    // Whether a key whose value is looked for and its separator start at
+    // `at`, after the marks that open a structure or a quoted key ("auth=",
+    // "{\"acctName\":").
+    bool startsPairAfterMarks(qsizetype at) const
+    {
+        constexpr qsizetype kMostMarks = 4;
+        for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
+            if (const QuoteMark q = quoteAt(at); q.length > 0)
+                at += q.length;
+            else if (has(t.at(at), Opens | OpensAtStart))
+                ++at;
+            else
+                break;
+        }
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        return startsKeyPair(at, end);
     }
 
     // "Error Code=-1001", "status code 404": the word before a plain "code"
     // tells a result's code from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
-        const QStringView key = t.mid(keyStart, keyEnd - keyStart);
-        if (key.compare(u"code", Qt::CaseInsensitive) != 0)
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
+        if (!key.equalsIgnoringCase(u"code"))
             return false;
         qsizetype before = keyStart;
         while (before > 0 && has(t.at(before - 1), Blank))
             --before;
         if (before == keyStart || before != m_previousWordEnd)
             return false;
-        return keyKind(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart).toString() + key.toString()).result;
+        return keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
     }
 
     qsizetype atWord(qsizetype start)
@@ -1158,7 +969,8 @@ private:
     {
         Number number;
         qsizetype at = start;
-        QStringView before;
+        qsizetype before = 0; // where the gap before this group starts, and its length
+        qsizetype beforeLength = 0;
         for (;;) {
             const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(t, at);
@@ -1172,9 +984,10 @@ private:
             if (bound && number.groups.digits.size() > kLongestPersonalNumber)
                 break;
             const qsizetype gap = groupGapLength(t.mid(at, kGapWindow));
-            if (gap == 0 || endsAtFraction(before, end - groupFrom, t.mid(at, gap)))
+            if (gap == 0 || endsAtFraction(t.mid(before, beforeLength), end - groupFrom, t.mid(at, gap)))
                 break;
-            before = t.mid(at, gap);
+            before = at;
+            beforeLength = gap;
             at += gap;
         }
         number.end = at;
@@ -1256,166 +1069,22 @@ private:
     }
 };
 
-QString maskedIn(const QString &text, Scanner::Scope scope, bool cut = false)
+} // namespace
+
+namespace Scan {
+
+QString maskedIn(const QString &text, Scope scope, bool cut)
 {
     if (text.isEmpty())
         return text;
-    if (scope == Scanner::Scope::Numbers)
-        return applied(text, Reading{text, {}}, Scanner(text, scope, cut).run());
+    if (scope == Scope::Numbers)
+        return applied(text, Reading{text, {}}, Scanner(CountedText(text), scope, cut).run());
     const Reading reading = readingOf(text);
-    return applied(text, reading, Scanner(reading.text, scope, cut).run());
+    return applied(text, reading, Scanner(CountedText(reading.text), scope, cut).run());
 }
 
-// The escape that `at` splits or that ends there ("%3", "\u003", "\u0031"
-// before `at`): where it starts, what it stands for and whether it is split.
-struct EscapeBefore
-{
-    qsizetype from = -1;
-    QChar c;
-    bool split = false;
-};
+} // namespace Scan
 
-EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
-{
-    constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
-    for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
-        const QChar c = text.at(from);
-        if (c != u'%' && c != u'&' && c != u'\\')
-            continue;
-        const Decoded decoded = decodedAt(text, from);
-        if (decoded.length > 0 && from + decoded.length >= at)
-            return {from, readAs(decoded, c), from + decoded.length > at};
-    }
-    return {};
-}
-
-// Whether `at` stands inside a number: a digit before it and one after, read
-// through a gap no wider than a number's, whose characters may be written as
-// escapes ("139&nbsp;1234": the cut after "&nbsp;" splits a number).
-bool insideNumber(const CountedText &text, qsizetype at)
-{
-    qsizetype gap = 0;
-    qsizetype back = at;
-    bool digitBefore = false;
-    bool comma = false; // a thousands separator stands alone between groups
-    while (back > 0 && gap <= kWidestGroupGap) {
-        // An escape of a gap that ends here is an entity ("&nbsp;", "&#160;"):
-        // "%20" and "\u00a0" end in a character that ends no word.
-        const QChar raw = text.at(back - 1);
-        const EscapeBefore escape = raw == u';' ? escapeBefore(text, back) : EscapeBefore{};
-        const bool escaped = escape.from >= 0 && !escape.split;
-        const QChar c = escaped ? escape.c : raw;
-        if (isDigit(c)) {
-            digitBefore = true;
-            break;
-        }
-        if (!inNumberGap(c))
-            break;
-        comma = comma || c == kThousandsSeparator;
-        ++gap;
-        back = escaped ? escape.from : back - 1;
-    }
-    qsizetype ahead = at;
-    while (digitBefore && ahead < text.size() && gap <= kWidestGroupGap) {
-        const Decoded decoded = decodedAt(text, ahead);
-        const QChar c = readAs(decoded, text.at(ahead));
-        if (isDigit(c))
-            return !comma || gap == 1;
-        if (!inNumberGap(c))
-            break;
-        comma = comma || c == kThousandsSeparator;
-        ++gap;
-        ahead += decoded.length > 0 ? decoded.length : 1;
-    }
-    return false;
-}
-
-// Where a kept part may end: after white space, a separator, a quote or a
-// mark, but not inside a number (between its groups, or after an escape of a
-// gap between them).
-bool breaksAfter(const CountedText &text, qsizetype at)
-{
-    const QChar c = text.at(at - 1);
-    if (!(breaksWord(c) || has(c, PairSeparator)))
-        return false;
-    // Not inside an escape of a number's digit or gap that starts with the
-    // mark ("139&nbsp;1234&" keeps "&", which reads as none, and "1234").
-    if (const Decoded escape = decodedAt(text, at - 1);
-        escape.length > 1 && (isDigit(readAs(escape, c)) || inNumberGap(readAs(escape, c))))
-        return false;
-    // An entity ends in ";".
-    if (!inNumberGap(c) && c != u';')
-        return true;
-    return !insideNumber(text, at);
-}
-
-// How much of `text` a line with room for `room` characters keeps: all of it,
-// or up to a break, so that no word, number in groups or escape is cut in two
-// and the kept part masks as it would within the whole ("pwd=hun" still
-// shows its key, "138001" is not left of a phone number). A word longer than
-// a key or an address is cut where the room ends, but not in a number (its
-// digits, the blanks and dashes between its groups, the escapes it is written
-// in), nor in a token by its shape, nor between the halves of a character.
-qsizetype keptLength(const CountedText &text, qsizetype room)
-{
-    if (text.size() <= room)
-        return text.size();
-    if (room <= 0)
-        return 0;
-    constexpr qsizetype kLongestWord = 64;
-    for (qsizetype at = room; at > 0 && room - at <= kLongestWord; --at) {
-        if (breaksAfter(text, at))
-            return at;
-    }
-    // A number is kept whole or not at all: its digits, the separators of its
-    // groups and the escapes it may be written in. So is a word that starts
-    // as a secret's shape ("eyJ…").
-    qsizetype word = room;
-    while (word > 0 && isKeyCharacter(text.at(word - 1)))
-        --word;
-    if (word < room && startsShapedSecret(text.mid(word, room - word)))
-        return word;
-    // Else where the room ends, but not between the halves of a character
-    // nor inside an escape.
-    qsizetype end = room;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    if (const EscapeBefore escape = escapeBefore(text, end); escape.split)
-        end = escape.from;
-    qsizetype at = end;
-    bool number = false;
-    while (at > 0 && !breaksAfter(text, at)) {
-        const QChar c = text.at(at - 1);
-        if (isDigit(c) || inNumberGap(c)) {
-            number = number || isDigit(c);
-            --at;
-            continue;
-        }
-        const EscapeBefore escape = escapeBefore(text, at);
-        if (escape.from >= 0 && (escape.split || isDigit(escape.c) || inNumberGap(escape.c))) {
-            number = number || isDigit(escape.c);
-            at = escape.from;
-            continue;
-        }
-        // A number written on to a word ("Quorvel2024") goes with the word,
-        // up to an escape of something else ("pwd%3D").
-        if (escape.from >= 0 || !number || !(isKeyCharacter(c) || c.isLetterOrNumber()))
-            break;
-        --at;
-    }
-    return number ? at : end;
-}
-
-// A masked text cut to `limit` once more (masks are longer than some values
-// they hide), between characters.
-void truncateWhole(QString &text, qsizetype limit)
-{
-    if (text.size() <= limit)
-        return;
-    text.truncate(limit > 0 && text.at(limit - 1).isHighSurrogate() ? limit - 1 : std::max<qsizetype>(limit, 0));
-}
-
-} // namespace
 
 bool isSecretKey(const QString &key) { return keyKind(key).kind == Kind::Secret; }
 
@@ -1430,30 +1099,15 @@ QString maskedLoginName(const QString &value)
     if (number && (digits != value || value.startsWith(kMask)))
         return digits;
     const CountedText name(value);
-    const QStringView written = name.mid(0, name.size());
-    const bool word = std::all_of(written.begin(), written.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
+    const bool word = name.allOf([](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
     return word ? maskedPersonal(value) : kMask;
 }
 
-QString maskedDigits(const QString &text) { return maskedIn(text, Scanner::Scope::Numbers); }
+QString maskedDigits(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Numbers); }
 
 QString maskedPersonal(const QString &value) { return value.size() > 4 ? kMask + value.right(2) : kMask; }
 
-QString maskedText(const QString &text) { return maskedIn(text, Scanner::Scope::Everything); }
-
-QString maskedText(const QString &text, qsizetype limit, bool *whole)
-{
-    const qsizetype kept = keptLength(CountedText(text), limit);
-    bool complete = kept == text.size();
-    QString out = complete ? maskedText(text) : maskedIn(text.left(kept), Scanner::Scope::Everything, true);
-    if (out.size() > limit) {
-        truncateWhole(out, limit);
-        complete = false;
-    }
-    if (whole)
-        *whole = complete;
-    return out;
-}
+QString maskedText(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Everything); }
 
 QString maskedUrl(const QString &url)
 {
@@ -1462,6 +1116,5 @@ QString maskedUrl(const QString &url)
     return maskedText(url);
 }
 
-QString maskedUrl(const QString &url, qsizetype limit, bool *whole) { return maskedText(url, limit, whole); }
 
 } // namespace NvLogMask

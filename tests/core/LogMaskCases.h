@@ -284,6 +284,51 @@ inline QList<std::pair<QString, QStringList>> keyFamilySpellings()
     };
 }
 
+// A key of several words, in the writings servers give keys: camel, snake,
+// upper and kebab case.
+struct WordsWriting
+{
+    const char *name;
+    std::function<QString(const QStringList &)> write;
+};
+inline const QList<WordsWriting> &wordsWritings()
+{
+    static const QList<WordsWriting> list = {
+        {"camel", [](const QStringList &words) {
+             QString out = words.first();
+             for (const QString &word : words.mid(1))
+                 out += word.left(1).toUpper() + word.mid(1);
+             return out;
+         }},
+        {"snake", [](const QStringList &words) { return words.join(QLatin1Char('_')); }},
+        {"upper", [](const QStringList &words) { return words.join(QLatin1Char('_')).toUpper(); }},
+        {"kebab", [](const QStringList &words) { return words.join(QLatin1Char('-')); }},
+    };
+    return list;
+}
+// The words of a secret's key, a family's each (password, PIN, secret,
+// token, key, signature, credential, session, one-time code), and what a
+// key may say of what it holds: its type, its expiry, an interval, a
+// keyword, a keyboard. A key of both is a secret's, in either order.
+inline QList<QStringList> secretWords()
+{
+    return {{"pwd"},        {"password"}, {"passwd"},   {"pay", "pwd"}, {"pin"},       {"pay", "pin"},     {"secret"},
+            {"app", "secret"}, {"token"}, {"access", "token"}, {"key"}, {"api", "key"}, {"private", "key"}, {"sign"},
+            {"signature"},  {"sig"},      {"credential"}, {"session"}, {"session", "id"}, {"sms", "code"}, {"otp"},
+            {"passcode"},   {"verify", "code"}};
+}
+inline QList<QStringList> aboutWords()
+{
+    return {{"type"}, {"expire"}, {"expires"}, {"expiry"}, {"expires", "in"}, {"interval"}, {"keyword"}, {"keyboard"},
+            {"safe", "keyboard"}, {"security", "keyboard"}};
+}
+// What such words say of what names no secret: shown.
+inline QList<QStringList> aboutKeys()
+{
+    return {{"keyboard", "type"}, {"keyword"}, {"search", "keyword"}, {"refresh", "interval"}, {"bank", "card", "type"},
+            {"card", "type"}, {"card", "bank"}, {"id", "card", "type"}, {"email", "type"}};
+}
+
 // Each UTF-8 byte of `text` percent-escaped, and the escape escaped again
 // `depth` - 1 times ("=" is "%3D", "%253D", "%25253D", ...).
 inline QString percentEscaped(const QString &text, int depth)

@@ -1,5 +1,7 @@
 #include "LogMaskCases.h"
 #include "core/NvLogMask.h"
+#include "core/NvLogMaskKeyRows.h"
+#include "core/NvLogMaskReads.h"
 #include "support/TestMain.h"
 
 #include <QUrl>
@@ -10,6 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+// Whether a counted text lets a copy or a view of its characters out.
+template <typename Text> concept CopiesOut = requires(const Text &text) { text.toString(); };
+template <typename Text> concept OpensRaw = requires(const Text &text) { NvLogMask::Rules::RawText::of(text); };
 
 // What reaches the log and stderr: secrets by the family of their key,
 // personal numbers by their value.
@@ -143,9 +149,23 @@ private Q_SLOTS:
             QTest::newRow(k) << QString::fromUtf8(k) << true;
         QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
         // A key's words decide, not a part of one that runs into the next; a
-        // type, an expiry, an interval or a keyword is no secret.
-        for (const char *k : {"bidNumber", "paidNotice", "idNotice", "keyword", "keyboardType", "tokenType", "token_type", "tokenExpire",
-                              "refreshInterval", "bankCardType", "signType", "pwdType", "card[type]"})
+        // card's type or bank, an interval or a keyword is no secret, a card's
+        // expiry and check code are.
+        for (const char *k : {"bidNumber", "paidNotice", "idNotice", "keyword", "keyboardType", "refreshInterval", "bankCardType",
+                              "cardType", "cardBank", "card[type]", "designName", "assignedTo", "discardReason", "monkeyTest"})
+            QTest::newRow(k) << k << false;
+        for (const char *k : {"cardExpire", "expDate", "validThru", "cvv", "cvn2", "card_expiry"})
+            QTest::newRow(k) << k << true;
+        // An excuse serves the key it was written for, no other.
+        for (const char *k : {"androidKey", "androidkey", "validkey", "bidkey", "designkey", "paidSign", "bidCard", "keywordSign",
+                              "discardKey", "assignCard", "monkeyCard"})
+            QTest::newRow(k) << k << true;
+        // A key whose last word is "code" is a one-time code's, unless another
+        // word names what the code is of.
+        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "emailCode"})
+            QTest::newRow(k) << k << true;
+        for (const char *k : {"zipCode", "zip_code", "productCode", "couponCode", "inviteCode", "countryCode", "CURRENCY_CODE",
+                              "statusCode", "resultCode", "errorCode", "bank-code", "postcode", "typeCode"})
             QTest::newRow(k) << k << false;
         // A key is read at any length.
         QTest::newRow("a long key") << QString(70, QLatin1Char('a')) + QStringLiteral("_password") << true;
@@ -185,6 +205,124 @@ private Q_SLOTS:
         verifyCases(LogMaskCases::writtenKeys(keyWriting));
     }
 
+    // A secret's word wins over every other word of its key: every secret's
+    // word beside every word a key says of what it holds, in every writing
+    // and either order, masks its value in free text, in an answer and in a
+    // dictionary; those words beside no secret's word keep theirs.
+    void aSecretsWordWins_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::wordsWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::wordsWritings().at(w).name) << w;
+    }
+    void aSecretsWordWins()
+    {
+        QFETCH(int, writing);
+        const auto &write = LogMaskCases::wordsWritings().at(writing).write;
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const QStringList &secret : LogMaskCases::secretWords()) {
+            for (const QStringList &about : LogMaskCases::aboutWords()) {
+                for (const QString &key : {write(secret + about), write(about + secret)}) {
+                    QVERIFY2(NvLogMask::isSecretKey(key), qPrintable(key));
+                    const QString value = QStringLiteral("Zq%1w").arg(++n);
+                    for (const QString &text : {key + QStringLiteral("=") + value, QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\"}"),
+                                                QStringLiteral("{") + key + QStringLiteral(" = ") + value + QStringLiteral(";}")})
+                        cases.append({text + LogMaskCases::tail(), {value}, {key, LogMaskCases::tail()}, key});
+                    QVERIFY2(!NvLogMask::describeMasked(QJsonObject{{key, value}}, 100000).contains(value), qPrintable(key));
+                }
+            }
+        }
+        verifyCases(cases);
+        for (const QStringList &words : LogMaskCases::aboutKeys()) {
+            const QString key = write(words);
+            QVERIFY2(!NvLogMask::isSecretKey(key), qPrintable(key));
+            QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=DEBIT")), key + QStringLiteral("=DEBIT"));
+        }
+    }
+
+    // Every row of the key table, spelled as its row reads it ("pay_txmm",
+    // "銀行帳號", "pay_card"), written every way a key is and in a few pairs:
+    // a secret's, a person's or a log-in name's value is masked, a record's,
+    // an amount's and a result's value stays, the rest of the sentence too.
+    void everyKeyRowInEveryWriting_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::keyWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::keyWritings().at(w).name) << w;
+    }
+    void everyKeyRowInEveryWriting()
+    {
+        using namespace NvLogMask::Rules;
+        QFETCH(int, writing);
+        const LogMaskCases::KeyWriting &keyWriting = LogMaskCases::keyWritings().at(writing);
+        static const char *pairs[] = {"{k}={v}&n=1", "{\"{k}\":\"{v}\",\"n\":1}", "{k}: {v}", "{k}：{v}"};
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        int rows = 0;
+        for (const KeyRow &row : kKeys) {
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeCode
+                                || row.family == Family::Personal || row.family == Family::Name || row.family == Family::Contact
+                                || row.family == Family::LoginName;
+            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
+            if (!hidden && !kept)
+                continue;
+            ++rows;
+            // The row's spelling as a key it matches: whole, or a word after another.
+            const QString spelling = QString::fromUtf16(row.spelling.data(), qsizetype(row.spelling.size()));
+            const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
+            const QString key = keyWriting.write(whole ? spelling : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
+                                                                                                   : QStringLiteral("pay_") + spelling);
+            if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
+                QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(key));
+            for (const char *pair : pairs) {
+                const LogMaskCases::Markers markers(++n);
+                const QString value = hidden ? markers.m : row.family == Family::Amount ? QStringLiteral("-1,234.5") : QStringLiteral("ORD-2016_01");
+                QString text = QString::fromUtf8(pair);
+                text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{v}"), value);
+                cases.append({text + LogMaskCases::tail(), hidden ? QStringList{value} : QStringList{},
+                              hidden ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
+            }
+        }
+        QVERIFY(rows > 250);
+        verifyCases(cases);
+    }
+
+    // A comma joins a group of exactly three digits to the one before it,
+    // not one of four; a line cut at a comma between groups keeps none of
+    // the number, one at a comma that a blank follows keeps what is before.
+    void commasBetweenGroups_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("masked");
+        QTest::newRow("three digits after each comma") << "ids 13,800,138,000 end" << "ids ******8000 end";
+        QTest::newRow("four digits after a comma") << "ids 138,0013,8000 end" << "ids 138,0013,8000 end";
+        QTest::newRow("a fourth digit after three") << "ids 13,800,1380,00 end" << "ids 13,800,1380,00 end";
+        QTest::newRow("a card by its thousands") << "ids 6,222,021,234,567,894 end" << "ids ******7894 end";
+    }
+    void commasBetweenGroups()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, masked);
+        QCOMPARE(NvLogMask::maskedText(text), masked);
+    }
+    void aLoneCommaAtTheLinesCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("a comma between groups") << "ids 13,800,138,000 end" << 7 << "ids ";
+        QTest::newRow("the second comma") << "ids 13,800,138,000 end" << 11 << "ids ";
+        QTest::newRow("a comma and a blank") << "ids 13, 800 end" << 7 << "ids 13,";
+    }
+    void aLoneCommaAtTheLinesCut()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, kept);
+        QCOMPARE(NvLogMask::maskedText(text, limit), kept);
+    }
+
     // Any blank between a key, its separator and its value reads as one.
     void blanksBeforeAValue_data()
     {
@@ -199,17 +337,78 @@ private Q_SLOTS:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
     }
 
+    // A line break between a key's separator and its value is a blank: the
+    // value is masked, written or escaped, and the rest of the line stays.
+    void lineBreaksBeforeAValue_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        for (const char *name : {"LF", "CR", "CR LF", "VT", "FF", "next line", "line separator", "paragraph separator", "%0A",
+                                 "%0D%0A", "&#10;", "&#x0A;"}) {
+            static const QHash<QString, QString> written{
+                {"LF", "\n"}, {"CR", "\r"}, {"CR LF", "\r\n"}, {"VT", "\v"}, {"FF", "\f"}, {"next line", "\u0085"},
+                {"line separator", "\u2028"}, {"paragraph separator", "\u2029"}, {"%0A", "%0A"}, {"%0D%0A", "%0D%0A"},
+                {"&#10;", "&#10;"}, {"&#x0A;", "&#x0A;"}};
+            QTest::newRow(name) << written.value(QString::fromLatin1(name));
+        }
+    }
+    void lineBreaksBeforeAValue()
+    {
+        QFETCH(QString, lineBreak);
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const char *pair : {"pwd={b}{v}", "pwd = {b}{v}", "{\"pwd\":{b}\"{v}\"}", "密码：{b}{v}", "password:{b}  {v}",
+                                 "token: {b}{v}", "验证码：{b}{b}{v}", "<input name=\"pwd\" value={b}\"{v}\">",
+                                 // a key the line leaves empty: the next line's pair is its own
+                                 "sid={b}auth=\"{v}\"", "laravel_session：{b}{\"acctName\":\"{v}\"}"}) {
+            const QString value = QStringLiteral("Zq%1x9w").arg(++n);
+            QString text = QString::fromUtf8(pair);
+            text.replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), value);
+            cases.append({text + LogMaskCases::tail(), {value}, {LogMaskCases::tail()}, QString::fromUtf8(pair)});
+        }
+        const QStringList failed = failures(cases);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
+    }
+
+    // A phone with its country code or the international prefix is a phone:
+    // under a key that names a record, in free text, JSON, an answer and a map.
+    void aPhoneWithItsCountryCode_data()
+    {
+        QTest::addColumn<QString>("phone");
+        for (const char *phone : {"+8613912345678", "8613912345678", "008613912345678", "+008613912345678", "+0013912345678",
+                                  "0013912345678", "+86-139-1234-5678", "0086 139 1234 5678"})
+            QTest::newRow(phone) << QString::fromLatin1(phone);
+    }
+    void aPhoneWithItsCountryCode()
+    {
+        QFETCH(QString, phone);
+        for (const QString &key : {QStringLiteral("orderNo"), QStringLiteral("tradeNo"), QStringLiteral("borrowId"),
+                                   QString::fromUtf8("订单号"), QStringLiteral("resCode"), QStringLiteral("note")}) {
+            const QStringList lines{NvLogMask::maskedText(key + QStringLiteral("=") + phone + QStringLiteral(" ok")),
+                                    NvLogMask::maskedText(QStringLiteral("{\"") + key + QStringLiteral("\":\"") + phone + QStringLiteral("\"}")),
+                                    NvLogMask::describeMasked(QJsonObject{{key, phone}}, 100000),
+                                    NvLogMask::describe(NvLogMask::masked(QVariantMap{{key, phone}})),
+                                    NvLogMask::maskedText(QStringLiteral("call ") + phone + QStringLiteral(" ok"))};
+            for (const QString &line : lines) {
+                QString digits = line;
+                digits.removeIf([](QChar c) { return !c.isDigit(); });
+                QVERIFY2(digits.endsWith(QStringLiteral("5678")) && !digits.contains(QStringLiteral("1234")), qPrintable(line));
+            }
+        }
+        // Whole, the number an answer gives as a JSON number.
+        if (!phone.contains(u' ') && !phone.contains(u'-') && !phone.startsWith(u'0') && !phone.startsWith(u'+'))
+            QVERIFY(!NvLogMask::describeMasked(QJsonObject{{"orderNo", phone.toDouble()}}, 100000).contains(QStringLiteral("1234")));
+    }
+
     // What a key says of a secret, and a time, shows as it is.
     void keysThatHoldNoSecret_data()
     {
         QTest::addColumn<QString>("text");
         for (const char *text : {"bidNumber=12345678", "bidNumber:98765432 ok", "opensAt=1481709692000", "soldOutAt=1481709692000",
                                  "addtime=1481709692000", "{\"addtime\":1481709692000}", "keyword=hello", "keyboardType=1",
-                                 "tokenType=bearer", "tokenExpire=7200", "tokenExpire=1481709692000", "refreshInterval=600",
-                                 "bankCardType=DEBIT", "signType=RSA", "assign=ops", "assignedTo=ops", "discardReason=expired",
-                                 "monkeyTest=on", "designName=blue",
+                                 "refreshInterval=600", "bankCardType=DEBIT", "cardType=DEBIT", "cardBank=ICBC", "assign=ops",
+                                 "assignedTo=ops", "discardReason=expired", "monkeyTest=on", "designName=blue", "couponExpire=1481709692000",
                                  // a time in milliseconds whose digits pass a card's check
-                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "tokenExpire=1481709692009"})
+                                 "addtime=1481709692009", "{\"opensAt\":1481709692017}", "couponExpire=1481709692009"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void keysThatHoldNoSecret()
@@ -335,6 +534,13 @@ private Q_SLOTS:
         QTest::newRow("amount, date, version and address") << "1.00 2016.12.14 v6.2.22 192.168.1.100";
         QTest::newRow("amounts within their bound") << "amount=1,234,567,890.00 金额：-123,456,789.5 fee=9999999999";
         QTest::newRow("counts and pages") << "page 1 of 20, 3 items, 10 20 30 40";
+        // Counting numbers joined by blanks are no number's groups, whatever their digits pass.
+        QTest::newRow("counting numbers") << "page 1 2 3 4 5 6 7 8 9 10 11 12 13";
+        QTest::newRow("counting numbers, longer") << "第 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 页";
+        QTest::newRow("counting numbers from ten") << "rows 10 11 12 13 14 15 16 17 18 19 20 21";
+        // An amount with its fraction and currency is an amount.
+        QTest::newRow("an amount in 元") << "可用余额：123456789.00元";
+        QTest::newRow("amounts in currencies") << "amount=1234567890.00元, fee=123456789RMB, 金额：-1,234,567,890.5万元。";
         QTest::newRow("a statement's rows") << "02-28 1625.48+100.00 07-31 10000.00+100.00 6001 10000.00 9850.00 29.55 1";
     }
     void numbersThatStay()
@@ -363,6 +569,10 @@ private Q_SLOTS:
         QTest::newRow("a card as an amount") << "amount" << "6,222,021,234,567,894" << "******7894";
         QTest::newRow("a phone as an amount") << "金额" << "13,800,138,000" << "******8000";
         QTest::newRow("a phone as an amount, decimals") << "useMoney" << "13,800,138,000.00" << "******8000.00";
+        QTest::newRow("a phone as an amount in 元") << "可用余额" << "13800138000.00元" << "******8000.00元";
+        // A time in milliseconds has a card's length, thirteen digits, but starts with 1 to 3; a card of thirteen with 4.
+        QTest::newRow("a card of thirteen digits as a time") << "addtime" << "4222222222222" << "******2222";
+        QTest::newRow("a card in groups of four and a tail") << "orderNo" << "6222 0212 3456 7890 123" << "******0123";
     }
     void keptKeysKeepNoPersonalNumber()
     {
@@ -521,6 +731,9 @@ private Q_SLOTS:
             << QByteArray("{\"holder\":\"张三\",\"accountHolder\":\"李四\",\"placeholder\":\"请输入\",\"sid\":\"s1\",\"ticket\":\"ST-1\"}")
             << "{accountHolder = ******; holder = ******; placeholder = 请输入; sid = ******; ticket = ******;}";
         // What support finds an order by stays; the same digits under no key or a secret one do not.
+        QTest::newRow("amounts in a currency")
+            << QByteArray("{\"可用余额\":\"123456789.00元\",\"amount\":\"1,234,567,890元\",\"fee\":\"9RMB\"}")
+            << QString::fromUtf8("{amount = 1,234,567,890元; fee = 9RMB; 可用余额 = 123456789.00元;}");
         QTest::newRow("records")
             << QByteArray("{\"orderNo\":201612141730470001,\"resCode\":\"100000123\",\"amount\":123456789.5,\"tradeNo\":\"ORD-2016_01\","
                           "\"useMoney\":\"-1,234,567.89\"}")
@@ -530,9 +743,10 @@ private Q_SLOTS:
             << "{cardId = ******; orderPwd = ******; remark = ******0001;}";
         QTest::newRow("what a key says of a secret")
             << QByteArray("{\"tokenType\":\"bearer\",\"tokenExpire\":1481709692000,\"refreshInterval\":600,\"bankCardType\":\"DEBIT\","
-                          "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\"}")
-            << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; keyword = invest; opensAt = 1481709692000; "
-               "refreshInterval = 600; tokenExpire = 1481709692000; tokenType = bearer;}";
+                          "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\","
+                          "\"cardExpire\":\"2028-12\",\"tokenExpireTime\":1481709692000}")
+            << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; cardExpire = ******; keyword = invest; "
+               "opensAt = 1481709692000; refreshInterval = 600; tokenExpire = ******; tokenExpireTime = 1481709692000; tokenType = ******;}";
         QTest::newRow("a form's nested fields and keys written wide")
             << QByteArray("{\"user[password]\":\"hunter2\",\"pwd[0]\":\"hunter3\",\"user%5BpayPwd%5D\":\"hunter4\",\"ｐｗｄ\":\"hunter5\","
                           "\"p\u200bwd\":\"hunter6\",\"手机号\":\"139 123 45678\"}")
@@ -651,6 +865,27 @@ private Q_SLOTS:
     // far as a line goes: rows of a page, members of one object, lists in
     // lists, long texts; and a line of 4,096 characters reads as much of an
     // answer 16 times as large.
+    // The scanner holds its text only as counted: no stretch of it turns into
+    // a view or a copy the counter would not see, and the view a look-up is
+    // handed is not the scanner's to take. Every character read, compared or
+    // copied through it is counted, however it is reached.
+    void theTextIsReadOnlyThroughItsCounter()
+    {
+        using NvLogMask::Reads::CountedText;
+        using Stretch = decltype(std::declval<const CountedText &>().mid(0, 1));
+        static_assert(!std::is_convertible_v<Stretch, QStringView> && !std::is_constructible_v<QStringView, Stretch>);
+        static_assert(!std::is_convertible_v<Stretch, QString> && !std::is_constructible_v<QString, Stretch>);
+        static_assert(!CopiesOut<CountedText> && !OpensRaw<CountedText>);
+        const QString text = QStringLiteral("pwd=abcdef");
+        const qint64 read = reads([&] {
+            const CountedText counted(text);
+            QString copy;
+            counted.mid(4, 6).appendTo(copy);
+            QVERIFY(counted.mid(0, 3) == u"pwd" && counted.at(3) == u'=' && counted.mid(4, 6).allOf([](QChar c) { return c.isLetter(); }));
+        });
+        QCOMPARE(read, qint64(6 + 3 + 1 + 6));
+    }
+
     void describedCostGrowsWithTheAnswer_data()
     {
         QTest::addColumn<int>("form");

@@ -1,0 +1,57 @@
+#pragma once
+
+// The text the scanner reads: the written text with its escapes decoded
+// (percent-escapes at any depth, HTML's character references, JSON's "\u"),
+// each character with where it starts in the written text; and the cuts
+// found in that reading made in the written text.
+
+#include "NvLogMaskReads.h"
+
+#include <QList>
+#include <QString>
+
+namespace NvLogMask::Decoding {
+
+// A stretch [from, to) of the text to replace by `with`.
+struct Cut
+{
+    qsizetype from;
+    qsizetype to;
+    QString with;
+};
+using Cuts = QList<Cut>;
+
+// The text the mask reads: percent-escapes, HTML's character references and
+// JSON's "\u" escapes decoded ("%3D", "&#61;" and "\u003d" are "=",
+// "%E5%AF%86%E7%A0%81" and "\u5bc6\u7801" are "密码", "%253D" twice decoded
+// "="), each character with the position in the written text
+// where it starts. What is found in the reading is masked in the written text,
+// whose other characters keep their own spelling; a decoded secret never
+// reaches the log.
+struct Reading
+{
+    QString text;
+    QList<qsizetype> origin; // empty when nothing was decoded; else text.size() + 1 positions
+
+    qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
+};
+
+// An escape at `at` and what it stands for; length 0 when there is none.
+struct Decoded
+{
+    QString text;
+    qsizetype length = 0;
+};
+
+// The escape that starts at `at`, or a character nobody sees (read as nothing).
+Decoded decodedAt(const Reads::CountedText &in, qsizetype at);
+// The character an escape at a place reads as, for a look at one character:
+// `raw` where none starts, a zero-width space where it stands for a character
+// nobody sees (decoded to nothing).
+QChar readAs(const Decoded &decoded, QChar raw);
+// `text` decoded, three rounds at most.
+Reading readingOf(const QString &text);
+// The written text with the cuts (found in its reading, in order and apart) made.
+QString applied(const QString &text, const Reading &reading, const Cuts &cuts);
+
+} // namespace NvLogMask::Decoding

@@ -1,0 +1,446 @@
+#pragma once
+
+// The families of keys, as rows: which keys hold a secret, a person's data,
+// a log-in name, a record's number, an amount, a time, and what a key may
+// say of what it holds. Read by NvLogMaskKeys.cpp alone; the Chinese keys of
+// free text are read off these rows too.
+
+#include <string_view>
+
+#include <QtGlobal>
+
+namespace NvLogMask::Rules {
+
+using Spelling = std::u16string_view;
+
+enum class Family : quint8 {
+    Result,      // a result's code: no secret, whatever else the key says; kept as a record is
+    Password,    // a password: a secret, and beside it a plain "id" names who logs in
+    Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
+                 // code, a one-time code: a secret whatever else the key's words say
+                 // ("pwdKeyboard", "tokenType", "payPwdType")
+    OneTimeCode, // a code a person types: a key whose last word is "code", unless another of its
+                 // words names a kind of record (RecordKind: "bankCode", "countryCode")
+    RecordKind,  // a kind of record a code may name
+    Personal,    // a card, account or ID number, a contact, an address: a secret, unless the
+                 // key's other words say what it is about (About: "bankCardType")
+    LoginName,   // a log-in name: a phone number as any long digit run, any other name as a personal value
+    Time,        // a time may be shown, under any key ("tokenExpireTime")
+    When,        // a date or an expiry may be shown, under a key that names no secret: under a
+                 // secret's key it may be the secret ("cardExpire=12/28", a birthday)
+    Count,       // a flag or a count may be shown, when the key names a secret
+    Name,        // a person's name: a secret, unless About; in Chinese free text its value only after a separator
+    Record,      // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
+                 // product's number): its value shown when it has an id's shape, unless the key
+                 // also names a secret
+    Amount,      // an amount: its value shown when it has an amount's shape, unless the key also
+                 // names a secret
+    Contact,     // a person's phone: masked as a log-in name's number is, to its last four digits,
+                 // whatever its shape
+    About,       // what a key says of a person's data that is none itself: its type, bank or
+                 // interval ("bankCardType", "cardBank", "refreshInterval"); never of a
+                 // secret ("tokenType" is a secret's key)
+};
+
+enum class Where : quint8 {
+    Is,          // the key, without case or separators ("Card_No" is "cardno")
+    Has,         // a part of it
+    StartsWith,
+    EndsWith,
+    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsAroundKeys)
+    WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
+    FirstWordIs,
+    LastWordIs,
+};
+
+struct KeyRow
+{
+    Family family;
+    Where where;
+    Spelling spelling;
+};
+
+// A field of the API or of the escrow service that belongs to a family is
+// masked (or kept) without anyone listing it. The rows of a secret or a
+// record family spelled in Chinese are also the Chinese keys of free text,
+// which has no blanks between words: found by their spelling, the longest
+// first. A name's value only after a separator ("姓名：张三"); a password's, a
+// code's or a record's also after a copula, a bracket or nothing ("验证码是
+// 482913", "验证码【482913】", "验证码482913", "订单号201612141730470001").
+inline constexpr KeyRow kKeys[] = {
+    // Result codes: the log is useless without them.
+    {Family::Result, Where::Is, u"rescode"},
+    {Family::Result, Where::Is, u"errcode"},
+    {Family::Result, Where::Is, u"errorcode"},
+    {Family::Result, Where::Is, u"resultcode"},
+    {Family::Result, Where::Is, u"statuscode"},
+    {Family::Result, Where::Is, u"retcode"},
+    {Family::Result, Where::Is, u"returncode"},
+    {Family::Result, Where::Is, u"respcode"},
+    {Family::Result, Where::Is, u"responsecode"},
+    {Family::Result, Where::Is, u"errno"},
+    // Passwords.
+    {Family::Password, Where::Has, u"pwd"},
+    {Family::Password, Where::Has, u"password"},
+    {Family::Password, Where::Has, u"passwd"},
+    {Family::Password, Where::Has, u"psw"},
+    {Family::Password, Where::Has, u"密码"},
+    {Family::Password, Where::Has, u"密碼"},
+    {Family::Password, Where::Has, u"口令"},
+    // ... in pinyin (mima), and by the initials of 支付密码, 交易密码, 登录密码,
+    // 提现密码 and 资金密码, as Chinese backends name them.
+    {Family::Password, Where::Has, u"mima"},
+    {Family::Password, Where::Has, u"zfmm"},
+    {Family::Password, Where::Has, u"jymm"},
+    {Family::Password, Where::Has, u"dlmm"},
+    {Family::Password, Where::Has, u"txmm"},
+    {Family::Password, Where::Has, u"zjmm"},
+    // Short secrets, as words: "pin" in "payPin", not in "shipping".
+    {Family::Secret, Where::WordIs, u"pass"},
+    {Family::Secret, Where::WordIs, u"pin"},
+    {Family::Secret, Where::WordIs, u"cvv"},
+    {Family::Secret, Where::WordIs, u"cvv2"},
+    {Family::Secret, Where::WordIs, u"cvc"},
+    {Family::Secret, Where::WordIs, u"cvc2"},
+    {Family::Secret, Where::WordIs, u"cvn2"},
+    // One-time codes a user types: any key whose last word is "code" ("code",
+    // "sms_code", "emailCode"), unless another word names what the code is of
+    // (a bank's, a city's, a result's: RecordKind below); and the spellings
+    // that name one as a single word.
+    {Family::OneTimeCode, Where::LastWordIs, u"code"},
+    {Family::Secret, Where::Is, u"vcode"},
+    {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
+    {Family::Secret, Where::Is, u"totp"},
+    {Family::Secret, Where::Has, u"otpcode"},
+    {Family::Secret, Where::Has, u"passcode"},
+    {Family::Secret, Where::Has, u"smscode"},
+    {Family::Secret, Where::Has, u"msgcode"},
+    {Family::Secret, Where::Has, u"mailcode"},
+    {Family::Secret, Where::Has, u"verifycode"},
+    {Family::Secret, Where::Has, u"verificationcode"},
+    {Family::Secret, Where::Has, u"validatecode"},
+    {Family::Secret, Where::Has, u"validcode"},
+    {Family::Secret, Where::Has, u"checkcode"},
+    {Family::Secret, Where::Has, u"authcode"},
+    {Family::Secret, Where::Has, u"phonecode"},
+    {Family::Secret, Where::Has, u"mobilecode"},
+    {Family::Secret, Where::Has, u"dynamiccode"},
+    {Family::Secret, Where::Has, u"securitycode"},
+    {Family::Secret, Where::Has, u"captcha"},
+    {Family::Secret, Where::Has, u"imgcode"},
+    {Family::Secret, Where::Has, u"imagecode"},
+    {Family::Secret, Where::Has, u"vercode"},  // verCode; not "versionCode"
+    {Family::Secret, Where::Has, u"valicode"},
+    // ... and as Chinese backends spell them in pinyin: yzm (dxyzm, sjyzm, tpyzm: by SMS, phone, picture).
+    {Family::Secret, Where::Has, u"yzm"},
+    {Family::Secret, Where::Has, u"yanzhengma"},
+    {Family::Secret, Where::Has, u"jiaoyanma"},
+    {Family::Secret, Where::Has, u"dongtaima"},
+    {Family::Secret, Where::Has, u"验证码"},
+    {Family::Secret, Where::Has, u"校验码"},
+    {Family::Secret, Where::Has, u"动态码"},
+    {Family::Secret, Where::Has, u"短信码"},
+    {Family::Secret, Where::Has, u"驗證碼"},
+    {Family::Secret, Where::Has, u"校驗碼"},
+    {Family::Secret, Where::Has, u"動態碼"},
+    {Family::Secret, Where::Has, u"短信碼"},
+    // Credentials, signatures, keys, and the headers that carry them ("key" and
+    // "secret" hold apikey, x-api-key, access_key, client_secret).
+    {Family::Secret, Where::Has, u"token"},
+    {Family::Secret, Where::Has, u"secret"},
+    {Family::Secret, Where::Has, u"session"},
+    {Family::Secret, Where::HasAsWords, u"sign"},
+    {Family::Secret, Where::WordIs, u"sig"},
+    {Family::Secret, Where::WordIs, u"hmac"},
+    {Family::Secret, Where::HasAsWords, u"key"},
+    {Family::Secret, Where::Has, u"bearer"},
+    {Family::Secret, Where::Has, u"authorization"},
+    {Family::Secret, Where::Has, u"cookie"},
+    {Family::Personal, Where::StartsWith, u"refresh"}, // a refresh token; "refreshInterval" is About
+    {Family::Secret, Where::Is, u"auth"},
+    {Family::Secret, Where::Has, u"credential"},
+    {Family::Secret, Where::Has, u"passphrase"},
+    {Family::Secret, Where::WordIs, u"jwt"},
+    {Family::Secret, Where::WordIs, u"csrf"},
+    {Family::Secret, Where::WordIs, u"xsrf"},
+    {Family::Secret, Where::Is, u"ak"}, // an access key and its secret, as cloud services name them
+    {Family::Secret, Where::Is, u"sk"},
+    {Family::Secret, Where::Has, u"签名"},
+    {Family::Secret, Where::Has, u"簽名"},
+    {Family::Secret, Where::Has, u"密钥"},
+    {Family::Secret, Where::Has, u"密鑰"},
+    {Family::Secret, Where::Has, u"秘钥"},
+    {Family::Secret, Where::Has, u"秘鑰"},
+    {Family::Secret, Where::Has, u"私钥"},
+    {Family::Secret, Where::Has, u"私鑰"},
+    {Family::Secret, Where::Has, u"令牌"},
+    {Family::Secret, Where::Has, u"凭证"},
+    {Family::Secret, Where::Has, u"憑證"},
+    // Session cookies and ids as web servers and gateways name them ("session"
+    // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
+    // as a word: "sid" in "connect.sid", not in "side".
+    {Family::Secret, Where::Has, u"sessid"}, // PHPSESSID
+    {Family::Secret, Where::WordIs, u"sid"},
+    {Family::Secret, Where::WordIs, u"ssid"},
+    {Family::Secret, Where::WordIs, u"sess"},
+    {Family::Secret, Where::Is, u"rememberme"},
+    // Tickets of single sign-on: a ticket, CAS's service ticket ("st") and
+    // ticket-granting ticket and cookie; "ticketId" and "ticketCount" name no ticket's value.
+    {Family::Secret, Where::LastWordIs, u"ticket"},
+    {Family::Secret, Where::Is, u"st"},
+    {Family::Secret, Where::WordIs, u"tgt"},
+    {Family::Secret, Where::WordIs, u"tgc"},
+    {Family::Secret, Where::Is, u"castgc"},
+    // Card, account and ID numbers, and a card's expiry ("expDate",
+    // "validThru"; "cardExpire" by its "card").
+    {Family::Personal, Where::EndsWith, u"expdate"},
+    {Family::Personal, Where::Has, u"validthru"},
+    {Family::Personal, Where::HasAsWords, u"card"},
+    {Family::Personal, Where::Has, u"bankno"},
+    {Family::Personal, Where::Has, u"accountno"},
+    {Family::Personal, Where::Has, u"acctno"},
+    {Family::Personal, Where::Has, u"bankacct"},
+    {Family::Personal, Where::Has, u"bankaccount"},
+    {Family::Personal, Where::HasAsWords, u"idno"},
+    {Family::Personal, Where::HasAsWords, u"idnumber"},
+    {Family::Personal, Where::Has, u"identification"},
+    {Family::Personal, Where::Has, u"identity"},
+    {Family::Personal, Where::Has, u"certno"},
+    {Family::Personal, Where::Has, u"passport"},
+    {Family::Personal, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
+    {Family::Personal, Where::Has, u"shenfenzheng"},
+    {Family::Personal, Where::Has, u"zjhm"},         // 证件号码
+    // ... and as the platform's pages and messages name them; the full forms
+    // too, which free text finds by their spelling ("身份证号码：…").
+    {Family::Personal, Where::Has, u"银行卡号"},
+    {Family::Personal, Where::Has, u"银行卡号码"},
+    {Family::Personal, Where::Has, u"卡号"},
+    {Family::Personal, Where::Has, u"银行账号"},
+    {Family::Personal, Where::Has, u"银行帐号"},
+    {Family::Personal, Where::Has, u"身份证号"},
+    {Family::Personal, Where::Has, u"身份证号码"},
+    {Family::Personal, Where::Has, u"身份证"},
+    {Family::Personal, Where::Has, u"证件号"},
+    {Family::Personal, Where::Has, u"证件号码"},
+    {Family::Personal, Where::Has, u"銀行卡號"},
+    {Family::Personal, Where::Has, u"銀行卡號碼"},
+    {Family::Personal, Where::Has, u"卡號"},
+    {Family::Personal, Where::Has, u"銀行賬號"},
+    {Family::Personal, Where::Has, u"銀行帳號"},
+    {Family::Personal, Where::Has, u"身份證號"},
+    {Family::Personal, Where::Has, u"身份證號碼"},
+    {Family::Personal, Where::Has, u"身份證"},
+    {Family::Personal, Where::Has, u"身分證"},
+    {Family::Personal, Where::Has, u"證件號"},
+    {Family::Personal, Where::Has, u"證件號碼"},
+    // A person's phone, by the Chinese keys of the platform's pages and
+    // messages; a Latin "phone" or "mobile" is as often a device or a page
+    // ("mobile:finish?resCode=1"), and a phone's number is masked by its shape.
+    {Family::Contact, Where::Has, u"手机号"},
+    {Family::Contact, Where::Has, u"手机号码"},
+    {Family::Contact, Where::EndsWith, u"手机"},
+    {Family::Contact, Where::Has, u"电话"},
+    {Family::Contact, Where::Has, u"电话号码"},
+    {Family::Contact, Where::Has, u"手機號"},
+    {Family::Contact, Where::Has, u"手機號碼"},
+    {Family::Contact, Where::EndsWith, u"手機"},
+    {Family::Contact, Where::Has, u"電話"},
+    {Family::Contact, Where::Has, u"電話號碼"},
+    // A person's name, e-mail and postal address.
+    {Family::Name, Where::Is, u"name"},
+    {Family::Name, Where::Is, u"inviter"},
+    {Family::Name, Where::Has, u"payee"},
+    {Family::Name, Where::Has, u"realname"},
+    {Family::Name, Where::Has, u"truename"},
+    {Family::Name, Where::Has, u"fullname"},
+    {Family::Name, Where::Has, u"holdername"},
+    {Family::Name, Where::Has, u"accountname"},
+    {Family::Name, Where::Has, u"invitername"},
+    {Family::Name, Where::Has, u"contactname"},
+    {Family::Name, Where::LastWordIs, u"holder"}, // holder, accountHolder; not placeholder
+    {Family::Name, Where::Has, u"customername"},
+    {Family::Name, Where::Has, u"custname"},
+    {Family::Name, Where::Has, u"acctname"},
+    {Family::Name, Where::Has, u"ownername"},
+    {Family::Name, Where::Has, u"investorname"},
+    {Family::Name, Where::Has, u"borrowername"},
+    {Family::Name, Where::Has, u"lendername"},
+    {Family::Name, Where::Has, u"payername"},
+    {Family::Name, Where::Has, u"firstname"},
+    {Family::Name, Where::Has, u"lastname"},
+    {Family::Name, Where::Has, u"surname"},
+    {Family::Name, Where::Has, u"真实姓名"},
+    {Family::Name, Where::Has, u"姓名"},
+    {Family::Name, Where::Has, u"持卡人"},
+    {Family::Name, Where::Has, u"开户名"},
+    {Family::Name, Where::Has, u"用户名"},
+    {Family::Name, Where::Has, u"户名"},
+    {Family::Name, Where::Has, u"收款人"},
+    {Family::Name, Where::Has, u"联系人"},
+    {Family::Name, Where::Has, u"客户名称"},
+    {Family::Name, Where::Has, u"真實姓名"},
+    {Family::Name, Where::Has, u"開戶名"},
+    {Family::Name, Where::Has, u"用戶名"},
+    {Family::Name, Where::Has, u"戶名"},
+    {Family::Name, Where::Has, u"聯繫人"},
+    {Family::Name, Where::Has, u"聯絡人"},
+    {Family::Name, Where::Has, u"客戶名稱"},
+    // A person by a role: "投资人", not "投资人数".
+    {Family::Name, Where::EndsWith, u"投资人"},
+    {Family::Name, Where::EndsWith, u"投资者"},
+    {Family::Name, Where::EndsWith, u"出借人"},
+    {Family::Name, Where::EndsWith, u"借款人"},
+    {Family::Name, Where::EndsWith, u"开户人"},
+    {Family::Name, Where::EndsWith, u"持有人"},
+    {Family::Name, Where::EndsWith, u"付款人"},
+    {Family::Name, Where::EndsWith, u"户主"},
+    {Family::Name, Where::EndsWith, u"開戶人"},
+    {Family::Name, Where::EndsWith, u"戶主"},
+    {Family::Personal, Where::Has, u"email"},
+    {Family::Personal, Where::Has, u"address"},
+    // Log-in names.
+    {Family::LoginName, Where::Has, u"username"},
+    {Family::LoginName, Where::Has, u"loginname"},
+    // What support finds a record by: the number of an order, a payment, a
+    // loan, a bond or a product ("outTradeNo", "detailBorrowId"), and amounts
+    // ("useMoney", "txnAmt", "sellFee"). A user's id names a person: no row.
+    {Family::Record, Where::EndsWith, u"orderno"},
+    {Family::Record, Where::EndsWith, u"orderid"},
+    {Family::Record, Where::EndsWith, u"ordersn"},
+    {Family::Record, Where::EndsWith, u"ordernum"},
+    {Family::Record, Where::EndsWith, u"ordernumber"},
+    {Family::Record, Where::EndsWith, u"tradeno"},
+    {Family::Record, Where::EndsWith, u"tradeid"},
+    {Family::Record, Where::EndsWith, u"transactionid"},
+    {Family::Record, Where::EndsWith, u"transactionno"},
+    {Family::Record, Where::EndsWith, u"transid"},
+    {Family::Record, Where::EndsWith, u"transno"},
+    {Family::Record, Where::EndsWith, u"txnid"},
+    {Family::Record, Where::EndsWith, u"txnno"},
+    {Family::Record, Where::EndsWith, u"serialno"},
+    {Family::Record, Where::EndsWith, u"flowno"},
+    {Family::Record, Where::EndsWith, u"flowid"},
+    {Family::Record, Where::EndsWith, u"billno"},
+    {Family::Record, Where::EndsWith, u"paymentid"},
+    {Family::Record, Where::EndsWith, u"paymentno"},
+    {Family::Record, Where::EndsWith, u"refundno"},
+    {Family::Record, Where::EndsWith, u"requestno"},
+    {Family::Record, Where::EndsWith, u"contractno"},
+    {Family::Record, Where::EndsWith, u"borrowid"},
+    {Family::Record, Where::EndsWith, u"borrowno"},
+    {Family::Record, Where::EndsWith, u"borrowlogid"},
+    {Family::Record, Where::EndsWith, u"loanid"},
+    {Family::Record, Where::EndsWith, u"loanno"},
+    {Family::Record, Where::EndsWith, u"bondid"},
+    {Family::Record, Where::EndsWith, u"bondno"},
+    {Family::Record, Where::EndsWith, u"productid"},
+    {Family::Record, Where::EndsWith, u"productno"},
+    {Family::Record, Where::EndsWith, u"produlistid"},
+    {Family::Record, Where::EndsWith, u"tenderid"},
+    {Family::Record, Where::EndsWith, u"tenderno"},
+    {Family::Record, Where::EndsWith, u"investid"},
+    {Family::Record, Where::EndsWith, u"investno"},
+    {Family::Amount, Where::LastWordIs, u"amount"},
+    {Family::Amount, Where::LastWordIs, u"amt"},
+    {Family::Amount, Where::LastWordIs, u"money"},
+    {Family::Amount, Where::LastWordIs, u"balance"},
+    {Family::Amount, Where::LastWordIs, u"fee"},
+    {Family::Amount, Where::LastWordIs, u"interest"},
+    {Family::Amount, Where::LastWordIs, u"principal"},
+    {Family::Amount, Where::LastWordIs, u"price"},
+    {Family::Amount, Where::LastWordIs, u"profit"},
+    {Family::Record, Where::EndsWith, u"订单号"},
+    {Family::Record, Where::EndsWith, u"订单编号"},
+    {Family::Record, Where::EndsWith, u"交易单号"},
+    {Family::Record, Where::EndsWith, u"交易号"},
+    {Family::Record, Where::EndsWith, u"流水号"},
+    {Family::Record, Where::EndsWith, u"借款编号"},
+    {Family::Record, Where::EndsWith, u"标的编号"},
+    {Family::Record, Where::EndsWith, u"产品编号"},
+    {Family::Record, Where::EndsWith, u"合同编号"},
+    {Family::Amount, Where::EndsWith, u"金额"},
+    {Family::Amount, Where::EndsWith, u"余额"},
+    {Family::Amount, Where::EndsWith, u"手续费"},
+    {Family::Amount, Where::EndsWith, u"利息"},
+    {Family::Amount, Where::EndsWith, u"本金"},
+    // What a key's value may show: a time under a time key ("ts", "addTime",
+    // "startDate"); a flag or a count under a key that only names a secret
+    // ("hasSetPayPwd", "bankCardCount").
+    {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
+    {Family::Time, Where::LastWordIs, u"ts"},
+    {Family::Time, Where::LastWordIs, u"timestamp"},
+    {Family::Time, Where::EndsWith, u"时间"},
+    {Family::When, Where::LastWordIs, u"date"},
+    {Family::When, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
+    {Family::When, Where::EndsWith, u"expire"},
+    {Family::When, Where::EndsWith, u"expires"},
+    {Family::When, Where::EndsWith, u"expiry"},
+    {Family::When, Where::EndsWith, u"日期"},
+    {Family::Count, Where::FirstWordIs, u"has"},
+    {Family::Count, Where::FirstWordIs, u"is"},
+    {Family::Count, Where::FirstWordIs, u"need"},
+    {Family::Count, Where::FirstWordIs, u"can"},
+    {Family::Count, Where::LastWordIs, u"count"},
+    {Family::Count, Where::LastWordIs, u"status"},
+    {Family::Count, Where::LastWordIs, u"state"},
+    {Family::Count, Where::LastWordIs, u"locked"},
+    {Family::Count, Where::LastWordIs, u"flag"},
+    {Family::Count, Where::LastWordIs, u"times"},
+    {Family::Count, Where::LastWordIs, u"total"},
+    {Family::Count, Where::LastWordIs, u"enabled"},
+    // What a key says of a person's data: no such data itself ("bankCardType",
+    // "cardBank", "emailType"). A card's expiry is card data ("cardExpire").
+    {Family::About, Where::EndsWith, u"type"},
+    {Family::About, Where::EndsWith, u"interval"},
+    {Family::About, Where::LastWordIs, u"bank"},
+    {Family::About, Where::EndsWith, u"bankname"},
+    {Family::About, Where::Has, u"keyword"}, // a word searched for
+    {Family::About, Where::Has, u"keyboard"},
+    // The kinds of record a code names: before a last word "code", the code is
+    // that kind's, not one a person types ("bankCode", "areaCode", "errorCode").
+    {Family::RecordKind, Where::WordIs, u"result"},   {Family::RecordKind, Where::WordIs, u"res"},
+    {Family::RecordKind, Where::WordIs, u"ret"},      {Family::RecordKind, Where::WordIs, u"resp"},
+    {Family::RecordKind, Where::WordIs, u"response"}, {Family::RecordKind, Where::WordIs, u"return"},
+    {Family::RecordKind, Where::WordIs, u"error"},    {Family::RecordKind, Where::WordIs, u"err"},
+    {Family::RecordKind, Where::WordIs, u"status"},   {Family::RecordKind, Where::WordIs, u"state"},
+    {Family::RecordKind, Where::WordIs, u"http"},     {Family::RecordKind, Where::WordIs, u"reason"},
+    {Family::RecordKind, Where::WordIs, u"bank"},     {Family::RecordKind, Where::WordIs, u"branch"},
+    {Family::RecordKind, Where::WordIs, u"area"},     {Family::RecordKind, Where::WordIs, u"zip"},
+    {Family::RecordKind, Where::WordIs, u"post"},     {Family::RecordKind, Where::WordIs, u"postal"},
+    {Family::RecordKind, Where::WordIs, u"city"},     {Family::RecordKind, Where::WordIs, u"prov"},
+    {Family::RecordKind, Where::WordIs, u"province"}, {Family::RecordKind, Where::WordIs, u"region"},
+    {Family::RecordKind, Where::WordIs, u"district"}, {Family::RecordKind, Where::WordIs, u"country"},
+    {Family::RecordKind, Where::WordIs, u"currency"}, {Family::RecordKind, Where::WordIs, u"lang"},
+    {Family::RecordKind, Where::WordIs, u"language"}, {Family::RecordKind, Where::WordIs, u"locale"},
+    {Family::RecordKind, Where::WordIs, u"product"},  {Family::RecordKind, Where::WordIs, u"goods"},
+    {Family::RecordKind, Where::WordIs, u"item"},     {Family::RecordKind, Where::WordIs, u"order"},
+    {Family::RecordKind, Where::WordIs, u"trade"},    {Family::RecordKind, Where::WordIs, u"trans"},
+    {Family::RecordKind, Where::WordIs, u"biz"},      {Family::RecordKind, Where::WordIs, u"business"},
+    {Family::RecordKind, Where::WordIs, u"merchant"}, {Family::RecordKind, Where::WordIs, u"channel"},
+    {Family::RecordKind, Where::WordIs, u"coupon"},   {Family::RecordKind, Where::WordIs, u"promo"},
+    {Family::RecordKind, Where::WordIs, u"discount"}, {Family::RecordKind, Where::WordIs, u"voucher"},
+    {Family::RecordKind, Where::WordIs, u"invite"},   {Family::RecordKind, Where::WordIs, u"invitation"},
+    {Family::RecordKind, Where::WordIs, u"referral"}, {Family::RecordKind, Where::WordIs, u"version"},
+    {Family::RecordKind, Where::WordIs, u"type"},     {Family::RecordKind, Where::WordIs, u"category"},
+};
+
+// A word that holds a key of a HasAsWords row and is no such key: "bid" in
+// "bidNumber" is no "id", "assign" no "sign", "keyword" no "key". Each
+// excuses only the key it was written for: "bidKey" and "androidKey" are keys.
+struct WordAroundKey
+{
+    Spelling key;  // the start of the rows' spellings it excuses ("id": "idno", "idnumber")
+    Spelling word; // the word that holds it
+};
+inline constexpr WordAroundKey kWordsAroundKeys[] = {
+    {u"id", u"bid"},     {u"id", u"paid"},    {u"id", u"unpaid"}, {u"id", u"prepaid"}, {u"id", u"valid"},
+    {u"id", u"invalid"}, {u"id", u"void"},    {u"id", u"avoid"},  {u"id", u"grid"},    {u"id", u"android"},
+    {u"id", u"hybrid"},  {u"id", u"rapid"},   {u"id", u"liquid"}, {u"id", u"solid"},   {u"id", u"fluid"},
+    {u"id", u"raid"},    {u"id", u"said"},
+    {u"sign", u"assign"}, {u"sign", u"consign"}, {u"sign", u"design"},
+    {u"card", u"discard"},
+    {u"key", u"monkey"}, {u"key", u"donkey"}, {u"key", u"turkey"}, {u"key", u"hockey"}, {u"key", u"jockey"},
+    {u"key", u"whiskey"}, {u"key", u"keyword"}, {u"key", u"keyboard"},
+};
+
+} // namespace NvLogMask::Rules

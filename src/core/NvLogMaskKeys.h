@@ -1,0 +1,61 @@
+#pragma once
+
+// Reading a key: its writing normalised (percent-escapes at any depth, full
+// width, invisible characters, a form's nested fields, case and separators),
+// its words, and what the rows of NvLogMaskKeyRows.h say of its value.
+
+#include "NvLogMaskRules.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace NvLogMask::Reads {
+class CountedText;
+}
+
+namespace NvLogMask::Rules {
+
+// What a key says of its value, read from the key alone.
+enum class Kind : quint8 { Plain, Secret, LoginName };
+enum class Kept : quint8 { Nothing, Time, Count, Record, Amount };
+struct KeyKind
+{
+    Kind kind = Kind::Plain;
+    Kept kept = Kept::Nothing;
+    bool password = false;
+    bool result = false;
+    // Whether the value is worth looking for.
+    bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
+};
+
+bool sameWord(QStringView word, Spelling spelling);
+// Spelled without case or separators ("Card_No", "cardNo" and "card-no" are all
+// "cardno"), at any length.
+QString normalisedKey(QStringView key);
+KeyKind keyKind(QStringView key);
+// keyKind() through a small cache: a hostile text repeats its keys, and a
+// look-up costs less than the verdict.
+KeyKind cachedKeyKind(QStringView key);
+KeyKind cachedKeyKind(const Reads::CountedText &key);
+// The kind of a key written in two words apart ("Error Code").
+KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
+bool sameWord(const Reads::CountedText &word, Spelling spelling);
+// What a log-in name's value shows (maskedLoginName()).
+QString maskedLoginNameOf(const Reads::CountedText &value);
+// Whether a key names a password, read from that family's rows alone.
+bool namesPassword(QStringView key);
+
+// A Chinese key of free text: its spelling, whether it names a person, and
+// what it says of its value.
+struct ChineseKey
+{
+    Spelling word;
+    bool name;
+    KeyKind kind;
+};
+// The Chinese key that starts at `at`, the longest that does, or null: read
+// through the text's counter, as far as the longest key reaches.
+const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
+
+
+} // namespace NvLogMask::Rules

@@ -1,0 +1,219 @@
+#include "NvLogMaskShapes.h"
+
+#include "NvLogMaskNumbers.h"
+#include "NvLogMaskReads.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace NvLogMask::Rules {
+
+namespace {
+
+bool isBase64UrlCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_'; }
+
+// text that ends where a value may end.
+QString shapesPattern(const Spelling *begin, const Spelling *end)
+{
+    QStringList rows;
+    for (const Spelling *shape = begin; shape != end; ++shape) {
+        QString row = view(*shape).toString();
+        for (const Field &field : kShapeFields)
+            row.replace(view(field.name).toString(), view(field.pattern).toString());
+        rows << row;
+    }
+    return QStringLiteral("(?:") + rows.join(u'|') + u')';
+}
+
+QString valueEndPattern()
+{
+    QString marks = QStringLiteral("\\x00-\\x20\\s");
+    for (const Mark &mark : kMarks) {
+        if (mark.roles & (EndsValue | Quote | Escapes | Closes))
+            marks += QRegularExpression::escape(QString(QChar(mark.c)));
+    }
+    return QStringLiteral("(?=[") + marks + QStringLiteral("]|\\z)");
+}
+
+// A kept shape's pattern, counted: anchored at the start of the text it is
+// handed, the engine goes over that text once for each row of the shape's
+// tables, at most.
+class CountedPattern
+{
+public:
+    CountedPattern(const QString &pattern, qsizetype rows) : m_pattern(pattern), m_rows(rows) {}
+
+    QRegularExpressionMatch match(QStringView text) const
+    {
+        Reads::lookedUp(text, m_rows);
+        return m_pattern.match(text);
+    }
+
+private:
+    QRegularExpression m_pattern;
+    qsizetype m_rows;
+};
+
+constexpr qsizetype kTimeRows = std::size(kTimeShapes);
+constexpr qsizetype kCountRows = std::size(kCountShapes);
+constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
+constexpr qsizetype kAmountRows = std::size(kAmountShapes);
+
+const CountedPattern &wholeTime()
+{
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"), kTimeRows);
+    return pattern;
+}
+
+const CountedPattern &leadingTime()
+{
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
+                                            + valueEndPattern(),
+                                        kTimeRows);
+    return pattern;
+}
+
+const CountedPattern &wholeCount()
+{
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"), kCountRows);
+    return pattern;
+}
+
+// A record's shape that is none of the shapes no record has, up to `end`.
+QString recordPattern(const QString &end)
+{
+    return QStringLiteral("\\A(?!") + shapesPattern(std::begin(kNoRecordShapes), std::end(kNoRecordShapes)) + end + u')'
+           + shapesPattern(std::begin(kRecordShapes), std::end(kRecordShapes)) + end;
+}
+
+const CountedPattern &wholeRecord()
+{
+    static const CountedPattern pattern(recordPattern(QStringLiteral("\\z")), kRecordRows);
+    return pattern;
+}
+
+const CountedPattern &leadingRecord()
+{
+    static const CountedPattern pattern(recordPattern(valueEndPattern()), kRecordRows);
+    return pattern;
+}
+
+const CountedPattern &wholeAmount()
+{
+    static const CountedPattern pattern(
+        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"), kAmountRows);
+    return pattern;
+}
+
+const CountedPattern &leadingAmount()
+{
+    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
+                                            + valueEndPattern(),
+                                        kAmountRows);
+    return pattern;
+}
+
+// The length of a match of `pattern` at the start of `text`, if it is a kept
+// value's length; only as much of the text is read.
+qsizetype leadingLength(const CountedPattern &pattern, QStringView text)
+{
+    const QRegularExpressionMatch match = pattern.match(text.left(kLongestKeptValue + 1));
+    return match.hasMatch() && match.capturedLength() <= kLongestKeptValue ? match.capturedLength() : 0;
+}
+
+} // namespace
+
+bool isShapedSecret(QStringView word)
+{
+    Reads::lookedUp(word, qint64(std::size(kShapedSecrets)));
+    for (const ShapedSecret &shape : kShapedSecrets) {
+        if (!word.startsWith(view(shape.start)))
+            continue;
+        int parts = 1;
+        qsizetype part = 0; // the length of the part being read
+        bool shaped = true;
+        for (const QChar c : word) {
+            if (c == shape.separator && part > 0) {
+                ++parts;
+                part = 0;
+            } else if (isBase64UrlCharacter(c)) {
+                ++part;
+            } else {
+                shaped = false;
+                break;
+            }
+        }
+        if (shaped && part > 0 && parts >= shape.parts)
+            return true;
+    }
+    return false;
+}
+
+bool startsShapedSecret(QStringView word)
+{
+    for (const ShapedSecret &shape : kShapedSecrets)
+        Reads::lookedUp(word.left(qsizetype(shape.start.size())), 1);
+    return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
+                       [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
+}
+
+bool isTimeText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch();
+}
+
+bool isCountText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeCount().match(text).hasMatch();
+}
+
+bool isRecordText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeRecord().match(text).hasMatch()
+           && cachedKeyKind(text).kind == Kind::Plain && !holdsPersonalNumber(text);
+}
+
+bool isAmountText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeAmount().match(text).hasMatch();
+}
+
+qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
+{
+    // Every kept shape starts with a sign, a digit or a letter: no pattern is run for another value.
+    if (kind.kind != Kind::Plain || text.isEmpty()
+        || !(isAsciiDigit(text.front()) || isAsciiLetter(text.front()) || text.front() == u'-' || text.front() == u'+'))
+        return 0;
+    if (kind.kept == Kept::Time)
+        return leadingLength(leadingTime(), text);
+    const qsizetype length = kind.kept == Kept::Record ? leadingLength(leadingRecord(), text)
+                             : kind.kept == Kept::Amount ? leadingLength(leadingAmount(), text)
+                                                         : 0;
+    if (length == 0
+        || (kind.kept == Kept::Record && (cachedKeyKind(text.left(length)).kind != Kind::Plain || holdsPersonalNumber(text.left(length)))))
+        return 0;
+    // "138" of "138 0013 8000" is no record: the number goes on after the blank.
+    const bool groupGoesOn = isDigit(text.at(length - 1)) && groupGapLength(text.mid(length)) > 0;
+    return groupGoesOn ? 0 : length;
+}
+
+bool keeps(const KeyKind &kind, QStringView value)
+{
+    return (kind.kept == Kept::Time && isTimeText(value)) || (kind.kept == Kept::Record && isRecordText(value))
+           || (kind.kept == Kept::Amount && isAmountText(value))
+           || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
+}
+
+bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawText::of(word)); }
+
+bool startsShapedSecret(const Reads::CountedText &word) { return startsShapedSecret(RawText::of(word)); }
+
+qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text) { return leadingKeptLength(kind, RawText::of(text)); }
+
+bool keeps(const KeyKind &kind, const Reads::CountedText &value) { return keeps(kind, RawText::of(value)); }
+
+} // namespace NvLogMask::Rules
