@@ -140,14 +140,14 @@ bool SandboxState::sessionIdUsable(const QString &sessionId, const QString &purp
     return !sessionId.isEmpty() && it != m_sessionIds.cend() && it.value() == purpose;
 }
 
-QMap<QString, QString> SandboxState::fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+QMap<QString, QString> SandboxState::fixPageTerms(const QString &sessionId, const QString &purpose, const QStringList &keys,
                                                  const QMap<QString, QString> &requested)
 {
     auto guard = lock();
     // Keyed by purpose too: an id of one flow fixes nothing of another's page.
     const QString key = purpose + QLatin1Char(' ') + sessionId;
-    auto it = m_pageOrders.find(key);
-    if (it == m_pageOrders.end()) {
+    auto it = m_pageTerms.find(key);
+    if (it == m_pageTerms.end()) {
         if (!sessionIdUsable(sessionId, purpose))
             return requested;
         QMap<QString, QString> fixed;
@@ -155,7 +155,7 @@ QMap<QString, QString> SandboxState::fixPageOrder(const QString &sessionId, cons
             if (requested.contains(k))
                 fixed.insert(k, requested.value(k));
         }
-        it = m_pageOrders.insert(key, fixed);
+        it = m_pageTerms.insert(key, fixed);
     }
     QMap<QString, QString> params = requested;
     for (const QString &k : keys) {

@@ -100,7 +100,7 @@ public:
     // The ids consumed since the last settling keep `reply` as their outcome.
     void settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply);
 
-    // What the app's request fixed for a money page run on a one-time
+    // The terms the app's request fixed for a money page run on a one-time
     // session (its amount, card, product or claim): the values of `keys`
     // that the first request on the session carried, an absent key kept as
     // absent. Later requests on the session, the page's own forms included,
@@ -108,7 +108,7 @@ public:
     // app asked for, never what a field of its form was changed to. Nothing
     // is fixed for an id that was never issued for `purpose` (such a page
     // is refused anyway).
-    QMap<QString, QString> fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+    QMap<QString, QString> fixPageTerms(const QString &sessionId, const QString &purpose, const QStringList &keys,
                                         const QMap<QString, QString> &requested);
 
     // --- Paging ------------------------------------------------------------
@@ -131,6 +131,6 @@ private:
     QHash<QString, SessionOutcome> m_sessionOutcomes; // used id -> what its submission answered
     QQueue<QString> m_usedOrder;                       // used ids, oldest first, to bound the above
     QStringList m_consumedUnsettled;                   // used by the handler running now
-    QHash<QString, QMap<QString, QString>> m_pageOrders; // "<purpose> <id>" -> the values its first request fixed
+    QHash<QString, QMap<QString, QString>> m_pageTerms; // "<purpose> <id>" -> the terms its first request fixed
     std::function<qint64()> m_clock;
 };

@@ -253,10 +253,10 @@ QString claimSummary(const SandboxRequest &r, const SandboxState &state, double 
            + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
 }
 
-// What the app's request fixes of a purchase: the amount, the product or
-// claim, the coupons and the product's own password.
-const QStringList kPurchaseOrder{QStringLiteral("money"),      QStringLiteral("uuid"),         QStringLiteral("id"),
-                                 QStringLiteral("red_ids"),    QStringLiteral("up_rate_id"),   QStringLiteral("experience_ids"),
+// The terms of a purchase the app's request fixes: the amount, the product
+// or claim, the coupons and the product's own password.
+const QStringList kPurchaseTerms{QStringLiteral("money"),   QStringLiteral("uuid"),       QStringLiteral("id"),
+                                 QStringLiteral("red_ids"), QStringLiteral("up_rate_id"), QStringLiteral("experience_ids"),
                                  QStringLiteral("pwd")};
 
 // The page: wrong parameters end it at once; without a trading password it
@@ -266,11 +266,11 @@ SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Pu
 {
     return loggedInPage(QStringLiteral("支付"),
                         [path, flow, purchase, summary](const SandboxRequest &request, SandboxState &state, SandboxAccount &a) {
-        const SandboxRequest r = withFixedOrder(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseOrder);
+        const SandboxRequest r = withFixedTerms(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseTerms);
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
-        const SandboxRequest form = withoutKeys(r, kPurchaseOrder);
+        const SandboxRequest form = withoutKeys(r, kPurchaseTerms);
         const std::optional<QString> password = payPasswordOf(r);
         if (!password) {
             const bool sentEmpty = param(r, "viaPage") == QLatin1String("1");
