@@ -195,6 +195,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     // A seeded claim keeps its figures in the market; an investor's offer
     // follows from its listing, whose seller is paid (and holds that much
     // less) as the buyer pays.
+    QList<SandboxPeriod> share;
     if (found->sellerId.isEmpty()) {
         const double amount = c.value("amount").toDouble();
         QJsonObject sold = c;
@@ -204,7 +205,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
         if (remainCents - moneyCents <= 0)
             sold.insert("status", "1");
         state.market.claims.replace(found->index, sold);
-    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now)) {
+    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now, &share)) {
         return SandboxServer::fail(kRefused, QStringLiteral("该债权可购金额不足"));
     }
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
@@ -213,8 +214,10 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     state.market.claimLogs.insert(c.value("id").toString(), logs);
 
     // The buyer now holds the share: its periods follow the loan's repayment
-    // type until the claim ends, by the same rule as every share of a claim.
-    const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now);
+    // type until the claim ends, by the same rule as every share of a claim;
+    // a share of an investor's holding has the part of the seller's periods
+    // the sale cut out.
+    const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now, share);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(priceCents)}},
                              QStringLiteral("购买成功"));
 }
