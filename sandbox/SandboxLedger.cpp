@@ -102,18 +102,61 @@ QList<SandboxPeriod> holdingSchedule(const SandboxHolding &h, qint64 principal, 
     return own;
 }
 
-// The periods still to come of a holding of which `remaining` principal is
-// left: the same dates and repayment type on the smaller principal.
-void rescheduleRemaining(SandboxHolding &h, qint64 remaining)
+// `part` of `whole`'s share `of`, half a cent up: part × of ÷ whole, in
+// 128 bits (amounts of eleven digits multiply past 64).
+qint64 shareOf(qint64 part, qint64 of, qint64 whole)
 {
-    QList<SandboxPeriod> received, pending;
-    for (const SandboxPeriod &p : std::as_const(h.periods))
-        (p.received ? received : pending).append(p);
-    if (pending.isEmpty())
-        return;
-    h.periods = received;
-    if (remaining > 0)
-        h.periods += holdingSchedule(h, remaining, pending);
+    const __int128 n = __int128(part) * of;
+    return qint64((2 * n + whole) / (2 * __int128(whole)));
+}
+
+// Moves `capital` of the principal and `interest` of the interest of the
+// holding's periods still to come after `at` out of them, and answers the
+// moved amounts as periods of their own (the same dates and days). Each is
+// spread in proportion to what the periods hold: the running total moved
+// through a period is its share of the periods' running total, rounded,
+// so the moved periods add up to `capital` and `interest` exactly, none
+// takes more than its period held, and each period's amounts, moved and
+// kept, add up to what it held before, to the cent.
+QList<SandboxPeriod> splitPeriods(SandboxHolding &h, qint64 at, qint64 capital, qint64 interest)
+{
+    qint64 capitalToCome = 0, interestToCome = 0;
+    for (const SandboxPeriod &p : std::as_const(h.periods)) {
+        if (!p.received && p.due > at) {
+            capitalToCome += p.capital;
+            interestToCome += p.interest;
+        }
+    }
+    capital = qBound<qint64>(0, capital, capitalToCome);
+    interest = qBound<qint64>(0, interest, interestToCome);
+    QList<SandboxPeriod> moved;
+    qint64 capitalBefore = 0, interestBefore = 0, capitalMoved = 0, interestMoved = 0;
+    for (SandboxPeriod &p : h.periods) {
+        if (p.received || p.due <= at)
+            continue;
+        capitalBefore += p.capital;
+        interestBefore += p.interest;
+        const qint64 capitalNow = capitalToCome > 0 ? shareOf(capital, capitalBefore, capitalToCome) : 0;
+        const qint64 interestNow = interestToCome > 0 ? shareOf(interest, interestBefore, interestToCome) : 0;
+        SandboxPeriod part = p;
+        part.capital = capitalNow - capitalMoved;
+        part.interest = interestNow - interestMoved;
+        capitalMoved = capitalNow;
+        interestMoved = interestNow;
+        p.capital -= part.capital;
+        p.interest -= part.interest;
+        moved.append(part);
+    }
+    return moved;
+}
+
+// The principal of the holding's periods still to come after `at`.
+qint64 capitalAfter(const SandboxHolding &h, qint64 at)
+{
+    qint64 sum = 0;
+    for (const SandboxPeriod &p : h.periods)
+        sum += !p.received && p.due > at ? p.capital : 0;
+    return sum;
 }
 
 qint64 nextDueOf(const SandboxHolding &h)
@@ -472,7 +515,8 @@ void sandboxStartLoan(SandboxAccount &a, const QString &holdingId, const QJsonOb
     sandboxSettle(a, at);
 }
 
-QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 money, qint64 at)
+QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 money, qint64 at,
+                        const QList<SandboxPeriod> &sharePeriods)
 {
     qint64 tender = 99001;
     qint64 borrowTender = 77001;
@@ -500,8 +544,8 @@ QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 mone
     const qint64 price = money - h.discount + h.accrued;
     h.at = at;
     h.interestStart = at;
-    h.periods = quote.periods;
-    h.termEnd = quote.periods.isEmpty() ? at : quote.periods.last().due;
+    h.periods = sharePeriods.isEmpty() ? quote.periods : sharePeriods;
+    h.termEnd = h.periods.isEmpty() ? at : h.periods.last().due;
     a.holdings.append(h);
     post(a, SandboxLedgerEntry{SandboxLedgerEntry::ClaimPurchase, at, -price, 0, QStringLiteral("购买债权"),
                                QStringLiteral("购买%1<br/>本金%2元，折让%3元，应付利息%4元")
@@ -600,47 +644,45 @@ bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId)
     return false;
 }
 
-bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at)
+bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at,
+                        QList<SandboxPeriod> *sharePeriods)
 {
     SandboxListing *l = listingOf(a, listingId);
     SandboxHolding *h = l ? loanHoldingOf(a, l->holdingId) : nullptr;
-    if (!h || cents <= 0 || cents > l->principal - l->sold || cents > outstandingOf(*h))
+    if (!h || cents <= 0 || cents > l->principal - l->sold || cents > capitalAfter(*h, at))
         return false;
     const qint64 price = sandboxClaimPrice(sandboxListingAsClaim(*h, *l), cents, at);
     const qint64 discounted = listingPrice(cents, l->discountTenths);
     const qint64 interest = price - discounted;
     const qint64 fee = listingFee(discounted);
-    // The share's interest moves from seller to buyer whole: the seller's
-    // periods at the loan's own rate lose what the buyer's quote holds, the
-    // seller's last period taking the rounding. Each side rounded on its own
-    // would have the loan pay a few cents it never owed.
-    const qint64 before = outstandingOf(*h);
-    QList<SandboxPeriod> pending;
-    for (const SandboxPeriod &p : std::as_const(h->periods)) {
-        if (!p.received)
-            pending.append(p);
-    }
-    auto interestAtLoanRate = [&](qint64 principal) {
-        qint64 sum = 0;
-        for (const SandboxPeriod &p : sandboxSchedule(h->repayType, principal, h->apr, pending))
-            sum += p.interest;
-        return sum;
-    };
-    const qint64 lost = interestAtLoanRate(before) - interestAtLoanRate(before - cents);
-    qint64 gained = 0;
+    // The buyer's periods are carved out of the seller's: each period the
+    // loan pays is paid to its holders together exactly as before the sale,
+    // to the cent, however many sales came before. Together they hold the
+    // share's principal and the interest its quote holds (what the form
+    // said it earns and the accrued interest the price carries); when the
+    // whole of what is to come is sold, what separates the quote from the
+    // periods is rounding and goes with it. A rate-up or experience
+    // coupon's interest stays with the investor whose bid it raised.
+    qint64 quoted = 0;
     for (const SandboxPeriod &p : sandboxClaimQuote(sandboxListingAsClaim(*h, *l), cents, at).periods)
-        gained += p.interest;
-    rescheduleRemaining(*h, before - cents);
+        quoted += p.interest;
+    qint64 interestToCome = 0;
+    qint64 periodsToCome = 0;
+    for (const SandboxPeriod &p : std::as_const(h->periods)) {
+        if (!p.received && p.due > at) {
+            interestToCome += p.interest;
+            ++periodsToCome;
+        }
+    }
+    if (cents == capitalAfter(*h, at) && qAbs(interestToCome - quoted) <= periodsToCome)
+        quoted = interestToCome;
+    const QList<SandboxPeriod> share = splitPeriods(*h, at, cents, quoted);
+    if (sharePeriods)
+        *sharePeriods = share;
     // The record is what the seller still holds: its amount and its periods
     // tell the same story.
     h->principal -= cents;
     h->transferred += cents;
-    // Only rounding is moved: each period rounds by at most a cent between
-    // the two sides. A larger gap is no rounding (interest paid in advance).
-    const qint64 rounding = gained - lost;
-    if (before > cents && !pending.isEmpty() && qAbs(rounding) <= pending.size()
-        && h->periods.last().interest >= rounding)
-        h->periods.last().interest -= rounding;
     l->sold += cents;
     l->soldPrice += discounted;
     l->soldInterest += interest;

@@ -185,8 +185,11 @@ QString sandboxBid(SandboxAccount &a, const QJsonObject &product, qint64 money, 
 // advance comes in at once).
 void sandboxStartLoan(SandboxAccount &a, const QString &holdingId, const QJsonObject &product, qint64 at);
 
-// Buys `money` cents of the market claim at `at`. Answers the bought claim's tender id.
-QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 money, qint64 at);
+// Buys `money` cents of the market claim at `at`: its periods are
+// `sharePeriods`, the seller's part of a holding (sandboxSellListing), or
+// when none are given the quote's. Answers the bought claim's tender id.
+QString sandboxBuyClaim(SandboxAccount &a, const QJsonObject &claim, qint64 money, qint64 at,
+                        const QList<SandboxPeriod> &sharePeriods = {});
 
 // Receives every period due by `now` that has not come in yet, oldest first.
 void sandboxSettle(SandboxAccount &a, qint64 now);
@@ -219,10 +222,13 @@ bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId);
 
 // Another investor buys `cents` of the offer at `at`, at the market's claim
 // price (the discount off the principal plus the interest accrued in the
-// running period). The seller receives the price less the fee, one fund-flow
-// entry; a sold-out offer moves to the sold offers. False when the offer is
-// unknown or has less than `cents` left.
-bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at);
+// running period). The buyer's periods are cut out of the seller's periods
+// still to come (into `sharePeriods`): every period pays its holders
+// together what it paid the seller before, to the cent. The seller receives
+// the price less the fee, one fund-flow entry; a sold-out offer moves to the
+// sold offers. False when the offer is unknown or has less than `cents` left.
+bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at,
+                        QList<SandboxPeriod> *sharePeriods = nullptr);
 
 // Rebuilds the frozen amount, the amount to collect, the earnings, the
 // investment and bought-claim records, the payback plan and the transferable

@@ -241,7 +241,7 @@ SandboxRequest SandboxServer::Private::parse(const httplib::Request &req) const
 
 void SandboxServer::Private::serve(const httplib::Request &req, httplib::Response &res)
 {
-    const SandboxRequest request = parse(req);
+    SandboxRequest request = parse(req);
 
     std::optional<SandboxReply> override;
     Handler handler;
@@ -267,6 +267,15 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
                 signedPage = it->signedPage;
             }
         }
+    }
+
+    // A money page opened with a token that a refresh has replaced since
+    // stays its investor's: its own requests on its session go on.
+    if (page && request.userId.isEmpty()) {
+        const QString owner = state.pageOwner(request.params.value(QStringLiteral("oauthToken")),
+                                              request.params.value(QStringLiteral("session_id")));
+        if (!owner.isEmpty() && owner == request.params.value(QStringLiteral("userId")))
+            request.userId = owner;
     }
 
     SandboxReply reply;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr qsizetype kRememberedOutcomes = 1000;
-
 // The demo investor's login password is deployment data, not code: it comes
 // from QUORVEL_SANDBOX_PASSWORD, else from the build's cache value.
 QString demoPassword()
@@ -77,6 +75,7 @@ SandboxTokens SandboxState::issueTokens(const QString &userId)
     tokens.userId = userId;
     tokens.oauthToken = randomHex(16);
     tokens.refreshToken = randomHex(16);
+    tokens.issuedAt = now();
     m_tokensByOauth.insert(tokens.oauthToken, tokens);
     return tokens;
 }
@@ -96,6 +95,10 @@ std::optional<SandboxTokens> SandboxState::refreshTokens(const QString &refreshT
     for (auto it = m_tokensByOauth.begin(); it != m_tokensByOauth.end(); ++it) {
         if (it->refreshToken == refreshToken) {
             const QString userId = it->userId;
+            m_replacedTokens.insert(it->oauthToken, ReplacedToken{userId, it->issuedAt + it->expiresIn * 1000});
+            m_replacedOldestFirst.enqueue(it->oauthToken);
+            while (m_replacedOldestFirst.size() > kRememberedReplacedTokens)
+                m_replacedTokens.remove(m_replacedOldestFirst.dequeue());
             m_tokensByOauth.erase(it);
             return issueTokens(userId);
         }
@@ -112,13 +115,33 @@ void SandboxState::revokeTokens(const QString &userId)
         else
             ++it;
     }
+    for (auto it = m_replacedTokens.begin(); it != m_replacedTokens.end();) {
+        if (userId.isEmpty() || it->userId == userId)
+            it = m_replacedTokens.erase(it);
+        else
+            ++it;
+    }
 }
 
-QString SandboxState::issueSessionId(const QString &purpose)
+QString SandboxState::pageOwner(const QString &oauthToken, const QString &sessionId) const
+{
+    auto guard = lock();
+    const auto token = m_replacedTokens.constFind(oauthToken);
+    if (oauthToken.isEmpty() || sessionId.isEmpty() || token == m_replacedTokens.cend() || now() >= token->expiresAt)
+        return {};
+    QString openedWith;
+    if (const auto open = m_sessionIds.constFind(sessionId); open != m_sessionIds.cend())
+        openedWith = open->openedWith;
+    else if (const auto used = m_sessionOutcomes.constFind(sessionId); used != m_sessionOutcomes.cend())
+        openedWith = used->openedWith;
+    return openedWith == oauthToken ? token->userId : QString();
+}
+
+QString SandboxState::issueSessionId(const QString &purpose, const QString &openedWith)
 {
     auto guard = lock();
     const QString id = randomHex(16);
-    m_sessionIds.insert(id, purpose);
+    m_sessionIds.insert(id, OpenSession{purpose, openedWith});
     return id;
 }
 
@@ -126,10 +149,10 @@ bool SandboxState::consumeSessionId(const QString &sessionId, const QString &pur
 {
     auto guard = lock();
     const auto it = m_sessionIds.find(sessionId);
-    if (sessionId.isEmpty() || it == m_sessionIds.end() || it.value() != purpose)
+    if (sessionId.isEmpty() || it == m_sessionIds.end() || it->purpose != purpose)
         return false;
+    m_consumedUnsettled.append({sessionId, it->openedWith});
     m_sessionIds.erase(it);
-    m_consumedUnsettled.append(sessionId);
     return true;
 }
 
@@ -137,17 +160,17 @@ bool SandboxState::sessionIdUsable(const QString &sessionId, const QString &purp
 {
     auto guard = lock();
     const auto it = m_sessionIds.constFind(sessionId);
-    return !sessionId.isEmpty() && it != m_sessionIds.cend() && it.value() == purpose;
+    return !sessionId.isEmpty() && it != m_sessionIds.cend() && it->purpose == purpose;
 }
 
-QMap<QString, QString> SandboxState::fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+QMap<QString, QString> SandboxState::fixPageTerms(const QString &sessionId, const QString &purpose, const QStringList &keys,
                                                  const QMap<QString, QString> &requested)
 {
     auto guard = lock();
     // Keyed by purpose too: an id of one flow fixes nothing of another's page.
     const QString key = purpose + QLatin1Char(' ') + sessionId;
-    auto it = m_pageOrders.find(key);
-    if (it == m_pageOrders.end()) {
+    auto it = m_pageTerms.find(key);
+    if (it == m_pageTerms.end()) {
         if (!sessionIdUsable(sessionId, purpose))
             return requested;
         QMap<QString, QString> fixed;
@@ -155,7 +178,15 @@ QMap<QString, QString> SandboxState::fixPageOrder(const QString &sessionId, cons
             if (requested.contains(k))
                 fixed.insert(k, requested.value(k));
         }
-        it = m_pageOrders.insert(key, fixed);
+        // A page left open while many others were opened has expired: its
+        // session goes with its terms, so no later request can fix others.
+        while (m_pagesOldestFirst.size() >= kRememberedPages) {
+            const auto [oldKey, oldId] = m_pagesOldestFirst.dequeue();
+            m_pageTerms.remove(oldKey);
+            m_sessionIds.remove(oldId);
+        }
+        it = m_pageTerms.insert(key, fixed);
+        m_pagesOldestFirst.enqueue({key, sessionId});
     }
     QMap<QString, QString> params = requested;
     for (const QString &k : keys) {
@@ -180,14 +211,20 @@ std::optional<SandboxReply> SandboxState::sessionOutcome(const QString &sessionI
 void SandboxState::settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply)
 {
     auto guard = lock();
-    for (const QString &id : std::as_const(m_consumedUnsettled)) {
-        m_sessionOutcomes.insert(id, SessionOutcome{submission, userId, reply});
+    for (const auto &[id, openedWith] : std::as_const(m_consumedUnsettled)) {
+        m_sessionOutcomes.insert(id, SessionOutcome{submission, userId, reply, openedWith});
         m_usedOrder.enqueue(id);
     }
     m_consumedUnsettled.clear();
     // A repeat comes within moments of its first: the oldest outcomes can go.
     while (m_usedOrder.size() > kRememberedOutcomes)
         m_sessionOutcomes.remove(m_usedOrder.dequeue());
+}
+
+qsizetype SandboxState::pagesWithTerms() const
+{
+    auto guard = lock();
+    return m_pageTerms.size();
 }
 
 QJsonObject SandboxState::page(const QJsonArray &items, int pageNumber, int pageSize)

@@ -28,6 +28,7 @@ struct SandboxTokens {
     QString oauthToken;
     QString refreshToken;
     qint64 expiresIn = 7200; // seconds
+    qint64 issuedAt = 0;     // the server's time, ms since 1970
 };
 
 // The sandbox's in-memory data: seeded once at construction, changed by the
@@ -70,16 +71,28 @@ public:
     SandboxTokens issueTokens(const QString &userId);
     // The user id the OAuth token belongs to, or empty when unknown.
     QString userForToken(const QString &oauthToken) const;
-    // Exchanges a refresh token for a new pair; the old pair stops working.
+    // Exchanges a refresh token for a new pair; the old pair stops working,
+    // but for the money pages opened with its OAuth token (pageOwner).
     std::optional<SandboxTokens> refreshTokens(const QString &refreshToken);
-    // Makes every token of the user (or of everyone, with an empty id) unknown.
+    // Makes every token of the user (or of everyone, with an empty id)
+    // unknown, replaced ones too.
     void revokeTokens(const QString &userId = {});
+    // The investor a money page's request belongs to when it carries an
+    // OAuth token that a refresh has replaced: the token's user, when the
+    // page's one-time session (`sessionId`, still open or just used) was
+    // issued to a request carrying that very token and the token has not
+    // reached its own expiry; else empty. A page opened before the app
+    // renews its tokens (as unlocking does) is finished by its investor;
+    // the replaced token answers nothing else.
+    QString pageOwner(const QString &oauthToken, const QString &sessionId) const;
 
     // --- One-time session ids ----------------------------------------------
     // A preparing call answers a fresh "sessionId"; the following action sends
     // it back as "session_id" and it is good for that one use only. `purpose`
     // (say "invest") keeps an id from one flow out of another.
-    QString issueSessionId(const QString &purpose = {});
+    // `openedWith`: the OAuth token of the request it is issued to, for a
+    // money page's session (see pageOwner); empty for any other.
+    QString issueSessionId(const QString &purpose = {}, const QString &openedWith = {});
     // True once for an id issued with the same purpose; false ever after.
     bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
     // Whether consumeSessionId would take the id now, without taking it: a
@@ -100,15 +113,16 @@ public:
     // The ids consumed since the last settling keep `reply` as their outcome.
     void settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply);
 
-    // What the app's request fixed for a money page run on a one-time
+    // The terms the app's request fixed for a money page run on a one-time
     // session (its amount, card, product or claim): the values of `keys`
     // that the first request on the session carried, an absent key kept as
     // absent. Later requests on the session, the page's own forms included,
     // get these back in place of whatever they carry: a page moves what the
     // app asked for, never what a field of its form was changed to. Nothing
     // is fixed for an id that was never issued for `purpose` (such a page
-    // is refused anyway).
-    QMap<QString, QString> fixPageOrder(const QString &sessionId, const QString &purpose, const QStringList &keys,
+    // is refused anyway). The terms of the latest kRememberedPages pages are
+    // kept: an older page, left open meanwhile, has expired.
+    QMap<QString, QString> fixPageTerms(const QString &sessionId, const QString &purpose, const QStringList &keys,
                                         const QMap<QString, QString> &requested);
 
     // --- Paging ------------------------------------------------------------
@@ -119,18 +133,38 @@ public:
 
     static QString randomHex(int bytes = 16);
 
+    // How many used sessions keep their outcome, money pages their terms,
+    // and replaced tokens their pages.
+    static constexpr qsizetype kRememberedOutcomes = 1000;
+    static constexpr qsizetype kRememberedPages = 1000;
+    static constexpr qsizetype kRememberedReplacedTokens = 1000;
+    // How many money pages have their terms kept now.
+    qsizetype pagesWithTerms() const;
+
 private:
     mutable std::recursive_mutex m_mutex;
     QMap<QString, SandboxTokens> m_tokensByOauth;
-    QMap<QString, QString> m_sessionIds; // id -> purpose
+    struct ReplacedToken {
+        QString userId;
+        qint64 expiresAt = 0; // its own expiry, ms
+    };
+    QHash<QString, ReplacedToken> m_replacedTokens; // OAuth token a refresh replaced -> whose, until when
+    QQueue<QString> m_replacedOldestFirst;           // to bound the above
+    struct OpenSession {
+        QString purpose;
+        QString openedWith; // the OAuth token it was issued to, for a money page
+    };
+    QMap<QString, OpenSession> m_sessionIds; // id -> what it is for
     struct SessionOutcome {
         QByteArray submission;
         QString userId;
         SandboxReply reply;
+        QString openedWith;
     };
     QHash<QString, SessionOutcome> m_sessionOutcomes; // used id -> what its submission answered
     QQueue<QString> m_usedOrder;                       // used ids, oldest first, to bound the above
-    QStringList m_consumedUnsettled;                   // used by the handler running now
-    QHash<QString, QMap<QString, QString>> m_pageOrders; // "<purpose> <id>" -> the values its first request fixed
+    QList<QPair<QString, QString>> m_consumedUnsettled; // used by the handler running now, and its token
+    QHash<QString, QMap<QString, QString>> m_pageTerms; // "<purpose> <id>" -> the terms its first request fixed
+    QQueue<QPair<QString, QString>> m_pagesOldestFirst; // {"<purpose> <id>", id} of the above, to bound it
     std::function<qint64()> m_clock;
 };

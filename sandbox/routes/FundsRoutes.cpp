@@ -236,9 +236,9 @@ bool branchExists(const SandboxState &state, const QString &number)
 // Wrong codes a recharge page takes for one code sent before the code is void.
 constexpr int kCodeTries = 5;
 
-// What the app's request fixes of a recharge: the amount, the card charged
-// and the sequence of the code sent for it.
-const QStringList kRechargeOrder{QStringLiteral("money"), QStringLiteral("cardId"), QStringLiteral("smsSeq")};
+// The terms of a recharge the app's request fixes: the amount, the card
+// charged and the sequence of the code sent for it.
+const QStringList kRechargeTerms{QStringLiteral("money"), QStringLiteral("cardId"), QStringLiteral("smsSeq")};
 
 // "/app/account/doRecharge.html" as a page: the one-time session, the SMS code
 // sent for the card, then the balance grows by the amount the app's request
@@ -250,7 +250,7 @@ SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, Sa
 {
     const QString title = QStringLiteral("充值");
     const QString purpose = "recharge/" + request.userId;
-    const SandboxRequest r = withFixedOrder(request, state, purpose, kRechargeOrder);
+    const SandboxRequest r = withFixedTerms(request, state, purpose, kRechargeTerms);
     if (auto missing = missingOnPage(r, title, {"session_id", "smsSeq", "cardId"}))
         return *missing;
     if (!state.sessionIdUsable(param(r, "session_id"), purpose))
@@ -289,7 +289,7 @@ SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, Sa
         const QString shown = QStringLiteral("<p id=\"card\">银行卡：尾号%1</p>\n<p id=\"amount\">充值金额：%2元</p>\n")
                                   .arg(cardTail(*card).toHtmlEscaped(), QString::number(*money, 'f', 2));
         return SandboxServer::page(200, title,
-                                   shown + pageForm(withoutKeys(r, kRechargeOrder), r.path, fields, problem,
+                                   shown + pageForm(withoutKeys(r, kRechargeTerms), r.path, fields, problem,
                                                     QStringLiteral("SmsCode"), QStringLiteral("确认充值")));
     }
     state.consumeSessionId(param(r, "session_id"), purpose);
@@ -316,9 +316,9 @@ QString receivingCard(const std::optional<QJsonObject> &card)
         .arg(picture, card->value("bankName").toString().toHtmlEscaped(), cardTail(*card).toHtmlEscaped());
 }
 
-// What the app's request fixes of a withdrawal: the amount, the card and
-// its bank, the route and its branch.
-const QStringList kCashOrder{QStringLiteral("money"), QStringLiteral("bank_no"), QStringLiteral("bank"),
+// The terms of a withdrawal the app's request fixes: the amount, the card
+// and its bank, the route and its branch.
+const QStringList kCashTerms{QStringLiteral("money"), QStringLiteral("bank_no"), QStringLiteral("bank"),
                              QStringLiteral("routFlag"), QStringLiteral("branchNo")};
 
 // "/app/account/doCash.html" as a page: first the trading password is asked
@@ -328,7 +328,7 @@ const QStringList kCashOrder{QStringLiteral("money"), QStringLiteral("bank_no"),
 SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, SandboxAccount &a)
 {
     const QString title = QStringLiteral("提现");
-    const SandboxRequest r = withFixedOrder(request, state, "cash/" + request.userId, kCashOrder);
+    const SandboxRequest r = withFixedTerms(request, state, "cash/" + request.userId, kCashTerms);
     if (auto missing = missingOnPage(r, title, {"session_id", "money", "bank_no", "bank", "routFlag"}))
         return *missing;
     const QString route = param(r, "routFlag");
@@ -351,7 +351,7 @@ SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, Sandbo
                                    QStringLiteral("<p id=\"amount\">提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
                                            .arg(QString::number(*money, 'f', 2), fee)
                                        + receivingCard(findIn(a.bankCards, "cardNumber", param(r, "bank_no")))
-                                       + pageForm(withoutKeys(r, kCashOrder), r.path, fields, problem, QStringLiteral("password"),
+                                       + pageForm(withoutKeys(r, kCashTerms), r.path, fields, problem, QStringLiteral("password"),
                                                   QStringLiteral("确认提现")));
     };
     if (!r.params.contains("paypwd") && !r.params.contains("password"))
@@ -416,7 +416,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"canUseMaxExperienceAmount", 10000},
             {"availableExperiences", usable(a.experiences)},
             {"availableUpRates", usable(a.upRates)},
-            {"sessionId", state.issueSessionId("invest/" + r.userId)},
+            {"sessionId", state.issueSessionId("invest/" + r.userId, param(r, "oauthToken"))},
             {"timeType", p->value("timeType").toString().toInt()},
             {"timeLimit", p->value("timeLimit")},
             {"apr", p->value("apr")},
@@ -458,7 +458,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"amount", terms.value("amount")},
             {"minBondMoney", terms.value("minBondMoney")},
             {"frozen", 0},
-            {"sessionId", state.issueSessionId("bond/" + r.userId)},
+            {"sessionId", state.issueSessionId("bond/" + r.userId, param(r, "oauthToken"))},
             {"allInterest", terms.value("allInterest").toString().toDouble()},
             {"allNeePayInterest", terms.value("allNeePayInterest").toString().toDouble()},
             {"bondApr", terms.value("apr")},
@@ -592,7 +592,7 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/account/toRecharge.html", loggedIn([&server](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         return SandboxServer::ok(QJsonObject{
             {"bankCardList", withOwnAddresses(a.bankCards, server.baseUrl())},
-            {"sessionId", state.issueSessionId("recharge/" + r.userId)},
+            {"sessionId", state.issueSessionId("recharge/" + r.userId, param(r, "oauthToken"))},
             {"bankNumber", firstCardNumber(a)},
             {"authorizated", a.authorized ? 1 : 0},
             {"mobilephone", hidePhone(state.users.value(r.userId).phone)},
@@ -645,7 +645,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"bankCardList", withOwnAddresses(a.bankCards, server.baseUrl())},
             {"bankTypeList", state.market.bankTypes},
             {"provinceList", state.market.provinces},
-            {"sessionId", state.issueSessionId("cash/" + r.userId)},
+            {"sessionId", state.issueSessionId("cash/" + r.userId, param(r, "oauthToken"))},
             {"bankNumber", firstCardNumber(a)},
             {"authorizated", a.authorized ? 1 : 0},
             {"useMoney", a.useMoney},

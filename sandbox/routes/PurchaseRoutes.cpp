@@ -195,6 +195,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     // A seeded claim keeps its figures in the market; an investor's offer
     // follows from its listing, whose seller is paid (and holds that much
     // less) as the buyer pays.
+    QList<SandboxPeriod> share;
     if (found->sellerId.isEmpty()) {
         const double amount = c.value("amount").toDouble();
         QJsonObject sold = c;
@@ -204,7 +205,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
         if (remainCents - moneyCents <= 0)
             sold.insert("status", "1");
         state.market.claims.replace(found->index, sold);
-    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now)) {
+    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now, &share)) {
         return SandboxServer::fail(kRefused, QStringLiteral("该债权可购金额不足"));
     }
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
@@ -213,8 +214,10 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     state.market.claimLogs.insert(c.value("id").toString(), logs);
 
     // The buyer now holds the share: its periods follow the loan's repayment
-    // type until the claim ends, by the same rule as every share of a claim.
-    const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now);
+    // type until the claim ends, by the same rule as every share of a claim;
+    // a share of an investor's holding has the part of the seller's periods
+    // the sale cut out.
+    const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now, share);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(priceCents)}},
                              QStringLiteral("购买成功"));
 }
@@ -253,10 +256,10 @@ QString claimSummary(const SandboxRequest &r, const SandboxState &state, double 
            + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
 }
 
-// What the app's request fixes of a purchase: the amount, the product or
-// claim, the coupons and the product's own password.
-const QStringList kPurchaseOrder{QStringLiteral("money"),      QStringLiteral("uuid"),         QStringLiteral("id"),
-                                 QStringLiteral("red_ids"),    QStringLiteral("up_rate_id"),   QStringLiteral("experience_ids"),
+// The terms of a purchase the app's request fixes: the amount, the product
+// or claim, the coupons and the product's own password.
+const QStringList kPurchaseTerms{QStringLiteral("money"),   QStringLiteral("uuid"),       QStringLiteral("id"),
+                                 QStringLiteral("red_ids"), QStringLiteral("up_rate_id"), QStringLiteral("experience_ids"),
                                  QStringLiteral("pwd")};
 
 // The page: wrong parameters end it at once; without a trading password it
@@ -266,11 +269,11 @@ SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Pu
 {
     return loggedInPage(QStringLiteral("支付"),
                         [path, flow, purchase, summary](const SandboxRequest &request, SandboxState &state, SandboxAccount &a) {
-        const SandboxRequest r = withFixedOrder(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseOrder);
+        const SandboxRequest r = withFixedTerms(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseTerms);
         const std::optional<double> money = canonicalAmount(param(r, "money"));
         if (!money || param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
-        const SandboxRequest form = withoutKeys(r, kPurchaseOrder);
+        const SandboxRequest form = withoutKeys(r, kPurchaseTerms);
         const std::optional<QString> password = payPasswordOf(r);
         if (!password) {
             const bool sentEmpty = param(r, "viaPage") == QLatin1String("1");

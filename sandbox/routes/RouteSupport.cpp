@@ -114,11 +114,11 @@ SandboxReply outcomePage(const QString &title, const SandboxReply &envelope)
     return outcomePage(title, o.value("resCode").toInteger(), o.value("resMsg").toString());
 }
 
-SandboxRequest withFixedOrder(const SandboxRequest &request, SandboxState &state, const QString &purpose,
+SandboxRequest withFixedTerms(const SandboxRequest &request, SandboxState &state, const QString &purpose,
                               const QStringList &keys)
 {
     SandboxRequest fixed = request;
-    fixed.params = state.fixPageOrder(param(request, "session_id"), purpose, keys, request.params);
+    fixed.params = state.fixPageTerms(param(request, "session_id"), purpose, keys, request.params);
     return fixed;
 }
 

@@ -204,14 +204,14 @@ QString pageForm(const SandboxRequest &request, const QString &path, const QList
 QString selectOptions(const QList<QPair<QString, QString>> &valuesAndNames, const QString &selected);
 
 // --- Money pages -----------------------------------------------------------------
-// A money page moves what the app's request fixed (amount, card, product,
-// claim) and shows it as text: its form carries none of it, and what a
-// request on the page's session carries of it is replaced by what the first
-// one fixed (SandboxState::fixPageOrder).
+// A money page moves on the terms the app's request fixed (amount, card,
+// product, claim) and shows them as text: its form carries none of them,
+// and what a request on the page's session carries of them is replaced by
+// what the first one fixed (SandboxState::fixPageTerms).
 
-// The request with `keys` as the first request on its one-time session
-// (`session_id`, of `purpose`) carried them.
-SandboxRequest withFixedOrder(const SandboxRequest &request, SandboxState &state, const QString &purpose,
+// The request with the terms `keys` as the first request on its one-time
+// session (`session_id`, of `purpose`) carried them.
+SandboxRequest withFixedTerms(const SandboxRequest &request, SandboxState &state, const QString &purpose,
                               const QStringList &keys);
 // The request without `keys`: what a page's form writes back as hidden fields.
 SandboxRequest withoutKeys(SandboxRequest request, const QStringList &keys);

@@ -275,12 +275,13 @@ void AppDelegate::showFingerVerifyView()
 
 void AppDelegate::refreshUserToken()
 {
+    // The lock screen unlocks once, whether by fingerprint or by pattern.
+    if (m_gestureVC) {
+        m_gestureVC->refreshUserToken();
+        return;
+    }
     Hud::showSpinner(QStringLiteral("请稍后"));
-    QPointer<SetpasswordViewController> gesture = m_gestureVC;
-    refreshTokens(this, [gesture] {
-        if (gesture)
-            gesture->dismiss(true);
-    });
+    refreshTokens(this, {});
 }
 
 void AppDelegate::refreshTokens(QObject *context, std::function<void()> finished)

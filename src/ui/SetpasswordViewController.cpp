@@ -119,6 +119,10 @@ void SetpasswordViewController::back()
 
 void SetpasswordViewController::handleResult(int code)
 {
+    // An unlocked screen is only closing: a pattern drawn meanwhile neither
+    // renews the tokens again nor counts as a wrong attempt.
+    if (m_unlocked)
+        return;
     switch (code) {
     case 0:
         if (m_gestureType == Verify)
@@ -145,18 +149,17 @@ void SetpasswordViewController::handleResult(int code)
 
 void SetpasswordViewController::refreshUserToken()
 {
-    if (m_refreshing)
+    if (m_unlocked)
         return;
-    m_refreshing = true;
+    m_unlocked = true;
     Hud::showSpinner(QStringLiteral("请稍后"));
     QPointer<SetpasswordViewController> self(this);
     // Success or not, the pattern was right: the screen closes either way and
     // a failed refresh leaves the old tokens (the error shows its own message).
+    // It stays unlocked: one unlock, one refresh.
     auto finished = [self] {
-        if (!self)
-            return;
-        self->m_refreshing = false;
-        self->dismiss(true);
+        if (self)
+            self->dismiss(true);
     };
     if (const TokenRefresh refresh = refreshHook()) {
         refresh(this, finished);

@@ -26,7 +26,8 @@ public:
 
     // Closes the screen (animated).
     void back();
-    // Renews the login tokens after an unlock, then closes the screen.
+    // Renews the login tokens after an unlock, then closes the screen; once
+    // per screen, whatever unlocks it (a pattern or the fingerprint).
     void refreshUserToken();
     // What the screen does with one of the grid's result codes.
     void handleResult(int code);
@@ -49,5 +50,5 @@ private:
     qint64 m_gestureType = 0;
     AliPayViews *m_grid = nullptr;
     Button *m_backButton = nullptr;
-    bool m_refreshing = false;
+    bool m_unlocked = false; // verified: the tokens are renewed once and the screen closes
 };

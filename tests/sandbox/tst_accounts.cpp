@@ -1338,12 +1338,11 @@ private Q_SLOTS:
     // so 989.15 paid, 1,010.85 left. Ten periods to come (01-31 … 10-31) of
     // 95.83 on the whole offer: 958.30, less the 41.53 accrued, earns
     // 916.77; 1,000 of it 91.68, and the 4.15 accrued with the price: 95.83
-    // of interest (9.58 a month, the last 9.61), 1,095.83 to collect. The
-    // seller receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19,
-    // 20,386.06 → 21,372.25; its loan keeps 29,000: 277.92 a month (29,000
-    // × 11.5 % × 30 ÷ 360 = 277.917) instead of 287.50, 9.58 less ten times
-    // (95.80) while the buyer holds 95.83, so its last period gives up the 3
-    // cents (277.89): 31,779.17 instead of 32,875.00, to collect 60,370.80 →
+    // of interest, cut out of the seller's ten periods of 287.50 in
+    // proportion (9.58 or 9.59 a month), 1,095.83 to collect. The seller
+    // receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19, 20,386.06
+    // → 21,372.25; its loan keeps 29,000 and the rest of each period (277.92
+    // or 277.91): 31,779.17 instead of 32,875.00, to collect 60,370.80 →
     // 59,274.97, exactly the buyer's 1,095.83 less. Transferable stays
     // 20,000: 29,000 to come less the 9,000 still on sale. The offer stays
     // on sale, no longer to be withdrawn.
@@ -1436,14 +1435,15 @@ private Q_SLOTS:
     // periods of 287.50 received, ten to come) at 1.5 % off, and an hour
     // after the seed another investor buys 300.00 of it: 295.50 + 41.53 ×
     // 300 ÷ 10,000 (1.2459) = 296.75 paid. The share earns 300 × 916.77 ÷
-    // 10,000 = 27.50, with the 1.25 accrued 28.75 of interest: nine periods
-    // of 2.88 (300 × 11.5 % × 30 ÷ 360 = 2.875) and the last 2.83 with the
-    // 300, rows 25.92 + 302.83 = 328.75 = 300.00 + 0.00 + 28.75. The seller's
-    // record holds 29,700: ten periods of 284.63 (29,700 × 11.5 % × 30 ÷ 360
-    // = 284.625), 28.70 less than the 2,875.00 of 30,000 while the buyer
-    // holds 28.75, so its last gives up 5 cents (284.58): 2,846.25 to come
-    // and 575.00 received, 3,421.25 of profit; rows 575.00 + 2,561.67 +
-    // 29,984.58 = 33,121.25 = 29,700.00 + 3,421.25. The seller is paid
+    // 10,000 = 27.50, with the 1.25 accrued 28.75 of interest, cut out of
+    // the seller's ten periods of 287.50 in proportion: 2.875 a period, the
+    // running total rounded, so 2.88 and 2.87 in turn and the last 302.87
+    // with the 300, rows 25.88 + 302.87 = 328.75 = 300.00 + 0.00 + 28.75.
+    // The seller's record holds 29,700 and keeps the rest of each period,
+    // 284.62 and 284.63 in turn: 2,846.25 to come and 575.00 received,
+    // 3,421.25 of profit; rows 575.00 + 2,561.62 + 29,984.63 = 33,121.25 =
+    // 29,700.00 + 3,421.25; every period pays the two 287.50 as before the
+    // sale. The seller is paid
     // 296.75 less 0.3 % of 295.50 (0.89): 295.86, 20,386.06 → 20,681.92, and
     // has 60,370.80 - 32,875.00 + 32,546.25 = 60,042.05 to collect; the
     // buyer 2,000.00 - 296.75 = 1,703.25, and 328.75 to collect.
@@ -1474,8 +1474,8 @@ private Q_SLOTS:
         QCOMPARE(cents(seller.value("totalProfit")), qint64(342125));
         QList<qint64> sellerRows{28750, 28750};
         for (int k = 0; k < 9; ++k)
-            sellerRows << 28463;
-        sellerRows << 2998458;
+            sellerRows << (k % 2 ? 28463 : 28462);
+        sellerRows << 2998463;
         QCOMPARE(amounts(seller.value("collections").toArray()), sellerRows);
         QCOMPARE(std::accumulate(sellerRows.begin(), sellerRows.end(), qint64(0)), qint64(3312125));
         for (const QJsonValue v : wholeList("/app/account/investRecordList.html")) {
@@ -1491,8 +1491,8 @@ private Q_SLOTS:
         QCOMPARE(cents(buyer.value("toCollectMoney")), qint64(2875));
         QList<qint64> buyerRows;
         for (int k = 0; k < 9; ++k)
-            buyerRows << 288;
-        buyerRows << 30283;
+            buyerRows << (k % 2 ? 287 : 288);
+        buyerRows << 30287;
         QCOMPARE(amounts(buyer.value("logList").toArray()), buyerRows);
         QCOMPARE(std::accumulate(buyerRows.begin(), buyerRows.end(), qint64(0)), qint64(32875));
 
@@ -1504,6 +1504,97 @@ private Q_SLOTS:
         QCOMPARE(cents(buyerBasic.value("toCollectMoney")), qint64(32875));
         checkAgreement();
         checkRecordsAgreeWithTheirRows(other);
+    }
+
+    // Each period the loan pays, over everyone holding a part of it: "due
+    // capital interest" by due date, from both investors' payback plans.
+    QMap<qint64, QPair<qint64, qint64>> periodsOfLoan(const QString &uuid, const SandboxTokens &other)
+    {
+        QMap<qint64, QPair<qint64, qint64>> periods;
+        for (const SandboxTokens &tokens : {m_tokens, other}) {
+            for (int status : {0, 1}) {
+                for (const QJsonValue v : wholeListAs(tokens, "/app/account/investRepayPlan.html", {{"status", status}})) {
+                    const QJsonObject row = v.toObject();
+                    if (row.value("uuid").toString() != uuid)
+                        continue;
+                    auto &[capital, interest] = periods[row.value("repaymentTime").toInteger()];
+                    capital += cents(row.value("capital"));
+                    interest += cents(row.value("interest"));
+                }
+            }
+        }
+        return periods;
+    }
+
+    // Parts of a loan holding sold to another investor, in any number of
+    // purchases: every period the loan pays, principal and interest, adds
+    // up over all its holders to what it paid the holding before, to the
+    // cent, and each record still sums to its rows. 88002 is 20,000 of
+    // 鑫享计划QV2405010 (11 %, monthly interest, the principal at the end); a
+    // new one is 10,000 of 月月盈QV2405003 (10.2 %, equal instalments) bid
+    // with a 1 % rate-up coupon and 1,000 of experience money.
+    void everyPeriodPaysItsHoldersAsBefore_data()
+    {
+        QTest::addColumn<QString>("holding");    // "new": the instalment loan
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("rate");       // the discount, percent
+        QTest::addColumn<QStringList>("bought"); // one purchase each
+        QTest::newRow("300 then 333 of 1,000 at 0.2 %") << "88002" << "1000.00" << "0.2" << QStringList{"300.00", "333.00"};
+        QStringList tens;
+        for (int i = 0; i < 10; ++i)
+            tens << QStringLiteral("100.00");
+        QTest::newRow("ten of 100, the whole offer") << "88002" << "1000.00" << "1.0" << tens;
+        QTest::newRow("odd amounts") << "88002" << "1234.56" << "1.5" << QStringList{"100.01", "333.33", "801.22"};
+        QTest::newRow("the whole holding") << "88002" << "20000.00" << "0.0" << QStringList{"20000.00"};
+        QTest::newRow("instalments with coupons") << "new" << "2000.00" << "0.5" << QStringList{"700.00", "1299.99"};
+    }
+
+    void everyPeriodPaysItsHoldersAsBefore()
+    {
+        QFETCH(QString, holding);
+        QFETCH(QString, listed);
+        QFETCH(QString, rate);
+        QFETCH(QStringList, bought);
+        const SandboxTokens other = otherInvestor();
+        QString uuid;
+        {
+            auto guard = state().lock();
+            sandboxRecharge(state().account(other.userId), 3000000, m_now, QStringLiteral("快捷充值"), SandboxCard{},
+                            QStringLiteral("R202406010002"));
+            if (holding == QLatin1String("new")) {
+                const QJsonObject product = state().market.products.at(2).toObject();
+                holding = sandboxBid(demo(), product, 1000000, 0, m_now, 100000, 1.0);
+                sandboxStartLoan(demo(), holding, product, m_now);
+            }
+            uuid = sandboxHolding(demo(), holding, false)->uuid;
+        }
+        m_now += kHour;
+        const QMap<qint64, QPair<qint64, qint64>> before = periodsOfLoan(uuid, other);
+        QVERIFY(!before.isEmpty());
+
+        QCOMPARE(listClaim(holding, listed, rate).value("resCode").toInt(), 1);
+        const QString offer = data("/app/bond/sellingBondList.html", {{"page", 1}}).value("list").toArray().first()
+                                  .toObject().value("id").toString();
+        for (const QString &money : std::as_const(bought)) {
+            m_now += kHour;
+            const QJsonObject terms = callAs(other, "/app/bond/toBond.html", {{"id", offer}}).value("resData").toObject();
+            const QJsonObject paid = callAs(other, "/app/bond/doBond.html",
+                                            {{"id", offer}, {"money", money}, {"session_id", terms.value("sessionId").toString()},
+                                             {"paypwd", base64(QStringLiteral("135790"))}});
+            QVERIFY2(paid.value("resCode").toInt() == 1, qPrintable(money + QLatin1Char(' ') + paid.value("resMsg").toString()));
+        }
+
+        const QMap<qint64, QPair<qint64, qint64>> after = periodsOfLoan(uuid, other);
+        QCOMPARE(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            const QByteArray due = local(it.key()).toUtf8();
+            QVERIFY2(after.value(it.key()).first == it->first, due.constData());
+            QVERIFY2(after.value(it.key()).second == it->second, due.constData());
+        }
+        checkRecordsAgreeWithTheirRows(m_tokens);
+        checkRecordsAgreeWithTheirRows(other);
+        if (holding == QLatin1String("88002"))
+            checkAgreement();
     }
 
     // Every picture and agreement address the investor's answers carry is

@@ -138,11 +138,44 @@ class TestPages : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
     std::unique_ptr<SandboxFixture> m_sandbox;
+    SandboxTokens m_tokens; // the investor's, as the app holds them
 
     SandboxState &state() { return m_sandbox->server().state(); }
     SandboxAccount &demo()
     {
         return state().accounts[state().demoUserId];
+    }
+
+    // A JSON call of the app's, with the tokens it holds.
+    QJsonObject call(const QString &path, const QVariantMap &parameters)
+    {
+        return QJsonDocument::fromJson(post(NvAppService::sharedInstance().urlForWebView(path, parameters)).html.toUtf8())
+            .object();
+    }
+
+    // A page's form sent back as a browser sends it: each of `values` in
+    // its field (added when the form has none), the rest as the page wrote it.
+    Answer sendForm(const QString &html, const QVariantMap &values)
+    {
+        PageForm form = formOf(html);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            bool found = false;
+            for (auto &field : form.fields) {
+                if (field.first == it.key()) {
+                    field.second = it.value().toString();
+                    found = true;
+                }
+            }
+            if (!found)
+                form.fields.append({it.key(), it.value().toString()});
+        }
+        QUrlQuery query;
+        for (const auto &[key, value] : std::as_const(form.fields))
+            query.addQueryItem(key, value);
+        QUrl action(m_sandbox->baseUrl() + form.action.mid(1));
+        action.setQuery(query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B")), QUrl::StrictMode);
+        return form.method == QLatin1String("post") ? post(action.toString(QUrl::FullyEncoded))
+                                                    : fetch(action.toString(QUrl::FullyEncoded));
     }
 
     // The table's "*" values as the flow that opens the page has them: a
@@ -183,14 +216,13 @@ private Q_SLOTS:
         NvAppUserProfile::resetSharedInstance();
         NvAppService::sharedInstance().resetForTests();
         NvAppService::sharedInstance().configureFromSettings();
-        SandboxTokens tokens;
         {
             auto guard = state().lock();
-            tokens = state().issueTokens(state().demoUserId);
+            m_tokens = state().issueTokens(state().demoUserId);
         }
         NvAppUserProfile &profile = NvAppUserProfile::sharedInstance();
-        profile.setUserId(tokens.userId);
-        profile.setOauthToken(tokens.oauthToken);
+        profile.setUserId(m_tokens.userId);
+        profile.setOauthToken(m_tokens.oauthToken);
     }
 
     void cleanup()
@@ -813,6 +845,128 @@ private Q_SLOTS:
                                                                  : fetch(action.toString(QUrl::FullyEncoded));
         QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
         QCOMPARE(figure() - before, movedCents);
+    }
+
+    // A money page opened before the app renews its tokens (as unlocking
+    // does) is finished by the investor who opened it: the token it was
+    // opened with, replaced since, still carries the page's own requests
+    // until that token's own expiry, and nothing else. A token never issued,
+    // one past its expiry, or a replaced one on a page it did not open
+    // moves nothing.
+    void moneyPageOutlivesATokenRefresh_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("prepare");      // the call that answers the page's session
+        QTest::addColumn<QVariantMap>("opened");   // the page's request, its session added
+        QTest::addColumn<QVariantMap>("wrong");    // typed before the refresh: refused, the page stays
+        QTest::addColumn<QVariantMap>("right");    // typed after it ("*": the pay password)
+        QTest::addColumn<QString>("token");        // the token the page sends after the refresh
+        QTest::addColumn<qint64>("movedCents");    // the balance's change (a claim: what is left of it)
+        const QString card = QStringLiteral("6222021234567890123");
+        const QVariantMap recharge{{"money", "1000.00"}, {"cardId", card}, {"smsSeq", "4321"}, {"ifweb", "1"}};
+        const QVariantMap code{{"SmsCode", "246810"}};
+        const QVariantMap wrongCode{{"SmsCode", "975310"}};
+        const QVariantMap tradePassword{{"tradepwd", "*"}};
+        const QVariantMap wrongTradePassword{{"tradepwd", "wrong2468"}};
+        const QString toRecharge = QStringLiteral("/app/account/toRecharge.html");
+        QTest::newRow("recharge") << "/app/account/doRecharge.html" << toRecharge << recharge << wrongCode << code
+                                  << "opened with" << qint64(100000);
+        QTest::newRow("recharge, a token never issued") << "/app/account/doRecharge.html" << toRecharge << recharge
+                                                        << wrongCode << code << "never issued" << qint64(0);
+        QTest::newRow("recharge, the token expired") << "/app/account/doRecharge.html" << toRecharge << recharge
+                                                     << wrongCode << code << "expired" << qint64(0);
+        QTest::newRow("recharge, another replaced token") << "/app/account/doRecharge.html" << toRecharge << recharge
+                                                          << wrongCode << code << "another replaced" << qint64(0);
+        QTest::newRow("withdrawal") << "/app/account/doCash.html" << "/app/account/toCash.html"
+                                    << QVariantMap{{"money", "100.00"}, {"bank_no", card}, {"bank", "中国工商银行"},
+                                                   {"routFlag", "N"}, {"ifweb", "1"}}
+                                    << QVariantMap{{"password", "wrong2468"}} << QVariantMap{{"password", "*"}}
+                                    << "opened with" << qint64(-10000);
+        QTest::newRow("product purchase") << "/app/invest/doInvest.html" << "/app/invest/toInvest.html"
+                                          << QVariantMap{{"money", "1000.00"}, {"uuid", "*"}, {"red_ids", ""},
+                                                         {"up_rate_id", ""}, {"experience_ids", ""}, {"ifweb", "1"}}
+                                          << wrongTradePassword << tradePassword << "opened with" << qint64(-100000);
+        QTest::newRow("claim purchase") << "/app/bond/doBond.html" << "/app/bond/toBond.html"
+                                        << QVariantMap{{"money", "100.00"}, {"id", "*"}, {"ifweb", "1"}}
+                                        << wrongTradePassword << tradePassword << "opened with" << qint64(-10000);
+    }
+
+    void moneyPageOutlivesATokenRefresh()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, prepare);
+        QFETCH(QVariantMap, opened);
+        QFETCH(QVariantMap, wrong);
+        QFETCH(QVariantMap, right);
+        QFETCH(QString, token);
+        QFETCH(qint64, movedCents);
+        const QString user = state().demoUserId;
+        const bool claim = path.contains(QLatin1String("/bond/"));
+        QString payPassword;
+        SandboxTokens another;
+        {
+            auto guard = state().lock();
+            demo().realName = QStringLiteral("王小明");
+            payPassword = demo().payPassword;
+            state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
+            state().smsCodes.insert(user + QStringLiteral("/rechargeSeq"), QStringLiteral("4321"));
+            another = state().issueTokens(user);
+            QVERIFY(state().refreshTokens(another.refreshToken));
+        }
+        for (auto it = right.begin(); it != right.end(); ++it) {
+            if (it.value() == QLatin1String("*"))
+                it.value() = payPassword;
+        }
+        const auto figure = [this, claim] {
+            auto guard = state().lock();
+            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : demo().useMoney;
+            return qRound64(yuan * 100);
+        };
+        const qint64 before = figure();
+
+        // The app prepares the page and opens it; a wrong code or password keeps it open.
+        QVariantMap prepared = withLiveValues(path, opened.contains(QStringLiteral("uuid")) ? QVariantMap{{"uuid", "*"}}
+                                                    : claim ? QVariantMap{{"id", "*"}} : QVariantMap{});
+        const QJsonObject terms = call(prepare, prepared);
+        QCOMPARE(terms.value("resCode").toInt(), 1);
+        opened = withLiveValues(path, opened);
+        opened.insert(QStringLiteral("session_id"), terms.value("resData").toObject().value("sessionId").toString());
+        const Answer page = fetch(NvAppService::sharedInstance().urlForWebView(path, opened));
+        QVERIFY2(page.html.contains(QStringLiteral("<form")), qPrintable(page.html));
+        const Answer refused = sendForm(page.html, wrong);
+        QVERIFY2(refused.html.contains(QStringLiteral("<p id=\"error\">")), qPrintable(refused.html));
+        QVERIFY2(refused.html.contains(QStringLiteral("<form")), qPrintable(refused.html));
+
+        // The app renews its tokens, as unlocking does.
+        const QJsonObject renewed = call(QStringLiteral("/app/user/refreshToken.html"), {{"refresh_token", m_tokens.refreshToken}});
+        QCOMPARE(renewed.value("resCode").toInt(), 1);
+        const QString fresh = renewed.value("resData").toObject().value("oauthToken").toString();
+        QVERIFY(!fresh.isEmpty() && fresh != m_tokens.oauthToken);
+        NvAppUserProfile::sharedInstance().setOauthToken(fresh);
+
+        QVariantMap typed = right;
+        if (token == QLatin1String("never issued"))
+            typed.insert(QStringLiteral("oauthToken"), SandboxState::randomHex(16));
+        else if (token == QLatin1String("another replaced"))
+            typed.insert(QStringLiteral("oauthToken"), another.oauthToken);
+        else if (token == QLatin1String("expired"))
+            state().setClock([expiry = m_tokens.issuedAt + m_tokens.expiresIn * 1000] { return expiry; });
+        const Answer done = sendForm(refused.html, typed);
+        QCOMPARE(figure() - before, movedCents);
+        if (movedCents == 0) {
+            QCOMPARE(done.status, 401);
+            QVERIFY2(done.html.contains(QStringLiteral("登录已失效")), qPrintable(done.html));
+            return;
+        }
+        QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
+        // Sent again: the same outcome, nothing more moves.
+        QCOMPARE(sendForm(refused.html, typed).html, done.html);
+        QCOMPARE(figure() - before, movedCents);
+        // The replaced token carries nothing but its pages: no call, no page it did not open.
+        NvAppUserProfile::sharedInstance().setOauthToken(m_tokens.oauthToken);
+        QCOMPARE(call(QStringLiteral("/app/account/basic.html"), {}).value("resCode").toInt(), 259);
+        opened.insert(QStringLiteral("session_id"), QStringLiteral("*"));
+        QCOMPARE(fetch(NvAppService::sharedInstance().urlForWebView(path, withLiveValues(path, opened))).status, 401);
     }
 
     // The amount is the app's: one the recharge page cannot take ends the

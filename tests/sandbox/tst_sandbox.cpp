@@ -188,6 +188,8 @@ private Q_SLOTS:
         QTest::newRow("unknown token") << "0123456789abcdef0123456789abcdef" << "10086" << false;
         QTest::newRow("token of another user id") << "valid" << "10010" << false;
         QTest::newRow("revoked token") << "revoked" << "10086" << false;
+        // A refresh replaced it: only the money pages opened with it go on.
+        QTest::newRow("replaced token") << "replaced" << "10086" << false;
     }
 
     void tokenIsChecked()
@@ -204,10 +206,12 @@ private Q_SLOTS:
         SandboxState &state = server().state();
         QCOMPARE(state.findUser(QStringLiteral("13800138000"))->userId, QStringLiteral("10086"));
         const SandboxTokens tokens = state.issueTokens(state.demoUserId);
-        if (token == QLatin1String("valid") || token == QLatin1String("revoked"))
+        if (token == QLatin1String("valid") || token == QLatin1String("revoked") || token == QLatin1String("replaced"))
             token = tokens.oauthToken;
         if (QTest::currentDataTag() == QByteArray("revoked token"))
             state.revokeTokens(state.demoUserId);
+        if (QTest::currentDataTag() == QByteArray("replaced token"))
+            QVERIFY(state.refreshTokens(tokens.refreshToken));
 
         QVariantMap params{{QStringLiteral("userId"), userId}};
         if (!token.isEmpty())
@@ -413,6 +417,36 @@ private Q_SLOTS:
         QVERIFY(state.consumeSessionId(invest, QStringLiteral("invest")));
         QVERIFY(!state.consumeSessionId(invest, QStringLiteral("invest")));
         QVERIFY(!state.consumeSessionId(QString()));
+    }
+
+    // Every money page opened fixes its terms; those of the latest pages are
+    // kept, and an older page left open has expired with its session.
+    void pageTermsAreBounded()
+    {
+        SandboxState &state = server().state();
+        const QString purpose = QStringLiteral("recharge/10086");
+        const QStringList keys{QStringLiteral("money")};
+        auto open = [&](const QString &money) {
+            const QString id = state.issueSessionId(purpose);
+            state.fixPageTerms(id, purpose, keys, {{QStringLiteral("money"), money}});
+            return id;
+        };
+        const QString oldest = open(QStringLiteral("1.00"));
+        for (qsizetype i = 1; i < SandboxState::kRememberedPages; ++i)
+            open(QStringLiteral("2.00"));
+        QCOMPARE(state.pagesWithTerms(), SandboxState::kRememberedPages);
+        QVERIFY(state.sessionIdUsable(oldest, purpose));
+        const QString newest = open(QStringLiteral("3.00"));
+        for (int i = 0; i < 10; ++i)
+            open(QStringLiteral("4.00"));
+        QCOMPARE(state.pagesWithTerms(), SandboxState::kRememberedPages);
+        QVERIFY(!state.sessionIdUsable(oldest, purpose));
+        QCOMPARE(state.fixPageTerms(oldest, purpose, keys, {{QStringLiteral("money"), QStringLiteral("9.00")}})
+                     .value(QStringLiteral("money")),
+                 QStringLiteral("9.00")); // nothing fixed: the page is refused as expired
+        QCOMPARE(state.fixPageTerms(newest, purpose, keys, {{QStringLiteral("money"), QStringLiteral("9.00")}})
+                     .value(QStringLiteral("money")),
+                 QStringLiteral("3.00"));
     }
 
     void pagesSliceTheList_data()

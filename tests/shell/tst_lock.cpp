@@ -16,6 +16,7 @@
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "ui/AliPayViews.h"
 #include "ui/NormalAlertView.h"
 #include "ui/SetpasswordViewController.h"
 
@@ -111,6 +112,7 @@ private Q_SLOTS:
         Biometrics::resetForTests();
         NvAppService::sharedInstance().resetForTests();
         NvAppService::sharedInstance().configureFromSettings();
+        m_sandbox->server().releaseHeld();
         m_sandbox->server().clearRequests();
         m_sandbox->server().clearOverrides();
         AppPwdManageService::installAsGestureStore();
@@ -346,6 +348,35 @@ private Q_SLOTS:
         const QList<SandboxRequest> sent = m_sandbox->server().requestsTo(QStringLiteral("/app/user/refreshToken.html"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().params.value("refresh_token"), QStringLiteral("refresh-42"));
+    }
+
+    // The fingerprint unlocks while a pattern is being drawn: one unlock, one
+    // refresh (a second would retire the tokens the first just brought).
+    void fingerprintAndPatternRefreshOnce()
+    {
+        const QString path = QStringLiteral("/app/user/refreshToken.html");
+        m_sandbox->server().setOverride(
+            path, SandboxServer::ok(QJsonObject{{"oauthToken", "oauth-new"}, {"refreshToken", "refresh-new"},
+                                                {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
+                                                {"bindingId", ""}, {"tokenType", "bearer"}}));
+        m_sandbox->server().holdAnswers(path);
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(true);
+        Biometrics::setTestAnswer(true);
+        logOn();
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        AppPwdManageService::saveInputPassword(QStringLiteral("0124"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        m_delegate->gestureVC()->gridView()->setPswMethod(QStringLiteral("0124"));
+        Clock::advance(0.8);
+        // Each refresh puts up its spinner as it sends.
+        const QList<Hud::State> shown = Hud::history();
+        QCOMPARE(shown.count(Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}), 1);
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
+        QCOMPARE(m_sandbox->server().requestsTo(path).size(), 1);
     }
 
     // Nothing can be sent without a refresh token: the lock ends instead of waiting.

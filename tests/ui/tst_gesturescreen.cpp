@@ -198,6 +198,40 @@ private Q_SLOTS:
         QCOMPARE(logoutPosts(), 0);
     }
 
+    // One unlock renews the tokens once: a pattern drawn again while the
+    // answer is on its way or the screen is closing unlocks nothing more
+    // (a second refresh would retire the tokens a money page was opened with).
+    void unlockRefreshesOnce_data()
+    {
+        QTest::addColumn<bool>("answerFirst"); // the first refresh answered before the second pattern
+        QTest::newRow("drawn while the refresh runs") << false;
+        QTest::newRow("drawn while the screen closes") << true;
+    }
+    void unlockRefreshesOnce()
+    {
+        QFETCH(bool, answerFirst);
+        Animation::setInstant(false);
+        NvAppUserProfile::sharedInstance().setRefresh_token(QStringLiteral("refresh"));
+        m_store.saved = m_store.first = P;
+        QPointer<SetpasswordViewController> vc = present(SetpasswordViewController::Verify);
+        QPointer<AliPayViews> grid = vc->gridView();
+        grid->setPswMethod(P);
+        Clock::advance(0.8);
+        QCOMPARE(m_refreshCalls, 1);
+        if (answerFirst)
+            m_pendingRefresh();
+        if (grid)
+            grid->setPswMethod(P);
+        if (!answerFirst)
+            m_pendingRefresh();
+        Clock::advance(0.8);
+        settle();
+        Clock::advance(1);
+        settle();
+        QCOMPARE(m_refreshCalls, 1);
+        QVERIFY(!m_root->presentedViewController());
+    }
+
     void unlockWithoutRefreshTokenStillCloses()
     {
         // The real facade: without a refresh token it sends nothing and
