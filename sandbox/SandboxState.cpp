@@ -142,6 +142,11 @@ QString SandboxState::issueSessionId(const QString &purpose, const QString &open
     auto guard = lock();
     const QString id = randomHex(16);
     m_sessionIds.insert(id, OpenSession{purpose, openedWith});
+    // Every open id is in the queue, so both stay within the bound however
+    // many sessions are asked for and left.
+    m_issuedOldestFirst.enqueue(id);
+    while (m_issuedOldestFirst.size() > kRememberedSessions)
+        m_sessionIds.remove(m_issuedOldestFirst.dequeue());
     return id;
 }
 
@@ -219,6 +224,12 @@ void SandboxState::settleSessionOutcomes(const QByteArray &submission, const QSt
     // A repeat comes within moments of its first: the oldest outcomes can go.
     while (m_usedOrder.size() > kRememberedOutcomes)
         m_sessionOutcomes.remove(m_usedOrder.dequeue());
+}
+
+qsizetype SandboxState::openSessions() const
+{
+    auto guard = lock();
+    return m_sessionIds.size();
 }
 
 qsizetype SandboxState::pagesWithTerms() const

@@ -92,6 +92,8 @@ public:
     // (say "invest") keeps an id from one flow out of another.
     // `openedWith`: the OAuth token of the request it is issued to, for a
     // money page's session (see pageOwner); empty for any other.
+    // The latest kRememberedSessions ids issued stay open until used: an
+    // older one nobody used has expired.
     QString issueSessionId(const QString &purpose = {}, const QString &openedWith = {});
     // True once for an id issued with the same purpose; false ever after.
     bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
@@ -138,8 +140,11 @@ public:
     static constexpr qsizetype kRememberedOutcomes = 1000;
     static constexpr qsizetype kRememberedPages = 1000;
     static constexpr qsizetype kRememberedReplacedTokens = 1000;
+    static constexpr qsizetype kRememberedSessions = 10000;
     // How many money pages have their terms kept now.
     qsizetype pagesWithTerms() const;
+    // How many issued ids are open now.
+    qsizetype openSessions() const;
 
 private:
     mutable std::recursive_mutex m_mutex;
@@ -155,6 +160,7 @@ private:
         QString openedWith; // the OAuth token it was issued to, for a money page
     };
     QMap<QString, OpenSession> m_sessionIds; // id -> what it is for
+    QQueue<QString> m_issuedOldestFirst;     // ids as issued, to bound the above
     struct SessionOutcome {
         QByteArray submission;
         QString userId;

@@ -449,6 +449,26 @@ private Q_SLOTS:
                  QStringLiteral("3.00"));
     }
 
+    // Sessions asked for and never used expire, oldest first.
+    void openSessionsAreBounded()
+    {
+        SandboxState &state = server().state();
+        const QString purpose = QStringLiteral("recharge/10086");
+        const qsizetype before = state.openSessions();
+        const QString oldest = state.issueSessionId(purpose);
+        for (qsizetype i = 1; i < SandboxState::kRememberedSessions; ++i)
+            state.issueSessionId(purpose);
+        QVERIFY(state.sessionIdUsable(oldest, purpose));
+        const QString newest = state.issueSessionId(purpose);
+        for (int i = 0; i < 10; ++i)
+            state.issueSessionId(purpose);
+        QVERIFY(state.openSessions() <= SandboxState::kRememberedSessions);
+        QVERIFY(state.openSessions() >= SandboxState::kRememberedSessions - before);
+        QVERIFY(!state.sessionIdUsable(oldest, purpose));
+        QVERIFY(!state.consumeSessionId(oldest, purpose));
+        QVERIFY(state.consumeSessionId(newest, purpose));
+    }
+
     void pagesSliceTheList_data()
     {
         QTest::addColumn<int>("pageNumber");
