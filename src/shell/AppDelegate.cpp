@@ -220,6 +220,10 @@ void AppDelegate::showGestureView()
     gesture->setGestureType(SetpasswordViewController::Verify);
     m_gestureVC = gesture;
     presenter->present(gesture, false);
+    // Above every pop-up too: what was open is cancelled, and nothing beneath
+    // takes a tap or a key until the lock has gone.
+    if (gesture->presentingViewController())
+        window()->setLockView(gesture->view());
 }
 
 void AppDelegate::showFingerVerifyView()

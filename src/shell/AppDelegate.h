@@ -61,7 +61,8 @@ public:
 
     // The lock check (also run at launch).
     void showLockView();
-    // The gesture screen in verify mode, over whatever is on top.
+    // The gesture screen in verify mode, over whatever is on top: the
+    // window's lock screen (Window::setLockView()), above every pop-up.
     void showGestureView();
     // The fingerprint prompt over the gesture screen, when the device can
     // check fingerprints and the user enabled it.
