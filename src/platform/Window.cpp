@@ -61,7 +61,7 @@ public:
             m_window->raiseLayers();
     }
 
-    // Closes every child on show; a child that ignores the close stays.
+    // Closes each child that shows; one that ignores the close stays.
     void closeChildren()
     {
         QList<QPointer<QWidget>> open;

@@ -24,7 +24,8 @@ struct ShortcutItem;
 // The lock: going to the background while logged on stores the time in the
 // profile ("timegoBack"); at launch and on every return the lock check asks
 // for the gesture pattern (and the fingerprint, when enabled) after at least
-// 5 whole seconds away, or when the clock went backwards.
+// 5 whole seconds away, or when the clock went backwards. From that decision
+// until the lock screen shows, the window takes no tap.
 class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT

@@ -447,6 +447,32 @@ private Q_SLOTS:
         QVERIFY(ScreenTest::waitUntil([this] { return !m_sandbox->server().requestsTo(kActionPath).isEmpty(); }));
     }
 
+    // Between the return and the lock screen (its short delay) the card
+    // takes no tap either.
+    void noTapBeforeTheLockShows()
+    {
+        Window *window = Window::instance();
+        const Opened opened = open(QStringLiteral("pay card"));
+        Clock::advance(1);
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        m_delegate->didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        m_delegate->willEnterForeground();
+        Clock::advance(AppDelegate::kLockDelay / 2);
+        QCOMPARE(lockScreens(), 0);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow(opened.control));
+        ScreenTest::flushEvents();
+        QCOMPARE(sent(), 0);
+        Clock::advance(AppDelegate::kLockDelay);
+        QCOMPARE(lockScreens(), 1);
+        QVERIFY(!opened.popup->isVisible());
+        CHECKED(unlock());
+        QCOMPARE(sent(), 0);
+        // The window takes taps again.
+        ScreenTest::clickInWindow(m_screenButton);
+        QCOMPARE(m_page.acted, 1);
+    }
+
     // The lock's own fingerprint prompt is the platform's: above the lock,
     // and it unlocks.
     void lockFingerprintPromptIsAboveTheLock()
