@@ -4,6 +4,7 @@
 #include "Label.h"
 #include "Window.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,7 +107,10 @@ void AlertController::present()
     presentedAlerts().removeAll(nullptr);
     presentedAlerts().append(this);
     build();
-    Window::instance()->addOverlay(this);
+    if (m_systemPrompt)
+        Window::instance()->addSystemOverlay(this);
+    else
+        Window::instance()->addOverlay(this);
 }
 
 void AlertController::dismiss() { close(-1); }
@@ -309,6 +313,19 @@ void AlertController::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, 102));
+}
+
+void AlertController::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_closed)
+        return;
+    int cancel = -1;
+    for (int i = 0; i < m_actions.size() && cancel < 0; ++i) {
+        if (m_actions.at(i).style == ActionStyle::Cancel)
+            cancel = i;
+    }
+    close(cancel);
 }
 
 void AlertController::mousePressEvent(QMouseEvent *event)

@@ -13,7 +13,9 @@ class QVBoxLayout;
 // layer: a dimmed backdrop with a centred card (alert) or cards sliding up
 // from the bottom (action sheet). Tapping an action closes the alert, then
 // runs the action's handler. Tapping the backdrop of an action sheet counts as
-// its cancel action; the backdrop of an alert takes no taps. The controller
+// its cancel action; the backdrop of an alert takes no taps. Closing it from
+// outside (QWidget::close(), as the lock screen does when it comes) counts as
+// its cancel action too, or runs no handler when it has none. The controller
 // deletes itself once closed.
 class AlertController : public QWidget
 {
@@ -30,6 +32,11 @@ public:
     QString title() const { return m_title; }
     QString message() const { return m_message; }
     Style style() const { return m_style; }
+
+    // A prompt of the platform's own (the fingerprint check): shown on the
+    // window's system layer, above the lock screen. Set before present().
+    void setSystemPrompt(bool system) { m_systemPrompt = system; }
+    bool isSystemPrompt() const { return m_systemPrompt; }
 
     // Shows it over the window (Window::instance()).
     void present();
@@ -53,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct Action {
@@ -72,6 +80,7 @@ private:
     bool m_presented = false;
     bool m_closed = false;
     bool m_pressedOnBackdrop = false;
+    bool m_systemPrompt = false;
     QWidget *m_card = nullptr;
     QWidget *m_cancelCard = nullptr;
 };

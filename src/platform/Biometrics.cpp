@@ -80,6 +80,8 @@ void Biometrics::evaluate(const QString &reason, QObject *context, Callback call
     // none, paint as a bare box over the window.
     auto *prompt = new AlertController(QStringLiteral("Touch ID"), reason);
     prompt->setObjectName(QStringLiteral("biometricsPrompt"));
+    // The phone's own prompt: above every screen, the lock screen's included.
+    prompt->setSystemPrompt(true);
     const bool guarded = context != nullptr;
     QPointer<QObject> guard(context);
     auto pending = std::make_shared<Callback>(std::move(callback));

@@ -108,6 +108,22 @@ void popupShown(QWidget *popup)
     focusOn(field);
 }
 
+void takeFocus(QWidget *layer)
+{
+    if (!layer || !layer->isEnabled())
+        return;
+    QWidget *focus = windowFocus(layer);
+    if (holds(layer, focus))
+        return;
+    PopupFocusMemory *memory = memoryOf(layer, true);
+    memory->previous = focus;
+    memory->holding = true;
+    if (focus)
+        letGo(focus);
+    QWidget *field = layer->isVisible() ? firstTextInput(layer) : nullptr;
+    focusOn(field ? field : layer);
+}
+
 void popupClosing(QWidget *popup)
 {
     if (!popup)

@@ -19,6 +19,11 @@ namespace PopupFocus {
 // such a field leaves the focus where it is.
 void popupShown(QWidget *popup);
 
+// A layer that must have the keyboard whatever it holds (the lock screen):
+// editing ends where the focus is now, and the layer's first text field, or
+// else the layer itself, takes the focus. popupClosing() gives it back.
+void takeFocus(QWidget *layer);
+
 // The pop-up is going (call it while the focus may still be inside it):
 // when the focus is inside it or nowhere, it goes back to where it was
 // before popupShown() took it, when that widget is still shown and enabled,

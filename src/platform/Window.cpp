@@ -27,14 +27,22 @@ QList<QPointer<QAbstractAnimation>> &runningTransitions()
 
 const char kFillsWindow[] = "quorvelFillsWindow";
 
-// Covers the window only while one of its children wants to be seen, so that
-// an empty overlay never swallows a tap meant for the screen below.
-class OverlayLayer : public QWidget
+bool explicitlyHidden(const QWidget *widget)
+{
+    return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->testAttribute(Qt::WA_WState_Hidden);
+}
+
+} // namespace
+
+// A layer of pop-ups over the screens. It covers the window only while one of
+// its children wants to be seen, so that an empty layer never swallows a tap
+// meant for the screen below.
+class Window::Layer : public QWidget
 {
 public:
-    explicit OverlayLayer(QWidget *parent) : QWidget(parent)
+    Layer(Window *window, const QString &name) : QWidget(window), m_window(window)
     {
-        setObjectName(QStringLiteral("overlayLayer"));
+        setObjectName(name);
         hide();
     }
 
@@ -43,21 +51,44 @@ public:
         bool wanted = false;
         for (QObject *object : children()) {
             auto *child = qobject_cast<QWidget *>(object);
-            if (!child || child->isWindow())
-                continue;
-            const bool explicitlyHidden = child->testAttribute(Qt::WA_WState_ExplicitShowHide)
-                && child->testAttribute(Qt::WA_WState_Hidden);
-            if (!explicitlyHidden) {
+            if (child && !child->isWindow() && !explicitlyHidden(child)) {
                 wanted = true;
                 break;
             }
         }
-        if (wanted) {
-            raise();
-            if (s_window && s_window->hudView())
-                s_window->hudView()->raise();
-        }
         setVisible(wanted);
+        if (wanted)
+            m_window->raiseLayers();
+    }
+
+    // Closes each child that shows; one that ignores the close stays.
+    void closeChildren()
+    {
+        QList<QPointer<QWidget>> open;
+        for (QObject *object : children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !child->isWindow() && !explicitlyHidden(child))
+                open.append(child);
+        }
+        for (const QPointer<QWidget> &child : std::as_const(open)) {
+            // Closing one may take others with it (a card and its dimming layer).
+            if (child && child->parentWidget() == this && !child->isHidden())
+                child->close();
+        }
+        updateVisibility();
+    }
+
+    // The topmost child on show takes the focus as when it appeared.
+    void focusTopChild()
+    {
+        const QObjectList list = children();
+        for (auto it = list.crbegin(); it != list.crend(); ++it) {
+            auto *child = qobject_cast<QWidget *>(*it);
+            if (child && !child->isWindow() && child->isVisible()) {
+                PopupFocus::popupShown(child);
+                return;
+            }
+        }
     }
 
 protected:
@@ -81,7 +112,9 @@ protected:
             updateVisibility();
         // Every card and alert of the layer: its text field takes the focus
         // when it appears, and the focus goes back when it goes (before the
-        // toolkit hands it to whatever follows in the tab chain).
+        // toolkit hands it to whatever follows in the tab chain). Under the
+        // lock screen the layer takes no input, so a card shown there leaves
+        // the focus in the lock.
         if (!event->spontaneous() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
             auto *popup = static_cast<QWidget *>(watched);
             if (event->type() == QEvent::Show)
@@ -101,9 +134,10 @@ protected:
                 child->setGeometry(rect());
         }
     }
-};
 
-} // namespace
+private:
+    Window *m_window;
+};
 
 Window::Window()
 {
@@ -114,14 +148,20 @@ Window::Window()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    m_overlay = new OverlayLayer(this);
+    m_overlay = new Layer(this, QStringLiteral("overlayLayer"));
     m_overlay->setGeometry(rect());
+    m_system = new Layer(this, QStringLiteral("systemLayer"));
+    m_system->setGeometry(rect());
     m_hud = new HudView(this);
     m_hud->setGeometry(rect());
 }
 
 Window::~Window()
 {
+    // Everything goes: nothing to give back.
+    QObject::disconnect(m_lockGone);
+    m_lock = nullptr;
+    m_disabledByLock.clear();
     // Nothing in the window reloads or builds a list while it comes apart.
     TableView::beginTeardown(this);
     // Controllers first, while the widget tree they refer to is still whole.
@@ -196,6 +236,8 @@ void Window::setRootViewController(ViewController *controller)
         old->setParent(nullptr);
         ViewController::disposeLater(old);
     }
+    if (m_lock)
+        raiseLayers();
 }
 
 ViewController *Window::topMostViewController() const
@@ -227,16 +269,58 @@ ViewController *Window::visibleViewController() const
 
 QWidget *Window::overlayLayer() const { return m_overlay; }
 
-void Window::addOverlay(QWidget *widget)
+QWidget *Window::systemLayer() const { return m_system; }
+
+void Window::addOverlay(QWidget *widget) { addToLayer(m_overlay, widget); }
+
+void Window::addSystemOverlay(QWidget *widget) { addToLayer(m_system, widget); }
+
+void Window::addToLayer(Layer *layer, QWidget *widget)
 {
     if (!widget)
         return;
-    widget->setParent(m_overlay);
+    widget->setParent(layer);
     widget->setProperty(kFillsWindow, true);
-    widget->setGeometry(m_overlay->rect());
+    widget->setGeometry(layer->rect());
     widget->show();
     widget->raise();
-    static_cast<OverlayLayer *>(m_overlay)->updateVisibility();
+    layer->updateVisibility();
+}
+
+void Window::setLockView(QWidget *view)
+{
+    if (view == m_lock)
+        return;
+    if (m_lock)
+        endLock();
+    if (!view)
+        return;
+    m_lock = view;
+    m_lockGone = connect(view, &QObject::destroyed, this, [this] { endLock(); });
+    // What was open is answered by its own cancel, never by a tap that
+    // reaches it while the lock shows or after it.
+    m_overlay->closeChildren();
+    m_system->closeChildren();
+    Hud::hide();
+    PopupFocus::takeFocus(view);
+    raiseLayers();
+}
+
+void Window::endLock()
+{
+    QObject::disconnect(m_lockGone);
+    const QPointer<QWidget> lock = m_lock;
+    m_lock = nullptr;
+    for (const QPointer<QWidget> &widget : std::as_const(m_disabledByLock)) {
+        if (widget)
+            widget->setEnabled(true);
+    }
+    m_disabledByLock.clear();
+    if (lock)
+        PopupFocus::popupClosing(lock);
+    raiseLayers();
+    // A card opened while the lock showed is in front of the person now.
+    m_overlay->focusTopChild();
 }
 
 void Window::trackTransition(QAbstractAnimation *animation)
@@ -281,6 +365,8 @@ void Window::removePresentedView(QWidget *view)
 {
     if (!view)
         return;
+    if (view == m_lock)
+        endLock();
     m_presentedViews.removeAll(view);
     view->hide();
     if (view->parentWidget() == this)
@@ -289,9 +375,32 @@ void Window::removePresentedView(QWidget *view)
 
 void Window::raiseLayers()
 {
-    auto *overlay = static_cast<OverlayLayer *>(m_overlay);
-    if (overlay->isVisible())
-        overlay->raise();
+    if (m_overlay->isVisible())
+        m_overlay->raise();
+    if (m_lock) {
+        m_presentedViews.removeAll(nullptr);
+        const qsizetype at = m_presentedViews.indexOf(m_lock);
+        QList<QWidget *> beneath{m_overlay};
+        if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this)
+            beneath.append(m_root->m_view);
+        for (qsizetype i = 0; i < m_presentedViews.size(); ++i) {
+            QWidget *view = m_presentedViews.at(i);
+            if (at >= 0 && i >= at)
+                view->raise(); // the lock, and what it presents over itself
+            else
+                beneath.append(view);
+        }
+        if (at < 0)
+            m_lock->raise();
+        for (QWidget *widget : std::as_const(beneath)) {
+            if (widget->isEnabled()) {
+                widget->setEnabled(false);
+                m_disabledByLock.append(widget);
+            }
+        }
+    }
+    if (m_system->isVisible())
+        m_system->raise();
     m_hud->raise();
 }
 
@@ -299,6 +408,7 @@ void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(rect());
+    m_system->setGeometry(rect());
     m_hud->setGeometry(rect());
     if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this)
         m_root->m_view->setGeometry(rect());

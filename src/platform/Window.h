@@ -15,7 +15,20 @@ class QAbstractAnimation;
 // view, the views of modal presentations (full-window layers, newest on top),
 // the overlay layer (alerts, sheets, introduction pages: it covers the window
 // only while it has a visible child; a child's text field takes the focus when
-// the child appears, see PopupFocus) and the HUD, which lets touches through.
+// the child appears, see PopupFocus), the system layer (the platform's own
+// prompts, such as the fingerprint check, which the phone draws above every
+// screen of the app) and the HUD, which lets touches through.
+//
+// The lock screen is the one presentation that lies above the overlay layer.
+// When it comes (setLockView()), every pop-up open on the overlay and system
+// layers is closed: each takes QWidget::close() as its own cancel, so nothing
+// it asked for is answered on the person's behalf (one that ignores the close
+// stays and waits under the lock); the HUD's message goes and the keyboard
+// focus moves into the lock. While it shows, the screens, the presentations
+// and the overlay layer beneath it take no input, and a pop-up opened
+// meanwhile on the overlay layer waits under it. What the lock itself
+// presents, the system layer and the HUD lie above it. It ends when its view
+// leaves the window.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -37,8 +50,18 @@ public:
     ViewController *visibleViewController() const;
 
     QWidget *overlayLayer() const;
-    // Puts a widget over everything but the HUD, sized to the window, and shows it.
+    // Puts a widget on the overlay layer, sized to the window, and shows it:
+    // over every screen, under the lock screen while that shows.
     void addOverlay(QWidget *widget);
+    QWidget *systemLayer() const;
+    // The same on the system layer: over the lock screen too.
+    void addSystemOverlay(QWidget *widget);
+
+    // Makes a presented view (see showPresentedView()) the lock screen, as
+    // described above; it stays so until it is removed or deleted.
+    void setLockView(QWidget *view);
+    QWidget *lockView() const { return m_lock; }
+    bool isLocked() const { return !m_lock.isNull(); }
 
     HudView *hudView() const { return m_hud; }
     // (Re)connects Hud to this window's HUD view, e.g. after Hud::reset().
@@ -56,12 +79,23 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class Layer;
+
     Window();
     ~Window() override;
+    void addToLayer(Layer *layer, QWidget *widget);
+    // Stacks the layers in their order and, while locked, keeps what lies
+    // beneath the lock from taking input.
     void raiseLayers();
+    void endLock();
 
     QPointer<ViewController> m_root;
     QList<QPointer<QWidget>> m_presentedViews;
-    QWidget *m_overlay = nullptr;
+    Layer *m_overlay = nullptr;
+    Layer *m_system = nullptr;
     HudView *m_hud = nullptr;
+    QPointer<QWidget> m_lock;
+    QMetaObject::Connection m_lockGone;
+    // What the lock disabled, to enable again when it ends.
+    QList<QPointer<QWidget>> m_disabledByLock;
 };

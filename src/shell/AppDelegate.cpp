@@ -16,6 +16,7 @@
 #include "platform/AdvertisingId.h"
 #include "platform/Biometrics.h"
 #include "platform/Bundle.h"
+#include "platform/ClickShield.h"
 #include "platform/Hud.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -186,7 +187,12 @@ void AppDelegate::showLockView()
         if (!lockIsDue() || m_lockPending)
             return;
         m_lockPending = true;
-        MainQueue::after(kLockDelay, this, [this] {
+        // The lock is due: from now on no tap reaches the screens or a pop-up,
+        // though the lock screen comes only in a moment.
+        auto *due = new QObject(this);
+        ClickShield::coverWhile(window(), due);
+        MainQueue::after(kLockDelay, this, [this, due] {
+            delete due;
             m_lockPending = false;
             if (NormalAlertView::hasSharedView())
                 NormalAlertView::dismiss(true);
@@ -220,6 +226,10 @@ void AppDelegate::showGestureView()
     gesture->setGestureType(SetpasswordViewController::Verify);
     m_gestureVC = gesture;
     presenter->present(gesture, false);
+    // Above every pop-up too: what was open is cancelled, and nothing beneath
+    // takes a tap or a key until the lock has gone.
+    if (gesture->presentingViewController())
+        window()->setLockView(gesture->view());
 }
 
 void AppDelegate::showFingerVerifyView()

@@ -24,7 +24,8 @@ struct ShortcutItem;
 // The lock: going to the background while logged on stores the time in the
 // profile ("timegoBack"); at launch and on every return the lock check asks
 // for the gesture pattern (and the fingerprint, when enabled) after at least
-// 5 whole seconds away, or when the clock went backwards.
+// 5 whole seconds away, or when the clock went backwards. From that decision
+// until the lock screen shows, the window takes no tap.
 class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT
@@ -61,7 +62,8 @@ public:
 
     // The lock check (also run at launch).
     void showLockView();
-    // The gesture screen in verify mode, over whatever is on top.
+    // The gesture screen in verify mode, over whatever is on top: the
+    // window's lock screen (Window::setLockView()), above every pop-up.
     void showGestureView();
     // The fingerprint prompt over the gesture screen, when the device can
     // check fingerprints and the user enabled it.

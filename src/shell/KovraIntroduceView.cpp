@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "ui/UiImage.h"
 
+#include <QCloseEvent>
 #include <QAbstractAnimation>
 #include <QPainter>
 #include <QMouseEvent>
@@ -249,6 +250,8 @@ void KovraIntroduceView::setAlpha(double alpha)
     m_alpha = std::clamp(alpha, 0.0, 1.0);
     update();
 }
+
+void KovraIntroduceView::closeEvent(QCloseEvent *event) { event->ignore(); }
 
 void KovraIntroduceView::paintEvent(QPaintEvent *)
 {

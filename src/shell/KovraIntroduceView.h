@@ -88,6 +88,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The guide asks nothing: it stays when the lock screen comes, and waits under it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void fadeTo(double alpha, double seconds);

@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/Window.h"
 
+#include <QCloseEvent>
 #include <QGraphicsEffect>
 #include <QPainter>
 
@@ -91,6 +92,14 @@ void CustomAlertView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_backdrop->setGeometry(rect());
+}
+
+void CustomAlertView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Shrinking away or not, it is gone now, and any answer with it.
+    m_answered = true;
+    dismiss(false);
 }
 
 bool CustomAlertView::takeAnswer()

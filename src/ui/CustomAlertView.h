@@ -8,7 +8,9 @@ class ScaleEffect;
 // A pop-up over the whole window: a dimmed backdrop (black, alpha 0.5) that
 // swallows taps, and whatever a subclass puts on it. show() lays it into the
 // window's overlay layer; dismiss() takes it out again. The pop-in and
-// shrink-away animations scale the whole alert about its centre.
+// shrink-away animations scale the whole alert about its centre. Closed from
+// outside (QWidget::close(), as the lock screen does when it comes) it goes
+// at once and passes no answer on.
 class CustomAlertView : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void commonInit();

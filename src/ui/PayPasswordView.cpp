@@ -9,6 +9,7 @@
 #include "platform/TextField.h"
 #include "platform/Window.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -232,6 +233,13 @@ void PayPasswordView::dismiss()
     m_passwordTextField->clear();
     if (Window::hasInstance() && parentWidget() == Window::instance()->overlayLayer())
         setParent(m_home);
+}
+
+void PayPasswordView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (isUp())
+        dismiss();
 }
 
 PayPasswordViewDelegate *PayPasswordView::delegate() const

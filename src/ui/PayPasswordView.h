@@ -27,8 +27,10 @@ public:
 // then call initPayPasswordViewNeedShowExtraInfo() to show it above every
 // screen over a dimming layer. Cancel, a confirmed password or the
 // forgotten-password button take it away again (dismiss()); it then goes
-// back, hidden, under the parent it had when it was shown. The card belongs
-// to whoever loaded it.
+// back, hidden, under the parent it had when it was shown. Closing it from
+// outside (QWidget::close(), as the lock screen does when it comes) is its
+// cancel: nothing typed is passed on, then or later. The card belongs to
+// whoever loaded it.
 class PayPasswordView : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void layoutCard();

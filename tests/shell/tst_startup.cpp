@@ -218,8 +218,8 @@ private Q_SLOTS:
     }
 
     // A logged-on user with a pattern is asked at launch; the introduction
-    // of a first launch comes over the lock screen.
-    void lockAtLaunchUnderTheIntroduction()
+    // of a first launch waits under the lock screen.
+    void lockAtLaunchOverTheIntroduction()
     {
         NvAppUserProfile &p = NvAppUserProfile::sharedInstance();
         p.setUserId(QStringLiteral("42"));
@@ -237,8 +237,9 @@ private Q_SLOTS:
         QCOMPARE(gesture->gestureType(), qint64(SetpasswordViewController::Verify));
         Clock::advance(0.7);
         QCOMPARE(introViews().size(), 1);
-        QVERIFY(introViews().first()->isAncestorOf(Window::instance()->overlayLayer()) ||
-                Window::instance()->overlayLayer()->isAncestorOf(introViews().first()));
+        QVERIFY(Window::instance()->overlayLayer()->isAncestorOf(introViews().first()));
+        QWidget *shown = Window::instance()->childAt(Window::instance()->rect().center());
+        QVERIFY(shown == gesture->view() || gesture->view()->isAncestorOf(shown));
         QTRY_VERIFY_WITH_TIMEOUT(!server().requestsTo(QStringLiteral("/app/extra/repayTypesData.html")).isEmpty(), 15000);
     }
 

@@ -1,0 +1,208 @@
+// The lock screen as a real window shows it (xcb under Xvfb), with the
+// animations of the app: a pay-password card open when the lock comes is not
+// drawn over the lock, the grid under a finger on the screen takes the
+// pattern, and once the lock has slid away the card is gone from the page.
+#include "core/NvAppUserProfile.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Hud.h"
+#include "platform/MainQueue.h"
+#include "platform/Nib.h"
+#include "platform/Settings.h"
+#include "platform/TextField.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppPwdManageService.h"
+#include "support/ScopedEnv.h"
+#include "support/ScreenTest.h"
+#include "support/TestAppHome.h"
+#include "support/TestMain.h"
+#include "ui/AliPayItem.h"
+#include "ui/AliPayViews.h"
+#include "ui/PayPasswordView.h"
+#include "ui/SetpasswordViewController.h"
+#include "ui/UiNibs.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kT0 = 1'700'000'000'000; // ms
+
+class Page : public PayPasswordViewDelegate
+{
+public:
+    int paid = 0;
+    void payPasswordViewFinish(const QString &) override { ++paid; }
+    void forgetPayPwdButton() override {}
+};
+
+QImage onScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How far two pictures of the same area are apart: the mean difference of
+// their grey levels (0 the same, 255 black against white).
+double difference(const QImage &a, const QImage &b)
+{
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    if (w <= 0 || h <= 0)
+        return 255;
+    qint64 sum = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    }
+    return double(sum) / (qint64(w) * h);
+}
+
+// For a look afterwards: what the screen showed, under $QUORVEL_SCREENSHOTS
+// or <build>/screenshots.
+void keep(const QImage &picture, const QString &name)
+{
+    QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(dir);
+    picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
+
+} // namespace
+
+class TestLockOver : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestAppHome> m_home;
+    std::unique_ptr<ScopedEnv> m_size;
+    std::unique_ptr<AppDelegate> m_delegate;
+    Page m_page;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        registerUiNibs();
+    }
+
+    void cleanup()
+    {
+        m_delegate.reset();
+        Window::reset();
+        ScreenTest::flushEvents();
+        SetpasswordViewController::setTokenRefresh({});
+        Animation::setInstant(true);
+        Clock::setManual(false);
+        NvAppUserProfile::resetSharedInstance();
+        UserDefaults::resetStandard();
+        m_size.reset();
+        m_home.reset();
+    }
+
+    void payCardUnderTheLock_data() { ScreenTest::addRowsAtPhoneSizes("card", {QStringLiteral("pay card")}); }
+    void payCardUnderTheLock()
+    {
+        QFETCH(QByteArray, size);
+        m_home = std::make_unique<TestAppHome>();
+        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
+        Animation::setInstant(false);
+        Clock::setManual(true);
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        NvAppUserProfile::resetSharedInstance();
+        UserDefaults::resetStandard();
+        Window::reset();
+        Hud::reset();
+        Window::instance()->installHudPresenter();
+        int refreshes = 0;
+        SetpasswordViewController::setTokenRefresh([&refreshes](QObject *, std::function<void()> finished) {
+            ++refreshes;
+            Hud::hide(); // as a good answer does
+            finished();
+        });
+        AppPwdManageService::installAsGestureStore();
+        NvAppUserProfile &p = NvAppUserProfile::sharedInstance();
+        p.setUserId(QStringLiteral("42"));
+        p.setOauthToken(QStringLiteral("oauth-42"));
+        p.setRefresh_token(QStringLiteral("refresh-42"));
+        p.save();
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A3A6A7"));
+
+        auto *page = new ViewController;
+        QWidget *view = page->view();
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        view->setPalette(palette);
+        auto *title = new QLabel(QStringLiteral("支付确认"), view);
+        title->setGeometry(0, 40, Settings::windowSize().width(), 40);
+        title->setAlignment(Qt::AlignCenter);
+        Window *window = Window::instance();
+        window->setRootViewController(page);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        m_delegate = std::make_unique<AppDelegate>();
+
+        auto *card = qobject_cast<PayPasswordView *>(Nib::load(PayPasswordView::nibName(), nullptr).last());
+        card->setParent(view);
+        card->setDelegate(&m_page);
+        card->initPayPasswordViewNeedShowExtraInfo(false, true);
+        ScreenTest::type(card->passwordTextField(), QStringLiteral("123456"));
+        Clock::advance(1);
+        QTest::qWait(100);
+        const QRect cardArea = inWindow(card);
+        const QRect sure = inWindow(card->sureBtn());
+        keep(onScreen(window), QStringLiteral("lockover-%1-card").arg(QString::fromLatin1(size)));
+
+        // Away past the grace time, and back.
+        m_delegate->didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        m_delegate->willEnterForeground();
+        Clock::advance(AppDelegate::kLockDelay);
+        SetpasswordViewController *lock = m_delegate->gestureVC();
+        QVERIFY(lock);
+        QTest::qWait(200);
+        // Where the card was, the screen shows the lock as the lock draws itself.
+        const QImage screen = onScreen(window);
+        const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double apart = difference(screen.copy(cardArea), lockAlone.copy(cardArea));
+        QVERIFY2(apart < 8, qPrintable(QStringLiteral("the card's area differs from the lock by %1").arg(apart)));
+        keep(screen, QStringLiteral("lockover-%1-locked").arg(QString::fromLatin1(size)));
+
+        // A tap on the card's 确定 and the pattern, through the screen.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, sure.center());
+        AliPayViews *grid = lock->gridView();
+        auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(0));
+        for (int point : {3, 6, 7}) {
+            QTest::mouseMove(window->windowHandle(), at(point) - QPoint(4, 0));
+            QTest::mouseMove(window->windowHandle(), at(point));
+        }
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(7));
+        QVERIFY(ScreenTest::waitUntil([&refreshes] {
+            Clock::advance(0.1);
+            return refreshes == 1;
+        }));
+        // The lock slides away (0.35 s) and the page is back, without the card.
+        QVERIFY(ScreenTest::waitUntil([lock = QPointer<SetpasswordViewController>(lock)] { return !lock; }, 3000));
+        QVERIFY(!window->isLocked());
+        QTest::qWait(200);
+        const QImage after = onScreen(window);
+        const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double left = difference(after.copy(cardArea), pageAlone.copy(cardArea));
+        QVERIFY2(left < 8, qPrintable(QStringLiteral("the card's area differs from the page by %1").arg(left)));
+        QVERIFY(!card->isVisible());
+        QCOMPARE(m_page.paid, 0);
+        keep(after, QStringLiteral("lockover-%1-unlocked").arg(QString::fromLatin1(size)));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestLockOver)
+#include "tst_lockover.moc"
