@@ -149,6 +149,8 @@ WebEnginePageView::WebEnginePageView(QWebEngineProfile *profile, WebEngine::Page
         if (m_client)
             m_client->pageUrlChanged(url);
     });
+    // Before the view's own look at it (see downloadHeard).
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &WebEnginePageView::downloadHeard);
     // A link to a file becomes a download, which the app does not take: the
     // page that followed it stays. The engine says nothing else of it when
     // the page was still loading (a picture on its way).

@@ -65,6 +65,13 @@ public:
     void goBack() override;
     void runJavaScript(const QString &script) override;
 
+Q_SIGNALS:
+    // For tests only: the engine tells this view of a download (any view's),
+    // before the view looks at it. A download the view does not take leaves
+    // no other trace; and a test closes a view here, between the engine
+    // making a download's request and telling the views made after it.
+    void downloadHeard();
+
 protected:
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

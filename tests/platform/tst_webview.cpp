@@ -13,11 +13,8 @@
 #include "support/WebEngineMark.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -44,6 +41,16 @@ struct HoldingProxy {
     }
     ~HoldingProxy() { Clock::setManual(false); }
     CuttingProxy proxy;
+};
+
+// Passes on a signal of the plug-in's, which a test names by its signature only.
+class Relay : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void relay() { Q_EMIT relayed(); }
+Q_SIGNALS:
+    void relayed();
 };
 
 } // namespace
@@ -524,11 +531,12 @@ private Q_SLOTS:
         QCOMPARE(ready.size(), readyBefore);
     }
 
-    // Every view of the engine hears of every download, also of one told
-    // after the page that started it is gone (its view closed as the file's
-    // answer came), when the engine can no longer say whose page it was: it
-    // is no remaining view's. One awaiting a page of its own is not made
-    // ready by it, and is stopped at its deadline.
+    // Every view of the engine hears of every download, in the order the
+    // views were made. One closed as it is told of a download (its screen
+    // went) leaves the download's page gone for the views told after it: the
+    // engine can no longer say whose page it was, and asking it reads what is
+    // gone. The download is no remaining view's: one awaiting a page of its
+    // own is not made ready by it, and is stopped at its deadline.
     void aDownloadWhosePageIsGoneIsNoViewsOwn()
     {
         SandboxFixture sandbox;
@@ -550,8 +558,8 @@ private Q_SLOTS:
         proxy.hold(QStringLiteral("/test/stalled.html"));
 
         QList<Navigation> navigations;
-        auto remaining = makeView(navigations, 15);
         auto closing = makeView(navigations, 15);
+        auto remaining = makeView(navigations, 15);
         QSignalSpy ready(remaining.get(), &WebView::documentReady);
         QSignalSpy finished(remaining.get(), &WebView::loadFinished);
         QSignalSpy failed(remaining.get(), &WebView::loadFailed);
@@ -565,23 +573,20 @@ private Q_SLOTS:
             ->runJavaScript(QStringLiteral("document.getElementById('next').click();"));
         QTRY_COMPARE_WITH_TIMEOUT(proxy.heldCount(), 1, 30000);
 
-        // The engine makes a download's file (in this program's own
-        // temporary directory) before it tells the views of it, which it
-        // does in a later turn of the event loop: the view is closed in
-        // between, the turn after the file appears.
-        const QDir temporary(QDir::tempPath());
-        const auto files = [&temporary] { return temporary.entryList(QDir::Files | QDir::Hidden); };
-        const QStringList before = files();
+        // The closing view, made first, is told first: it goes then, before
+        // the remaining one is told.
+        QWidget *closingPage = closing->findChild<QWidget *>(QStringLiteral("webEngineView"));
+        QWidget *remainingPage = remaining->findChild<QWidget *>(QStringLiteral("webEngineView"));
+        QVERIFY(closingPage && remainingPage);
+        Relay closeOnTelling;
+        QVERIFY(QObject::connect(closingPage, SIGNAL(downloadHeard()), &closeOnTelling, SLOT(relay())));
+        connect(&closeOnTelling, &Relay::relayed, this, [&closing] { closing.reset(); });
+        QSignalSpy heard(remainingPage, SIGNAL(downloadHeard()));
+        QVERIFY(heard.isValid());
         qobject_cast<EngineWebView *>(closing.get())
             ->runJavaScript(QStringLiteral("document.getElementById('file').click();"));
-        QElapsedTimer waited;
-        waited.start();
-        while (files() == before && waited.elapsed() < 30000)
-            QCoreApplication::processEvents();
-        QVERIFY(files() != before);
-        closing.reset();
-        // Told, and not taken: the engine drops its file.
-        QTRY_COMPARE_WITH_TIMEOUT(files(), before, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, 30000);
+        QVERIFY(!closing);
 
         QCOMPARE(ready.size(), readyBefore);
         QVERIFY(failed.isEmpty());
@@ -707,11 +712,6 @@ int main(int argc, char *argv[])
     // Chromium refuses to run its sandbox as root (containers, CI).
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // The engine's temporary files go to a directory of this program's own,
-    // where a test sees a download begin.
-    QTemporaryDir temporary;
-    if (temporary.isValid())
-        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestWebView tc;
