@@ -390,12 +390,7 @@ private Q_SLOTS:
     {
         m_sandbox->server().setOverride(QStringLiteral("/app/user/refreshToken.html"),
                                         SandboxServer::fail(500, QStringLiteral("系统繁忙")));
-        Biometrics::setTestDouble(true);
-        Biometrics::setTestAvailability(true);
-        Biometrics::setTestAnswer(true);
-        logOn();
-        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
-        lockNow();
+        lockWithFingerprint();
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("系统繁忙")}));
         QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-42"));
