@@ -61,25 +61,28 @@ constexpr qsizetype kCountRows = std::size(kCountShapes);
 constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
 constexpr qsizetype kAmountRows = std::size(kAmountShapes);
 
+// One table's shapes from the start of the text up to `end`.
+template <std::size_t N>
+QString tablePattern(const Spelling (&shapes)[N], const QString &end)
+{
+    return QStringLiteral("\\A") + shapesPattern(std::begin(shapes), std::end(shapes)) + end;
+}
+
 const CountedPattern &wholeTime()
 {
-    static const CountedPattern pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes)) + QStringLiteral("\\z"), kTimeRows);
+    static const CountedPattern pattern(tablePattern(kTimeShapes, QStringLiteral("\\z")), kTimeRows);
     return pattern;
 }
 
 const CountedPattern &leadingTime()
 {
-    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kTimeShapes), std::end(kTimeShapes))
-                                            + valueEndPattern(),
-                                        kTimeRows);
+    static const CountedPattern pattern(tablePattern(kTimeShapes, valueEndPattern()), kTimeRows);
     return pattern;
 }
 
 const CountedPattern &wholeCount()
 {
-    static const CountedPattern pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kCountShapes), std::end(kCountShapes)) + QStringLiteral("\\z"), kCountRows);
+    static const CountedPattern pattern(tablePattern(kCountShapes, QStringLiteral("\\z")), kCountRows);
     return pattern;
 }
 
@@ -104,16 +107,13 @@ const CountedPattern &leadingRecord()
 
 const CountedPattern &wholeAmount()
 {
-    static const CountedPattern pattern(
-        QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes)) + QStringLiteral("\\z"), kAmountRows);
+    static const CountedPattern pattern(tablePattern(kAmountShapes, QStringLiteral("\\z")), kAmountRows);
     return pattern;
 }
 
 const CountedPattern &leadingAmount()
 {
-    static const CountedPattern pattern(QStringLiteral("\\A") + shapesPattern(std::begin(kAmountShapes), std::end(kAmountShapes))
-                                            + valueEndPattern(),
-                                        kAmountRows);
+    static const CountedPattern pattern(tablePattern(kAmountShapes, valueEndPattern()), kAmountRows);
     return pattern;
 }
 

@@ -31,6 +31,15 @@ PopupFocusMemory *memoryOf(QWidget *popup, bool create)
     return memory;
 }
 
+// The pop-up holds the focus from now on, and gives it back to `previous`
+// when it closes, if it still has it.
+void startHolding(QWidget *popup, QWidget *previous)
+{
+    PopupFocusMemory *memory = memoryOf(popup, true);
+    memory->previous = previous;
+    memory->holding = true;
+}
+
 bool takesTyping(QWidget *widget)
 {
     if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
@@ -102,9 +111,7 @@ void popupShown(QWidget *popup)
     QWidget *field = firstTextInput(popup);
     if (!field)
         return;
-    PopupFocusMemory *memory = memoryOf(popup, true);
-    memory->previous = focus;
-    memory->holding = true;
+    startHolding(popup, focus);
     focusOn(field);
 }
 
@@ -115,9 +122,7 @@ void takeFocus(QWidget *layer)
     QWidget *focus = windowFocus(layer);
     if (holds(layer, focus))
         return;
-    PopupFocusMemory *memory = memoryOf(layer, true);
-    memory->previous = focus;
-    memory->holding = true;
+    startHolding(layer, focus);
     if (focus)
         letGo(focus);
     QWidget *field = layer->isVisible() ? firstTextInput(layer) : nullptr;

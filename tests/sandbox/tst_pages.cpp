@@ -169,8 +169,33 @@ private:
             if (!found)
                 form.fields.append({it.key(), it.value().toString()});
         }
+        return submit(form);
+    }
+
+    // `typed` typed into the form's fields, "*" standing for the pay
+    // password; gives back a name the form has no field for, if any.
+    static QString typeInto(PageForm &form, const QVariantMap &typed, const QString &payPassword)
+    {
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+            bool found = false;
+            for (auto &field : form.fields) {
+                if (field.first == it.key()) {
+                    field.second = it.value() == QLatin1String("*") ? payPassword : it.value().toString();
+                    found = true;
+                }
+            }
+            if (!found)
+                return it.key();
+        }
+        return {};
+    }
+
+    // A form sent to its action by its method, its fields in order, a "+"
+    // in a value sent as itself.
+    Answer submit(const PageForm &form)
+    {
         QUrlQuery query;
-        for (const auto &[key, value] : std::as_const(form.fields))
+        for (const auto &[key, value] : form.fields)
             query.addQueryItem(key, value);
         QUrl action(m_sandbox->baseUrl() + form.action.mid(1));
         action.setQuery(query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B")), QUrl::StrictMode);
@@ -704,31 +729,9 @@ private Q_SLOTS:
         // The person puts it right on the page and sends it.
         PageForm form = formOf(html);
         QVERIFY2(!form.action.isEmpty(), qPrintable(html));
-        for (auto it = corrected.cbegin(); it != corrected.cend(); ++it) {
-            const QString value = it.value() == QLatin1String("*") ? payPassword : it.value().toString();
-            bool found = false;
-            for (auto &field : form.fields) {
-                if (field.first == it.key()) {
-                    field.second = value;
-                    found = true;
-                }
-            }
-            QVERIFY2(found, qPrintable(it.key()));
-        }
-        QUrlQuery query;
-        for (const auto &[key, value] : std::as_const(form.fields))
-            query.addQueryItem(key, value);
-        const QString encoded = query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B"));
-        const QString action = m_sandbox->baseUrl() + form.action.mid(1);
-        const auto send = [&] {
-            if (form.method == QLatin1String("post")) {
-                QUrl u(action);
-                u.setQuery(encoded, QUrl::StrictMode);
-                return post(u.toString(QUrl::FullyEncoded));
-            }
-            return fetch(action + QLatin1Char('?') + encoded);
-        };
-        const Answer done = send();
+        const QString missing = typeInto(form, corrected, payPassword);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
+        const Answer done = submit(form);
         QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
         const QStringList after = effect();
         QStringList expected = before;
@@ -747,7 +750,7 @@ private Q_SLOTS:
         QCOMPARE(after, expected);
 
         // Sent again as it was (a second tap, a browser's repeat): nothing more moves.
-        send();
+        submit(form);
         QCOMPARE(effect(), after);
     }
 
@@ -824,25 +827,11 @@ private Q_SLOTS:
 
         // The form sent back typed, with the fixed values changed along.
         PageForm form = formOf(page.html);
-        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
-            bool found = false;
-            for (auto &field : form.fields) {
-                if (field.first == it.key()) {
-                    field.second = it.value() == QLatin1String("*") ? payPassword : it.value().toString();
-                    found = true;
-                }
-            }
-            QVERIFY2(found, qPrintable(it.key()));
-        }
+        const QString missing = typeInto(form, typed, payPassword);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
         for (auto it = changed.cbegin(); it != changed.cend(); ++it)
             form.fields.append({it.key(), it.value().toString()});
-        QUrlQuery query;
-        for (const auto &[key, value] : std::as_const(form.fields))
-            query.addQueryItem(key, value);
-        QUrl action(m_sandbox->baseUrl() + form.action.mid(1));
-        action.setQuery(query.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QStringLiteral("%2B")), QUrl::StrictMode);
-        const Answer done = form.method == QLatin1String("post") ? post(action.toString(QUrl::FullyEncoded))
-                                                                 : fetch(action.toString(QUrl::FullyEncoded));
+        const Answer done = submit(form);
         QVERIFY2(done.html.contains(QStringLiteral("mobile:finish?resCode=1&amp;")), qPrintable(done.html));
         QCOMPARE(figure() - before, movedCents);
     }

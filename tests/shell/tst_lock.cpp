@@ -13,6 +13,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/Window.h"
 #include "shell/AppPwdManageService.h"
+#include "support/FreshApp.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
@@ -88,6 +89,26 @@ private:
         Clock::advance(AppDelegate::kLockDelay);
         QCOMPARE(lockScreens(), 1);
     }
+    // The token refresh answers with new tokens; gives back its path.
+    QString answerRefreshWithNewTokens()
+    {
+        const QString path = QStringLiteral("/app/user/refreshToken.html");
+        m_sandbox->server().setOverride(
+            path, SandboxServer::ok(QJsonObject{{"oauthToken", "oauth-new"}, {"refreshToken", "refresh-new"},
+                                                {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
+                                                {"bindingId", ""}, {"tokenType", "bearer"}}));
+        return path;
+    }
+    // Locked with the fingerprint on, its prompt about to succeed.
+    void lockWithFingerprint()
+    {
+        Biometrics::setTestDouble(true);
+        Biometrics::setTestAvailability(true);
+        Biometrics::setTestAnswer(true);
+        logOn();
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -100,18 +121,7 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestAppHome>();
-        Animation::setInstant(true);
-        Clock::setManual(true);
-        Clock::setCurrentMSecsSinceEpoch(kT0);
-        Window::reset();
-        Hud::reset();
-        Window::instance()->installHudPresenter();
-        NotificationCenter::defaultCenter().reset();
-        NvAppUserProfile::resetSharedInstance();
-        UserDefaults::resetStandard();
-        Biometrics::resetForTests();
-        NvAppService::sharedInstance().resetForTests();
-        NvAppService::sharedInstance().configureFromSettings();
+        startFreshApp(kT0);
         m_sandbox->server().releaseHeld();
         m_sandbox->server().clearRequests();
         m_sandbox->server().clearOverrides();
@@ -329,23 +339,14 @@ private Q_SLOTS:
 
     void fingerprintRefreshesTokens()
     {
-        m_sandbox->server().setOverride(
-            QStringLiteral("/app/user/refreshToken.html"),
-            SandboxServer::ok(QJsonObject{{"oauthToken", "oauth-new"}, {"refreshToken", "refresh-new"},
-                                          {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
-                                          {"bindingId", ""}, {"tokenType", "bearer"}}));
-        Biometrics::setTestDouble(true);
-        Biometrics::setTestAvailability(true);
-        Biometrics::setTestAnswer(true);
-        logOn();
-        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
-        lockNow();
+        const QString path = answerRefreshWithNewTokens();
+        lockWithFingerprint();
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QVERIFY(Hud::history().contains(Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
         QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
         QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
         QCOMPARE(NvAppUserProfile::sharedInstance().refresh_token(), QStringLiteral("refresh-new"));
-        const QList<SandboxRequest> sent = m_sandbox->server().requestsTo(QStringLiteral("/app/user/refreshToken.html"));
+        const QList<SandboxRequest> sent = m_sandbox->server().requestsTo(path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().params.value("refresh_token"), QStringLiteral("refresh-42"));
     }
@@ -354,18 +355,9 @@ private Q_SLOTS:
     // refresh (a second would retire the tokens the first just brought).
     void fingerprintAndPatternRefreshOnce()
     {
-        const QString path = QStringLiteral("/app/user/refreshToken.html");
-        m_sandbox->server().setOverride(
-            path, SandboxServer::ok(QJsonObject{{"oauthToken", "oauth-new"}, {"refreshToken", "refresh-new"},
-                                                {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
-                                                {"bindingId", ""}, {"tokenType", "bearer"}}));
+        const QString path = answerRefreshWithNewTokens();
         m_sandbox->server().holdAnswers(path);
-        Biometrics::setTestDouble(true);
-        Biometrics::setTestAvailability(true);
-        Biometrics::setTestAnswer(true);
-        logOn();
-        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
-        lockNow();
+        lockWithFingerprint();
         AppPwdManageService::saveInputPassword(QStringLiteral("0124"));
         QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
         m_delegate->gestureVC()->gridView()->setPswMethod(QStringLiteral("0124"));
@@ -398,12 +390,7 @@ private Q_SLOTS:
     {
         m_sandbox->server().setOverride(QStringLiteral("/app/user/refreshToken.html"),
                                         SandboxServer::fail(500, QStringLiteral("系统繁忙")));
-        Biometrics::setTestDouble(true);
-        Biometrics::setTestAvailability(true);
-        Biometrics::setTestAnswer(true);
-        logOn();
-        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
-        lockNow();
+        lockWithFingerprint();
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Error, QStringLiteral("系统繁忙")}));
         QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-42"));

@@ -24,6 +24,7 @@
 #include "shell/KovraIntroduceView.h"
 #include "shell/ShareView.h"
 #include "shell/ShellNibs.h"
+#include "support/FreshApp.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTest.h"
@@ -277,20 +278,9 @@ private Q_SLOTS:
         m_home = std::make_unique<TestAppHome>();
         // The platform's own fingerprint prompt, not a test double.
         m_biometrics = std::make_unique<ScopedEnv>("QUORVEL_BIOMETRICS", "1");
-        Animation::setInstant(true);
-        Clock::setManual(true);
-        Clock::setCurrentMSecsSinceEpoch(kT0);
-        Window::reset();
-        Hud::reset();
-        Window::instance()->installHudPresenter();
-        NotificationCenter::defaultCenter().reset();
-        NvAppUserProfile::resetSharedInstance();
-        UserDefaults::resetStandard();
-        Biometrics::resetForTests();
+        startFreshApp(kT0);
         SocialShare::resetForTests();
         SocialShare::setInstalledForTests(true, true);
-        NvAppService::sharedInstance().resetForTests();
-        NvAppService::sharedInstance().configureFromSettings();
         m_sandbox->server().clearRequests();
         m_sandbox->server().clearOverrides();
         m_page = Page();

@@ -2,6 +2,7 @@
 // patterns, the first-drawing rules and forgetting; and the gesture grid on
 // it: one derivation per drawing, off the main thread, the grid answering
 // while it runs.
+#include "support/DerivationGate.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -16,10 +17,7 @@
 #include "ui/GesturePasswordStore.h"
 
 #include <QMouseEvent>
-#include <QSemaphore>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -56,13 +54,7 @@ class TestPwdStore : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
     QList<int> m_results;
-    // Derivations: how many, how many on the main thread; a held one waits
-    // at the gate until the test opens it.
-    std::atomic<int> m_derivations{0};
-    std::atomic<int> m_onMainThread{0};
-    std::atomic<bool> m_hold{false};
-    std::atomic<bool> m_held{false};
-    QSemaphore m_gate;
+    DerivationGate m_gate;
 
     static QString raw(const QString &key) { return UserDefaults::standard().stringForKey(key); }
 
@@ -73,6 +65,19 @@ private:
         grid->setGestureModel(mode);
         grid->setAliPayViewsBlcok([this](int code) { m_results.append(code); });
         return grid;
+    }
+
+    // A grid in the mode, five tries left, after P: for setting, P taken as
+    // the first drawing; otherwise P saved. None if the store refuses P as a
+    // first drawing.
+    std::unique_ptr<AliPayViews> makeGridAfterP(int mode)
+    {
+        AliPayViews::setWrongCounter(5);
+        if (mode != AliPayViews::Set)
+            AppPwdManageService::saveInputPassword(P);
+        else if (!AppPwdManageService::isFirstInput(P))
+            return {};
+        return makeGrid(mode);
     }
 
     // Returns once the answers of all checks asked before have come (one
@@ -93,20 +98,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        AppPwdManageService::setDerivationHook([this] {
-            const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-            ++m_derivations;
-            m_onMainThread += onMain;
-            // Holding the main thread would hold the test too: only a worker waits.
-            if (m_hold.exchange(false) && !onMain) {
-                m_held = true;
-                m_gate.tryAcquire(1, 30000);
-            }
-        });
+        m_gate.install();
     }
     void cleanupTestCase()
     {
-        AppPwdManageService::setDerivationHook({});
+        m_gate.uninstall();
     }
     void init()
     {
@@ -116,14 +112,11 @@ private Q_SLOTS:
         Clock::setManual(true);
         Animation::setInstant(true);
         m_results.clear();
-        m_derivations = m_onMainThread = 0;
-        m_onMainThread = 0;
-        m_hold = m_held = false;
-        m_gate.tryAcquire(m_gate.available());
+        m_gate.reset();
     }
     void cleanup()
     {
-        m_gate.release(); // a worker a failed test left waiting goes on
+        m_gate.open(); // a worker a failed test left waiting goes on
         GesturePasswordStore::setShared(nullptr);
         Clock::advance(5);
         NvAppUserProfile::resetSharedInstance();
@@ -299,19 +292,16 @@ private Q_SLOTS:
         else if (held == QLatin1String("saved"))
             AppPwdManageService::saveInputPassword(P);
         auto grid = makeGrid(mode);
-        m_derivations = m_onMainThread = 0;
+        m_gate.countFromZero();
 
         grid->setPswMethod(drawing);
         QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
         QTEST(grid->messageText(), "message");
         Clock::advance(1.0); // a success is reported 0.8 s on
-        QCOMPARE(m_derivations.load(), 1);
-        QCOMPARE(m_onMainThread.load(), 0);
+        QCOMPARE(m_gate.derivations(), 1);
+        QCOMPARE(m_gate.onMainThread(), 0);
 
-        QFETCH(QList<int>, results);
-        QCOMPARE(m_results.size(), results.size());
-        if (!results.isEmpty())
-            QCOMPARE(m_results, results);
+        QTEST(m_results, "results");
         QTEST(AppPwdManageService::valideInputStr(P), "savedAfter");
     }
 
@@ -342,19 +332,15 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(QString, meanwhile);
-        AliPayViews::setWrongCounter(5);
-        if (mode == AliPayViews::Set)
-            QVERIFY(AppPwdManageService::isFirstInput(P));
-        else
-            AppPwdManageService::saveInputPassword(P);
-        auto grid = makeGrid(mode);
+        auto grid = makeGridAfterP(mode);
+        QVERIFY(grid);
         const QString before = grid->messageText();
-        m_derivations = m_onMainThread = 0;
-        m_hold = true;
+        m_gate.countFromZero();
+        m_gate.holdNext();
 
         draw(grid.get(), P);
         QVERIFY(grid->isJudging());
-        QTRY_VERIFY_WITH_TIMEOUT(m_held.load(), 30000); // the worker derives now
+        QTRY_VERIFY_WITH_TIMEOUT(m_gate.held(), 30000); // the worker derives now
         bool ran = false;
         QMetaObject::invokeMethod(grid.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
@@ -375,19 +361,16 @@ private Q_SLOTS:
         } else if (meanwhile == QLatin1String("close")) {
             grid.reset();
         }
-        m_gate.release();
+        m_gate.open();
         waitForTheWorker();
         if (grid) {
             QTEST(grid->messageText(), "message");
             QVERIFY(!grid->isJudging());
         }
         Clock::advance(1.0);
-        QCOMPARE(m_derivations.load(), 1);
-        QCOMPARE(m_onMainThread.load(), 0);
-        QFETCH(QList<int>, results);
-        QCOMPARE(m_results.size(), results.size());
-        if (!results.isEmpty())
-            QCOMPARE(m_results, results);
+        QCOMPARE(m_gate.derivations(), 1);
+        QCOMPARE(m_gate.onMainThread(), 0);
+        QTEST(m_results, "results");
         QTEST(AppPwdManageService::isSave(), "saved");
         QCOMPARE(AliPayViews::wrongCounter(), 5);
     }
@@ -413,12 +396,8 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         QFETCH(QString, button);
-        AliPayViews::setWrongCounter(5);
-        if (mode == AliPayViews::Set)
-            QVERIFY(AppPwdManageService::isFirstInput(P));
-        else
-            AppPwdManageService::saveInputPassword(P);
-        auto grid = makeGrid(mode);
+        auto grid = makeGridAfterP(mode);
+        QVERIFY(grid);
         grid->setAliPayViewsBlcok([this](int code) {
             m_results.append(code);
             if (code == AliPayViews::Forgotten || code == AliPayViews::SwitchUser)

@@ -6,6 +6,7 @@
 #include "routing/MyAccountPageJumpMethod.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
+#include "support/DerivationGate.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "ui/AliPayItem.h"
@@ -14,10 +15,6 @@
 #include "ui/SetpasswordViewController.h"
 
 #include <QLabel>
-#include <QSemaphore>
-#include <QThread>
-
-#include <atomic>
 
 using namespace ScreenTest;
 
@@ -64,33 +61,21 @@ class TestGestureHash : public QObject
 {
     Q_OBJECT
 
-    std::atomic<int> m_derivations{0};
-    std::atomic<int> m_onMainThread{0};
-    std::atomic<bool> m_hold{false};
-    std::atomic<bool> m_held{false};
-    QSemaphore m_gate;
+    DerivationGate m_gate;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        AppPwdManageService::setDerivationHook([this] {
-            const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-            ++m_derivations;
-            m_onMainThread += onMain;
-            if (m_hold.exchange(false) && !onMain) {
-                m_held = true;
-                m_gate.tryAcquire(1, 30000);
-            }
-        });
+        m_gate.install();
     }
     void cleanupTestCase()
     {
-        AppPwdManageService::setDerivationHook({});
+        m_gate.uninstall();
     }
     void cleanup()
     {
-        m_gate.release(); // a worker a failed test left waiting goes on
+        m_gate.open(); // a worker a failed test left waiting goes on
     }
 
     void screenAnswersWhileHashing_data() { addRowsAtPhoneSizes("screen", {QStringLiteral("lock"), QStringLiteral("set")}); }
@@ -98,8 +83,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, size);
         QFETCH(QString, screen);
-        m_gate.tryAcquire(m_gate.available());
-        m_hold = m_held = false;
+        m_gate.reset();
         ScopedEnv windowSize("QUORVEL_WINDOW_SIZE", size);
         TestApp app;
         UserDefaults::resetStandard();
@@ -136,11 +120,11 @@ private Q_SLOTS:
         }
         const QString before = grid->messageText();
 
-        m_derivations = m_onMainThread = 0;
-        m_hold = true;
+        m_gate.countFromZero();
+        m_gate.holdNext();
         drawInWindow(grid, P);
         QVERIFY(grid->isJudging());
-        QTRY_VERIFY_WITH_TIMEOUT(m_held.load(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_gate.held(), 30000);
 
         // Held: the window paints, and a finger on the grid joins no point.
         PaintCounter counter;
@@ -154,12 +138,12 @@ private Q_SLOTS:
         QCOMPARE(grid->messageText(), before);
         screenshot(QStringLiteral("gesturehash_%1_%2_hashing").arg(screen, QString::fromLatin1(size)));
 
-        m_gate.release();
+        m_gate.open();
         QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
         QCOMPARE(grid->messageText(), lock ? QStringLiteral("登录成功") : QStringLiteral("设置密码成功"));
         screenshot(QStringLiteral("gesturehash_%1_%2_answered").arg(screen, QString::fromLatin1(size)));
-        QCOMPARE(m_derivations.load(), 1);
-        QCOMPARE(m_onMainThread.load(), 0);
+        QCOMPARE(m_gate.derivations(), 1);
+        QCOMPARE(m_gate.onMainThread(), 0);
         grid->tfLabel()->removeEventFilter(&counter);
     }
 };
