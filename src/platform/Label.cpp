@@ -379,6 +379,10 @@ Shown shown(const QLabel *label)
             result.scale = fit->scale;
             result.size = fit->size;
             result.cut = fit->end >= 0;
+        } else {
+            QTextDocument document;
+            loadDocument(document, label, result.text);
+            result.text = document.toPlainText();
         }
         return result;
     }

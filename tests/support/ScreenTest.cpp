@@ -124,6 +124,10 @@ void settleWindow()
         flushEvents();
     }
     Hud::hide();
+    // An animation's last step may have changed a form's sizes: its layout
+    // is done now, not whenever the event loop comes to it.
+    Window::finishTransitions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTest::qWait(100);
 }
 
