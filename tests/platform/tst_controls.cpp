@@ -590,17 +590,30 @@ private Q_SLOTS:
         QCOMPARE(drawn.cut, cut);
         QVERIFY2(drawn.scale >= 0.75 && drawn.scale < 1, qPrintable(QString::number(drawn.scale)));
         QVERIFY(qCeil(drawn.size.width()) <= width);
-        // Ink reaches the right part of the label, and nothing lies outside it.
-        const QImage picture = window.grab(QRect(0, 0, 400, 30)).toImage();
-        int right = -1;
-        for (int x = 0; x < picture.width(); ++x) {
+        // Drawn smaller than the same text in room enough, within the label:
+        // its ink is lower and ends inside, where the fitted size ends.
+        QLabel *roomy = Label::make(&window, QStringLiteral("roomy"), 16, Qt::black);
+        Label::useRichText(roomy);
+        roomy->setText(label->text());
+        roomy->setGeometry(0, 40, 400, 30);
+        roomy->show();
+        const auto inkOf = [](const QImage &picture) {
+            QRect ink;
             for (int y = 0; y < picture.height(); ++y) {
-                if (qGray(picture.pixel(x, y)) < 128)
-                    right = x;
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qGray(picture.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+                }
             }
-        }
-        QVERIFY2(right < width && right >= qFloor(drawn.size.width()) - 6,
-                 qPrintable(QStringLiteral("ink to %1 of %2").arg(right).arg(width)));
+            return ink;
+        };
+        const QRect fitted = inkOf(window.grab(QRect(0, 0, 400, 30)).toImage());
+        const QRect whole = inkOf(roomy->grab().toImage());
+        QVERIFY2(fitted.height() < whole.height() && fitted.right() < width - 1
+                     && fitted.right() >= qFloor(drawn.size.width()) - 6,
+                 qPrintable(QStringLiteral("ink %1x%2 to %3, whole %4x%5, room %6")
+                                .arg(fitted.width()).arg(fitted.height()).arg(fitted.right())
+                                .arg(whole.width()).arg(whole.height()).arg(width)));
     }
 
     // A wrapped text in at most a few lines (the HUD's, an alert's, a
