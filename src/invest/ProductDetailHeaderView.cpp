@@ -134,13 +134,8 @@ void ProductDetailHeaderView::layoutLabels()
     const int w = width();
     m_aprCaption->setGeometry(0, kTop + 8, w, 18);
     m_aprLabel->setGeometry(0, kTop + 28, w, 52);
-    const int third = w / 3;
-    const QList<QLabel *> titles{m_leftTitle, m_midTitle, m_rightTitle};
-    const QList<QLabel *> details{m_leftDetail, m_midDetail, m_rightDetail};
-    for (int i = 0; i < 3; ++i) {
-        titles[i]->setGeometry(i * third, kTop + 88, third, 18);
-        details[i]->setGeometry(i * third, kTop + 108, third, 22);
-    }
+    Label::shareRow({m_leftTitle, m_midTitle, m_rightTitle}, QRect(0, kTop + 88, w, 18));
+    Label::shareRow({m_leftDetail, m_midDetail, m_rightDetail}, QRect(0, kTop + 108, w, 22));
     m_persentLabelW = persentLabelConstant(m_percent, w);
     const QRect bar = barRect();
     // The label's centre follows the constant along the bar.

@@ -5,6 +5,7 @@
 #include "core/UIImage_Tint.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/PropertyList.h"
 #include "platform/Settings.h"
 #include "ui/UiImage.h"
@@ -279,14 +280,9 @@ void MyAccountHeaderView::resizeEvent(QResizeEvent *)
     const int bottomTop = qRound(214 * s);
     m_bottomView->setGeometry(qRound(m_totalBottomLeft), bottomTop,
                               w - qRound(m_totalBottomLeft) - qRound(m_totalBottomRight), qMax(40, buttonsTop - bottomTop - 6));
-    const int columnWidth = m_bottomView->width() / 3;
-    const QList<QPair<QLabel *, QLabel *>> columns = {{m_yestodayProfitLabel, m_yestodayProfitTextLabel},
-                                                      {m_allProfitLabel, m_allProfitTextLabel},
-                                                      {m_useMoneyLabel, m_useMoneyTextLabel}};
-    for (int i = 0; i < columns.size(); ++i) {
-        columns[i].first->setGeometry(i * columnWidth, 4, columnWidth, 22);
-        columns[i].second->setGeometry(i * columnWidth, 28, columnWidth, 18);
-    }
+    const int bottomWidth = m_bottomView->width();
+    Label::shareRow({m_yestodayProfitLabel, m_allProfitLabel, m_useMoneyLabel}, QRect(0, 4, bottomWidth, 22));
+    Label::shareRow({m_yestodayProfitTextLabel, m_allProfitTextLabel, m_useMoneyTextLabel}, QRect(0, 28, bottomWidth, 18));
 
     // Thin light lines above the two buttons and between them.
     for (QWidget *line : findChildren<QWidget *>(QStringLiteral("buttonLine"), Qt::FindDirectChildrenOnly))

@@ -1,5 +1,8 @@
 #include "Label.h"
 
+#include "TextFitting.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -7,10 +10,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QTextLayout>
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
+#include <optional>
 
 namespace Label {
 
@@ -86,6 +92,142 @@ private:
 // change that polishes the label again keeps it.
 const char kRichTextKey[] = "Label_richText";
 
+// A label whose font a WidthFitter sizes: it has shrunk as far as its screen
+// lets it, and a figure in it shrinks no further.
+bool sizedByFitter(const QLabel *label)
+{
+    for (QObject *child : label->children()) {
+        if (dynamic_cast<WidthFitter *>(child))
+            return true;
+    }
+    return false;
+}
+
+int floorFor(const QLabel *label, int pixelSize)
+{
+    return sizedByFitter(label) ? pixelSize : TextFitting::figureFloor(pixelSize);
+}
+
+// The room a label's one-line text is drawn in (QLabel's: its contents less
+// its margin), in the label's coordinates.
+QRect textRoom(const QLabel *label)
+{
+    const int margin = label->margin();
+    return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+}
+
+bool isOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator);
+}
+
+// A rich one-line text as a label lays it out: the label's font, no margin,
+// no wrap.
+void loadDocument(QTextDocument &document, const QLabel *label, const QString &html)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label->font());
+    document.setHtml(html);
+    document.setTextWidth(-1);
+}
+
+// The document cut after `end` characters of its text, ending in "…" in the
+// style of the character before the cut.
+void cutDocument(QTextDocument &document, int end)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(end);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertText(QString(QChar(0x2026)));
+}
+
+// How a rich one-line label shows its text in its room: the whole document
+// at a scale that fits (no smaller than a figure's floor), or, past that, the
+// document cut where no figure is cut, ending in "…".
+struct RichFit {
+    qreal scale = 1;
+    int end = -1; // where the document is cut; -1: whole
+    QSizeF size;  // the drawn size, scale applied
+    QString plain;
+};
+
+std::optional<RichFit> richFit(const QLabel *label)
+{
+    if (label->textFormat() != Qt::RichText || label->wordWrap() || label->text().isEmpty())
+        return std::nullopt;
+    const QRect room = textRoom(label);
+    if (room.width() <= 0)
+        return std::nullopt;
+    QTextDocument document;
+    loadDocument(document, label, label->text());
+    const QString plain = document.toPlainText();
+    const QSizeF whole = document.size();
+    if (!isOneLine(plain) || plain.contains(QChar::ParagraphSeparator) || qCeil(whole.width()) <= room.width())
+        return std::nullopt;
+    RichFit fit;
+    const int given = pixelSizeOf(label->font());
+    if (TextFitting::holdsFigure(plain)) {
+        const qreal floor = qreal(floorFor(label, given)) / given;
+        fit.scale = std::max(floor, (room.width() - 0.5) / whole.width());
+    }
+    if (qCeil(whole.width() * fit.scale) <= room.width()) {
+        fit.size = whole * fit.scale;
+        fit.plain = plain;
+        return fit;
+    }
+    // The longest start that fits with "…", where a cut is allowed.
+    const auto widthCutAt = [&](int end) {
+        QTextDocument cut;
+        loadDocument(cut, label, label->text());
+        cutDocument(cut, end);
+        return cut.size();
+    };
+    int good = 0;
+    int bad = int(plain.size());
+    while (bad - good > 1) {
+        const int middle = good + (bad - good) / 2;
+        if (qCeil(widthCutAt(middle).width() * fit.scale) <= room.width())
+            good = middle;
+        else
+            bad = middle;
+    }
+    while (good > 0 && (!TextFitting::mayCutAt(plain, good) || plain.at(good - 1).isSpace()))
+        --good;
+    fit.end = good;
+    fit.size = widthCutAt(good) * fit.scale;
+    fit.plain = plain.left(good) + QChar(0x2026);
+    return fit;
+}
+
+// Draws a rich one-line label whose text is wider than its room as richFit()
+// says; false (QLabel draws it) when the text fits or the label is of
+// another kind.
+bool paintFittedRichText(QLabel *label)
+{
+    if (label->frameWidth() > 0)
+        return false;
+    const std::optional<RichFit> fit = richFit(label);
+    if (!fit)
+        return false;
+    QTextDocument document;
+    loadDocument(document, label, label->text());
+    if (fit->end >= 0)
+        cutDocument(document, fit->end);
+    const QRect room = textRoom(label);
+    const QRect at = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                         fit->size.toSize(), room);
+    QPainter painter(label);
+    painter.translate(at.topLeft());
+    painter.scale(fit->scale, fit->scale);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = label->palette();
+    context.palette.setColor(QPalette::Text, label->palette().color(label->foregroundRole()));
+    context.clip = QRectF(QPointF(0, 0), document.size());
+    document.documentLayout()->draw(&painter, context);
+    return true;
+}
+
 void keepPlain(QLabel *label)
 {
     if (label->textFormat() != Qt::PlainText && !label->property(kRichTextKey).toBool())
@@ -105,6 +247,11 @@ public:
         if (event->type() == QEvent::Polish) {
             if (auto *label = qobject_cast<QLabel *>(watched))
                 keepPlain(label);
+        } else if (event->type() == QEvent::Paint) {
+            // A screen's rich one-line text follows the figure rule too.
+            auto *label = qobject_cast<QLabel *>(watched);
+            if (label && label->property(kRichTextKey).toBool() && paintFittedRichText(label))
+                return true;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -112,7 +259,7 @@ public:
 
 // QLabel draws a plain-text line through its style's drawItemText, with the
 // rectangle its text may fill (margins and indent taken off); rich text and
-// selectable text go another way and are left alone.
+// selectable text go another way (rich text above).
 class TailTruncatingStyle : public QProxyStyle
 {
 public:
@@ -121,16 +268,21 @@ public:
     void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
                       const QString &text, QPalette::ColorRole textRole) const override
     {
-        if (!text.isEmpty() && !(flags & Qt::TextWordWrap) && dynamic_cast<QLabel *>(painter->device())
-            && !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)) {
-            const QFontMetrics metrics = painter->fontMetrics();
-            // Fractions of a point count, as in fittingPixelSize.
-            if (qCeil(QFontMetricsF(metrics).horizontalAdvance(text)) > rect.width()) {
-                const QString elided =
-                    metrics.elidedText(text, Qt::ElideRight, rect.width(), flags & Qt::TextShowMnemonic);
-                QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, elided, textRole);
+        auto *label = dynamic_cast<QLabel *>(painter->device());
+        if (label && !text.isEmpty() && !(flags & Qt::TextWordWrap) && isOneLine(text)) {
+            const QFont font = painter->font();
+            const TextFitting::Line line = TextFitting::fitLine(font, text, rect.width(), rect.height(),
+                                                                floorFor(label, pixelSizeOf(font)));
+            if (line.pixelSize != pixelSizeOf(font)) {
+                QFont smaller = font;
+                smaller.setPixelSize(line.pixelSize);
+                painter->setFont(smaller);
+                QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, line.text, textRole);
+                painter->setFont(font);
                 return;
             }
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, line.text, textRole);
+            return;
         }
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     }
@@ -201,296 +353,54 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap)
                       line.height());
 }
 
-namespace {
-
-qint64 g_charactersLaidOut = 0;
-
-// Where a line may break and how a character is shaped depend on the
-// characters around it: a line is laid out with up to this many characters
-// of the text before it...
-constexpr qsizetype kContext = 64;
-// ...and counts as laid out as in the whole text once the line after it ends
-// at least this many characters before the end of its piece.
-constexpr qsizetype kSettled = 32;
-
-// Where a layout of the whole text starts each run of one script and one
-// kind of character (text, line breaks, a tab), read from the text's start
-// once, as far as asked. QTextLayout shapes each such run on its own, and a
-// run longer than kLongestRun in parts of that length counted from the run's
-// start: a piece that holds such a part's start must start where the whole
-// text's run or one of its parts starts, or its glyphs there (a kerning pair,
-// an emoji sequence cut in two) differ from the whole text's. Text written
-// right to left is placed in runs by its direction as well, which this does
-// not follow: there the runs are unknown.
-class Runs
+void shareRow(const QList<QWidget *> &columns, const QRect &line, int gap)
 {
-public:
-    static constexpr qsizetype kLongestRun = 4096;
-
-    explicit Runs(const QString &text) : m_text(text) {}
-
-    bool known(qsizetype upTo)
-    {
-        read(upTo);
-        return !m_rightToLeft;
-    }
-
-    // Where the part of a run that holds `at` starts, or, where that part
-    // started less than `before` characters ago, the last such start at
-    // least `before` characters back (or the run's own start).
-    qsizetype partStart(qsizetype at, qsizetype before)
-    {
-        read(at + 1);
-        const qsizetype run =
-            m_runStart <= at ? m_runStart : *(std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - 1);
-        if (run > at - before)
-            return run;
-        return run + (at - before - run) / kLongestRun * kLongestRun;
-    }
-
-    // Where the whole text's run that holds `at` next starts a part, if it
-    // runs that far.
-    qsizetype nextPart(qsizetype at)
-    {
-        const qsizetype part = partStart(at, 0);
-        return part + kLongestRun;
-    }
-
-private:
-    enum Kind { Text, LineBreak, Tab };
-
-    void read(qsizetype upTo)
-    {
-        upTo = std::min(upTo, m_text.size());
-        while (m_read < upTo) {
-            const qsizetype at = m_read;
-            char32_t code = m_text.at(at).unicode();
-            if (QChar::isHighSurrogate(code) && at + 1 < m_text.size() && m_text.at(at + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(m_text.at(at), m_text.at(at + 1));
-            m_read += QChar::requiresSurrogates(code) ? 2 : 1;
-            switch (QChar::direction(code)) {
-            case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
-            case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
-            case QChar::DirFSI: case QChar::DirPDI:
-                m_rightToLeft = true;
-                break;
-            default:
-                break;
-            }
-            const Kind kind = code == '\t' ? Tab : code == '\n' || code == QChar::LineSeparator ? LineBreak : Text;
-            // Each tab is a run of its own.
-            bool starts = at > 0 && (kind != m_kind || kind == Tab);
-            m_kind = kind;
-            // Characters common to scripts (digits, punctuation, spaces) and
-            // marks belong to the run they follow; those at the text's start
-            // to the first script that comes.
-            const QChar::Script script = QChar::script(code);
-            const int category = QChar::category(code);
-            const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-                              || category == QChar::Mark_Enclosing;
-            if (script > QChar::Script_Common && script != m_script && (m_script <= QChar::Script_Common || !mark)) {
-                starts = starts || m_script > QChar::Script_Common;
-                m_script = script;
-            }
-            if (starts) {
-                m_starts.append(m_runStart);
-                m_runStart = at;
-            }
-        }
-    }
-
-    const QString &m_text;
-    qsizetype m_read = 0;
-    qsizetype m_runStart = 0;
-    QList<qsizetype> m_starts; // the runs' starts before m_runStart
-    Kind m_kind = Text;
-    QChar::Script m_script = QChar::Script_Common;
-    bool m_rightToLeft = false;
-};
-
-// The text's characters [from, to) in a layout, its lines not yet made.
-void beginLayout(QTextLayout &layout, const QString &text, qsizetype from, qsizetype to)
-{
-    QString piece = text.mid(from, to - from);
-    // A text's own line breaks end its lines on the card too.
-    piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    g_charactersLaidOut += piece.size();
-    layout.setText(piece);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-}
-
-// Lines at the start of `layout` that end exactly `columns` characters in,
-// broken anywhere (a line set to a number of columns counts glyphs, not
-// characters, so each line's count is searched for); false when no such
-// lines exist (the characters before a line's start cannot end a line of
-// their own: spaces, a tab).
-bool layOutColumns(QTextLayout &layout, qsizetype columns)
-{
-    const QTextOption option = layout.textOption();
-    QTextOption anywhere = option;
-    anywhere.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(anywhere);
-    qsizetype at = 0;
-    while (at < columns) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        const qsizetype wanted = columns - at;
-        const auto length = [&line](qsizetype glyphs) {
-            line.setNumColumns(int(glyphs));
-            return qsizetype(line.textLength());
-        };
-        qsizetype got = length(wanted);
-        if (got > wanted) {
-            // The most glyphs that end the line at or before `wanted`.
-            qsizetype low = 1;
-            qsizetype high = wanted;
-            while (low < high) {
-                const qsizetype middle = (low + high + 1) / 2;
-                if (length(middle) <= wanted)
-                    low = middle;
-                else
-                    high = middle - 1;
-            }
-            got = length(low);
-        }
-        if (got == 0 || got > wanted)
-            break;
-        at += got;
-    }
-    layout.setTextOption(option);
-    return at == columns;
-}
-
-struct LineEnd {
-    qsizetype end;        // where the line starting at the given start ends
-    qsizetype nextLength; // how long the line after it is, as far as its piece showed
-};
-
-// The line of `width` that starts at `start`, as a layout of the whole text
-// breaks it, `start` being where the whole layout starts a line. A layout of
-// the whole text would cost, for each line inside a run it may not break,
-// the rest of the run: the line is laid out from a piece of the text instead.
-// The piece starts with the characters before the line (laid out as lines of
-// their own that end where the line starts), or with the line before it, or
-// with the line itself when neither ends there. The piece ends `piece`
-// characters after the start, and twice as far while the line after the line
-// is not settled in it: then every break of the line and of the line after it
-// is decided by characters that lie as they lie in the whole text, and what
-// ends the line (the next word that does not fit, or the line's width) ends it
-// in the whole text too.
-LineEnd lineFrom(const QString &text, Runs &runs, qsizetype start, qsizetype previousStart, qsizetype piece,
-                 const QFont &font, int width)
-{
-    enum { CharactersBefore, LineBefore, Alone } context = CharactersBefore;
-    for (;;) {
-        qsizetype from = start;
-        if (context == CharactersBefore) {
-            from = std::max<qsizetype>(0, start - kContext);
-            if (from > 0 && text.at(from).isLowSurrogate())
-                --from;
-        } else if (context == LineBefore) {
-            from = previousStart;
-        }
-        qsizetype to = std::min(text.size(), start + piece);
-        if (to < text.size() && text.at(to - 1).isHighSurrogate())
-            ++to;
-        // A piece that reaches where the whole text's run starts a part, or
-        // long enough to part a run of its own, starts where the run or a
-        // part of it starts.
-        if (context == CharactersBefore && runs.known(to)
-            && (runs.nextPart(start) < to || to - from >= Runs::kLongestRun))
-            from = runs.partStart(start, kContext);
-        QTextLayout layout(QString(), font);
-        beginLayout(layout, text, from, to);
-        bool landed = true;
-        if (from < start && context == CharactersBefore) {
-            landed = layOutColumns(layout, start - from);
-        } else if (from < start) {
-            QTextLine before = layout.createLine();
-            before.setLineWidth(width);
-            landed = before.textLength() == start - from;
-        }
-        if (!landed) {
-            layout.endLayout();
-            // The line before is laid out again only where it is short.
-            context = context == CharactersBefore && start - previousStart <= 16 * kContext ? LineBefore : Alone;
-            continue;
-        }
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width);
-        const qsizetype end = from + line.textStart() + line.textLength();
-        QTextLine next = layout.createLine();
-        qsizetype nextEnd = -1;
-        if (next.isValid()) {
-            next.setLineWidth(width);
-            nextEnd = from + next.textStart() + next.textLength();
-        }
-        layout.endLayout();
-        if (to == text.size() || (nextEnd >= 0 && nextEnd <= to - kSettled))
-            return {end, std::max<qsizetype>(0, nextEnd - end)};
-        piece *= 2;
+    const int count = int(columns.size());
+    if (count == 0)
+        return;
+    const int room = std::max(0, line.width() - gap * (count - 1));
+    int x = line.left();
+    for (int i = 0; i < count; ++i) {
+        // The pixels that do not divide evenly go to the first columns.
+        const int width = room / count + (i < room % count ? 1 : 0);
+        columns[i]->setGeometry(x, line.top(), width, line.height());
+        x += width + gap;
     }
 }
 
-} // namespace
-
-qint64 charactersLaidOut()
+Shown shown(const QLabel *label)
 {
-    return g_charactersLaidOut;
+    Shown result;
+    result.font = label->font();
+    result.text = label->text();
+    if (label->textFormat() == Qt::RichText) {
+        if (const std::optional<RichFit> fit = richFit(label)) {
+            result.text = fit->plain;
+            result.scale = fit->scale;
+            result.size = fit->size;
+            result.cut = fit->end >= 0;
+        } else {
+            QTextDocument document;
+            loadDocument(document, label, result.text);
+            result.text = document.toPlainText();
+        }
+        return result;
+    }
+    if (label->wordWrap() || !isOneLine(result.text))
+        return result;
+    const QRect room = textRoom(label);
+    const int given = pixelSizeOf(result.font);
+    const TextFitting::Line line =
+        TextFitting::fitLine(result.font, result.text, room.width(), room.height(), floorFor(label, given));
+    result.text = line.text;
+    result.font.setPixelSize(line.pixelSize);
+    result.cut = line.cut;
+    return result;
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
 {
-    if (cut)
-        *cut = false;
-    if (text.isEmpty() || width <= 0 || maxLines <= 0)
-        return text.isEmpty() ? QStringList() : QStringList{QString()};
-
-    QStringList lines;
-    bool more = false;
-    // No character that shows is narrower than a couple of pixels: the first
-    // piece holds two lines of the narrowest, each next one twice the line
-    // after the line before.
-    qsizetype piece = 2 * (width / 2 + 1) + 2 * kSettled;
-    Runs runs(text);
-    qsizetype previousStart = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        if (lines.size() == maxLines) {
-            more = true;
-            break;
-        }
-        const LineEnd line = lineFrom(text, runs, at, previousStart, piece, font, width);
-        piece = std::max<qsizetype>(2 * line.nextLength + 2 * kSettled, 2 * kSettled);
-        QString part = text.mid(at, line.end - at);
-        previousStart = at;
-        at = line.end;
-        while (!part.isEmpty() && part.back().isSpace())
-            part.chop(1);
-        lines.append(part);
-    }
-    // A last line break starts one more line, an empty one.
-    if (!more && (text.back() == QLatin1Char('\n') || text.back() == QChar::LineSeparator)) {
-        if (lines.size() == maxLines)
-            more = true;
-        else
-            lines.append(QString());
-    }
-    if (more) {
-        const QFontMetrics metrics(font);
-        const QString ellipsis(QChar(0x2026));
-        QString &last = lines.last();
-        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
-            last.chop(last.size() > 1 && last.back().isLowSurrogate() ? 2 : 1);
-        last += ellipsis;
-        if (cut)
-            *cut = true;
-    }
-    return lines;
+    return TextFitting::LineFitter().lines(text, font, width, maxLines, cut);
 }
 
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -21,13 +24,17 @@ namespace Label {
 // rule when it is polished, which its first size hint or its showing does;
 // labels made through make() have it from the start.
 //
-// A plain one-line text wider than the label is cut at its tail with "…"
-// (the last whole characters that leave room for it), never mid-character
-// at the edge. Labels that wrap (word wrap or line breaks) and rich-text
-// labels are drawn as before, and a label that shrinks its font to fit
-// (fitWidth) is elided only when even its smallest size does not fit. The
-// label's text() stays whole. This part is the application's style, a proxy
-// of the one in use.
+// A one-line text wider than the label is never cut at the edge. One that
+// holds a figure (an amount, a rate, a date) shrinks as far as a floor (a
+// quarter below its size; a label that fits its width shrinks only as far as
+// its screen asked); past that it breaks into the lines the label's height
+// holds, between words and figures, or ends in "…" before or after a figure,
+// never inside one. Any other text is cut at its tail with "…" (the last whole
+// characters that leave room for it). Rich one-line text follows the same
+// rule, its whole document scaled. Labels that wrap (word wrap or line
+// breaks) are drawn as before. The label's text() stays whole. This part is
+// the application's style, a proxy of the one in use, and its own drawing
+// of rich text that does not fit.
 void install();
 
 // A screen's own choice of rich text for one label (rich = false takes it
@@ -53,23 +60,35 @@ int fittingPixelSize(const QFont &font, const QString &text, int width, int mini
 // the text fits again. A size set later by the screen is the new size given.
 void fitWidth(QLabel *label, int minimumPixelSize);
 
+// Labels side by side in one row of equal columns (figures under their
+// captions), a gap apart, so that two figures never read as one.
+constexpr int kColumnGap = 8;
+void shareRow(const QList<QWidget *> &columns, const QRect &line, int gap = kColumnGap);
+
+// What a label draws now, by the rule above: its text, or the lines or start
+// of it that fit, and the font it is drawn in; for rich text, the plain text
+// of what is drawn, the scale of its document and the size it fills (empty
+// when the document is drawn as QLabel draws it).
+struct Shown {
+    QString text;
+    QFont font;
+    qreal scale = 1;
+    QSizeF size;
+    bool cut = false;
+};
+Shown shown(const QLabel *label);
+
 // Two labels sharing one line of a row (a name on the left, an amount or a
 // date on the right): the right one gets the width its text needs, up to the
 // whole line less the gap, the left one what is left of the line.
 void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 
-// The lines a wrapped text shows in at most maxLines lines of the width,
-// broken between words or, in a word wider than the line, anywhere; where the
-// text needs more, the last line ends in "…" and *cut (if given) is set. The
-// lines are those a layout of the whole text makes (QTextLayout, the same wrap
-// and width), but only the lines that can show are laid out, each from a piece
-// of the text little longer than the line and the line after it, so a message
-// of any length and shape from a server costs what its first lines cost, and
-// a card that holds it keeps its buttons on the screen.
+// The lines a wrapped text shows in at most maxLines lines of the width
+// (TextFitting::LineFitter): a message of any length and shape from a server
+// costs what its first lines cost, and a card that holds it keeps its buttons
+// on the screen; where the text needs more, the last line ends in "…" and
+// *cut (if given) is set.
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
-// The characters fittedLines() has handed to text layouts so far: what its
-// work costs, for tests to count.
-qint64 charactersLaidOut();
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines);

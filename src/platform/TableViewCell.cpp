@@ -13,6 +13,7 @@
 namespace {
 constexpr int kAccessoryWidth = 33;
 constexpr int kCellMargin = 15;
+constexpr int kValueGap = 8;
 
 // A built-in part whose size hint changed (a new picture, a longer text)
 // asks its parent for a layout; the cell places its parts again then.
@@ -22,7 +23,9 @@ public:
     RelayoutFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::LayoutRequest)
+        // A child's new text asks for a layout; a cell shown again may have
+        // had its texts changed while hidden, when no child could ask.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
             m_fn();
         return false;
     }
@@ -180,14 +183,20 @@ void TableViewCell::layoutSubviews()
         if (m_textLabel)
             m_textLabel->setGeometry(x, 0, std::max(0, textRight - x), h);
         break;
-    case Style::Value1:
-        // Both span the row (text left-aligned, detail right-aligned), so
-        // neither needs laying out again when its text changes.
-        if (m_detailLabel)
-            m_detailLabel->setGeometry(x, 0, std::max(0, textRight - x), h);
+    case Style::Value1: {
+        // The text keeps the width it needs on the left; the detail takes the
+        // rest of the row, a gap away, so that neither runs over the other.
+        // A changed text asks for a layout (the content view's filter).
+        const int room = std::max(0, textRight - x);
+        const bool titled = m_textLabel && !m_textLabel->text().isEmpty();
+        const int textWidth = titled ? std::min(m_textLabel->sizeHint().width(), room) : 0;
+        const int detailLeft = x + textWidth + (titled ? kValueGap : 0);
         if (m_textLabel)
-            m_textLabel->setGeometry(x, 0, std::max(0, textRight - x), h);
+            m_textLabel->setGeometry(x, 0, textWidth, h);
+        if (m_detailLabel)
+            m_detailLabel->setGeometry(detailLeft, 0, std::max(0, textRight - detailLeft), h);
         break;
+    }
     case Style::Value2:
         if (m_textLabel) {
             m_textLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
+#include "platform/TextFitting.h"
 #include "platform/MainQueue.h"
 #include "platform/PageControl.h"
 #include "platform/Painting.h"
@@ -474,7 +475,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("alignment");
         QTest::newRow("latin") << "MMMMMMMMMMMMMMMMMMMM" << "MMMMMMM" << int(Qt::AlignLeft | Qt::AlignVCenter);
-        QTest::newRow("a product's name") << "小微企业经营周转贷款项目QV2406024" << "小微企业经营周转贷款项目QV"
+        QTest::newRow("a product's name") << "小微企业经营周转贷款项目Quorvel" << "小微企业经营周转贷款项目Q"
                                           << int(Qt::AlignLeft | Qt::AlignVCenter);
         QTest::newRow("right-aligned") << "一二三四五六七八九十" << "一二三四五" << int(Qt::AlignRight | Qt::AlignVCenter);
         QTest::newRow("centred") << "一二三四五六七八九十" << "一二三" << int(Qt::AlignCenter);
@@ -502,6 +503,117 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(label->grab().toImage(), expected->grab().toImage());
         QCOMPARE(label->text(), text); // the label's text stays whole
+    }
+
+    // A figure too wide for its label shrinks as the phone's fit-to-width
+    // does, at most by a quarter (16 to 12 pixels); past that it takes the
+    // lines the label's height holds, broken between figures, or ends in "…"
+    // before or after the whole figure. What is drawn is what shown() says.
+    void labelShowsAFigureWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room"); // the width: this text's at `size` pixels, and 2
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an amount shrinks") << "12,345,678.90" << "12,345,678.90" << 13 << 22 << "12,345,678.90";
+        QTest::newRow("a rate shrinks") << "年化 12.50%" << "年化 12.50%" << 14 << 22 << "年化 12.50%";
+        QTest::newRow("too wide even at the floor")
+            << "12,345,678.90" << "12,345,678" << 12 << 22 << "…";
+        QTest::newRow("cut before it") << "累计收益 9,876,543.21" << "累计收益…" << 12 << 22 << "累计收益…";
+        QTest::newRow("cut after it") << "1,234.56元 回款中待确认" << "1,234.56元 …" << 12 << 22 << "1,234.56元…";
+        QTest::newRow("two lines between figures")
+            << "1,234,567.00元-123,456,789.00元" << "123,456,789.00元" << 12 << 44 << "1,234,567.00元-\n123,456,789.00元";
+        QTest::newRow("a name's code stays on its line")
+            << "安鑫计划优选QV2405005-转让12" << "安鑫计划优选QV240" << 12 << 44 << "安鑫计划优选\nQV2405005-转让12";
+    }
+    void labelShowsAFigureWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(int, size);
+        QFETCH(int, height);
+        QFETCH(QString, shown);
+        QWidget window;
+        window.resize(400, 200);
+        QLabel *label = Label::make(&window, QStringLiteral("figure"), 16, Qt::black);
+        label->setText(text);
+        QFont at = label->font();
+        at.setPixelSize(size);
+        const int width = qCeil(QFontMetricsF(at).horizontalAdvance(room)) + 2;
+        QVERIFY(qCeil(QFontMetricsF(label->font()).horizontalAdvance(text)) > width);
+        label->setGeometry(0, 0, width, height);
+        window.show();
+        const Label::Shown drawn = Label::shown(label);
+        QCOMPARE(drawn.text, shown);
+        QCOMPARE(drawn.font.pixelSize(), size);
+        QCOMPARE(label->text(), text);
+        // Drawn as a plain label of that text and size draws it.
+        QLabel *twin = plainTwin(label);
+        twin->setFont(drawn.font);
+        twin->setText(drawn.text);
+        QCOMPARE(label->grab().toImage(), twin->grab().toImage());
+    }
+
+    // A screen's rich line (a row's amount in a larger type) follows the same
+    // rule, its whole document scaled down at most by a quarter, or cut in
+    // the smallest type before or after the figure.
+    void richLabelShowsAFigureWhole_data()
+    {
+        QTest::addColumn<double>("room"); // of the document's width
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("scaled") << 0.85 << "起购金额 123,456.78元" << false;
+        QTest::newRow("scaled to the floor") << 0.78 << "起购金额 123,456.78元" << false;
+        QTest::newRow("cut before the figure") << 0.5 << "起购金额…" << true;
+    }
+    void richLabelShowsAFigureWhole()
+    {
+        QFETCH(double, room);
+        QFETCH(QString, shown);
+        QFETCH(bool, cut);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("amount"), 16, Qt::black);
+        Label::useRichText(label);
+        label->setText(QStringLiteral("起购金额 <span style=\"font-size:20px\">123,456</span>.78元"));
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(label->text());
+        const int width = int(document.size().width() * room);
+        label->setGeometry(0, 0, width, 30);
+        window.show();
+        const Label::Shown drawn = Label::shown(label);
+        QCOMPARE(drawn.text, shown);
+        QCOMPARE(drawn.cut, cut);
+        QVERIFY2(drawn.scale >= 0.75 && drawn.scale < 1, qPrintable(QString::number(drawn.scale)));
+        QVERIFY(qCeil(drawn.size.width()) <= width);
+        // Drawn smaller than the same text in room enough, within the label:
+        // its ink is lower and ends inside, where the fitted size ends.
+        QLabel *roomy = Label::make(&window, QStringLiteral("roomy"), 16, Qt::black);
+        Label::useRichText(roomy);
+        roomy->setText(label->text());
+        roomy->setGeometry(0, 40, 400, 30);
+        roomy->show();
+        const auto inkOf = [](const QImage &picture) {
+            QRect ink;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qGray(picture.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            }
+            return ink;
+        };
+        const QRect fitted = inkOf(window.grab(QRect(0, 0, 400, 30)).toImage());
+        const QRect whole = inkOf(roomy->grab().toImage());
+        QVERIFY2(fitted.height() < whole.height() && fitted.right() < width - 1
+                     && fitted.right() >= qFloor(drawn.size.width()) - 6,
+                 qPrintable(QStringLiteral("ink %1x%2 to %3, whole %4x%5, room %6")
+                                .arg(fitted.width()).arg(fitted.height()).arg(fitted.right())
+                                .arg(whole.width()).arg(whole.height()).arg(width)));
     }
 
     // A wrapped text in at most a few lines (the HUD's, an alert's, a
@@ -634,6 +746,28 @@ private Q_SLOTS:
         }
     }
 
+    // The last line of a card cut short keeps only whole figures before "…".
+    void fittedLinesEndBeforeAFigure_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        const QString ten = QStringLiteral("一").repeated(10);
+        QTest::newRow("an amount") << ten + " 1,234,567.89" << ten + "…";
+        QTest::newRow("a rate") << ten + "一一一一12.5%" << ten + "一一一一…";
+    }
+    void fittedLinesEndBeforeAFigure()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QFont font;
+        font.setPixelSize(13);
+        // The line and a little more: the next ideograph goes on a line of its own.
+        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(line)) + 4;
+        bool cut = false;
+        QCOMPARE(Label::fittedLines(line + QStringLiteral("后面还有"), font, width, 1, &cut), QStringList{shown});
+        QVERIFY(cut);
+    }
+
     // A message of 1 MB unfolds in 200 lines at the cost of those lines:
     // what is laid out does not grow with what follows them, and stays
     // within a few times the lines' own characters and a few of their
@@ -658,9 +792,9 @@ private Q_SLOTS:
         font.setPixelSize(13);
         const int maxLines = 200;
         const auto cost = [&](const QString &shown, QStringList *lines) {
-            const qint64 before = Label::charactersLaidOut();
-            *lines = Label::fittedLines(shown, font, 290, maxLines);
-            return Label::charactersLaidOut() - before;
+            TextFitting::LineFitter fitter;
+            *lines = fitter.lines(shown, font, 290, maxLines);
+            return fitter.charactersLaidOut();
         };
         QStringList lines;
         const qint64 whole = cost(text, &lines);
@@ -689,7 +823,7 @@ private Q_SLOTS:
         QTest::newRow("fits to the point") << "MMMMMMM" << 0 << 26 << false << int(Qt::PlainText) << 0;
         QTest::newRow("wraps") << name << 120 << 80 << true << int(Qt::PlainText) << 0;
         QTest::newRow("line breaks") << "一二三四五六七八九十\n一二三" << 60 << 60 << false << int(Qt::PlainText) << 0;
-        QTest::newRow("rich text") << "<b>" + name + "</b>" << 120 << 26 << false << int(Qt::RichText) << 0;
+        QTest::newRow("rich text") << "<b>" + name + "</b>" << 380 << 26 << false << int(Qt::RichText) << 0;
         QTest::newRow("shrinks to fit") << name << 250 << 26 << false << int(Qt::PlainText) << 12;
     }
     void labelDrawsWhatItHoldsWhole()

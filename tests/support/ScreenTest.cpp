@@ -1,5 +1,6 @@
 #include "ScreenTest.h"
 
+#include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/MainQueue.h"
 #include "PlainNetwork.h"
@@ -11,6 +12,8 @@
 #include "platform/TextField.h"
 #include "platform/Window.h"
 
+#include <QAbstractAnimation>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -114,6 +117,38 @@ bool networkIdle()
     return true;
 }
 
+namespace {
+
+// Counts the changes to the widgets of one window that call for another
+// layout or paint.
+class WindowChanges : public QObject
+{
+public:
+    explicit WindowChanges(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window)
+                ++count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
 void settleWindow()
 {
     for (int round = 0; round < 2; ++round) {
@@ -124,7 +159,31 @@ void settleWindow()
         flushEvents();
     }
     Hud::hide();
-    QTest::qWait(100);
+    Window *window = Window::instance();
+    if (!window || !window->isVisible())
+        return;
+    // Settled: no transition or animation of the window running on, what
+    // their last steps changed laid out (a form lays itself out again when
+    // a logo's height has shrunk), and the whole window painted and flushed
+    // to the screen after the last change. Each is a condition met now, not
+    // a while to wait: a busy machine does not make it come late.
+    QWidget *top = window->window();
+    WindowChanges changes(top);
+    for (int round = 0; round < 10; ++round) {
+        Window::finishTransitions();
+        for (QAbstractAnimation *animation : top->findChildren<QAbstractAnimation *>()) {
+            if (animation->state() == QAbstractAnimation::Running)
+                Animation::finish(animation);
+        }
+        flushEvents();
+        QCoreApplication::sendPostedEvents();
+        top->repaint();
+        changes.count = 0;
+        // What the paint itself set off (a size hint that changed with a font).
+        QCoreApplication::sendPostedEvents();
+        if (changes.count == 0)
+            break;
+    }
 }
 
 void addRowsAtPhoneSizes(const char *column, QStringList names)

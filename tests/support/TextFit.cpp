@@ -2,6 +2,7 @@
 
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 
 #include <QAbstractScrollArea>
@@ -29,6 +30,10 @@ struct DrawnText {
     QString text;
     QRect room;
     QRect ink;
+    // What of the text is drawn, as plain text, and whether it shows every
+    // figure of the text whole or not at all.
+    QString drawn;
+    bool figuresWhole = true;
 };
 
 // A widget in the paint order, with the parts of the window it can show.
@@ -82,6 +87,41 @@ QRect glyphBox(const QFontMetrics &metrics, const QRect &room, int flags, const 
     return QRect(QPoint(laid.left(), top), QPoint(laid.right(), bottom));
 }
 
+QString withoutSpaces(QString text)
+{
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char(' '));
+    return text;
+}
+
+// Whether the drawn text shows the figures of the whole text whole or not at
+// all: it is the text (in one line or several), or a start of it that ends
+// before or after a figure, then "…". A cut anywhere else, or without the
+// mark, shows a wrong figure or none that can be told.
+bool showsFiguresWhole(const QString &whole, const QString &drawn)
+{
+    const QString all = withoutSpaces(whole);
+    const QString shown = withoutSpaces(drawn);
+    if (shown == all)
+        return true;
+    if (!shown.endsWith(QChar(0x2026)))
+        return false;
+    const QString start = shown.chopped(1);
+    if (!all.startsWith(start))
+        return false;
+    const qsizetype at = start.size();
+    if (at == 0 || at >= all.size())
+        return true;
+    const QChar before = all.at(at - 1);
+    const QChar after = all.at(at);
+    const auto point = [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); };
+    const bool digitAfter = after.isDigit() || after == QLatin1Char('%')
+                            || (point(after) && at + 1 < all.size() && all.at(at + 1).isDigit());
+    if (before.isDigit() && digitAfter)
+        return false;
+    return !(point(before) && at >= 2 && all.at(at - 2).isDigit() && after.isDigit());
+}
+
 std::optional<DrawnText> labelText(QLabel *label)
 {
     const QString text = label->text();
@@ -93,6 +133,8 @@ std::optional<DrawnText> labelText(QLabel *label)
     const bool rich = label->textFormat() == Qt::RichText
                       || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     QRect ink;
+    const Label::Shown drawn = Label::shown(label);
+    QString whole; // the text as plain text
     if (rich) {
         QTextDocument document;
         document.setDocumentMargin(0);
@@ -100,24 +142,29 @@ std::optional<DrawnText> labelText(QLabel *label)
         document.setHtml(text);
         if (label->wordWrap())
             document.setTextWidth(room.width());
-        const QSize size(qCeil(label->wordWrap() ? document.idealWidth() : document.size().width()),
-                         qCeil(document.size().height()));
+        QSize size(qCeil(label->wordWrap() ? document.idealWidth() : document.size().width()),
+                   qCeil(document.size().height()));
+        qreal scale = 1;
+        // A line too wide for its label is drawn scaled, or cut with "…".
+        if (!drawn.size.isEmpty()) {
+            size = drawn.size.toSize();
+            scale = drawn.scale;
+        }
+        whole = document.toPlainText();
         ink = QStyle::alignedRect(Qt::LeftToRight, alignment, size, room);
         // The document's height includes the line's leading and descent.
         const QFontMetrics metrics(label->font());
-        ink.adjust(0, metrics.ascent() - metrics.capHeight(), 0, -metrics.descent());
+        ink.adjust(0, qRound((metrics.ascent() - metrics.capHeight()) * scale), 0, -qRound(metrics.descent() * scale));
     } else {
         const int flags = int(alignment) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QFontMetrics metrics(label->font());
-        // A plain line too long for its label is drawn with its tail cut
-        // with "…" (Label::install): it keeps to its room.
-        QString drawn = text;
-        if (!label->wordWrap() && !text.contains(QLatin1Char('\n'))
-            && qCeil(QFontMetricsF(metrics).horizontalAdvance(text)) > room.width())
-            drawn = metrics.elidedText(text, Qt::ElideRight, room.width());
-        ink = glyphBox(metrics, room, flags, drawn);
+        // A plain line too wide for its label is drawn smaller, in lines, or
+        // cut with "…" (Label::install): as Label::shown() says.
+        const QFontMetrics metrics(drawn.font);
+        ink = glyphBox(metrics, room, flags, drawn.text);
+        whole = text;
     }
-    return DrawnText{label, text, inWindow(label, room), inWindow(label, ink)};
+    return DrawnText{label, text, inWindow(label, room), inWindow(label, ink), drawn.text,
+                     showsFiguresWhole(whole, drawn.text)};
 }
 
 std::optional<DrawnText> buttonText(Button *button)
@@ -142,7 +189,7 @@ std::optional<DrawnText> buttonText(Button *button)
     const QRect room(titleLeft, content.top(), content.right() - titleLeft + 1, content.height());
     const QRect ink = glyphBox(metrics, QRect(titleLeft, content.top(), advance, content.height()),
                                Qt::AlignLeft | Qt::AlignVCenter, title);
-    return DrawnText{button, title, inWindow(button, room), inWindow(button, ink)};
+    return DrawnText{button, title, inWindow(button, room), inWindow(button, ink), title};
 }
 
 std::optional<DrawnText> placeholderText(QLineEdit *field)
@@ -155,7 +202,7 @@ std::optional<DrawnText> placeholderText(QLineEdit *field)
         const QRect room = own->placeholderRect();
         const QRect ink = glyphBox(QFontMetrics(own->placeholderFont()), room, int(alignment) | Qt::AlignVCenter,
                                    field->placeholderText());
-        return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink)};
+        return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink), field->placeholderText()};
     }
     QStyleOptionFrame panel;
     panel.initFrom(field);
@@ -169,7 +216,8 @@ std::optional<DrawnText> placeholderText(QLineEdit *field)
     room.adjust(2, 0, -2, 0);
     const QRect ink = glyphBox(QFontMetrics(field->font()), room, int(alignment) | Qt::AlignVCenter,
                                field->placeholderText());
-    return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink)};
+    return DrawnText{field, field->placeholderText(), inWindow(field, room), inWindow(field, ink),
+                     field->placeholderText()};
 }
 
 std::optional<DrawnText> textOf(QWidget *widget)
@@ -343,6 +391,27 @@ bool covered(const Text &text, const std::vector<Picture> &covers)
     return false;
 }
 
+// Two figures side by side closer than this read as one number.
+constexpr int kFigureGap = 6;
+
+// The pixels between two texts on one line where a figure of one faces a
+// figure of the other (a digit ends the left one and starts the right one);
+// -1 where they do not so face each other.
+int figureGap(const DrawnText &a, const DrawnText &b)
+{
+    const bool aFirst = a.ink.center().x() <= b.ink.center().x();
+    const DrawnText &left = aFirst ? a : b;
+    const DrawnText &right = aFirst ? b : a;
+    const QString leftText = left.drawn.trimmed();
+    const QString rightText = right.drawn.trimmed();
+    if (leftText.isEmpty() || rightText.isEmpty() || !leftText.back().isDigit() || !rightText.front().isDigit())
+        return -1;
+    const int shared = std::min(left.ink.bottom(), right.ink.bottom()) - std::max(left.ink.top(), right.ink.top());
+    if (shared < std::min(left.ink.height(), right.ink.height()) / 2)
+        return -1;
+    return right.ink.left() - left.ink.right() - 1;
+}
+
 } // namespace
 
 QStringList textFaults(QWidget *root, const QImage &windowPicture)
@@ -364,7 +433,9 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
         // slack above and below; a lost line is more than that.
         const int slack = QFontMetrics(text.drawn.widget->font()).height() / 4;
         const QRect room = text.drawn.room.intersected(text.place.reachable).adjusted(0, -slack, 0, slack);
-        if (!room.contains(ink)) {
+        if (!text.drawn.figuresWhole) {
+            faults << QStringLiteral("figure cut: %1 drawn as \"%2\"").arg(describe(text.drawn), text.drawn.drawn);
+        } else if (!room.contains(ink)) {
             faults << QStringLiteral("cut: %1 needs %2, has %3").arg(describe(text.drawn), rectText(ink), rectText(room));
         } else if (!windowPicture.isNull() && !inked(windowPicture, ink.intersected(text.place.shown))) {
             faults << QStringLiteral("not drawn: %1 at %2").arg(describe(text.drawn), rectText(ink));
@@ -377,8 +448,11 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
             if (related(a.place.widget, b.place.widget) || scrollPast(a.place, b.place))
                 continue;
             const QRect meet = a.drawn.ink.intersected(b.drawn.ink).intersected(a.place.shown).intersected(b.place.shown);
-            if (!meet.isEmpty())
+            if (!meet.isEmpty()) {
                 faults << QStringLiteral("over: %1 and %2 meet at %3").arg(describe(a.drawn), describe(b.drawn), rectText(meet));
+            } else if (const int gap = figureGap(a.drawn, b.drawn); gap >= 0 && gap < kFigureGap) {
+                faults << QStringLiteral("touch: %1 and %2 are %3 px apart").arg(describe(a.drawn), describe(b.drawn)).arg(gap);
+            }
         }
     }
     for (const Picture &picture : pictures) {

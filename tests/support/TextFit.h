@@ -18,7 +18,9 @@ class QWidget;
 namespace ScreenTest {
 
 // The faults under root, one line each ("cut: ...", "over: ...", "not drawn:
-// ..."); empty when the screen is sound. With a picture of root's window, each
+// ...", "figure cut: ..." where a label shows part of a figure or cuts it
+// without "…", "touch: ..." where two figures on a line stand closer than a
+// few pixels and read as one); empty when the screen is sound. With a picture of root's window, each
 // text must also have left ink where the tree says it lies.
 QStringList textFaults(QWidget *root, const QImage &windowPicture = {});
 

@@ -31,6 +31,7 @@
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
 #include "shell/ShellScenes.h"
+#include "SandboxLedger.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
@@ -177,6 +178,81 @@ Opener purchase(const QString &couponRow = {})
     };
 }
 
+// Large but possible figures and long names from the server, where the
+// narrowest screens show them: a project of 12,345,678.90 with a minimum of
+// 1,234,567.89 and a maximum of 123,456,789.00 (the purchase form's range),
+// another with a minimum of 123,456.78, a balance of 1,234,567.89 beside
+// 9,876,543.21 earned, and the first investment's product under a long name.
+void useLongFigures(const QString &name)
+{
+    SandboxState &state = g_app->state();
+    const auto guard = state.lock();
+    QJsonArray products = state.market.products;
+    QJsonObject first = products.at(0).toObject();
+    first.insert(QStringLiteral("amount"), 12345678.90);
+    first.insert(QStringLiteral("minAmount"), 1234567.89);
+    first.insert(QStringLiteral("maxAmount"), 123456789.00);
+    products.replace(0, first);
+    QJsonObject second = products.at(1).toObject();
+    second.insert(QStringLiteral("minAmount"), 123456.78);
+    products.replace(1, second);
+    state.market.products = products;
+    SandboxAccount &account = g_app->account();
+    // The balance through the ledger, so that the account still adds up.
+    sandboxRecharge(account, centsOf(1234567.89) - centsOf(account.useMoney), state.now(), QStringLiteral("快捷充值"),
+                    SandboxCard{}, QStringLiteral("R209901010001"));
+    account.earnAmount = 9876543.21;
+    for (SandboxHolding &holding : account.holdings) {
+        if (!holding.claim) {
+            holding.name = name;
+            return;
+        }
+    }
+}
+
+// The screen, opened with long figures and a product named `name`.
+Opener withLongFigures(Opener open, const QString &name = QStringLiteral("安鑫计划优选QV2405005-转让12"))
+{
+    return [open, name](CustomTabBarVC *tabs) {
+        useLongFigures(name);
+        open(tabs);
+    };
+}
+
+// The detail of the demo investor's first investment in a product.
+Opener recordDetail()
+{
+    return fromAccountTab([](ViewController *vc) {
+        QString id;
+        {
+            const auto guard = g_app->state().lock();
+            for (const SandboxHolding &holding : g_app->account().holdings) {
+                if (!holding.claim) {
+                    id = holding.id;
+                    break;
+                }
+            }
+        }
+        NvSceneContext::contextWithId(QStringLiteral("tenderId"))->setObject(id, QStringLiteral("tenderId"));
+        MyAccountPageJumpMethod::jumpToInvestRecordDetailVCFromVC(vc, 0, QStringLiteral("回款中"));
+    });
+}
+
+Opener productDetail()
+{
+    return [](CustomTabBarVC *tabs) {
+        tabs->setSelectedIndex(CustomTabBarVC::Product);
+        flushEvents();
+        QString uuid;
+        {
+            const auto guard = g_app->state().lock();
+            uuid = g_app->state().market.products.at(0).toObject().value(QStringLiteral("uuid")).toString();
+        }
+        NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+        ProductPageJumpMethod::jumpToProductDetailFromVC(current(tabs), 0, QString());
+    };
+}
+
 const QHash<QString, Opener> &screens()
 {
     using M = MyAccountPageJumpMethod;
@@ -238,6 +314,15 @@ const QHash<QString, Opener> &screens()
              M::jumpToRechargeTableViewControllerFromVC(vc);
          }))},
         {"assigned claims failed", whenFailing("/app/bond/toAddBond.html", listingForm())},
+        {"product detail", productDetail()},
+        {"record detail", recordDetail()},
+        {"long figures: products", withLongFigures(onTab(CustomTabBarVC::Product))},
+        {"long figures: product detail", withLongFigures(productDetail())},
+        {"long figures: purchase", withLongFigures(purchase())},
+        {"long figures: account", withLongFigures(onTab(CustomTabBarVC::UserInfo))},
+        {"long figures: record detail", withLongFigures(recordDetail())},
+        {"long figures: record detail, a longer name",
+         withLongFigures(recordDetail(), QStringLiteral("安鑫计划优选QV2405005-转让12（二期）新客专享加息标的"))},
         {"reset login password", fromAccountTab([](ViewController *vc) { M::jumpToResetLoginPasswordVCFromVC(vc); })},
         {"reset pay password", fromAccountTab([](ViewController *vc) { M::jumpToResetPayPasswordVCFromVC(vc); })},
         {"forgotten pay password", fromAccountTab([](ViewController *vc) { M::jumpToForgetPayPasswordVCFromVC(vc); })},

@@ -1,0 +1,460 @@
+#include "TextFitting.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QList>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace TextFitting {
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+// Letters and digits of Latin script stick together into a word a line does
+// not break (a product's code "QV2405005"); ideographs break anywhere.
+bool isLatinWordPart(QChar c)
+{
+    return c.isDigit() || (c.unicode() < 0x80 && c.isLetter());
+}
+
+int fontPixelSize(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+{
+    // Fractions of a point count: the last glyph must not touch the edge.
+    return qCeil(metrics.horizontalAdvance(text)) <= width;
+}
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The longest start of text[from, ...) that ends where `allowed` lets it end
+// and, with `suffix`, fits the width: its end, or `from` when none does.
+// Measured starts grow twice over until one is too wide, then halve the gap:
+// the cost follows the start that fits, not the text's length.
+template<typename Allowed>
+qsizetype longestFittingStart(const QString &text, qsizetype from, const QFontMetricsF &metrics, int width,
+                              const QString &suffix, Allowed allowed)
+{
+    const auto fits = [&](qsizetype end) {
+        return fitsWidth(metrics, withoutTrailingSpaces(text.mid(from, end - from)) + suffix, width);
+    };
+    // The widest start that fits, in characters, found by doubling then bisecting.
+    qsizetype good = from;
+    qsizetype step = 16;
+    qsizetype bad = -1;
+    while (good < text.size()) {
+        const qsizetype probe = std::min(text.size(), good + step);
+        if (fits(probe)) {
+            good = probe;
+            step *= 2;
+        } else {
+            bad = probe;
+            break;
+        }
+    }
+    if (bad >= 0) {
+        while (bad - good > 1) {
+            const qsizetype middle = good + (bad - good) / 2;
+            if (fits(middle))
+                good = middle;
+            else
+                bad = middle;
+        }
+    }
+    // Back to where a cut is allowed; a start that fits stays fitting when shorter.
+    while (good > from && !allowed(good))
+        --good;
+    return good;
+}
+
+} // namespace
+
+bool mayCutAt(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return true;
+    const QChar before = text.at(at - 1);
+    const QChar after = text.at(at);
+    if (before.isHighSurrogate() && after.isLowSurrogate())
+        return false;
+    if (before.isDigit() && (after.isDigit() || after == QLatin1Char('%')))
+        return false;
+    // "1,|234" and "1|,234": a separator between digits belongs to the figure.
+    if (isSeparator(after) && before.isDigit() && at + 1 < text.size() && text.at(at + 1).isDigit())
+        return false;
+    if (isSeparator(before) && after.isDigit() && at >= 2 && text.at(at - 2).isDigit())
+        return false;
+    return true;
+}
+
+bool holdsFigure(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+int figureFloor(int givenPixelSize)
+{
+    return std::min(givenPixelSize, std::max(9, (givenPixelSize * 3 + 3) / 4));
+}
+
+Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize)
+{
+    const int given = fontPixelSize(font);
+    if (text.isEmpty() || width <= 0 || fitsWidth(QFontMetricsF(font), text, width))
+        return {text, given, false};
+    if (!holdsFigure(text)) {
+        // Text without a figure keeps its size and ends where the room ends.
+        return {QFontMetrics(font).elidedText(text, Qt::ElideRight, width), given, true};
+    }
+    QFont probe = font;
+    const int floor = std::min(given, floorPixelSize);
+    const qreal wholeWidth = QFontMetricsF(font).horizontalAdvance(text);
+    for (int size = given - 1; size >= floor; --size) {
+        // Widths follow the size closely: sizes far too large are not measured.
+        if (wholeWidth * size / given > 1.25 * width)
+            continue;
+        probe.setPixelSize(size);
+        if (fitsWidth(QFontMetricsF(probe), text, width))
+            return {text, size, false};
+    }
+    probe.setPixelSize(floor);
+    const QFontMetricsF metrics(probe);
+    // Lines as the room's height holds them, broken between words and figures.
+    const int lineCount = height / std::max(1, QFontMetrics(probe).lineSpacing());
+    if (lineCount >= 2) {
+        const auto breaksAt = [&text](qsizetype at) {
+            return mayCutAt(text, at)
+                   && (at <= 0 || at >= text.size() || !isLatinWordPart(text.at(at - 1)) || !isLatinWordPart(text.at(at)));
+        };
+        QStringList lines;
+        qsizetype at = 0;
+        while (at < text.size() && lines.size() < lineCount) {
+            while (at < text.size() && text.at(at).isSpace())
+                ++at;
+            const qsizetype end = longestFittingStart(text, at, metrics, width, QString(), breaksAt);
+            if (end == at)
+                break;
+            lines.append(withoutTrailingSpaces(text.mid(at, end - at)));
+            at = end;
+        }
+        while (at < text.size() && text.at(at).isSpace())
+            ++at;
+        if (at == text.size() && !lines.isEmpty())
+            return {lines.join(QLatin1Char('\n')), floor, false};
+    }
+    const qsizetype end = longestFittingStart(text, 0, metrics, width, QString(kEllipsis),
+                                              [&text](qsizetype at) { return mayCutAt(text, at); });
+    return {withoutTrailingSpaces(text.left(end)) + kEllipsis, floor, true};
+}
+
+namespace {
+
+// Where a line may break and how a character is shaped depend on the
+// characters around it: a line is laid out with up to this many characters
+// of the text before it...
+constexpr qsizetype kContext = 64;
+// ...and counts as laid out as in the whole text once the line after it ends
+// at least this many characters before the end of its piece.
+constexpr qsizetype kSettled = 32;
+
+// Where a layout of the whole text starts each run of one script and one
+// kind of character (text, line breaks, a tab), read from the text's start
+// once, as far as asked. QTextLayout shapes each such run on its own, and a
+// run longer than kLongestRun in parts of that length counted from the run's
+// start: a piece that holds such a part's start must start where the whole
+// text's run or one of its parts starts, or its glyphs there (a kerning pair,
+// an emoji sequence cut in two) differ from the whole text's. Text written
+// right to left is placed in runs by its direction as well, which this does
+// not follow: there the runs are unknown.
+class Runs
+{
+public:
+    static constexpr qsizetype kLongestRun = 4096;
+
+    explicit Runs(const QString &text) : m_text(text) {}
+
+    // Whether the text up to `upTo` holds no character written right to
+    // left: only then are the runs read here those of the layout.
+    bool leftToRightOnly(qsizetype upTo)
+    {
+        read(upTo);
+        return !m_rightToLeft;
+    }
+
+    // Where the part of a run that holds `at` starts, or, where that part
+    // started less than `before` characters ago, the last such start at
+    // least `before` characters back (or the run's own start).
+    qsizetype partStart(qsizetype at, qsizetype before)
+    {
+        read(at + 1);
+        const qsizetype run =
+            m_runStart <= at ? m_runStart : *(std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - 1);
+        if (run > at - before)
+            return run;
+        return run + (at - before - run) / kLongestRun * kLongestRun;
+    }
+
+    // Where the whole text's run that holds `at` next starts a part, if it
+    // runs that far.
+    qsizetype nextPart(qsizetype at)
+    {
+        const qsizetype part = partStart(at, 0);
+        return part + kLongestRun;
+    }
+
+private:
+    enum Kind { Text, LineBreak, Tab };
+
+    void read(qsizetype upTo)
+    {
+        upTo = std::min(upTo, m_text.size());
+        while (m_read < upTo) {
+            const qsizetype at = m_read;
+            char32_t code = m_text.at(at).unicode();
+            if (QChar::isHighSurrogate(code) && at + 1 < m_text.size() && m_text.at(at + 1).isLowSurrogate())
+                code = QChar::surrogateToUcs4(m_text.at(at), m_text.at(at + 1));
+            m_read += QChar::requiresSurrogates(code) ? 2 : 1;
+            switch (QChar::direction(code)) {
+            case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
+            case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
+            case QChar::DirFSI: case QChar::DirPDI:
+                m_rightToLeft = true;
+                break;
+            default:
+                break;
+            }
+            const Kind kind = code == '\t' ? Tab : code == '\n' || code == QChar::LineSeparator ? LineBreak : Text;
+            // Each tab is a run of its own.
+            bool starts = at > 0 && (kind != m_kind || kind == Tab);
+            m_kind = kind;
+            // Characters common to scripts (digits, punctuation, spaces) and
+            // marks belong to the run they follow; those at the text's start
+            // to the first script that comes.
+            const QChar::Script script = QChar::script(code);
+            const int category = QChar::category(code);
+            const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+                              || category == QChar::Mark_Enclosing;
+            if (script > QChar::Script_Common && script != m_script && (m_script <= QChar::Script_Common || !mark)) {
+                starts = starts || m_script > QChar::Script_Common;
+                m_script = script;
+            }
+            if (starts) {
+                m_starts.append(m_runStart);
+                m_runStart = at;
+            }
+        }
+    }
+
+    const QString &m_text;
+    qsizetype m_read = 0;
+    qsizetype m_runStart = 0;
+    QList<qsizetype> m_starts; // the runs' starts before m_runStart
+    Kind m_kind = Text;
+    QChar::Script m_script = QChar::Script_Common;
+    bool m_rightToLeft = false;
+};
+
+// The text's characters [from, to) in a layout, its lines not yet made.
+void beginLayout(QTextLayout &layout, const QString &text, qsizetype from, qsizetype to, qint64 &laidOut)
+{
+    QString piece = text.mid(from, to - from);
+    // A text's own line breaks end its lines on the card too.
+    piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    laidOut += piece.size();
+    layout.setText(piece);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+}
+
+// Lines at the start of `layout` that end exactly `columns` characters in,
+// broken anywhere (a line set to a number of columns counts glyphs, not
+// characters, so each line's count is searched for); false when no such
+// lines exist (the characters before a line's start cannot end a line of
+// their own: spaces, a tab).
+bool layOutColumns(QTextLayout &layout, qsizetype columns)
+{
+    const QTextOption option = layout.textOption();
+    QTextOption anywhere = option;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(anywhere);
+    qsizetype at = 0;
+    while (at < columns) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        const qsizetype wanted = columns - at;
+        const auto length = [&line](qsizetype glyphs) {
+            line.setNumColumns(int(glyphs));
+            return qsizetype(line.textLength());
+        };
+        qsizetype got = length(wanted);
+        if (got > wanted) {
+            // The most glyphs that end the line at or before `wanted`.
+            qsizetype low = 1;
+            qsizetype high = wanted;
+            while (low < high) {
+                const qsizetype middle = (low + high + 1) / 2;
+                if (length(middle) <= wanted)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            got = length(low);
+        }
+        if (got == 0 || got > wanted)
+            break;
+        at += got;
+    }
+    layout.setTextOption(option);
+    return at == columns;
+}
+
+struct LineEnd {
+    qsizetype end;        // where the line starting at the given start ends
+    qsizetype nextLength; // how long the line after it is, as far as its piece showed
+};
+
+// The line of `width` that starts at `start`, as a layout of the whole text
+// breaks it, `start` being where the whole layout starts a line. A layout of
+// the whole text would cost, for each line inside a run it may not break,
+// the rest of the run: the line is laid out from a piece of the text instead.
+// The piece starts with the characters before the line (laid out as lines of
+// their own that end where the line starts), or with the line before it, or
+// with the line itself when neither ends there. The piece ends `piece`
+// characters after the start, and twice as far while the line after the line
+// is not settled in it: then every break of the line and of the line after it
+// is decided by characters that lie as they lie in the whole text, and what
+// ends the line (the next word that does not fit, or the line's width) ends it
+// in the whole text too.
+LineEnd lineFrom(const QString &text, Runs &runs, qsizetype start, qsizetype previousStart, qsizetype piece,
+                 const QFont &font, int width, qint64 &laidOut)
+{
+    enum { CharactersBefore, LineBefore, Alone } context = CharactersBefore;
+    for (;;) {
+        qsizetype from = start;
+        if (context == CharactersBefore) {
+            from = std::max<qsizetype>(0, start - kContext);
+            if (from > 0 && text.at(from).isLowSurrogate())
+                --from;
+        } else if (context == LineBefore) {
+            from = previousStart;
+        }
+        qsizetype to = std::min(text.size(), start + piece);
+        if (to < text.size() && text.at(to - 1).isHighSurrogate())
+            ++to;
+        // A piece that reaches where the whole text's run starts a part, or
+        // long enough to part a run of its own, starts where the run or a
+        // part of it starts.
+        if (context == CharactersBefore && runs.leftToRightOnly(to)
+            && (runs.nextPart(start) < to || to - from >= Runs::kLongestRun))
+            from = runs.partStart(start, kContext);
+        QTextLayout layout(QString(), font);
+        beginLayout(layout, text, from, to, laidOut);
+        bool landed = true;
+        if (from < start && context == CharactersBefore) {
+            landed = layOutColumns(layout, start - from);
+        } else if (from < start) {
+            QTextLine before = layout.createLine();
+            before.setLineWidth(width);
+            landed = before.textLength() == start - from;
+        }
+        if (!landed) {
+            layout.endLayout();
+            // The line before is laid out again only where it is short.
+            context = context == CharactersBefore && start - previousStart <= 16 * kContext ? LineBefore : Alone;
+            continue;
+        }
+        QTextLine line = layout.createLine();
+        line.setLineWidth(width);
+        const qsizetype end = from + line.textStart() + line.textLength();
+        QTextLine next = layout.createLine();
+        qsizetype nextEnd = -1;
+        if (next.isValid()) {
+            next.setLineWidth(width);
+            nextEnd = from + next.textStart() + next.textLength();
+        }
+        layout.endLayout();
+        if (to == text.size() || (nextEnd >= 0 && nextEnd <= to - kSettled))
+            return {end, std::max<qsizetype>(0, nextEnd - end)};
+        piece *= 2;
+    }
+}
+
+
+} // namespace
+
+QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+{
+    if (cut)
+        *cut = false;
+    if (text.isEmpty() || width <= 0 || maxLines <= 0)
+        return text.isEmpty() ? QStringList() : QStringList{QString()};
+
+    QStringList lines;
+    bool more = false;
+    // No character that shows is narrower than a couple of pixels: the first
+    // piece holds two lines of the narrowest, each next one twice the line
+    // after the line before.
+    qsizetype piece = 2 * (width / 2 + 1) + 2 * kSettled;
+    Runs runs(text);
+    qsizetype previousStart = 0;
+    qsizetype lastStart = 0; // where the last line kept starts in the text
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (lines.size() == maxLines) {
+            more = true;
+            break;
+        }
+        const LineEnd line = lineFrom(text, runs, at, previousStart, piece, font, width, m_charactersLaidOut);
+        piece = std::max<qsizetype>(2 * line.nextLength + 2 * kSettled, 2 * kSettled);
+        QString part = text.mid(at, line.end - at);
+        lastStart = at;
+        previousStart = at;
+        at = line.end;
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        lines.append(part);
+    }
+    // A last line break starts one more line, an empty one.
+    if (!more && (text.back() == QLatin1Char('\n') || text.back() == QChar::LineSeparator)) {
+        if (lines.size() == maxLines)
+            more = true;
+        else
+            lines.append(QString());
+    }
+    if (more) {
+        const QFontMetrics metrics(font);
+        const QString ellipsis(QChar(0x2026));
+        QString &last = lines.last();
+        // The last line keeps only whole figures: "…" never follows a part of one.
+        while (!last.isEmpty()
+               && (metrics.horizontalAdvance(last + ellipsis) > width || !mayCutAt(text, lastStart + last.size())))
+            last.chop(1);
+        last = withoutTrailingSpaces(last);
+        last += ellipsis;
+        if (cut)
+            *cut = true;
+    }
+    return lines;
+}
+
+} // namespace TextFitting
