@@ -53,6 +53,15 @@ Q_SIGNALS:
     void relayed();
 };
 
+// A file a page links to: an empty zip archive, which the engine downloads
+// rather than shows.
+void addStatementZip(SandboxFixture &sandbox)
+{
+    sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
+        return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
+    });
+}
+
 } // namespace
 
 class TestWebView : public QObject
@@ -321,9 +330,7 @@ private Q_SLOTS:
         sandbox->addRoute("/test/nothing", [](const SandboxRequest &, SandboxState &) {
             return SandboxReply{204, QByteArray(), "text/plain"};
         });
-        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
-            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
-        });
+        addStatementZip(sandbox);
         HoldingProxy holding(sandbox);
         CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
@@ -417,9 +424,7 @@ private Q_SLOTS:
         sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("支付"), QStringLiteral("<p id=\"message\">投资成功</p>"));
         });
-        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
-            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
-        });
+        addStatementZip(sandbox);
         HoldingProxy holding(sandbox);
         CuttingProxy &proxy = holding.proxy;
         QVERIFY(proxy.isRunning());
@@ -494,9 +499,7 @@ private Q_SLOTS:
                                 "<script src='/test/blocking.js'></script></body></html>",
                                 "text/html; charset=utf-8"};
         });
-        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
-            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
-        });
+        addStatementZip(sandbox);
         sandbox->addRoute("/test/blocking.js", [](const SandboxRequest &, SandboxState &) {
             return SandboxReply{200, "var loaded = true;", "text/javascript"};
         });
@@ -546,9 +549,7 @@ private Q_SLOTS:
                                        QStringLiteral("<p><a id=\"file\" href=\"/test/statement.zip\">对账单</a></p>"
                                                       "<p><a id=\"next\" href=\"/test/stalled.html\">下一步</a></p>"));
         });
-        sandbox->addRoute("/test/statement.zip", [](const SandboxRequest &, SandboxState &) {
-            return SandboxReply{200, QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), "application/zip"};
-        });
+        addStatementZip(sandbox);
         sandbox->addRoute("/test/stalled.html", [](const SandboxRequest &, SandboxState &) {
             return SandboxServer::page(200, QStringLiteral("下一步"), QStringLiteral("<p>ok</p>"));
         });
