@@ -56,6 +56,17 @@ private:
     QList<int> m_results;
     DerivationGate m_gate;
 
+    // The results the grid reported against the row's "results". Two empty
+    // lists are told apart by size: Qt's list comparison hands memcmp a null
+    // pointer for them, which the sanitizer build reports.
+    void checkResults() const
+    {
+        QFETCH(QList<int>, results);
+        QCOMPARE(m_results.size(), results.size());
+        if (!results.isEmpty())
+            QCOMPARE(m_results, results);
+    }
+
     static QString raw(const QString &key) { return UserDefaults::standard().stringForKey(key); }
 
     std::unique_ptr<AliPayViews> makeGrid(int mode)
@@ -301,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(m_gate.derivations(), 1);
         QCOMPARE(m_gate.onMainThread(), 0);
 
-        QTEST(m_results, "results");
+        checkResults();
         QTEST(AppPwdManageService::valideInputStr(P), "savedAfter");
     }
 
@@ -370,7 +381,7 @@ private Q_SLOTS:
         Clock::advance(1.0);
         QCOMPARE(m_gate.derivations(), 1);
         QCOMPARE(m_gate.onMainThread(), 0);
-        QTEST(m_results, "results");
+        checkResults();
         QTEST(AppPwdManageService::isSave(), "saved");
         QCOMPARE(AliPayViews::wrongCounter(), 5);
     }
@@ -409,7 +420,7 @@ private Q_SLOTS:
         if (!button.isEmpty())
             grid->findChild<Button *>(button)->sendTouchUpInside();
         Clock::advance(1.0);
-        QTEST(m_results, "results");
+        checkResults();
         QTEST(AppPwdManageService::isSave(), "saved");
         QVERIFY(!grid->isWaitingForResult());
     }
