@@ -28,9 +28,8 @@
 // time's length and range: ten digits, or thirteen that start with 1 to 3),
 // never a number of a phone's or an ID number's length, nor of a card's but
 // for those thirteen digits, which no card starts as (of thirteen digits
-// only a Visa's, which starts with 4); under a key that names a secret as
-// well only by a time's own word ("tokenExpireTime"; "cardExpire" and
-// "pwdDate" keep nothing); under a key that only names a
+// only a Visa's, which starts with 4); never under a key that names a secret
+// as well ("tokenExpireTime", "cardExpire", "pwdDate"); under a key that only names a
 // secret a flag or a count stays ("hasSetPayPwd", "bankCardCount": 0, 1,
 // true, false, or at most two digits). No kept value is a phone, a card or
 // an ID number in any grouping ("orderNo=138-0013-8000"). Wherever the key

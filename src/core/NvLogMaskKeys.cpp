@@ -240,7 +240,9 @@ KeyKind keyKind(QStringView key)
     const bool secret = out.password || family[int(Family::Secret)] || oneTimeCode
                         || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
     const bool loginName = !secret && !about && (family[int(Family::LoginName)] || family[int(Family::Contact)]);
-    out.kept = family[int(Family::Time)] || (family[int(Family::When)] && !secret) ? Kept::Time
+    // A time a secret's key holds may be the secret ("pwdTime", a birthday
+    // as a PIN): only a flag or a count, which no secret is, stays there.
+    out.kept = (family[int(Family::Time)] || family[int(Family::When)]) && !secret ? Kept::Time
                : family[int(Family::Count)]                                        ? Kept::Count
                                                                                    : Kept::Nothing;
     if (secret)

@@ -58,8 +58,9 @@ inline QList<Key> secretKeys()
                           // a customer's, an account holder's or an investor's name
                           "holder", "accountHolder", "account_holder", "customerName", "cust_name", "CUST_NAME", "acctName",
                           "investorName", "borrowerName", "ownerName", "firstName", "last_name", "surname",
-                          // keys that keep a flag or a count, or a time, with anything else under them
-                          "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime",
+                          // keys that keep a flag or a count, with anything else under them, and a
+                          // secret's time, which may be the secret
+                          "hasPwd", "payPwdTimes", "smsCodeStatus", "pinFlag", "tokenExpireTime", "pwdTime", "tokenTs",
                           // passwords in pinyin and its initials, codes, signatures, cards and ID numbers
                           "psw", "mima", "payMima", "zfmm", "jymm", "dlmm", "zjmm", "msgCode", "sig", "hmac", "acctNo",
                           "passportNo", "sfzh", "zjhm", "user_idno", "IDNumber"})
@@ -320,7 +321,7 @@ inline QList<QStringList> secretWords()
 inline QList<QStringList> aboutWords()
 {
     return {{"type"}, {"expire"}, {"expires"}, {"expiry"}, {"expires", "in"}, {"interval"}, {"keyword"}, {"keyboard"},
-            {"safe", "keyboard"}, {"security", "keyboard"}};
+            {"safe", "keyboard"}, {"security", "keyboard"}, {"time"}, {"expire", "time"}, {"date"}, {"timestamp"}};
 }
 // What such words say of what names no secret: shown.
 inline QList<QStringList> aboutKeys()
@@ -497,7 +498,7 @@ inline bool keepsIn(const Writing &w) { return !(w.flags & (NotChinese | Chinese
 
 inline QStringList timeKeys()
 {
-    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "expire_time", "tokenExpireTime"};
+    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "expire_time"};
 }
 // What reads as a time: a date or a time written out, a compact date, seconds
 // or milliseconds since 1970 of a time's length and range.

@@ -225,6 +225,9 @@ private Q_SLOTS:
             for (const QStringList &about : LogMaskCases::aboutWords()) {
                 for (const QString &key : {write(secret + about), write(about + secret)}) {
                     QVERIFY2(NvLogMask::isSecretKey(key), qPrintable(key));
+                    // Nor does a time stay there: it may be the secret.
+                    const QString time = QStringLiteral("1481709692000");
+                    QVERIFY2(!NvLogMask::maskedText(key + QStringLiteral("=") + time).contains(time), qPrintable(key));
                     const QString value = QStringLiteral("Zq%1w").arg(++n);
                     for (const QString &text : {key + QStringLiteral("=") + value, QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\"}"),
                                                 QStringLiteral("{") + key + QStringLiteral(" = ") + value + QStringLiteral(";}")})
@@ -746,7 +749,7 @@ private Q_SLOTS:
                           "\"opensAt\":1481709692000,\"addtime\":\"1481709692000\",\"bidNumber\":\"1001\",\"keyword\":\"invest\","
                           "\"cardExpire\":\"2028-12\",\"tokenExpireTime\":1481709692000}")
             << "{addtime = 1481709692000; bankCardType = DEBIT; bidNumber = 1001; cardExpire = ******; keyword = invest; "
-               "opensAt = 1481709692000; refreshInterval = 600; tokenExpire = ******; tokenExpireTime = 1481709692000; tokenType = ******;}";
+               "opensAt = 1481709692000; refreshInterval = 600; tokenExpire = ******; tokenExpireTime = ******; tokenType = ******;}";
         QTest::newRow("a form's nested fields and keys written wide")
             << QByteArray("{\"user[password]\":\"hunter2\",\"pwd[0]\":\"hunter3\",\"user%5BpayPwd%5D\":\"hunter4\",\"ｐｗｄ\":\"hunter5\","
                           "\"p\u200bwd\":\"hunter6\",\"手机号\":\"139 123 45678\"}")
