@@ -659,10 +659,12 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     // loan pays is paid to its holders together exactly as before the sale,
     // to the cent, however many sales came before. Together they hold the
     // share's principal and the interest its quote holds (what the form
-    // said it earns and the accrued interest the price carries); when the
-    // whole of what is to come is sold, what separates the quote from the
-    // periods is rounding and goes with it. A rate-up or experience
-    // coupon's interest stays with the investor whose bid it raised.
+    // said it earns and the accrued interest the price carries). A rate-up
+    // or experience coupon's interest stays with the investor whose bid it
+    // raised, however little it is: the seller keeps whatever the quote
+    // leaves. Only when the whole of what is to come is sold and no coupon
+    // raised it is what separates the quote from the periods rounding alone,
+    // and goes with the sale.
     qint64 quoted = 0;
     for (const SandboxPeriod &p : sandboxClaimQuote(sandboxListingAsClaim(*h, *l), cents, at).periods)
         quoted += p.interest;
@@ -674,7 +676,8 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
             ++periodsToCome;
         }
     }
-    if (cents == capitalAfter(*h, at) && qAbs(interestToCome - quoted) <= periodsToCome)
+    const bool coupon = h->upApr > 0 || h->experience > 0;
+    if (!coupon && cents == capitalAfter(*h, at) && qAbs(interestToCome - quoted) <= periodsToCome)
         quoted = interestToCome;
     const QList<SandboxPeriod> share = splitPeriods(*h, at, cents, quoted);
     if (sharePeriods)

@@ -1529,13 +1529,18 @@ private Q_SLOTS:
     // Parts of a loan holding sold to another investor, in any number of
     // purchases: every period the loan pays, principal and interest, adds
     // up over all its holders to what it paid the holding before, to the
-    // cent, and each record still sums to its rows. 88002 is 20,000 of
-    // 鑫享计划QV2405010 (11 %, monthly interest, the principal at the end); a
-    // new one is 10,000 of 月月盈QV2405003 (10.2 %, equal instalments) bid
-    // with a 1 % rate-up coupon and 1,000 of experience money.
+    // cent, each record still sums to its rows, and the buyer's periods
+    // hold exactly the interest its purchases were quoted: what the form said
+    // each earns plus the accrued interest its price carried. 88002 is
+    // 20,000 of 鑫享计划QV2405010 (11 %, monthly interest, the principal at
+    // the end); a new one is a bid of the product's cents with experience
+    // cents and rate-up points, "new" alone 10,000 of 月月盈QV2405003 (10.2 %,
+    // equal instalments) with a 1 % rate-up coupon and 1,000 of experience
+    // money. A coupon worth at most a cent a period still to come is its
+    // bidder's as any coupon is, even when the whole holding is sold.
     void everyPeriodPaysItsHoldersAsBefore_data()
     {
-        QTest::addColumn<QString>("holding");    // "new": the instalment loan
+        QTest::addColumn<QString>("holding");    // "new [product cents experience upApr]"
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("rate");       // the discount, percent
         QTest::addColumn<QStringList>("bought"); // one purchase each
@@ -1547,6 +1552,10 @@ private Q_SLOTS:
         QTest::newRow("odd amounts") << "88002" << "1234.56" << "1.5" << QStringList{"100.01", "333.33", "801.22"};
         QTest::newRow("the whole holding") << "88002" << "20000.00" << "0.0" << QStringList{"20000.00"};
         QTest::newRow("instalments with coupons") << "new" << "2000.00" << "0.5" << QStringList{"700.00", "1299.99"};
+        QTest::newRow("the whole of 100 with a 0.1 % rate-up coupon") << "new 4 10000 0 0.1" << "100.00" << "0.5"
+                                                                       << QStringList{"100.00"};
+        QTest::newRow("the whole of 100 with a 1 yuan experience coupon") << "new 1 10000 100 0" << "100.00" << "0.5"
+                                                                          << QStringList{"100.00"};
     }
 
     void everyPeriodPaysItsHoldersAsBefore()
@@ -1561,9 +1570,13 @@ private Q_SLOTS:
             auto guard = state().lock();
             sandboxRecharge(state().account(other.userId), 3000000, m_now, QStringLiteral("快捷充值"), SandboxCard{},
                             QStringLiteral("R202406010002"));
-            if (holding == QLatin1String("new")) {
-                const QJsonObject product = state().market.products.at(2).toObject();
-                holding = sandboxBid(demo(), product, 1000000, 0, m_now, 100000, 1.0);
+            if (holding.startsWith(QLatin1String("new"))) {
+                QStringList bid = holding.split(QLatin1Char(' '));
+                if (bid.size() == 1)
+                    bid = QStringList{"new", "2", "1000000", "100000", "1.0"};
+                const QJsonObject product = state().market.products.at(bid.at(1).toInt()).toObject();
+                holding = sandboxBid(demo(), product, bid.at(2).toLongLong(), 0, m_now, bid.at(3).toLongLong(),
+                                     bid.at(4).toDouble());
                 sandboxStartLoan(demo(), holding, product, m_now);
             }
             uuid = sandboxHolding(demo(), holding, false)->uuid;
@@ -1575,14 +1588,27 @@ private Q_SLOTS:
         QCOMPARE(listClaim(holding, listed, rate).value("resCode").toInt(), 1);
         const QString offer = data("/app/bond/sellingBondList.html", {{"page", 1}}).value("list").toArray().first()
                                   .toObject().value("id").toString();
+        qint64 quoted = 0;
         for (const QString &money : std::as_const(bought)) {
             m_now += kHour;
             const QJsonObject terms = callAs(other, "/app/bond/toBond.html", {{"id", offer}}).value("resData").toObject();
+            quoted += cents(callAs(other, "/app/bond/detailInterest.html", {{"id", offer}, {"money", money}})
+                                .value("resData").toObject().value("interest"));
             const QJsonObject paid = callAs(other, "/app/bond/doBond.html",
                                             {{"id", offer}, {"money", money}, {"session_id", terms.value("sessionId").toString()},
                                              {"paypwd", base64(QStringLiteral("135790"))}});
             QVERIFY2(paid.value("resCode").toInt() == 1, qPrintable(money + QLatin1Char(' ') + paid.value("resMsg").toString()));
+            // The accrued interest: what was paid beyond the discounted principal.
+            const qint64 principal = cents(QJsonValue(money.toDouble()));
+            quoted += cents(paid.value("resData").toObject().value("pay"))
+                    - (principal - qRound64(double(principal) * rate.toDouble() / 100.0));
         }
+        qint64 buyerInterest = 0;
+        for (int status : {0, 1}) {
+            for (const QJsonValue v : wholeListAs(other, "/app/account/investRepayPlan.html", {{"status", status}}))
+                buyerInterest += v.toObject().value("uuid").toString() == uuid ? cents(v.toObject().value("interest")) : 0;
+        }
+        QCOMPARE(buyerInterest, quoted);
 
         const QMap<qint64, QPair<qint64, qint64>> after = periodsOfLoan(uuid, other);
         QCOMPARE(after.keys(), before.keys());
