@@ -22,10 +22,7 @@ namespace Label {
 
 namespace {
 
-int pixelSizeOf(const QFont &font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
+using TextFitting::pixelSizeOf;
 
 // Watches one label: before each paint and after each resize its font is set
 // to the size at which the text fits (paints come after every text change).
@@ -277,11 +274,9 @@ public:
                 QFont smaller = font;
                 smaller.setPixelSize(line.pixelSize);
                 painter->setFont(smaller);
-                QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, line.text, textRole);
-                painter->setFont(font);
-                return;
             }
             QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, line.text, textRole);
+            painter->setFont(font);
             return;
         }
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
@@ -313,8 +308,7 @@ int fittingPixelSize(const QFont &font, const QString &text, int width, int mini
     const int given = pixelSizeOf(font);
     for (int size = given; size > minimumPixelSize; --size) {
         probe.setPixelSize(size);
-        // Fractions of a point count: the last glyph must not touch the edge.
-        if (qCeil(QFontMetricsF(probe).horizontalAdvance(text)) <= width)
+        if (TextFitting::fitsWidth(QFontMetricsF(probe), text, width))
             return size;
     }
     return minimumPixelSize;

@@ -26,17 +26,6 @@ bool isLatinWordPart(QChar c)
     return c.isDigit() || (c.unicode() < 0x80 && c.isLetter());
 }
 
-int fontPixelSize(const QFont &font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
-{
-    // Fractions of a point count: the last glyph must not touch the edge.
-    return qCeil(metrics.horizontalAdvance(text)) <= width;
-}
-
 QString withoutTrailingSpaces(QString text)
 {
     while (!text.isEmpty() && text.back().isSpace())
@@ -86,6 +75,17 @@ qsizetype longestFittingStart(const QString &text, qsizetype from, const QFontMe
 
 } // namespace
 
+int pixelSizeOf(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+{
+    // Fractions of a point count: the last glyph must not touch the edge.
+    return qCeil(metrics.horizontalAdvance(text)) <= width;
+}
+
 bool mayCutAt(const QString &text, qsizetype at)
 {
     if (at <= 0 || at >= text.size())
@@ -116,7 +116,7 @@ int figureFloor(int givenPixelSize)
 
 Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize)
 {
-    const int given = fontPixelSize(font);
+    const int given = pixelSizeOf(font);
     if (text.isEmpty() || width <= 0 || fitsWidth(QFontMetricsF(font), text, width))
         return {text, given, false};
     if (!holdsFigure(text)) {

@@ -7,7 +7,14 @@
 // How a text is fitted into the room a label or a card gives it: the one-line
 // rule for figures (an amount, a rate, a date) and the engine that lays out
 // the first lines of a wrapped text of any length.
+class QFontMetricsF;
+
 namespace TextFitting {
+
+// The font's size in pixels, whether it was set in pixels or in points.
+int pixelSizeOf(const QFont &font);
+// Whether the text, measured to fractions of a pixel, fits the width.
+bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width);
 
 // Whether a line may end between text[at - 1] and text[at] without cutting a
 // figure: not between two digits, not at a separator or point between digits

@@ -46,16 +46,21 @@ public:
         hide();
     }
 
-    void updateVisibility()
+    // The children that want to be seen (shown, or not yet shown but not hidden).
+    QList<QPointer<QWidget>> wantedChildren() const
     {
-        bool wanted = false;
+        QList<QPointer<QWidget>> wanted;
         for (QObject *object : children()) {
             auto *child = qobject_cast<QWidget *>(object);
-            if (child && !child->isWindow() && !explicitlyHidden(child)) {
-                wanted = true;
-                break;
-            }
+            if (child && !child->isWindow() && !explicitlyHidden(child))
+                wanted.append(child);
         }
+        return wanted;
+    }
+
+    void updateVisibility()
+    {
+        const bool wanted = !wantedChildren().isEmpty();
         setVisible(wanted);
         if (wanted)
             m_window->raiseLayers();
@@ -64,13 +69,8 @@ public:
     // Closes each child that shows; one that ignores the close stays.
     void closeChildren()
     {
-        QList<QPointer<QWidget>> open;
-        for (QObject *object : children()) {
-            auto *child = qobject_cast<QWidget *>(object);
-            if (child && !child->isWindow() && !explicitlyHidden(child))
-                open.append(child);
-        }
-        for (const QPointer<QWidget> &child : std::as_const(open)) {
+        const QList<QPointer<QWidget>> open = wantedChildren();
+        for (const QPointer<QWidget> &child : open) {
             // Closing one may take others with it (a card and its dimming layer).
             if (child && child->parentWidget() == this && !child->isHidden())
                 child->close();
