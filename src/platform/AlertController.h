@@ -36,7 +36,6 @@ public:
     // A prompt of the platform's own (the fingerprint check): shown on the
     // window's system layer, above the lock screen. Set before present().
     void setSystemPrompt(bool system) { m_systemPrompt = system; }
-    bool isSystemPrompt() const { return m_systemPrompt; }
 
     // Shows it over the window (Window::instance()).
     void present();

@@ -60,7 +60,6 @@ public:
     // Makes a presented view (see showPresentedView()) the lock screen, as
     // described above; it stays so until it is removed or deleted.
     void setLockView(QWidget *view);
-    QWidget *lockView() const { return m_lock; }
     bool isLocked() const { return !m_lock.isNull(); }
 
     HudView *hudView() const { return m_hud; }
