@@ -137,6 +137,8 @@ QChar readAs(const Decoded &decoded, QChar raw)
     return decoded.text.isEmpty() ? QChar(u'\u200B') : decoded.text.front();
 }
 
+namespace {
+
 // `in` with one round of escapes decoded into `out`, and where each character
 // of `out` starts in `in`; false when `in` has none.
 bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
@@ -169,6 +171,8 @@ bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
     origin.append(in.size());
     return true;
 }
+
+} // namespace
 
 Reading readingOf(const QString &text)
 {

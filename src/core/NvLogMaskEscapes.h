@@ -3,6 +3,8 @@
 // Reading a percent-escape, at any depth, for the key's reader and the
 // scanner alike.
 
+#include "core/TextScan.h"
+
 #include <QChar>
 #include <QtGlobal>
 
@@ -19,19 +21,15 @@ struct EscapedByte
 };
 template <typename Text> EscapedByte escapedByteAt(const Text &text, qsizetype at, bool deep)
 {
-    const auto hex = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= u'0' && u <= u'9' ? int(u - u'0') : u >= u'a' && u <= u'f' ? int(u - u'a' + 10)
-                                                      : u >= u'A' && u <= u'F' ? int(u - u'A' + 10) : -1;
-    };
+    using TextScan::hexDigit;
     const qsizetype n = text.size();
     if (at + 2 >= n || text.at(at) != u'%')
         return {};
     qsizetype i = at + 1;
-    while (deep && i + 3 < n && text.at(i) == u'2' && text.at(i + 1) == u'5' && hex(text.at(i + 2)) >= 0 && hex(text.at(i + 3)) >= 0)
+    while (deep && i + 3 < n && text.at(i) == u'2' && text.at(i + 1) == u'5' && hexDigit(text.at(i + 2)) >= 0 && hexDigit(text.at(i + 3)) >= 0)
         i += 2;
-    const int high = hex(text.at(i));
-    const int low = hex(text.at(i + 1));
+    const int high = hexDigit(text.at(i));
+    const int low = hexDigit(text.at(i + 1));
     if (high < 0 || low < 0)
         return {};
     return {high * 16 + low, i + 2 - at};

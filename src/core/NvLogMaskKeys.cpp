@@ -57,24 +57,12 @@ template <typename F> void forEachWord(QStringView key, F &&f)
     }
 }
 
-// The kept shapes as patterns: a whole value, or a value at the start of a
 } // namespace
 
 bool sameWord(QStringView word, Spelling spelling)
 {
     Reads::lookedUp(word.left(qsizetype(spelling.size())), 1);
     return word.compare(view(spelling), Qt::CaseInsensitive) == 0;
-}
-
-QString normalisedKey(QStringView key)
-{
-    QString k;
-    k.reserve(key.size());
-    for (const QChar c : key) {
-        if (c.isLetterOrNumber())
-            k.append(c.toLower());
-    }
-    return k;
 }
 
 namespace {

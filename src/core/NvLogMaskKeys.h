@@ -29,9 +29,6 @@ struct KeyKind
 };
 
 bool sameWord(QStringView word, Spelling spelling);
-// Spelled without case or separators ("Card_No", "cardNo" and "card-no" are all
-// "cardno"), at any length.
-QString normalisedKey(QStringView key);
 KeyKind keyKind(QStringView key);
 // keyKind() through a small cache: a hostile text repeats its keys, and a
 // look-up costs less than the verdict.

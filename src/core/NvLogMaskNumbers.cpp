@@ -147,17 +147,16 @@ bool isCardNumber(QStringView digits)
 bool startsWithDate(const NumberGroups &number, qsizetype first)
 {
     const QStringView digits(number.digits);
-    auto length = [&](qsizetype g) { return number.starts.at(g + 1) - number.starts.at(g); };
     const qsizetype at = number.starts.at(first);
-    if (length(first) == 8)
+    if (number.length(first) == 8)
         return isBirthDate(digits, at, 8);
-    if (length(first) != 4 || first + 2 >= number.count() || length(first + 1) > 2 || length(first + 2) > 2)
+    if (number.length(first) != 4 || first + 2 >= number.count() || number.length(first + 1) > 2 || number.length(first + 2) > 2)
         return false;
     QString date = digits.mid(at, 4).toString();
     for (qsizetype g = first + 1; g <= first + 2; ++g) {
-        if (length(g) == 1)
+        if (number.length(g) == 1)
             date += u'0';
-        date += digits.mid(number.starts.at(g), length(g));
+        date += digits.mid(number.starts.at(g), number.length(g));
     }
     return isBirthDate(date, 0, 8);
 }
@@ -168,7 +167,7 @@ qsizetype groupedShapeEnd(const NumberGroups &number, qsizetype first)
     // Each group's length looked at is a read.
     auto length = [&](qsizetype g) {
         Reads::add(1);
-        return g < number.count() ? number.starts.at(g + 1) - number.starts.at(g) : 0;
+        return g < number.count() ? number.length(g) : 0;
     };
     for (const GroupedNumber &shape : kGroupedNumbers) {
         bool same = true;
@@ -211,24 +210,23 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
     for (qsizetype first = 0; first < groups; ++first) {
         qsizetype last = -1;
         const qsizetype from = number.starts.at(first);
-        if (longRuns && number.starts.at(first + 1) - from >= kLongDigitRun)
+        if (longRuns && number.length(first) >= kLongDigitRun)
             last = first;
         last = std::max(last, groupedShapeEnd(number, first));
         if (!startsWithDate(number, first)) {
             // Each candidate is a run of whole groups of at most the longest
             // number's digits: a few of them at every group.
-            const auto groupLength = [&](qsizetype g) { return number.starts.at(g + 1) - number.starts.at(g); };
             bool oneLength = true; // the groups between `first` and `end` have one length, a repeated group's
             for (qsizetype end = first; end < groups; ++end) {
                 const qsizetype length = number.starts.at(end + 1) - from;
                 if (length > kLongestPersonalNumber)
                     break;
                 if (end > first + 1)
-                    oneLength = oneLength && groupLength(end - 1) == groupLength(first + 1) && groupLength(first + 1) >= kShortestRepeatedGroup;
+                    oneLength = oneLength && number.length(end - 1) == number.length(first + 1) && number.length(first + 1) >= kShortestRepeatedGroup;
                 const bool oneNumbersGroups = end - first < kMostGroupsOfAnyLength || oneLength;
                 // The digits the checks read: a window of at most the
                 // longest number's at each group.
-                Reads::add(number.starts.at(end + 1) - number.starts.at(end));
+                Reads::add(number.length(end));
                 QStringView candidate = digits.mid(from, length);
                 if (end == groups - 1 && number.closingX && length == kIdDigits - 1) {
                     withX = candidate.toString() + u'X';

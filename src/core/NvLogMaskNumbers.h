@@ -60,6 +60,7 @@ struct NumberGroups
     QList<qsizetype> starts{0};
     bool closingX = false;
     qsizetype count() const { return starts.size() - 1; }
+    qsizetype length(qsizetype group) const { return starts.at(group + 1) - starts.at(group); }
 };
 // The groups [first, last] of `number` that read as a person's number,
 // overlapping ones merged, in order. Such a number is a phone, a card or an ID

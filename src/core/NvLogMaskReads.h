@@ -14,7 +14,8 @@
 // that grows with the text's square. The description of maps and answers
 // counts the keys and texts it reads and what it writes.
 // A CountedText keeps its count and adds it to the thread's total once, when
-// the whole text's ends: counting costs an addition a read.
+// the one of the whole text (not a stretch) ends: counting costs an addition
+// a read.
 
 #include <QString>
 #include <QStringView>

@@ -1,11 +1,12 @@
 #pragma once
 
-// What the log mask knows, as rows: the marks of free text, the separators
-// between a key and its value, the families of keys (the Chinese keys of free
-// text among them), the shapes of written numbers, the values a key may show,
-// the escapes a text is read through. The scanner (NvLogMask_Text.cpp) and the
-// description of maps and answers (NvLogMask_Describe.cpp) hold no list of
-// their own: a new shape is a new row here.
+// What the log mask knows of free text, as rows: its marks, the separators
+// between a key and its value, the shapes of written numbers, the keys a value
+// names, the values a key may show, the escapes a text is read through (the
+// families of keys are the rows of NvLogMaskKeyRows.h). The scanner
+// (NvLogMask_Text.cpp) and the description of maps and answers
+// (NvLogMask_Describe.cpp) hold no list of their own: a new shape is a new
+// row here.
 
 #include <QChar>
 #include <QList>

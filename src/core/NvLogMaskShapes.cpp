@@ -14,6 +14,7 @@ namespace {
 
 bool isBase64UrlCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'-' || c == u'_'; }
 
+// The kept shapes as patterns: a whole value, or a value at the start of a
 // text that ends where a value may end.
 QString shapesPattern(const Spelling *begin, const Spelling *end)
 {

@@ -15,7 +15,8 @@
 #include <algorithm>
 
 // Free text: one scanner reads a text once, from start to end, and finds what
-// to mask by the rules of NvLogMaskRules.h.
+// to mask by the rows of NvLogMaskRules.h, asking the units of keys, numbers
+// and shapes what a stretch it has read is.
 
 namespace NvLogMask {
 
