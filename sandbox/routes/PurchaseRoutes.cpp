@@ -298,7 +298,9 @@ void registerPurchasePaymentRoutes(SandboxServer &server)
     const QString bondPath = QStringLiteral("/app/bond/doBond.html");
     server.addRoute(investPath, purchaseCall(&invest));
     server.addRoute(bondPath, purchaseCall(&buyClaim));
-    server.addPageRoute(investPath, purchasePage(investPath, QStringLiteral("invest"), &invest, &investSummary), true,
-                        isPageRequest);
-    server.addPageRoute(bondPath, purchasePage(bondPath, QStringLiteral("bond"), &buyClaim, &claimSummary), true, isPageRequest);
+    const QString investFlow = QStringLiteral("invest");
+    const QString bondFlow = QStringLiteral("bond");
+    server.addPageRoute(investPath, purchasePage(investPath, investFlow, &invest, &investSummary), true, isPageRequest,
+                        investFlow);
+    server.addPageRoute(bondPath, purchasePage(bondPath, bondFlow, &buyClaim, &claimSummary), true, isPageRequest, bondFlow);
 }
