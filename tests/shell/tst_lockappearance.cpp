@@ -16,6 +16,8 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
+#include "shell/MoreViewController.h"
+#include "shell/ShareView.h"
 #include "shell/ShellScenes.h"
 #include "support/CuttingProxy.h"
 #include "support/ScreenTestApp.h"
@@ -310,6 +312,34 @@ private Q_SLOTS:
         if (picker)
             picker->pickerViewClickButton(1);
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+    }
+
+    // The invitation's share panel goes when its screen disappears under the
+    // lock, and the unlock does not bring it back.
+    void sharePanelStaysClosed()
+    {
+        launchLocked();
+        if (QTest::currentTestFailed())
+            return;
+        unlock();
+        if (QTest::currentTestFailed())
+            return;
+        tabBar()->setSelectedIndex(3);
+        auto *more = qobject_cast<MoreViewController *>(tab(3)->topViewController());
+        QVERIFY(more);
+        more->investFriends();
+        QPointer<ShareView> panel = more->shareView();
+        QVERIFY(waitUntil([&panel] { return panel && panel->isVisible(); }));
+        lockLater();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!panel || panel->isHidden());
+        unlock();
+        if (QTest::currentTestFailed())
+            return;
+        flushEvents();
+        QVERIFY(!panel || !panel->isVisible());
+        QVERIFY(more->isAppeared());
     }
 };
 
