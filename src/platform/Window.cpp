@@ -373,6 +373,12 @@ void Window::removePresentedView(QWidget *view)
         view->setParent(nullptr);
 }
 
+void Window::presentedViewLeaving(QWidget *view)
+{
+    if (view && view == m_lock)
+        endLock();
+}
+
 void Window::raiseLayers()
 {
     if (m_overlay->isVisible())

@@ -27,8 +27,9 @@ class QAbstractAnimation;
 // focus moves into the lock. While it shows, the screens, the presentations
 // and the overlay layer beneath it take no input, and a pop-up opened
 // meanwhile on the overlay layer waits under it. What the lock itself
-// presents, the system layer and the HUD lie above it. It ends when its view
-// leaves the window.
+// presents, the system layer and the HUD lie above it. It ends when its
+// dismissal begins, before the screens beneath hear they appear (so they come
+// back as after any dismissal), or when its view leaves the window.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -73,6 +74,8 @@ public:
     // Layers of modal presentations (used by ViewController).
     void showPresentedView(QWidget *view);
     void removePresentedView(QWidget *view);
+    // A presented view starts to leave (its dismissal begins): the lock ends here.
+    void presentedViewLeaving(QWidget *view);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

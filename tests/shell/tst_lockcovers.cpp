@@ -41,6 +41,8 @@
 #include "ui/SetpasswordViewController.h"
 #include "ui/UiNibs.h"
 
+#include <QLabel>
+
 #include <memory>
 #include <optional>
 
@@ -94,6 +96,21 @@ public:
 class Screen : public ViewController
 {
     Q_OBJECT
+public:
+    // Shows something new each time it comes into view again (a form reset
+    // or reloaded on appearing).
+    bool changesOnAppearing = false;
+    QPointer<QLabel> caption;
+
+protected:
+    void viewWillAppear(bool) override
+    {
+        if (changesOnAppearing && caption)
+            caption->setText(QStringLiteral("第%1次").arg(++m_appearances));
+    }
+
+private:
+    int m_appearances = 0;
 };
 
 // What a kind of pop-up shows: itself, the control that would pass
@@ -292,6 +309,8 @@ private Q_SLOTS:
         AppPwdManageService::installAsGestureStore();
 
         m_root = new Screen;
+        m_root->caption = new QLabel(QStringLiteral("首页"), m_root->view());
+        m_root->caption->setGeometry(40, 100, 200, 30);
         Window::instance()->setRootViewController(m_root);
         m_screenButton = new Button(QStringLiteral("立即投资"), m_root->view());
         m_screenButton->setGeometry(40, 300, 200, 44);
@@ -326,25 +345,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("waits");     // stays beneath the lock, shown again after it
         QTest::addColumn<int>("cancelled"); // how often its asker heard "cancel"
+        QTest::addColumn<bool>("changes");  // the screen shows something else when it appears again
         // On the overlay layer: closed by the lock, each with its own cancel.
-        QTest::newRow("pay card") << "pay card" << false << 0;
-        QTest::newRow("app alert") << "app alert" << false << 0;
-        QTest::newRow("confirm alert") << "confirm alert" << false << 1;
-        QTest::newRow("fingerprint prompt") << "fingerprint prompt" << false << 1;
-        QTest::newRow("black HUD") << "black HUD" << false << 0;
+        QTest::newRow("pay card") << "pay card" << false << 0 << false;
+        QTest::newRow("app alert") << "app alert" << false << 0 << false;
+        QTest::newRow("confirm alert") << "confirm alert" << false << 1 << false;
+        QTest::newRow("fingerprint prompt") << "fingerprint prompt" << false << 1 << false;
+        QTest::newRow("black HUD") << "black HUD" << false << 0 << false;
         // The guide asks nothing and waits.
-        QTest::newRow("guide pages") << "guide pages" << true << 0;
+        QTest::newRow("guide pages") << "guide pages" << true << 0 << false;
         // Inside the screens: they wait beneath the lock.
-        QTest::newRow("calculator") << "calculator" << true << 0;
-        QTest::newRow("picker") << "picker" << true << 0;
-        QTest::newRow("SMS code card") << "SMS code card" << true << 0;
-        QTest::newRow("share panel") << "share panel" << true << 0;
+        QTest::newRow("calculator") << "calculator" << true << 0 << false;
+        QTest::newRow("picker") << "picker" << true << 0 << false;
+        QTest::newRow("SMS code card") << "SMS code card" << true << 0 << false;
+        QTest::newRow("share panel") << "share panel" << true << 0 << false;
+        // Inside a screen that shows something else when it appears again:
+        // they belong to what it showed, and close as their cancel.
+        QTest::newRow("calculator, screen changed") << "calculator" << false << 0 << true;
+        QTest::newRow("picker, screen changed") << "picker" << false << 0 << true;
+        QTest::newRow("SMS code card, screen changed") << "SMS code card" << false << 0 << true;
+        QTest::newRow("share panel, screen changed") << "share panel" << false << 0 << true;
     }
     void popupOpenWhenTheLockComes()
     {
         QFETCH(QString, kind);
         QFETCH(bool, waits);
         QFETCH(int, cancelled);
+        QFETCH(bool, changes);
+        m_root->changesOnAppearing = changes;
         Window *window = Window::instance();
         const Opened opened = open(kind);
         QVERIFY(opened.popup && opened.control);
@@ -362,7 +390,7 @@ private Q_SLOTS:
         for (AliPayItem *item : m_delegate->gestureVC()->gridView()->items())
             QVERIFY(inside(window->childAt(item->mapTo(window, item->rect().center())), lockView));
         // The pop-up has gone, or takes nothing while it waits.
-        if (waits)
+        if (waits || changes)
             QVERIFY(opened.popup && (!opened.popup->isVisible() || !opened.popup->isEnabled()));
         else
             QVERIFY(!opened.popup || !opened.popup->isVisible());
