@@ -13,6 +13,7 @@
 #include "platform/Biometrics.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
+#include "platform/HudView.h"
 #include "platform/MainQueue.h"
 #include "platform/Nib.h"
 #include "platform/NotificationCenter.h"
@@ -572,6 +573,65 @@ private Q_SLOTS:
         QCOMPARE(window->focusWidget(), field);
         QTest::keyClick(window->windowHandle(), Qt::Key_3);
         QCOMPARE(field->text(), QStringLiteral("123"));
+    }
+
+    // What a screen beneath the lock asks the HUD for, or the platform's
+    // prompt, while the lock shows is not put over the lock. Once the lock
+    // has gone, what still stands shows: a spinner not hidden meanwhile, a
+    // message the person must see (what became of their money), the prompt;
+    // a passing message is gone.
+    void askedFromBeneathTheLock_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("kindAfter");
+        QTest::addColumn<QString>("textAfter");
+        const int none = int(Hud::Kind::None);
+        QTest::newRow("passing error") << "passing error" << none << QString();
+        QTest::newRow("lasting info") << "lasting info" << int(Hud::Kind::Info)
+                                      << QStringLiteral("结果未知，请在提现记录中查看");
+        QTest::newRow("spinner") << "spinner" << int(Hud::Kind::Spinner) << QStringLiteral("加载中");
+        QTest::newRow("spinner hidden meanwhile") << "spinner hidden" << none << QString();
+        QTest::newRow("fingerprint prompt") << "prompt" << none << QString();
+    }
+    void askedFromBeneathTheLock()
+    {
+        QFETCH(QString, asked);
+        QFETCH(int, kindAfter);
+        QFETCH(QString, textAfter);
+        Window *window = Window::instance();
+        CHECKED(lockNow());
+        QWidget *lockView = m_delegate->gestureVC()->view();
+        Hud::clearHistory();
+        Opened prompt;
+        if (asked == QLatin1String("passing error")) {
+            Hud::showError(QStringLiteral("网络错误"));
+        } else if (asked == QLatin1String("lasting info")) {
+            Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+        } else if (asked.startsWith(QLatin1String("spinner"))) {
+            Hud::showSpinner(QStringLiteral("加载中"));
+            if (asked == QLatin1String("spinner hidden"))
+                Hud::hide();
+        } else {
+            prompt = open(QStringLiteral("fingerprint prompt"));
+            QVERIFY(prompt.control);
+            Clock::advance(1); // past the moment a pop-up takes no tap after it came
+            QVERIFY(inside(window->childAt(inWindow(prompt.control)), lockView));
+        }
+        ScreenTest::flushEvents();
+        QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        QVERIFY(!window->hudView()->isVisible());
+        QVERIFY(Hud::history().isEmpty());
+
+        CHECKED(unlock());
+        QCOMPARE(int(Hud::current().kind), kindAfter);
+        QCOMPARE(Hud::current().text, textAfter);
+        QCOMPARE(window->hudView()->isVisible(), kindAfter != int(Hud::Kind::None));
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
+        if (prompt.control) {
+            QCOMPARE(window->childAt(inWindow(prompt.control)), prompt.control.data());
+            ScreenTest::clickInWindow(prompt.control);
+            QVERIFY(ScreenTest::waitUntil([this] { return m_page.acted == 1; }));
+        }
     }
 
     // The lock's own fingerprint prompt is the platform's: above the lock,
