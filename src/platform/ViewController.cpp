@@ -406,16 +406,18 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
     ViewController *top = chain.last();
     const bool presenterReturns = target->m_presenterWasShown;
 
-    // A lock among what leaves ends now, before anyone hears a hook: the
-    // screens beneath come into view as after any dismissal, taking input.
-    if (Window::hasInstance()) {
-        for (ViewController *vc : chain)
-            Window::instance()->presentedViewLeaving(vc->m_view);
-    }
     if (presenter->m_coveredByPresentation) {
         presenter->m_coveredByPresentation = false;
         if (presenter->m_view)
             presenter->m_view->show();
+    }
+    // A lock among what leaves ends now, before anyone hears a hook: the
+    // screens beneath come into view as after any dismissal, taking input,
+    // and the keyboard focus goes back to the field that had it (shown again
+    // just above, so it can take it).
+    if (Window::hasInstance()) {
+        for (ViewController *vc : chain)
+            Window::instance()->presentedViewLeaving(vc->m_view);
     }
     top->beginAppearanceTransition(false, animated);
     if (presenterReturns)
