@@ -160,10 +160,14 @@ private Q_SLOTS:
         for (const char *k : {"androidKey", "androidkey", "validkey", "bidkey", "designkey", "paidSign", "bidCard", "keywordSign",
                               "discardKey", "assignCard", "monkeyCard"})
             QTest::newRow(k) << k << true;
-        // A key whose last word is "code" is a one-time code's, unless another
-        // word names what the code is of.
-        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "emailCode"})
+        // A key whose last word is "code" is a one-time code's when another of
+        // its words names one (or a row spells it: "emailCode" holds "mailcode");
+        // any other names a record's or an error's code.
+        for (const char *k : {"sms_code", "verifyCode", "AUTH_CODE", "mfa-code", "dxCode", "emailCode"})
             QTest::newRow(k) << k << true;
+        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "sub_code",
+                              "failCode", "templateCode", "smsTemplateCode", "verifyResultCode"})
+            QTest::newRow(k) << k << false;
         for (const char *k : {"zipCode", "zip_code", "productCode", "couponCode", "inviteCode", "countryCode", "CURRENCY_CODE",
                               "statusCode", "resultCode", "errorCode", "bank-code", "postcode", "typeCode"})
             QTest::newRow(k) << k << false;
@@ -264,18 +268,22 @@ private Q_SLOTS:
         int n = 0;
         int rows = 0;
         for (const KeyRow &row : kKeys) {
-            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeCode
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeWord
                                 || row.family == Family::Personal || row.family == Family::Name || row.family == Family::Contact
                                 || row.family == Family::LoginName;
-            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
+            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result
+                              || row.family == Family::CodeKey;
             if (!hidden && !kept)
                 continue;
             ++rows;
-            // The row's spelling as a key it matches: whole, or a word after another.
+            // The row's spelling as a key it matches: whole, or a word after
+            // another; a word that names a one-time code before "code".
             const QString spelling = QString::fromUtf16(row.spelling.data(), qsizetype(row.spelling.size()));
             const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
-            const QString key = keyWriting.write(whole ? spelling : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
-                                                                                                   : QStringLiteral("pay_") + spelling);
+            const QString key = keyWriting.write(row.family == Family::OneTimeWord ? spelling + QStringLiteral("_code")
+                                                 : whole                           ? spelling
+                                                 : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
+                                                                                   : QStringLiteral("pay_") + spelling);
             if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
                 QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(key));
             for (const char *pair : pairs) {
