@@ -447,13 +447,19 @@ private:
         return false;
     }
 
-    // A separator after blanks and line breaks, or after a key's closing
-    // quote ("name\": x", "pwd\n=x").
-    bool followedBySeparator(qsizetype at) const
+    // A separator after blanks, or after a key's closing quote ("name\": x").
+    // A value's words stop before such a key; not before one whose separator
+    // stands on the next line ("pwd=mytoken\n=====" masks "mytoken").
+    bool followedBySeparator(qsizetype at) const { return separatorAfter(at, &Scanner::skipGap); }
+    // The same over line breaks, written or escaped, for a word read as a
+    // key ("user[password]\n=x").
+    bool keyFollowedBySeparator(qsizetype at) const { return separatorAfter(at, &Scanner::skipValueGap); }
+
+    bool separatorAfter(qsizetype at, qsizetype (Scanner::*skip)(qsizetype) const) const
     {
-        qsizetype beyond = skipValueGap(at);
+        qsizetype beyond = (this->*skip)(at);
         if (const QuoteMark q = quoteAt(beyond); q.length > 0)
-            beyond = skipValueGap(beyond + q.length);
+            beyond = (this->*skip)(beyond + q.length);
         return separatorAt(beyond, false, false) > 0;
     }
 
@@ -959,7 +965,7 @@ private:
         // "pwd[0]=", "user%5BpayPwd%5D="): the key runs over its brackets.
         if (keyEnd == end) {
             const qsizetype nested = nestedFieldsEnd(end);
-            if (nested > end && followedBySeparator(nested))
+            if (nested > end && keyFollowedBySeparator(nested))
                 keyEnd = end = nested;
         }
         const KeyKind *named = namedAttributeKind(start, keyEnd);
@@ -1018,7 +1024,7 @@ private:
     {
         const qsizetype end = start + qsizetype(key.word.size());
         // "密码[0]：", "密码[first]="; "密码[type]=" names no password.
-        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && followedBySeparator(nested)) {
+        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && keyFollowedBySeparator(nested)) {
             const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
             m_wordEnd = std::max(m_wordEnd, nested);
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;

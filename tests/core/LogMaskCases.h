@@ -991,6 +991,11 @@ inline QList<Case> brokenPairs(const QString &lineBreak)
             text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), markers.m);
             out.append({text + tail(), {markers.m}, {tail()}, key + QStringLiteral(" / ") + QString::fromUtf8(p)});
         }
+        // A value that reads as a key, and a line of "=" under it: the value
+        // is the key's before, not a key of its own.
+        const QString value = QStringLiteral("myToken") + Markers(++n).m;
+        out.append({key + QStringLiteral("=") + value + lineBreak + QStringLiteral("=====") + lineBreak + tail(), {value}, {tail()},
+                    key + QStringLiteral(" / a line of \"=\" under the value")});
     }
     return out;
 }
