@@ -752,11 +752,14 @@ private:
     {
         if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_'))
             return false;
+        qsizetype end = from;
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber()))
+            ++end;
+        // A form's nested fields after it: "user[password]", "data[0][payPwd]".
+        if (end < to && nestedFieldsEnd(end) != to)
+            return false;
         for (qsizetype at = from; at < to; ++at) {
             const QChar c = t.at(at);
-            // A form's nested field: "user[password]", "data[payPwd]".
-            if (!(isKeyCharacter(c) || c.isLetterOrNumber() || opensField(c) || closesField(c)))
-                return false;
             if (isDigit(c) && !isDigit(t.at(at - 1)) && digitRunEnd(at) > at)
                 return false;
         }
