@@ -929,7 +929,8 @@ inline QStringList recordCodeWords()
 inline QStringList recordCodes(int n)
 {
     return {QStringLiteral("ACQ.TRADE_HAS_SUCCESS"), QStringLiteral("TPL_") + sixDigits(n), QStringLiteral("E%1").arg(n),
-            QStringLiteral("4%1").arg(n, 4, 10, QLatin1Char('0'))};
+            QStringLiteral("4%1").arg(n, 4, 10, QLatin1Char('0')),
+            withLuhnDigit(QStringLiteral("20161214") + sixDigits(n) + QStringLiteral("000"), false)}; // a batch's number, no card's
 }
 // A person's numbers by their marks, the n-th of each: a mobile phone, a
 // card (an issuer's start, Luhn's check) and an ID number (a province's
