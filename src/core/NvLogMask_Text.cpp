@@ -58,8 +58,8 @@ public:
             if (m_scope == Scope::Everything) {
                 qsizetype next = -1;
                 // No word starts inside an escape: "\nsid=" is a line break and "sid".
-                if (c == u'\\' && i >= m_wordEnd)
-                    m_wordEnd = i + escapeLength(i);
+                if (c == u'\\' && i >= m_backslashesDone)
+                    passEscape(i);
                 if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
                 else if (const ChineseKey *key = chineseKeyAt(t, i))
@@ -104,6 +104,7 @@ private:
     Cuts m_cuts;
     qsizetype m_digitsDone = 0; // digit runs before this are masked
     qsizetype m_wordEnd = 0;    // no word starts before this
+    qsizetype m_backslashesDone = 0; // the runs of backslashes before this are read
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
@@ -202,15 +203,20 @@ private:
         return unit;
     }
 
-    // The length of an escape a word cannot start inside ("\u0022pwd",
-    // "\nsid="): a line break, a tab or a JSON "\u" escape left in the
-    // reading; or 0.
-    qsizetype escapeLength(qsizetype at) const
+    // The run of backslashes at `at`, read once, and the escape it starts
+    // that no word starts inside ("\u0022pwd", "\nsid="): a line break, a
+    // tab or a JSON "\u" escape left in the reading.
+    void passEscape(qsizetype at)
     {
-        if (const qsizetype escaped = escapedBreakLength(at); escaped > 0)
-            return escaped;
-        const qsizetype letter = afterBackslashes(at);
-        return letter > at && escapedUnitAt(letter) >= 0 ? letter + 5 - at : 0;
+        qsizetype letter = at;
+        while (letter < n && t.at(letter) == u'\\')
+            ++letter;
+        m_backslashesDone = letter;
+        if (letter - at > kDeepestQuote || letter >= n)
+            return;
+        const QChar c = t.at(letter);
+        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitAt(letter) >= 0 ? letter + 5 : letter;
+        m_wordEnd = std::max(m_wordEnd, end);
     }
 
     // --- Quotes ---
