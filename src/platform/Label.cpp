@@ -23,6 +23,9 @@ namespace {
 
 using TextFitting::pixelSizeOf;
 
+// Texts fitted so far: a label's, or a fit-to-width label's size.
+qint64 g_fittings = 0;
+
 // Watches one label: its font is set to the size at which the text fits
 // whenever its text, its width or the size it was given changes (seen at the
 // first paint after a new text, which sends no event of its own), and only then.
@@ -66,6 +69,7 @@ private:
 
     void fit()
     {
+        ++g_fittings;
         m_fittedText = m_label->text();
         m_fittedWidth = roomWidth();
         m_fittedGiven = m_given;
@@ -137,8 +141,6 @@ struct Fitted {
     TextFitting::Line line;         // plain text
     TextFitting::RichLine richLine; // rich text
 };
-
-qint64 g_fittings = 0;
 
 QHash<const QObject *, Fitted> &fittedLabels()
 {

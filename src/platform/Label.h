@@ -83,7 +83,8 @@ struct Shown {
 Shown shown(const QLabel *label);
 
 // How many times a label's text has been fitted so far (each a new text,
-// font, room or floor): what fitting costs, which paints alone do not add to.
+// font, room or floor, and a fit-to-width label's size for a new text or
+// width): what fitting costs, which paints alone do not add to.
 qint64 fittingsDone();
 
 // Two labels sharing one line of a row (a name on the left, an amount or a

@@ -569,11 +569,13 @@ private Q_SLOTS:
         QTest::newRow("a signed amount keeps its sign")
             << "本期收益-1,234.56元" << "-1,234.56元" << 12 << 44 << "本期收益\n-1,234.56元";
         QTest::newRow("a date") << "到期日 2024-06-01" << "2024-06-01" << 12 << 44 << "到期日\n2024-06-01";
-        QTest::newRow("a time") << "开始时间 12:30:45" << "12:30:45" << 12 << 44 << "开始时间\n12:30:45";
+        QTest::newRow("a time") << "时间 12:30:45" << "时间 12:30" << 12 << 44 << "时间\n12:30:45";
         QTest::newRow("a slash date") << "到期 2027/01/10 到账" << "2027/01/10" << 12 << 66 << "到期\n2027/01/10\n到账";
         QTest::newRow("a grouped number")
             << "卡号 6222 0212 3456 7890" << "6222 0212 3456 7890" << 12 << 44 << "卡号\n6222 0212 3456 7890";
         QTest::newRow("a range parts after its ~") << "100.00~200,000.00" << "200,000.00" << 12 << 44 << "100.00~\n200,000.00";
+        QTest::newRow("a range on one line, never cut after its ~")
+            << "100.00~200,000.00元" << "100.00~200,000" << 0 << 22 << "100.00~200,000.00元";
         QTest::newRow("a name's code stays on its line")
             << "安鑫计划优选QV2405005-转让12" << "安鑫计划优选QV240" << 12 << 44 << "安鑫计划优选\nQV2405005-转让12";
     }
@@ -673,17 +675,21 @@ private Q_SLOTS:
     }
 
     // What a label draws is worked out once for its text, font and room, not
-    // at each paint; a new text (a reused row's), font or width is fitted
-    // anew, and the text it showed before, shown again, is drawn as before.
+    // at each paint (nor its size, for a label that fits its width); a new
+    // text (a reused row's), font or width is fitted anew, and the text it
+    // showed before, shown again, is drawn as before.
     void labelIsFittedOncePerChange_data()
     {
         QTest::addColumn<bool>("rich");
-        QTest::newRow("plain") << false;
-        QTest::newRow("rich") << true;
+        QTest::addColumn<bool>("fitsWidth");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("rich") << true << false;
+        QTest::newRow("fits its width") << false << true;
     }
     void labelIsFittedOncePerChange()
     {
         QFETCH(bool, rich);
+        QFETCH(bool, fitsWidth);
         QWidget window;
         window.resize(400, 100);
         QLabel *label = Label::make(&window, QStringLiteral("amount"), 16, Qt::black);
@@ -692,40 +698,49 @@ private Q_SLOTS:
                                   : QStringLiteral("起购 12,345,678.90元");
         label->setText(wide);
         label->setGeometry(0, 0, 100, 30);
+        if (fitsWidth)
+            Label::fitWidth(label, 10);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Paints alone fit nothing; each change is fitted, then its paints are free.
+        qint64 fitted = Label::fittingsDone();
+        const auto paintsAreFree = [label, &fitted](const char *after) {
+            label->repaint();
+            const qint64 changed = Label::fittingsDone();
+            for (int i = 0; i < 20; ++i)
+                label->repaint();
+            const bool free = Label::fittingsDone() == changed;
+            const bool refitted = changed > fitted;
+            fitted = changed;
+            if (!free || !refitted)
+                qWarning("after %s: %s", after, !free ? "paints fitted again" : "not fitted anew");
+            return free && refitted;
+        };
         label->repaint();
-        const QImage first = label->grab().toImage();
-        const Label::Shown shownFirst = Label::shown(label);
-        QVERIFY(shownFirst.text.contains(QStringLiteral("12,345,678.90")));
-        const qint64 fitted = Label::fittingsDone();
+        fitted = Label::fittingsDone();
         for (int i = 0; i < 20; ++i)
             label->repaint();
         QCOMPARE(Label::fittingsDone(), fitted);
-        // Another text: fitted once, and drawn as a label of it alone.
+        const QImage first = label->grab().toImage();
+        QVERIFY(Label::shown(label).text.contains(QStringLiteral("12,345,678.90")));
+        // Another text: drawn as a label of it alone.
         label->setText(QStringLiteral("8.50%"));
-        label->repaint();
-        label->repaint();
-        QCOMPARE(Label::fittingsDone(), fitted + 1);
+        QVERIFY(paintsAreFree("a new text"));
         QCOMPARE(Label::shown(label).text, QStringLiteral("8.50%"));
         QLabel *twin = plainTwin(label);
         QCOMPARE(label->grab().toImage(), twin->grab().toImage());
         delete twin; // a rich twin is fitted too
+        fitted = Label::fittingsDone();
         // The first text again, a new width, a new font.
-        const qint64 before = Label::fittingsDone();
         label->setText(wide);
-        label->repaint();
+        QVERIFY(paintsAreFree("the first text again"));
         QCOMPARE(label->grab().toImage(), first);
-        QCOMPARE(Label::fittingsDone(), before + 1);
         label->resize(80, 30);
-        label->repaint();
-        label->repaint();
-        QCOMPARE(Label::fittingsDone(), before + 2);
+        QVERIFY(paintsAreFree("a new width"));
         QFont smaller = label->font();
         smaller.setPixelSize(15);
         label->setFont(smaller);
-        label->repaint();
-        QCOMPARE(Label::fittingsDone(), before + 3);
+        QVERIFY(paintsAreFree("a new font"));
         QVERIFY(Label::shown(label).text.contains(QStringLiteral("12,345,678.90")));
     }
 

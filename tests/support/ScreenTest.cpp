@@ -120,6 +120,7 @@ namespace {
 
 constexpr int kSettleNetworkMs = 5000;
 constexpr int kSettleRounds = 10;
+constexpr int kSettlePaintMs = 5000;
 
 // Counts the changes to the widgets of one window that call for another
 // layout or paint.
@@ -128,9 +129,14 @@ class WindowChanges : public QObject
 public:
     explicit WindowChanges(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
     int count = 0;
+    int paints = 0; // widgets of the window painted
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Paint:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window)
+                ++paints;
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::LayoutRequest:
@@ -189,7 +195,21 @@ void settleWindow()
         }
         flushEvents();
         QCoreApplication::sendPostedEvents();
-        top->repaint();
+        // Every widget on show asks to be painted (a container's own update
+        // leaves out what its opaque children cover, which may be all of
+        // it); the window paints them on its next frame, waited for.
+        changes.paints = 0;
+        top->update();
+        for (QWidget *widget : top->findChildren<QWidget *>()) {
+            if (widget->isVisible())
+                widget->update();
+        }
+        if (!waitUntil([&changes] { return changes.paints > 0; }, kSettlePaintMs)) {
+            QTest::qFail(qPrintable(QStringLiteral("settleWindow: the window was not painted within %1 ms")
+                                        .arg(kSettlePaintMs)),
+                         __FILE__, __LINE__);
+            return;
+        }
         QCoreApplication::sendPostedEvents();
         if (changes.count == 0)
             return;

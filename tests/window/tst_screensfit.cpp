@@ -389,6 +389,59 @@ CouponsTableViewCellViewModel rateUp(double apr, qint64 status)
     return CouponsTableViewCellViewModel::initUpRateModel(model);
 }
 
+// A widget that moves itself at each of its first `steps` paints (at every
+// paint when steps < 0) and asks to be painted again, as a view that lays
+// itself out again when drawn; in the middle of the window, over everything.
+class MovesWhenPainted : public QWidget
+{
+public:
+    MovesWhenPainted(QWidget *parent, int steps) : QWidget(parent), m_steps(steps)
+    {
+        setGeometry(10, 200, 40, 40);
+        setAutoFillBackground(true);
+    }
+    int moves = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_steps < 0 || moves < m_steps) {
+            ++moves;
+            move(10, 200 + 20 * (moves % 5));
+            update();
+        }
+    }
+
+private:
+    int m_steps;
+};
+
+// A widget whose first `steps` paints each move another widget, away from
+// it, without asking for a paint of its own: a change only the paint itself makes.
+class MovesAnotherWhenPainted : public QWidget
+{
+public:
+    MovesAnotherWhenPainted(QWidget *parent, QWidget *other, int steps) : QWidget(parent), m_other(other), m_steps(steps)
+    {
+        setGeometry(10, 120, 40, 40);
+        setAutoFillBackground(true);
+    }
+    int moves = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (moves < m_steps) {
+            ++moves;
+            m_other->move(200, 300 + 20 * moves);
+        }
+    }
+
+private:
+    QWidget *m_other;
+    int m_steps;
+};
+
 QRect inWindow(QWidget *widget)
 {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
@@ -607,6 +660,44 @@ private Q_SLOTS:
                 first = picture;
         }
         QCOMPARE(shownPicture(&phone), first);
+    }
+
+    // Settling a window waits for a state, not a time: a view that moves at
+    // its first few paints, or moves another, is settled once a round of
+    // flushing and painting moves nothing more; one that moves at every
+    // paint never settles, and the test fails there with a message instead
+    // of going on.
+    void settlingWaitsForAStillWindow()
+    {
+        start("320x568");
+        auto *settles = new MovesWhenPainted(Window::instance()->overlayLayer(), 3);
+        settles->show();
+        settles->raise();
+        SETTLE_WINDOW();
+        QCOMPARE(settles->moves, 3);
+        QCOMPARE(settles->pos(), QPoint(10, 260));
+        delete settles;
+        // Changes the round's own paint makes count too.
+        auto *moved = new QWidget(Window::instance()->overlayLayer());
+        moved->setGeometry(200, 300, 40, 40);
+        auto *mover = new MovesAnotherWhenPainted(Window::instance()->overlayLayer(), moved, 3);
+        moved->show();
+        mover->show();
+        moved->raise();
+        mover->raise();
+        SETTLE_WINDOW();
+        QCOMPARE(mover->moves, 3);
+        QCOMPARE(moved->pos(), QPoint(200, 360));
+        delete mover;
+        delete moved;
+        auto *restless = new MovesWhenPainted(Window::instance()->overlayLayer(), -1);
+        restless->show();
+        restless->raise();
+        QEXPECT_FAIL("", "a view that moves at every paint never settles", Continue);
+        settleWindow();
+        // Reached only after the expected failure; without it, this passing
+        // check is an unexpected pass, and fails the test.
+        QVERIFY(restless->moves > 0);
     }
 
     // A form that grows taller than the screen scrolls without a desktop bar:
