@@ -5,18 +5,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
-#include <optional>
 
 namespace Label {
 
@@ -24,8 +23,12 @@ namespace {
 
 using TextFitting::pixelSizeOf;
 
-// Watches one label: before each paint and after each resize its font is set
-// to the size at which the text fits (paints come after every text change).
+// Texts fitted so far: a label's, or a fit-to-width label's size.
+qint64 g_fittings = 0;
+
+// Watches one label: its font is set to the size at which the text fits
+// whenever its text, its width or the size it was given changes (seen at the
+// first paint after a new text, which sends no event of its own), and only then.
 class WidthFitter : public QObject
 {
 public:
@@ -41,6 +44,9 @@ public:
         if (watched == m_label && !m_fitting) {
             switch (event->type()) {
             case QEvent::Paint:
+                if (m_label->text() != m_fittedText || roomWidth() != m_fittedWidth || m_given != m_fittedGiven)
+                    fit();
+                break;
             case QEvent::Resize:
             case QEvent::Show:
             case QEvent::Polish:
@@ -59,16 +65,19 @@ public:
     }
 
 private:
+    int roomWidth() const { return m_label->contentsRect().width() - 2 * m_label->margin(); }
 
     void fit()
     {
+        ++g_fittings;
+        m_fittedText = m_label->text();
+        m_fittedWidth = roomWidth();
+        m_fittedGiven = m_given;
         QFont font = m_label->font();
         font.setPixelSize(m_given);
-        const int margin = m_label->margin();
-        const int width = m_label->contentsRect().width() - 2 * margin;
-        const int size = m_label->text().contains(QLatin1Char('\n')) || width <= 0
+        const int size = m_fittedText.contains(QLatin1Char('\n')) || m_fittedWidth <= 0
                              ? m_given
-                             : fittingPixelSize(font, m_label->text(), width, std::min(m_minimum, m_given));
+                             : TextFitting::fittingPixelSize(font, m_fittedText, m_fittedWidth, std::min(m_minimum, m_given));
         if (size == pixelSizeOf(m_label->font()))
             return;
         font.setPixelSize(size);
@@ -83,6 +92,9 @@ private:
     int m_given;
     int m_applied = 0;
     bool m_fitting = false;
+    QString m_fittedText;
+    int m_fittedWidth = -1;
+    int m_fittedGiven = 0;
 };
 
 // A screen's choice of rich text, kept on the label itself so that a style
@@ -118,110 +130,76 @@ bool isOneLine(const QString &text)
     return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator);
 }
 
-// A rich one-line text as a label lays it out: the label's font, no margin,
-// no wrap.
-void loadDocument(QTextDocument &document, const QLabel *label, const QString &html)
-{
-    document.setDocumentMargin(0);
-    document.setDefaultFont(label->font());
-    document.setHtml(html);
-    document.setTextWidth(-1);
-}
-
-// The document cut after `end` characters of its text, ending in "…" in the
-// style of the character before the cut.
-void cutDocument(QTextDocument &document, int end)
-{
-    QTextCursor cursor(&document);
-    cursor.setPosition(end);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.insertText(QString(QChar(0x2026)));
-}
-
-// How a rich one-line label shows its text in its room: the whole document
-// at a scale that fits (no smaller than a figure's floor), or, past that, the
-// document cut where no figure is cut, ending in "…".
-struct RichFit {
-    qreal scale = 1;
-    int end = -1; // where the document is cut; -1: whole
-    QSizeF size;  // the drawn size, scale applied
-    QString plain;
+// What a label draws, fitted once for its text, font, room and floor and
+// kept until one of them changes: a paint draws what was kept.
+struct Fitted {
+    QString text;
+    QFont font;
+    QSize room;
+    int floor = 0;
+    bool rich = false;
+    TextFitting::Line line;         // plain text
+    TextFitting::RichLine richLine; // rich text
 };
 
-std::optional<RichFit> richFit(const QLabel *label)
+QHash<const QObject *, Fitted> &fittedLabels()
 {
-    if (label->textFormat() != Qt::RichText || label->wordWrap() || label->text().isEmpty())
-        return std::nullopt;
-    const QRect room = textRoom(label);
-    if (room.width() <= 0)
-        return std::nullopt;
-    QTextDocument document;
-    loadDocument(document, label, label->text());
-    const QString plain = document.toPlainText();
-    const QSizeF whole = document.size();
-    if (!isOneLine(plain) || plain.contains(QChar::ParagraphSeparator) || qCeil(whole.width()) <= room.width())
-        return std::nullopt;
-    RichFit fit;
-    const int given = pixelSizeOf(label->font());
-    if (TextFitting::holdsFigure(plain)) {
-        const qreal floor = qreal(floorFor(label, given)) / given;
-        fit.scale = std::max(floor, (room.width() - 0.5) / whole.width());
-    }
-    if (qCeil(whole.width() * fit.scale) <= room.width()) {
-        fit.size = whole * fit.scale;
-        fit.plain = plain;
-        return fit;
-    }
-    // The longest start that fits with "…", where a cut is allowed.
-    const auto widthCutAt = [&](int end) {
-        QTextDocument cut;
-        loadDocument(cut, label, label->text());
-        cutDocument(cut, end);
-        return cut.size();
-    };
-    int good = 0;
-    int bad = int(plain.size());
-    while (bad - good > 1) {
-        const int middle = good + (bad - good) / 2;
-        if (qCeil(widthCutAt(middle).width() * fit.scale) <= room.width())
-            good = middle;
-        else
-            bad = middle;
-    }
-    while (good > 0 && (!TextFitting::mayCutAt(plain, good) || plain.at(good - 1).isSpace()))
-        --good;
-    fit.end = good;
-    fit.size = widthCutAt(good) * fit.scale;
-    fit.plain = plain.left(good) + QChar(0x2026);
-    return fit;
+    static QHash<const QObject *, Fitted> fitted;
+    return fitted;
 }
 
-// Draws a rich one-line label whose text is wider than its room as richFit()
-// says; false (QLabel draws it) when the text fits or the label is of
-// another kind.
+const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, bool rich)
+{
+    auto &all = fittedLabels();
+    auto it = all.find(label);
+    if (it == all.end()) {
+        it = all.insert(label, Fitted{});
+        QObject::connect(label, &QObject::destroyed, qApp, [label] { fittedLabels().remove(label); });
+    }
+    Fitted &fitted = it.value();
+    const int floor = floorFor(label, pixelSizeOf(font));
+    if (fitted.floor == floor && fitted.rich == rich && fitted.room == room.size() && fitted.text == text
+        && fitted.font == font)
+        return fitted;
+    ++g_fittings;
+    fitted.text = text;
+    fitted.font = font;
+    fitted.room = room.size();
+    fitted.floor = floor;
+    fitted.rich = rich;
+    if (rich) {
+        fitted.line = {};
+        fitted.richLine = TextFitting::fitRichLine(text, font, room.width(), floor);
+    } else {
+        fitted.richLine = {};
+        fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
+    }
+    return fitted;
+}
+
+// A rich one-line label that fits nowhere as it is: its kept document drawn
+// at its scale; false (QLabel draws it) when the text fits or the label is
+// of another kind.
 bool paintFittedRichText(QLabel *label)
 {
-    if (label->frameWidth() > 0)
+    if (label->frameWidth() > 0 || label->textFormat() != Qt::RichText || label->wordWrap() || label->text().isEmpty())
         return false;
-    const std::optional<RichFit> fit = richFit(label);
-    if (!fit)
-        return false;
-    QTextDocument document;
-    loadDocument(document, label, label->text());
-    if (fit->end >= 0)
-        cutDocument(document, fit->end);
     const QRect room = textRoom(label);
+    if (room.width() <= 0)
+        return false;
+    const TextFitting::RichLine &fit = fittedFor(label, label->text(), label->font(), room, true).richLine;
+    if (fit.fits || !fit.document)
+        return false;
     const QRect at = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
-                                         fit->size.toSize(), room);
+                                         fit.size.toSize(), room);
     QPainter painter(label);
     painter.translate(at.topLeft());
-    painter.scale(fit->scale, fit->scale);
+    painter.scale(fit.scale, fit.scale);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = label->palette();
     context.palette.setColor(QPalette::Text, label->palette().color(label->foregroundRole()));
-    context.clip = QRectF(QPointF(0, 0), document.size());
-    document.documentLayout()->draw(&painter, context);
+    context.clip = QRectF(QPointF(0, 0), fit.document->size());
+    fit.document->documentLayout()->draw(&painter, context);
     return true;
 }
 
@@ -268,8 +246,7 @@ public:
         auto *label = dynamic_cast<QLabel *>(painter->device());
         if (label && !text.isEmpty() && !(flags & Qt::TextWordWrap) && isOneLine(text)) {
             const QFont font = painter->font();
-            const TextFitting::Line line = TextFitting::fitLine(font, text, rect.width(), rect.height(),
-                                                                floorFor(label, pixelSizeOf(font)));
+            const TextFitting::Line &line = fittedFor(label, text, font, rect, false).line;
             if (line.pixelSize != pixelSizeOf(font)) {
                 QFont smaller = font;
                 smaller.setPixelSize(line.pixelSize);
@@ -304,14 +281,7 @@ void useRichText(QLabel *label, bool rich)
 
 int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
 {
-    QFont probe = font;
-    const int given = pixelSizeOf(font);
-    for (int size = given; size > minimumPixelSize; --size) {
-        probe.setPixelSize(size);
-        if (TextFitting::fitsWidth(QFontMetricsF(probe), text, width))
-            return size;
-    }
-    return minimumPixelSize;
+    return TextFitting::fittingPixelSize(font, text, width, minimumPixelSize);
 }
 
 void fitWidth(QLabel *label, int minimumPixelSize)
@@ -367,29 +337,37 @@ Shown shown(const QLabel *label)
     Shown result;
     result.font = label->font();
     result.text = label->text();
+    const QRect room = textRoom(label);
     if (label->textFormat() == Qt::RichText) {
-        if (const std::optional<RichFit> fit = richFit(label)) {
-            result.text = fit->plain;
-            result.scale = fit->scale;
-            result.size = fit->size;
-            result.cut = fit->end >= 0;
+        if (!label->wordWrap() && room.width() > 0 && !result.text.isEmpty()) {
+            const TextFitting::RichLine &fit = fittedFor(label, result.text, result.font, room, true).richLine;
+            result.text = fit.plain;
+            if (!fit.fits) {
+                result.scale = fit.scale;
+                result.size = fit.size;
+                result.cut = fit.cut;
+            }
         } else {
             QTextDocument document;
-            loadDocument(document, label, result.text);
+            document.setDocumentMargin(0);
+            document.setDefaultFont(label->font());
+            document.setHtml(result.text);
             result.text = document.toPlainText();
         }
         return result;
     }
-    if (label->wordWrap() || !isOneLine(result.text))
+    if (label->wordWrap() || !isOneLine(result.text) || result.text.isEmpty())
         return result;
-    const QRect room = textRoom(label);
-    const int given = pixelSizeOf(result.font);
-    const TextFitting::Line line =
-        TextFitting::fitLine(result.font, result.text, room.width(), room.height(), floorFor(label, given));
+    const TextFitting::Line &line = fittedFor(label, result.text, result.font, room, false).line;
     result.text = line.text;
     result.font.setPixelSize(line.pixelSize);
     result.cut = line.cut;
     return result;
+}
+
+qint64 fittingsDone()
+{
+    return g_fittings;
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)

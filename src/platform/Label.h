@@ -25,16 +25,20 @@ namespace Label {
 // labels made through make() have it from the start.
 //
 // A one-line text wider than the label is never cut at the edge. One that
-// holds a figure (an amount, a rate, a date) shrinks as far as a floor (a
-// quarter below its size; a label that fits its width shrinks only as far as
-// its screen asked); past that it breaks into the lines the label's height
-// holds, between words and figures, or ends in "…" before or after a figure,
-// never inside one. Any other text is cut at its tail with "…" (the last whole
-// characters that leave room for it). Rich one-line text follows the same
-// rule, its whole document scaled. Labels that wrap (word wrap or line
-// breaks) are drawn as before. The label's text() stays whole. This part is
-// the application's style, a proxy of the one in use, and its own drawing
-// of rich text that does not fit.
+// holds a figure (an amount, a rate, a date, a time) shrinks as far as a
+// floor (a quarter below its size; a label that fits its width shrinks only
+// as far as its screen asked); past that it breaks into the lines the label's
+// height holds, between words and figures, or ends in "…" before or after a
+// figure, never inside one. A text with one figure never loses it: it
+// shrinks below the floor as far as the figure needs (a label that holds
+// only a figure, with or without its unit, never reads "…"). Any other text
+// is cut at its tail with "…" (the last whole characters that leave room for
+// it). Rich one-line text follows the same rule, its whole document scaled.
+// Labels that wrap (word wrap or line breaks) are drawn as before. The
+// label's text() stays whole. What a label draws is worked out once, when its
+// text, font, room or floor has changed, and kept: a paint draws what was
+// kept. This part is the application's style, a proxy of the one in use, and
+// its own drawing of rich text that does not fit (TextFitting does the fitting).
 void install();
 
 // A screen's own choice of rich text for one label (rich = false takes it
@@ -77,6 +81,11 @@ struct Shown {
     bool cut = false;
 };
 Shown shown(const QLabel *label);
+
+// How many times a label's text has been fitted so far (each a new text,
+// font, room or floor, and a fit-to-width label's size for a new text or
+// width): what fitting costs, which paints alone do not add to.
+qint64 fittingsDone();
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
 // date on the right): the right one gets the width its text needs, up to the

@@ -174,6 +174,10 @@ protected:
     void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The table moves its content itself (scrolled()); the scroll area's own
+    // move would mark the whole viewport for painting, and a viewport with
+    // parts waiting to be painted is not blitted.
+    void scrollContentsBy(int, int) override {}
 
 private:
     friend class TableViewCell;

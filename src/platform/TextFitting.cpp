@@ -1,12 +1,22 @@
 #include "TextFitting.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QChar>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace TextFitting {
 
@@ -14,9 +24,94 @@ namespace {
 
 const QChar kEllipsis(0x2026);
 
-bool isSeparator(QChar c)
+bool isSign(QChar c)
 {
-    return c == QLatin1Char(',') || c == QLatin1Char('.');
+    return c == QLatin1Char('+') || c == QLatin1Char('-') || c == QChar(0x2212);
+}
+
+// Marks that join the digits on either side of them into one figure.
+bool isJoiningMark(QChar c)
+{
+    return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(':') || c == QLatin1Char('/')
+           || c == QLatin1Char('-') || c == QLatin1Char('~');
+}
+
+bool isPerMark(QChar c)
+{
+    return c == QLatin1Char('%') || c == QChar(0x2030);
+}
+
+// Characters a figure is made of: a run of them bounds every figure in it.
+bool isFigurePart(QChar c)
+{
+    return c.isDigit() || isJoiningMark(c) || isSign(c) || isPerMark(c) || c == QLatin1Char(' ');
+}
+
+qsizetype digitsEnd(const QString &text, qsizetype at)
+{
+    while (at < text.size() && text.at(at).isDigit())
+        ++at;
+    return at;
+}
+
+// Whether a figure starts at `at`: a digit that does not follow a digit, or
+// a sign right before a digit that does not follow one.
+bool figureStartsAt(const QString &text, qsizetype at)
+{
+    if (at >= text.size() || (at > 0 && text.at(at - 1).isDigit()))
+        return false;
+    const QChar c = text.at(at);
+    return c.isDigit() || (isSign(c) && at + 1 < text.size() && text.at(at + 1).isDigit());
+}
+
+// The end of the figure that starts at `at` (figureStartsAt).
+qsizetype figureEnd(const QString &text, qsizetype at)
+{
+    const qsizetype size = text.size();
+    qsizetype groupStart = isSign(text.at(at)) ? at + 1 : at;
+    qsizetype end = digitsEnd(text, groupStart);
+    // A figure is joined by marks, or grouped by spaces, not both.
+    bool marked = false;
+    bool spaced = false;
+    while (end + 1 < size && text.at(end + 1).isDigit()) {
+        const QChar between = text.at(end);
+        const qsizetype nextEnd = digitsEnd(text, end + 1);
+        if (!spaced && isJoiningMark(between)) {
+            marked = true;
+        } else if (!marked && between == QLatin1Char(' ') && end - groupStart <= 4 && nextEnd - (end + 1) >= 3
+                   && nextEnd - (end + 1) <= 4) {
+            spaced = true;
+        } else {
+            break;
+        }
+        groupStart = end + 1;
+        end = nextEnd;
+    }
+    if (end < size && isPerMark(text.at(end)))
+        ++end;
+    return end;
+}
+
+// The figure that holds the gap before text[at] inside it (start < at < end).
+std::optional<Figure> figureAround(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size() || !isFigurePart(text.at(at - 1)) || !isFigurePart(text.at(at)))
+        return std::nullopt;
+    // Figures lie within runs of their characters: read from the run's start.
+    qsizetype from = at - 1;
+    while (from > 0 && isFigurePart(text.at(from - 1)))
+        --from;
+    for (qsizetype i = from; i < at;) {
+        if (!figureStartsAt(text, i)) {
+            ++i;
+            continue;
+        }
+        const qsizetype end = figureEnd(text, i);
+        if (end > at)
+            return Figure{i, end};
+        i = end;
+    }
+    return std::nullopt;
 }
 
 // Letters and digits of Latin script stick together into a word a line does
@@ -86,22 +181,36 @@ bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
     return qCeil(metrics.horizontalAdvance(text)) <= width;
 }
 
+QList<Figure> figures(const QString &text)
+{
+    QList<Figure> found;
+    for (qsizetype i = 0; i < text.size();) {
+        if (figureStartsAt(text, i)) {
+            const qsizetype end = figureEnd(text, i);
+            found.append(Figure{i, end});
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
 bool mayCutAt(const QString &text, qsizetype at)
 {
     if (at <= 0 || at >= text.size())
         return true;
-    const QChar before = text.at(at - 1);
-    const QChar after = text.at(at);
-    if (before.isHighSurrogate() && after.isLowSurrogate())
+    if (text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
         return false;
-    if (before.isDigit() && (after.isDigit() || after == QLatin1Char('%')))
-        return false;
-    // "1,|234" and "1|,234": a separator between digits belongs to the figure.
-    if (isSeparator(after) && before.isDigit() && at + 1 < text.size() && text.at(at + 1).isDigit())
-        return false;
-    if (isSeparator(before) && after.isDigit() && at >= 2 && text.at(at - 2).isDigit())
-        return false;
-    return true;
+    return !figureAround(text, at);
+}
+
+bool mayBreakAt(const QString &text, qsizetype at)
+{
+    if (mayCutAt(text, at))
+        return true;
+    // A range's two amounts: "100.00~" and "200,000.00" on lines of their own.
+    return text.at(at - 1) == QLatin1Char('~');
 }
 
 bool holdsFigure(const QString &text)
@@ -114,6 +223,50 @@ int figureFloor(int givenPixelSize)
     return std::min(givenPixelSize, std::max(9, (givenPixelSize * 3 + 3) / 4));
 }
 
+int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize)
+{
+    QFont probe = font;
+    const int given = pixelSizeOf(font);
+    for (int size = given; size > minimumPixelSize; --size) {
+        probe.setPixelSize(size);
+        if (fitsWidth(QFontMetricsF(probe), text, width))
+            return size;
+    }
+    return minimumPixelSize;
+}
+
+namespace {
+
+const QString &ellipsis()
+{
+    static const QString mark(kEllipsis);
+    return mark;
+}
+
+// Whether what the text holds besides its one figure is no more than a unit
+// ("元", "万元", "%"): then the text is the figure, and shows whole or not at all.
+bool isFigureWithUnit(const QString &text, const Figure &figure)
+{
+    int others = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if ((i < figure.start || i >= figure.end) && !text.at(i).isSpace())
+            ++others;
+    }
+    return others <= 2;
+}
+
+// Whether nothing but spaces follows the figure.
+bool endsWithFigure(const QString &text, const Figure &figure)
+{
+    for (qsizetype i = figure.end; i < text.size(); ++i) {
+        if (!text.at(i).isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize)
 {
     const int given = pixelSizeOf(font);
@@ -124,14 +277,17 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
         return {QFontMetrics(font).elidedText(text, Qt::ElideRight, width), given, true};
     }
     QFont probe = font;
+    const auto fitsAt = [&probe, width](const QString &shown, int size) {
+        probe.setPixelSize(size);
+        return fitsWidth(QFontMetricsF(probe), shown, width);
+    };
     const int floor = std::min(given, floorPixelSize);
     const qreal wholeWidth = QFontMetricsF(font).horizontalAdvance(text);
     for (int size = given - 1; size >= floor; --size) {
         // Widths follow the size closely: sizes far too large are not measured.
         if (wholeWidth * size / given > 1.25 * width)
             continue;
-        probe.setPixelSize(size);
-        if (fitsWidth(QFontMetricsF(probe), text, width))
+        if (fitsAt(text, size))
             return {text, size, false};
     }
     probe.setPixelSize(floor);
@@ -140,7 +296,7 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     const int lineCount = height / std::max(1, QFontMetrics(probe).lineSpacing());
     if (lineCount >= 2) {
         const auto breaksAt = [&text](qsizetype at) {
-            return mayCutAt(text, at)
+            return mayBreakAt(text, at)
                    && (at <= 0 || at >= text.size() || !isLatinWordPart(text.at(at - 1)) || !isLatinWordPart(text.at(at)));
         };
         QStringList lines;
@@ -159,9 +315,144 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
         if (at == text.size() && !lines.isEmpty())
             return {lines.join(QLatin1Char('\n')), floor, false};
     }
-    const qsizetype end = longestFittingStart(text, 0, metrics, width, QString(kEllipsis),
-                                              [&text](qsizetype at) { return mayCutAt(text, at); });
-    return {withoutTrailingSpaces(text.left(end)) + kEllipsis, floor, true};
+    const auto cutAt = [&text](qsizetype at) { return mayCutAt(text, at); };
+    const qsizetype end = longestFittingStart(text, 0, metrics, width, ellipsis(), cutAt);
+    const QList<Figure> found = figures(text);
+    const bool withUnit = found.size() == 1 && isFigureWithUnit(text, found.first());
+    if (found.size() != 1 || (end >= found.first().end && !withUnit))
+        return {withoutTrailingSpaces(text.left(end)) + kEllipsis, floor, true};
+    // The text's one figure, which "…" would take: below the floor, as far as
+    // the figure needs to show whole (with its unit, or then "…").
+    const Figure figure = found.first();
+    const bool wholeNeeded = withUnit || endsWithFigure(text, figure);
+    const QString needed = wholeNeeded ? text : withoutTrailingSpaces(text.left(figure.end)) + kEllipsis;
+    const qreal neededWidth = QFontMetricsF(font).horizontalAdvance(needed);
+    for (int size = floor - 1; size > 1; --size) {
+        if (neededWidth * size / given > 1.25 * width || !fitsAt(needed, size))
+            continue;
+        if (wholeNeeded || fitsAt(text, size))
+            return {text, size, false};
+        const qsizetype shownEnd = longestFittingStart(text, 0, QFontMetricsF(probe), width, ellipsis(), cutAt);
+        return {withoutTrailingSpaces(text.left(std::max(shownEnd, figure.end))) + kEllipsis, size, true};
+    }
+    return {text, 1, false};
+}
+
+namespace {
+
+bool isOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)
+           && !text.contains(QChar::ParagraphSeparator);
+}
+
+void loadDocument(QTextDocument &document, const QString &html, const QFont &font)
+{
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.setTextWidth(-1);
+}
+
+// The document cut after `end` characters of its text, ending in "…" in the
+// style of the character before the cut.
+void cutDocument(QTextDocument &document, qsizetype end)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(int(end));
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertText(ellipsis());
+}
+
+// The width of a one-line document cut after `end` characters and ended in
+// "…": read from the one laid-out line, without laying out the cut document.
+qreal cutWidth(const QTextDocument &document, const QString &html, const QFont &font, qsizetype end)
+{
+    const QTextBlock block = document.firstBlock();
+    QTextLayout *layout = block.layout();
+    if (document.blockCount() == 1 && layout && layout->lineCount() == 1) {
+        QTextCursor cursor(const_cast<QTextDocument *>(&document));
+        cursor.setPosition(int(end));
+        const QFont style = cursor.charFormat().font().resolve(document.defaultFont());
+        return layout->lineAt(0).cursorToX(int(end - block.position())) + QFontMetricsF(style).horizontalAdvance(ellipsis());
+    }
+    // A document of another shape (a frame, a table of one cell) is measured cut.
+    QTextDocument cut;
+    loadDocument(cut, html, font);
+    cutDocument(cut, end);
+    return cut.size().width();
+}
+
+} // namespace
+
+RichLine fitRichLine(const QString &html, const QFont &font, int width, int floorPixelSize)
+{
+    RichLine fit;
+    auto document = std::make_shared<QTextDocument>();
+    loadDocument(*document, html, font);
+    const QString plain = document->toPlainText();
+    const QSizeF whole = document->size();
+    fit.plain = plain;
+    fit.size = whole;
+    if (width <= 0 || plain.isEmpty() || !isOneLine(plain) || qCeil(whole.width()) <= width)
+        return fit;
+    fit.fits = false;
+    const int given = std::max(1, pixelSizeOf(font));
+    const QList<Figure> found = figures(plain);
+    if (!found.isEmpty())
+        fit.scale = std::max(qreal(std::min(given, floorPixelSize)) / given, (width - 0.5) / whole.width());
+    const auto fitsScaled = [width](qreal unscaled, qreal scale) { return qCeil(unscaled * scale) <= width; };
+    if (fitsScaled(whole.width(), fit.scale)) {
+        fit.size = whole * fit.scale;
+        fit.document = document;
+        return fit;
+    }
+    // The longest start that fits with "…", where a cut is allowed.
+    const auto longestCut = [&](qreal scale) {
+        qsizetype good = 0;
+        qsizetype bad = plain.size();
+        while (bad - good > 1) {
+            const qsizetype middle = good + (bad - good) / 2;
+            if (fitsScaled(cutWidth(*document, html, font, middle), scale))
+                good = middle;
+            else
+                bad = middle;
+        }
+        while (good > 0 && (!mayCutAt(plain, good) || plain.at(good - 1).isSpace()))
+            --good;
+        return good;
+    };
+    qsizetype end = longestCut(fit.scale);
+    if (found.size() == 1) {
+        // The line's one figure, which "…" would take: below the floor, as
+        // far as the figure needs to show whole.
+        const Figure figure = found.first();
+        const bool withUnit = isFigureWithUnit(plain, figure);
+        if (withUnit || end < figure.end) {
+            const bool wholeNeeded = withUnit || endsWithFigure(plain, figure);
+            const qreal needed = wholeNeeded ? whole.width() : cutWidth(*document, html, font, figure.end);
+            fit.scale = std::min(fit.scale, (width - 0.5) / needed);
+            if (wholeNeeded) {
+                fit.size = whole * fit.scale;
+                fit.document = document;
+                return fit;
+            }
+            end = std::max(figure.end, longestCut(fit.scale));
+        }
+    }
+    document = std::make_shared<QTextDocument>();
+    loadDocument(*document, html, font);
+    cutDocument(*document, end);
+    const QSizeF cutSize = document->size();
+    // Measured from the whole line, the cut one may differ by a kerning pair.
+    if (!fitsScaled(cutSize.width(), fit.scale))
+        fit.scale = (width - 0.5) / cutSize.width();
+    fit.cut = true;
+    fit.size = cutSize * fit.scale;
+    fit.plain = document->toPlainText();
+    fit.document = document;
+    return fit;
 }
 
 namespace {
@@ -445,9 +736,12 @@ QStringList LineFitter::lines(const QString &text, const QFont &font, int width,
         const QFontMetrics metrics(font);
         const QString ellipsis(QChar(0x2026));
         QString &last = lines.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+            last.chop(1);
         // The last line keeps only whole figures: "…" never follows a part of one.
-        while (!last.isEmpty()
-               && (metrics.horizontalAdvance(last + ellipsis) > width || !mayCutAt(text, lastStart + last.size())))
+        if (const std::optional<Figure> figure = figureAround(text, lastStart + last.size()))
+            last.truncate(std::max<qsizetype>(0, figure->start - lastStart));
+        if (!last.isEmpty() && last.back().isHighSurrogate())
             last.chop(1);
         last = withoutTrailingSpaces(last);
         last += ellipsis;

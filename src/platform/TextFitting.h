@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-// How a text is fitted into the room a label or a card gives it: the one-line
-// rule for figures (an amount, a rate, a date) and the engine that lays out
-// the first lines of a wrapped text of any length.
+#include <memory>
+
+// How a text is fitted into the room a label or a card gives it: what a
+// figure is, the one-line rule for plain and rich text, and the engine that
+// lays out the first lines of a wrapped text of any length.
 class QFontMetricsF;
+class QTextDocument;
 
 namespace TextFitting {
 
@@ -16,15 +21,38 @@ int pixelSizeOf(const QFont &font);
 // Whether the text, measured to fractions of a pixel, fits the width.
 bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width);
 
-// Whether a line may end between text[at - 1] and text[at] without cutting a
-// figure: not between two digits, not at a separator or point between digits
-// ("1,234.56"), not before the "%" of a rate, not inside a surrogate pair.
+// A figure: a sign ("+", "-", "−") standing right before the digits
+// (not after a digit, where it joins two figures into one), the digits, and
+// every mark joined between digits: "," "." ":" "/" "-" "~", or, in a number
+// grouped by spaces (a card's number, "1 234 567"), one space before each
+// group of three or four digits after a first group of at most four. A "%"
+// or "‰" right after the last digit belongs to it. "-1,234,567.89",
+// "2024-06-01", "12:30:45", "2027/01/10", "8.50%" and the range
+// "100.00~200,000.00" are each one figure. A figure is never cut, never
+// broken over two lines and never partly replaced by "…"; only a range's two
+// amounts may part, on two lines, after its "~".
+struct Figure {
+    qsizetype start = 0;
+    qsizetype end = 0; // one past its last character
+    bool operator==(const Figure &other) const = default;
+};
+// The figures of the text, in order.
+QList<Figure> figures(const QString &text);
+
+// Whether a text may end (in "…", or cut) between text[at - 1] and text[at]:
+// not inside a figure, not inside a surrogate pair.
 bool mayCutAt(const QString &text, qsizetype at);
+// Whether a line may end there: where a cut may, and after a range's "~".
+bool mayBreakAt(const QString &text, qsizetype at);
 // Whether the text holds a figure (a digit).
 bool holdsFigure(const QString &text);
 
 // The smallest pixel size a figure shrinks to from the given size.
 int figureFloor(int givenPixelSize);
+
+// The largest pixel size from the font's own down to minimumPixelSize at
+// which the text fits the width; minimumPixelSize when none does.
+int fittingPixelSize(const QFont &font, const QString &text, int width, int minimumPixelSize);
 
 // One line of text fitted into a room.
 struct Line {
@@ -38,9 +66,29 @@ struct Line {
 // fits is drawn as it is. A text that holds a figure shrinks, at most down to
 // `floorPixelSize`; where even that is too wide it breaks into as many lines
 // as the room's height holds, between words and figures, or else ends in "…"
-// before or after a figure, never inside one. Any other text ends in "…"
+// before or after a figure, never inside one. A text that holds one figure
+// never loses it: where "…" would take it, the text shrinks below the floor
+// until the figure shows whole (a figure with its unit, "1,888.88元", shows
+// whole, unit and all, and never reads "…"). Any other text ends in "…"
 // where the room ends, at its own size.
 Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize);
+
+// A rich one-line text (a document of one line, from markup) in a room of
+// the width, by the rule of fitLine(): the whole document scaled down to fit
+// (no smaller than floorPixelSize's share of the font's size, unless it holds
+// one figure that would otherwise be lost), or, past that, the document cut
+// where no figure is cut, ending in "…".
+struct RichLine {
+    bool fits = true;     // the document fits as it is: drawn as any label draws it
+    qreal scale = 1;      // the scale the document is drawn at
+    bool cut = false;     // it ends in "…" in place of the rest
+    QSizeF size;          // the drawn size, scale applied
+    QString plain;        // the plain text of what is drawn
+    // What is drawn when it does not fit as it is, at `scale`: the document,
+    // cut where it ends.
+    std::shared_ptr<QTextDocument> document;
+};
+RichLine fitRichLine(const QString &html, const QFont &font, int width, int floorPixelSize);
 
 // The first lines of a wrapped text in at most maxLines lines of the width,
 // broken between words or, in a word wider than the line, anywhere; where the

@@ -505,25 +505,77 @@ private Q_SLOTS:
         QCOMPARE(label->text(), text); // the label's text stays whole
     }
 
+    // The tests' own reading of figures (LabelText.h) against texts worked
+    // by hand: a drawn line that holds part of a figure, "…" that takes part
+    // of one, or a text whose one figure is gone, is a fault.
+    void figureFaultReadsFiguresOfEveryShape_data()
+    {
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<bool>("fault");
+        QTest::newRow("whole") << "到期日 2024-06-01" << "到期日 2024-06-01" << false;
+        QTest::newRow("a date on a line of its own") << "到期日 2024-06-01" << "到期日\n2024-06-01" << false;
+        QTest::newRow("a date broken after its year") << "到期日 2024-06-01" << "到期日 2024-\n06-01" << true;
+        QTest::newRow("a date cut after its year") << "到期日 2024-06-01 到账" << "到期日 2024…" << true;
+        QTest::newRow("a time broken after its hour") << "12:30:45" << "12:\n30:45" << true;
+        QTest::newRow("a slash date broken") << "2027/01/10" << "2027/\n01/10" << true;
+        QTest::newRow("a sign left above") << "本期收益-1,234.56元" << "本期收益-\n1,234.56元" << true;
+        QTest::newRow("a sign with its amount") << "本期收益-1,234.56元" << "本期收益\n-1,234.56元" << false;
+        QTest::newRow("a rate without its %") << "年化 8.50% 起" << "年化 8.50\n% 起" << true;
+        QTest::newRow("a range parts after its ~") << "100.00~200,000.00" << "100.00~\n200,000.00" << false;
+        QTest::newRow("a range parts before its ~") << "100.00~200,000.00" << "100.00\n~200,000.00" << true;
+        QTest::newRow("a range cut after its ~") << "100.00~200,000.00元" << "100.00~…" << true;
+        QTest::newRow("a grouped number broken") << "卡号 6222 0212 3456 7890" << "卡号 6222 0212\n3456 7890" << true;
+        QTest::newRow("an amount reduced to its unit") << "1,888.88元" << "…元" << true;
+        QTest::newRow("an amount reduced to …") << "12,345,678.90" << "…" << true;
+        QTest::newRow("one figure lost") << "累计收益 9,876,543.21" << "累计收益…" << true;
+        QTest::newRow("one figure kept, the rest cut") << "1,234.56元 回款中待确认" << "1,234.56元…" << false;
+        QTest::newRow("one of two figures cut whole") << "回款 1,234.56元 待收 5,678.90元" << "回款 1,234.56元…" << false;
+        QTest::newRow("not the text") << "1,234.56元" << "1,234.57元" << true;
+    }
+    void figureFaultReadsFiguresOfEveryShape()
+    {
+        QFETCH(QString, whole);
+        QFETCH(QString, drawn);
+        QFETCH(bool, fault);
+        const QString found = ScreenTest::figureFault(whole, drawn);
+        QVERIFY2(found.isEmpty() != fault, qPrintable(found.isEmpty() ? QStringLiteral("no fault") : found));
+    }
+
     // A figure too wide for its label shrinks as the phone's fit-to-width
     // does, at most by a quarter (16 to 12 pixels); past that it takes the
-    // lines the label's height holds, broken between figures, or ends in "…"
-    // before or after the whole figure. What is drawn is what shown() says.
+    // lines the label's height holds, broken between figures of every shape
+    // (a range after its "~"), or ends in "…" before or after a whole figure.
+    // A text whose one figure "…" would take shrinks below the floor as far
+    // as the figure needs (size 0 below: the largest size at which what is
+    // shown fits the width, worked out here). What is drawn is what shown()
+    // says, and each of its lines holds only whole figures.
     void labelShowsAFigureWhole_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("room"); // the width: this text's at `size` pixels, and 2
+        QTest::addColumn<QString>("room"); // the width: this text's at `size` pixels (12 when 0), and 2
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("shown");
         QTest::newRow("an amount shrinks") << "12,345,678.90" << "12,345,678.90" << 13 << 22 << "12,345,678.90";
         QTest::newRow("a rate shrinks") << "年化 12.50%" << "年化 12.50%" << 14 << 22 << "年化 12.50%";
-        QTest::newRow("too wide even at the floor")
-            << "12,345,678.90" << "12,345,678" << 12 << 22 << "…";
-        QTest::newRow("cut before it") << "累计收益 9,876,543.21" << "累计收益…" << 12 << 22 << "累计收益…";
+        QTest::newRow("only a figure, too wide at the floor") << "12,345,678.90" << "12,345,678" << 0 << 22 << "12,345,678.90";
+        QTest::newRow("a figure and its unit") << "1,888.88元" << "1,888.8" << 0 << 22 << "1,888.88元";
+        QTest::newRow("a figure after words") << "累计收益 9,876,543.21" << "累计收益 9,876,543" << 0 << 22
+                                               << "累计收益 9,876,543.21";
         QTest::newRow("cut after it") << "1,234.56元 回款中待确认" << "1,234.56元 …" << 12 << 22 << "1,234.56元…";
-        QTest::newRow("two lines between figures")
-            << "1,234,567.00元-123,456,789.00元" << "123,456,789.00元" << 12 << 44 << "1,234,567.00元-\n123,456,789.00元";
+        QTest::newRow("two figures, the second cut whole")
+            << "回款 1,234.56元 待收 5,678.90元" << "回款 1,234.56元 待" << 12 << 22 << "回款 1,234.56元…";
+        QTest::newRow("a signed amount keeps its sign")
+            << "本期收益-1,234.56元" << "-1,234.56元" << 12 << 44 << "本期收益\n-1,234.56元";
+        QTest::newRow("a date") << "到期日 2024-06-01" << "2024-06-01" << 12 << 44 << "到期日\n2024-06-01";
+        QTest::newRow("a time") << "时间 12:30:45" << "时间 12:30" << 12 << 44 << "时间\n12:30:45";
+        QTest::newRow("a slash date") << "到期 2027/01/10 到账" << "2027/01/10" << 12 << 66 << "到期\n2027/01/10\n到账";
+        QTest::newRow("a grouped number")
+            << "卡号 6222 0212 3456 7890" << "6222 0212 3456 7890" << 12 << 44 << "卡号\n6222 0212 3456 7890";
+        QTest::newRow("a range parts after its ~") << "100.00~200,000.00" << "200,000.00" << 12 << 44 << "100.00~\n200,000.00";
+        QTest::newRow("a range on one line, never cut after its ~")
+            << "100.00~200,000.00元" << "100.00~200,000" << 0 << 22 << "100.00~200,000.00元";
         QTest::newRow("a name's code stays on its line")
             << "安鑫计划优选QV2405005-转让12" << "安鑫计划优选QV240" << 12 << 44 << "安鑫计划优选\nQV2405005-转让12";
     }
@@ -539,15 +591,24 @@ private Q_SLOTS:
         QLabel *label = Label::make(&window, QStringLiteral("figure"), 16, Qt::black);
         label->setText(text);
         QFont at = label->font();
-        at.setPixelSize(size);
+        at.setPixelSize(size > 0 ? size : 12);
         const int width = qCeil(QFontMetricsF(at).horizontalAdvance(room)) + 2;
         QVERIFY(qCeil(QFontMetricsF(label->font()).horizontalAdvance(text)) > width);
         label->setGeometry(0, 0, width, height);
         window.show();
+        if (size == 0) {
+            // Below the floor: the largest size at which the text fits.
+            size = 11;
+            at.setPixelSize(size);
+            while (size > 1 && qCeil(QFontMetricsF(at).horizontalAdvance(shown)) > width)
+                at.setPixelSize(--size);
+        }
         const Label::Shown drawn = Label::shown(label);
         QCOMPARE(drawn.text, shown);
         QCOMPARE(drawn.font.pixelSize(), size);
         QCOMPARE(label->text(), text);
+        const QString fault = ScreenTest::figureFault(text, drawn.text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Drawn as a plain label of that text and size draws it.
         QLabel *twin = plainTwin(label);
         twin->setFont(drawn.font);
@@ -555,29 +616,167 @@ private Q_SLOTS:
         QCOMPARE(label->grab().toImage(), twin->grab().toImage());
     }
 
+    // A label the screen made fit its width (26 pixels, down to 14, as a
+    // coupon's amount): its font shrinks to the largest size that fits, and
+    // stops at 14; past that a text without a figure ends in "…" at 14, and
+    // one that is only a figure is drawn whole below it, the label's font
+    // staying at its floor.
+    void fitToWidthLabelStopsAtItsFloor_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("font");  // the label's font: worked out here when 0
+        QTest::addColumn<bool>("belowFloor");
+        QTest::newRow("fits as given") << "20" << 120 << 26 << false;
+        QTest::newRow("shrinks") << "1,888.88" << 90 << 0 << false;
+        QTest::newRow("a name at the floor") << "邀请奖励红包邀请奖励红包" << 90 << 14 << false;
+        QTest::newRow("an amount below the floor") << "1,888.88" << 40 << 14 << true;
+        QTest::newRow("a large amount below the floor") << "12,345,678.90" << 60 << 14 << true;
+    }
+    void fitToWidthLabelStopsAtItsFloor()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, font);
+        QFETCH(bool, belowFloor);
+        QWidget window;
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("money"), 26, Qt::black);
+        label->setText(text);
+        label->setGeometry(0, 0, width, 40);
+        Label::fitWidth(label, 14);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QFont probe = label->font();
+        const auto widthAt = [&probe, &text](int size) {
+            probe.setPixelSize(size);
+            return qCeil(QFontMetricsF(probe).horizontalAdvance(text));
+        };
+        if (font == 0) {
+            font = 26;
+            while (widthAt(font) > width)
+                --font;
+            QVERIFY(font > 14 && font < 26);
+        }
+        QCOMPARE(label->font().pixelSize(), font);
+        const Label::Shown drawn = Label::shown(label);
+        if (belowFloor) {
+            QCOMPARE(drawn.text, text);
+            QVERIFY2(drawn.font.pixelSize() < 14 && widthAt(drawn.font.pixelSize()) <= width
+                         && widthAt(drawn.font.pixelSize() + 1) > width,
+                     qPrintable(QString::number(drawn.font.pixelSize())));
+        } else if (widthAt(font) > width) {
+            QCOMPARE(drawn.font.pixelSize(), 14);
+            QVERIFY(drawn.text.endsWith(QChar(0x2026)));
+        } else {
+            QCOMPARE(drawn.text, text);
+            QCOMPARE(drawn.font.pixelSize(), font);
+        }
+    }
+
+    // What a label draws is worked out once for its text, font and room, not
+    // at each paint (nor its size, for a label that fits its width); a new
+    // text (a reused row's), font or width is fitted anew, and the text it
+    // showed before, shown again, is drawn as before.
+    void labelIsFittedOncePerChange_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<bool>("fitsWidth");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("rich") << true << false;
+        QTest::newRow("fits its width") << false << true;
+    }
+    void labelIsFittedOncePerChange()
+    {
+        QFETCH(bool, rich);
+        QFETCH(bool, fitsWidth);
+        QWidget window;
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("amount"), 16, Qt::black);
+        Label::useRichText(label, rich);
+        const QString wide = rich ? QStringLiteral("起购 <span style=\"font-size:20px\">12,345,678</span>.90元")
+                                  : QStringLiteral("起购 12,345,678.90元");
+        label->setText(wide);
+        label->setGeometry(0, 0, 100, 30);
+        if (fitsWidth)
+            Label::fitWidth(label, 10);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Paints alone fit nothing; each change is fitted, then its paints are free.
+        qint64 fitted = Label::fittingsDone();
+        const auto paintsAreFree = [label, &fitted](const char *after) {
+            label->repaint();
+            const qint64 changed = Label::fittingsDone();
+            for (int i = 0; i < 20; ++i)
+                label->repaint();
+            const bool free = Label::fittingsDone() == changed;
+            const bool refitted = changed > fitted;
+            fitted = changed;
+            if (!free || !refitted)
+                qWarning("after %s: %s", after, !free ? "paints fitted again" : "not fitted anew");
+            return free && refitted;
+        };
+        label->repaint();
+        fitted = Label::fittingsDone();
+        for (int i = 0; i < 20; ++i)
+            label->repaint();
+        QCOMPARE(Label::fittingsDone(), fitted);
+        const QImage first = label->grab().toImage();
+        QVERIFY(Label::shown(label).text.contains(QStringLiteral("12,345,678.90")));
+        // Another text: drawn as a label of it alone.
+        label->setText(QStringLiteral("8.50%"));
+        QVERIFY(paintsAreFree("a new text"));
+        QCOMPARE(Label::shown(label).text, QStringLiteral("8.50%"));
+        QLabel *twin = plainTwin(label);
+        QCOMPARE(label->grab().toImage(), twin->grab().toImage());
+        delete twin; // a rich twin is fitted too
+        fitted = Label::fittingsDone();
+        // The first text again, a new width, a new font.
+        label->setText(wide);
+        QVERIFY(paintsAreFree("the first text again"));
+        QCOMPARE(label->grab().toImage(), first);
+        label->resize(80, 30);
+        QVERIFY(paintsAreFree("a new width"));
+        QFont smaller = label->font();
+        smaller.setPixelSize(15);
+        label->setFont(smaller);
+        QVERIFY(paintsAreFree("a new font"));
+        QVERIFY(Label::shown(label).text.contains(QStringLiteral("12,345,678.90")));
+    }
+
     // A screen's rich line (a row's amount in a larger type) follows the same
     // rule, its whole document scaled down at most by a quarter, or cut in
-    // the smallest type before or after the figure.
+    // the smallest type after the figure; where "…" would take its one
+    // figure, it is scaled below that as far as the figure needs.
     void richLabelShowsAFigureWhole_data()
     {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<double>("room"); // of the document's width
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("scaled") << 0.85 << "起购金额 123,456.78元" << false;
-        QTest::newRow("scaled to the floor") << 0.78 << "起购金额 123,456.78元" << false;
-        QTest::newRow("cut before the figure") << 0.5 << "起购金额…" << true;
+        QTest::addColumn<bool>("belowFloor");
+        const QString line = QStringLiteral("起购金额 <span style=\"font-size:20px\">123,456</span>.78元");
+        QTest::newRow("scaled") << line << 0.85 << "起购金额 123,456.78元" << false << false;
+        QTest::newRow("scaled to the floor") << line << 0.78 << "起购金额 123,456.78元" << false << false;
+        QTest::newRow("the figure kept below the floor") << line << 0.5 << "起购金额 123,456.78…" << true << true;
+        QTest::newRow("only a figure and its unit")
+            << "<span style=\"font-size:20px\">1,888</span>.88元" << 0.5 << "1,888.88元" << false << true;
+        QTest::newRow("a date")
+            << "到期日 <b>2024-06-01</b> 到账" << 0.7 << "到期日 2024-06-01…" << true << false;
     }
     void richLabelShowsAFigureWhole()
     {
+        QFETCH(QString, text);
         QFETCH(double, room);
         QFETCH(QString, shown);
         QFETCH(bool, cut);
+        QFETCH(bool, belowFloor);
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(400, 100);
         QLabel *label = Label::make(&window, QStringLiteral("amount"), 16, Qt::black);
         Label::useRichText(label);
-        label->setText(QStringLiteral("起购金额 <span style=\"font-size:20px\">123,456</span>.78元"));
+        label->setText(text);
         QTextDocument document;
         document.setDocumentMargin(0);
         document.setDefaultFont(label->font());
@@ -588,7 +787,10 @@ private Q_SLOTS:
         const Label::Shown drawn = Label::shown(label);
         QCOMPARE(drawn.text, shown);
         QCOMPARE(drawn.cut, cut);
-        QVERIFY2(drawn.scale >= 0.75 && drawn.scale < 1, qPrintable(QString::number(drawn.scale)));
+        const QString fault = ScreenTest::figureFault(document.toPlainText(), drawn.text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(belowFloor ? drawn.scale < 0.75 : drawn.scale >= 0.75 && drawn.scale < 1,
+                 qPrintable(QString::number(drawn.scale)));
         QVERIFY(qCeil(drawn.size.width()) <= width);
         // Drawn smaller than the same text in room enough, within the label:
         // its ink is lower and ends inside, where the fitted size ends.

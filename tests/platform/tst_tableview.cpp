@@ -15,7 +15,10 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -293,6 +296,47 @@ private Q_SLOTS:
         QCOMPARE(table->indexPathForCell(last), IndexPath(0, 9999));
         QCOMPARE(table->indexPathForRowAt(last->geometry().center()), IndexPath(0, 9999));
         QVERIFY(table->indexPathsForVisibleRows().contains(IndexPath(0, 9999)));
+    }
+
+    // A step of scrolling moves what is on show as one piece: only the rows
+    // that reach into the strip that comes into view (or under the moving
+    // scroll indicator) are painted.
+    void scrollingPaintsOnlyWhatComesIntoView()
+    {
+        QWidget window;
+        window.resize(320, 480);
+        auto *table = new TableView(TableView::Style::Plain, &window);
+        table->setGeometry(window.rect());
+        Rows rows;
+        rows.rows = {200};
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        table->verticalScrollBar()->setValue(100);
+        QTRY_VERIFY(!window.windowHandle() || window.windowHandle()->isExposed());
+        QCoreApplication::processEvents();
+        struct Paints : QObject {
+            QWidget *viewport = nullptr;
+            QSet<QWidget *> cells;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint) {
+                    if (auto *cell = qobject_cast<TableViewCell *>(watched))
+                        cells.insert(cell);
+                }
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        const int cellsOnShow = int(table->viewport()->findChildren<TableViewCell *>().size());
+        table->verticalScrollBar()->setValue(112);
+        // Painted on the window's next frame.
+        QTRY_VERIFY(!paints.cells.isEmpty());
+        qApp->removeEventFilter(&paints);
+        // 12 pixels at the bottom reach into a row or two, and the scroll
+        // indicator's old and new places into a row each: never all of them.
+        QVERIFY2(paints.cells.size() <= 4, qPrintable(QStringLiteral("%1 of %2 rows painted").arg(paints.cells.size()).arg(cellsOnShow)));
     }
 
     void scrollToRowAndHeights()

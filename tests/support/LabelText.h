@@ -4,11 +4,93 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 namespace ScreenTest {
+
+// Figures as a person reads them, found by a pattern of the tests' own: a
+// sign right before the digits (not after a digit), then the digits with
+// every mark joined between digits (, . : / - ~), or a number grouped by
+// single spaces (a first group of up to four digits, then groups of three or
+// four), then an optional % or ‰. "-1,234,567.89", "2024-06-01", "12:30:45",
+// "2027/01/10", "8.50%", "100.00~200,000.00" and "6222 0212 3456 7890" are
+// each one figure.
+inline QList<QPair<qsizetype, qsizetype>> figuresIn(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:(?<!\\d)[+\\-\u2212])?(?:\\d{1,4}(?: \\d{3,4}(?!\\d))+|\\d+(?:[,.:/\\-~]\\d+)*)[%\u2030]?"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QList<QPair<qsizetype, qsizetype>> found; // start, end
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        found.append({match.capturedStart(), match.capturedEnd()});
+    }
+    return found;
+}
+
+// What is wrong with `drawn` as what a label shows of `whole` (both plain
+// text): its lines, joined by "\n", each a piece of the text in order (the
+// spaces between them left out), the last maybe ending in "…" in place of
+// the rest. Every line on its own holds only whole figures (a range may part
+// after its "~"), "…" never takes part of a figure, and a text with one
+// figure shows that figure. Empty when it is sound.
+inline QString figureFault(const QString &whole, const QString &drawn)
+{
+    if (drawn == whole)
+        return {};
+    const QChar ellipsis(0x2026);
+    const QStringList lines = drawn.split(QLatin1Char('\n'));
+    // Where each line lies in the whole text; the last one with "…" as a
+    // character of the text first, then as the mark of a cut.
+    const auto place = [&whole](const QStringList &shown, QList<QPair<qsizetype, qsizetype>> *at) {
+        qsizetype pos = 0;
+        for (const QString &line : shown) {
+            while (pos < whole.size() && whole.at(pos).isSpace() && !(line.size() && line.front().isSpace()))
+                ++pos;
+            if (whole.mid(pos, line.size()) != line)
+                return false;
+            at->append({pos, pos + line.size()});
+            pos += line.size();
+        }
+        return true;
+    };
+    QList<QPair<qsizetype, qsizetype>> at;
+    bool cut = false;
+    if (!place(lines, &at) || !whole.mid(at.last().second).trimmed().isEmpty()) {
+        at.clear();
+        QStringList shown = lines;
+        if (!shown.last().endsWith(ellipsis))
+            return QStringLiteral("not the text, nor a start of it with \"…\"");
+        shown.last().chop(1);
+        if (!place(shown, &at))
+            return QStringLiteral("not the text, nor a start of it with \"…\"");
+        cut = true;
+    }
+    const QList<QPair<qsizetype, qsizetype>> figures = figuresIn(whole);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const auto [start, end] = at.at(i);
+        for (const auto &[figureStart, figureEnd] : figures) {
+            const QString figure = whole.mid(figureStart, figureEnd - figureStart);
+            // A figure that reaches into the line from before it or on past it.
+            const bool before = figureStart < start && figureEnd > start;
+            const bool past = figureStart < end && figureEnd > end;
+            if (before && whole.at(start - 1) != QLatin1Char('~'))
+                return QStringLiteral("line %1 starts inside %2").arg(i + 1).arg(figure);
+            if (past && (cut && i == at.size() - 1))
+                return QStringLiteral("\"…\" takes part of %1").arg(figure);
+            if (past && whole.at(end - 1) != QLatin1Char('~'))
+                return QStringLiteral("line %1 ends inside %2").arg(i + 1).arg(figure);
+        }
+    }
+    if (figures.size() == 1 && figures.first().second > at.last().second)
+        return QStringLiteral("its one figure, %1, is not shown")
+            .arg(whole.mid(figures.first().first, figures.first().second - figures.first().first));
+    return {};
+}
 
 // What the label draws, on white (a grab of a label on a see-through
 // overlay holds no ink).

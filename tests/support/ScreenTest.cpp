@@ -23,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUrlQuery>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace ScreenTest {
@@ -119,6 +118,10 @@ bool networkIdle()
 
 namespace {
 
+constexpr int kSettleNetworkMs = 5000;
+constexpr int kSettleRounds = 10;
+constexpr int kSettlePaintMs = 5000;
+
 // Counts the changes to the widgets of one window that call for another
 // layout or paint.
 class WindowChanges : public QObject
@@ -126,9 +129,14 @@ class WindowChanges : public QObject
 public:
     explicit WindowChanges(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
     int count = 0;
+    int paints = 0; // widgets of the window painted
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Paint:
+            if (watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == m_window)
+                ++paints;
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::LayoutRequest:
@@ -155,7 +163,12 @@ void settleWindow()
         Window::finishTransitions();
         Clock::advance(1.0);
         flushEvents();
-        waitUntil(networkIdle, 5000);
+        if (!waitUntil(networkIdle, kSettleNetworkMs)) {
+            QTest::qFail(qPrintable(QStringLiteral("settleWindow: requests still on their way after %1 ms")
+                                        .arg(kSettleNetworkMs)),
+                         __FILE__, __LINE__);
+            return;
+        }
         flushEvents();
     }
     Hud::hide();
@@ -165,11 +178,16 @@ void settleWindow()
     // Settled: no transition or animation of the window running on, what
     // their last steps changed laid out (a form lays itself out again when
     // a logo's height has shrunk), and the whole window painted and flushed
-    // to the screen after the last change. Each is a condition met now, not
-    // a while to wait: a busy machine does not make it come late.
+    // to the screen after the last change: a round of finishing, flushing
+    // and painting that changes nothing. Each is a condition met now, not a
+    // while to wait: a busy machine does not make it come late.
     QWidget *top = window->window();
     WindowChanges changes(top);
-    for (int round = 0; round < 10; ++round) {
+    int last = 0;
+    for (int round = 0; round < kSettleRounds; ++round) {
+        // Every change this round makes counts, its own flush and paint's
+        // too (a size hint that changed with a font).
+        changes.count = 0;
         Window::finishTransitions();
         for (QAbstractAnimation *animation : top->findChildren<QAbstractAnimation *>()) {
             if (animation->state() == QAbstractAnimation::Running)
@@ -177,13 +195,31 @@ void settleWindow()
         }
         flushEvents();
         QCoreApplication::sendPostedEvents();
-        top->repaint();
-        changes.count = 0;
-        // What the paint itself set off (a size hint that changed with a font).
+        // Every widget on show asks to be painted (a container's own update
+        // leaves out what its opaque children cover, which may be all of
+        // it); the window paints them on its next frame, waited for.
+        changes.paints = 0;
+        top->update();
+        for (QWidget *widget : top->findChildren<QWidget *>()) {
+            if (widget->isVisible())
+                widget->update();
+        }
+        if (!waitUntil([&changes] { return changes.paints > 0; }, kSettlePaintMs)) {
+            QTest::qFail(qPrintable(QStringLiteral("settleWindow: the window was not painted within %1 ms")
+                                        .arg(kSettlePaintMs)),
+                         __FILE__, __LINE__);
+            return;
+        }
         QCoreApplication::sendPostedEvents();
         if (changes.count == 0)
-            break;
+            return;
+        last = changes.count;
     }
+    QTest::qFail(qPrintable(QStringLiteral("settleWindow: the window still changes after %1 rounds of flushing and "
+                                           "painting (%2 moves, resizes, layouts, shows or hides in the last)")
+                                .arg(kSettleRounds)
+                                .arg(last)),
+                 __FILE__, __LINE__);
 }
 
 void addRowsAtPhoneSizes(const char *column, QStringList names)

@@ -14,6 +14,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <QVariant>
 
@@ -58,8 +59,19 @@ bool networkIdle();
 // then asked for in and shown (and those their answers asked for), the HUD's
 // messages gone, the window painted. A screen asks for its data once it has
 // appeared, some a moment later (on the app's clock, manual in such tests):
-// looking before would see it empty.
+// looking before would see it empty. Settled means a round of finishing
+// transitions, flushing events and painting changed nothing (no widget of the
+// window moved, resized, asked for a layout, showed or hid); where requests
+// are still on their way after 5 s, or the window still changes after 10
+// such rounds, the test fails here with a message saying which
+// (SETTLE_WINDOW() also leaves the test function then).
 void settleWindow();
+#define SETTLE_WINDOW()                          \
+    do {                                         \
+        ScreenTest::settleWindow();              \
+        if (QTest::currentTestFailed())          \
+            return;                              \
+    } while (false)
 
 // The two phones a window is looked at on: the smallest (320x568) and the
 // common one (375x667). A _data() table of one row "<size> <name>" for each

@@ -1,5 +1,6 @@
 #include "TextFit.h"
 
+#include "LabelText.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
 #include "platform/Label.h"
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTest>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -30,10 +32,11 @@ struct DrawnText {
     QString text;
     QRect room;
     QRect ink;
-    // What of the text is drawn, as plain text, and whether it shows every
-    // figure of the text whole or not at all.
+    // What of the text is drawn, as plain text (its lines joined by "\n"),
+    // and what is wrong with it as a showing of the text's figures
+    // (figureFault()); empty when nothing is.
     QString drawn;
-    bool figuresWhole = true;
+    QString figureFault;
 };
 
 // A widget in the paint order, with the parts of the window it can show.
@@ -87,41 +90,6 @@ QRect glyphBox(const QFontMetrics &metrics, const QRect &room, int flags, const 
     return QRect(QPoint(laid.left(), top), QPoint(laid.right(), bottom));
 }
 
-QString withoutSpaces(QString text)
-{
-    text.remove(QLatin1Char('\n'));
-    text.remove(QLatin1Char(' '));
-    return text;
-}
-
-// Whether the drawn text shows the figures of the whole text whole or not at
-// all: it is the text (in one line or several), or a start of it that ends
-// before or after a figure, then "…". A cut anywhere else, or without the
-// mark, shows a wrong figure or none that can be told.
-bool showsFiguresWhole(const QString &whole, const QString &drawn)
-{
-    const QString all = withoutSpaces(whole);
-    const QString shown = withoutSpaces(drawn);
-    if (shown == all)
-        return true;
-    if (!shown.endsWith(QChar(0x2026)))
-        return false;
-    const QString start = shown.chopped(1);
-    if (!all.startsWith(start))
-        return false;
-    const qsizetype at = start.size();
-    if (at == 0 || at >= all.size())
-        return true;
-    const QChar before = all.at(at - 1);
-    const QChar after = all.at(at);
-    const auto point = [](QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('.'); };
-    const bool digitAfter = after.isDigit() || after == QLatin1Char('%')
-                            || (point(after) && at + 1 < all.size() && all.at(at + 1).isDigit());
-    if (before.isDigit() && digitAfter)
-        return false;
-    return !(point(before) && at >= 2 && all.at(at - 2).isDigit() && after.isDigit());
-}
-
 std::optional<DrawnText> labelText(QLabel *label)
 {
     const QString text = label->text();
@@ -164,7 +132,7 @@ std::optional<DrawnText> labelText(QLabel *label)
         whole = text;
     }
     return DrawnText{label, text, inWindow(label, room), inWindow(label, ink), drawn.text,
-                     showsFiguresWhole(whole, drawn.text)};
+                     figureFault(whole, drawn.text)};
 }
 
 std::optional<DrawnText> buttonText(Button *button)
@@ -433,8 +401,9 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
         // slack above and below; a lost line is more than that.
         const int slack = QFontMetrics(text.drawn.widget->font()).height() / 4;
         const QRect room = text.drawn.room.intersected(text.place.reachable).adjusted(0, -slack, 0, slack);
-        if (!text.drawn.figuresWhole) {
-            faults << QStringLiteral("figure cut: %1 drawn as \"%2\"").arg(describe(text.drawn), text.drawn.drawn);
+        if (!text.drawn.figureFault.isEmpty()) {
+            faults << QStringLiteral("figure cut: %1 drawn as \"%2\": %3")
+                          .arg(describe(text.drawn), text.drawn.drawn, text.drawn.figureFault);
         } else if (!room.contains(ink)) {
             faults << QStringLiteral("cut: %1 needs %2, has %3").arg(describe(text.drawn), rectText(ink), rectText(room));
         } else if (!windowPicture.isNull() && !inked(windowPicture, ink.intersected(text.place.shown))) {
@@ -490,6 +459,19 @@ QImage windowPicture(QWidget *widget)
 {
     QWidget *window = widget->window();
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shownPicture(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QImage picture;
+    const auto shown = [window, &picture] {
+        picture = windowPicture(window);
+        return picture == window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    if (!QTest::qWaitFor(shown, 5000))
+        QTest::qFail("the window does not show what its widgets paint after 5 s", __FILE__, __LINE__);
+    return picture;
 }
 
 } // namespace ScreenTest

@@ -18,15 +18,23 @@ class QWidget;
 namespace ScreenTest {
 
 // The faults under root, one line each ("cut: ...", "over: ...", "not drawn:
-// ...", "figure cut: ..." where a label shows part of a figure or cuts it
-// without "…", "touch: ..." where two figures on a line stand closer than a
-// few pixels and read as one); empty when the screen is sound. With a picture of root's window, each
+// ...", "figure cut: ..." where a line a label draws holds part of a figure,
+// "…" takes part of one, or a text's one figure is not shown (figureFault()
+// of LabelText.h, which finds figures with a pattern of its own), "touch:
+// ..." where two figures on a line stand closer than a few pixels and read
+// as one); empty when the screen is sound. With a picture of root's window, each
 // text must also have left ink where the tree says it lies.
 QStringList textFaults(QWidget *root, const QImage &windowPicture = {});
 
 // What the screen shows of the widget's window (a real window's picture, not
 // a repaint of the tree).
 QImage windowPicture(QWidget *widget);
+
+// The window's picture once the screen shows what the window's widgets
+// paint (the picture is a rendering of its tree), waited for up to 5 s; where
+// it never is, the test fails here with a message and the last picture is
+// returned.
+QImage shownPicture(QWidget *widget);
 
 // The texts on show under root (labels, button titles, the placeholders of
 // empty fields), each with where its glyphs land in the window, cut to what

@@ -90,7 +90,7 @@ Opener thenSegment(Opener open, int index)
 {
     return [open, index](CustomTabBarVC *tabs) {
         open(tabs);
-        settleWindow();
+        SETTLE_WINDOW();
         for (SegmentedControl *control : Window::instance()->findChildren<SegmentedControl *>()) {
             if (control->isVisible()) {
                 control->tapSegment(index);
@@ -105,7 +105,7 @@ Opener thenTap(Opener open, const char *buttonName)
 {
     return [open, buttonName](CustomTabBarVC *tabs) {
         open(tabs);
-        settleWindow();
+        SETTLE_WINDOW();
         Button *button = current(tabs)->view()->findChild<Button *>(QLatin1String(buttonName));
         QVERIFY2(button, buttonName);
         tap(button);
@@ -122,7 +122,7 @@ Opener listingForm()
         auto *container = qobject_cast<TransferAssetsSegementVC *>(
             MyAccountPageJumpMethod::jumpToTransferSegementFromVC(current(tabs)));
         QVERIFY(container);
-        settleWindow();
+        SETTLE_WINDOW();
         auto *transferable = qobject_cast<TransferableAssetsVC *>(container->pagedContainer()->page(0));
         QVERIFY(transferable);
         QVERIFY(!transferable->tableView()->dataArry().empty());
@@ -208,6 +208,32 @@ void useLongFigures(const QString &name)
             return;
         }
     }
+}
+
+// Red packets of large amounts, every one usable, in place of the investor's
+// own: 我的红包 and the purchase form's picker list them.
+const QList<double> kLargeRedPackets{1888.88, 88888.88, 12345678.90, 8888.88, 12345.67, 1234567.89};
+
+Opener withLargeRedPackets(Opener open)
+{
+    return [open](CustomTabBarVC *tabs) {
+        {
+            const auto guard = g_app->state().lock();
+            QJsonArray packets;
+            const QJsonObject first = g_app->account().redEnvelopes.at(0).toObject();
+            for (qsizetype i = 0; i < kLargeRedPackets.size(); ++i) {
+                QJsonObject packet = first;
+                packet.insert(QStringLiteral("id"), QString::number(3900 + i));
+                packet.insert(QStringLiteral("amount"), kLargeRedPackets.at(i));
+                packet.insert(QStringLiteral("limitmoney"), 100);
+                packet.insert(QStringLiteral("condition"), QStringLiteral("单笔投资满100元可用"));
+                packet.insert(QStringLiteral("canExcharge"), i == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+                packets.append(packet);
+            }
+            g_app->account().redEnvelopes = packets;
+        }
+        open(tabs);
+    };
 }
 
 // The screen, opened with long figures and a product named `name`.
@@ -323,6 +349,8 @@ const QHash<QString, Opener> &screens()
         {"long figures: record detail", withLongFigures(recordDetail())},
         {"long figures: record detail, a longer name",
          withLongFigures(recordDetail(), QStringLiteral("安鑫计划优选QV2405005-转让12（二期）新客专享加息标的"))},
+        {"large red packets", withLargeRedPackets(fromAccountTab([](ViewController *vc) { M::jumpToCouponsSegementFromVC(vc); }))},
+        {"large red packet picker", withLargeRedPackets(purchase(QStringLiteral("红包")))},
         {"reset login password", fromAccountTab([](ViewController *vc) { M::jumpToResetLoginPasswordVCFromVC(vc); })},
         {"reset pay password", fromAccountTab([](ViewController *vc) { M::jumpToResetPayPasswordVCFromVC(vc); })},
         {"forgotten pay password", fromAccountTab([](ViewController *vc) { M::jumpToForgetPayPasswordVCFromVC(vc); })},
@@ -361,6 +389,59 @@ CouponsTableViewCellViewModel rateUp(double apr, qint64 status)
     return CouponsTableViewCellViewModel::initUpRateModel(model);
 }
 
+// A widget that moves itself at each of its first `steps` paints (at every
+// paint when steps < 0) and asks to be painted again, as a view that lays
+// itself out again when drawn; in the middle of the window, over everything.
+class MovesWhenPainted : public QWidget
+{
+public:
+    MovesWhenPainted(QWidget *parent, int steps) : QWidget(parent), m_steps(steps)
+    {
+        setGeometry(10, 200, 40, 40);
+        setAutoFillBackground(true);
+    }
+    int moves = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_steps < 0 || moves < m_steps) {
+            ++moves;
+            move(10, 200 + 20 * (moves % 5));
+            update();
+        }
+    }
+
+private:
+    int m_steps;
+};
+
+// A widget whose first `steps` paints each move another widget, away from
+// it, without asking for a paint of its own: a change only the paint itself makes.
+class MovesAnotherWhenPainted : public QWidget
+{
+public:
+    MovesAnotherWhenPainted(QWidget *parent, QWidget *other, int steps) : QWidget(parent), m_other(other), m_steps(steps)
+    {
+        setGeometry(10, 120, 40, 40);
+        setAutoFillBackground(true);
+    }
+    int moves = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (moves < m_steps) {
+            ++moves;
+            m_other->move(200, 300 + 20 * moves);
+        }
+    }
+
+private:
+    QWidget *m_other;
+    int m_steps;
+};
+
 QRect inWindow(QWidget *widget)
 {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
@@ -396,8 +477,9 @@ void checkPromptOnScreen(AlertController *prompt)
     QCOMPARE(prompt->window(), static_cast<QWidget *>(Window::instance()));
     const QStringList foreign = foreignWindows();
     QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1String(", "))));
-    QTest::qWait(100);
-    const QImage picture = windowPicture(Window::instance());
+    const QImage picture = shownPicture(Window::instance());
+    if (QTest::currentTestFailed())
+        return;
     const QRect window = Window::instance()->rect();
     QLabel *reason = nullptr;
     for (QLabel *label : prompt->findChildren<QLabel *>()) {
@@ -464,7 +546,7 @@ class TestScreensFit : public QObject
         Window::instance()->setRootViewController(m_tabs);
         Window::instance()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        settleWindow();
+        SETTLE_WINDOW();
     }
 
 
@@ -486,29 +568,40 @@ private Q_SLOTS:
     // One coupon row at a time on a 320-point screen, as the lists and the
     // picker give it its width: every stamp, the exchange button with and
     // without a stamp, the rate-up tag without its unit, the picker's
-    // narrower row with its expiry.
+    // narrower row with its expiry; and red packets of large amounts, in the
+    // list and the picker, at 320 and 375 points, every figure whole.
     void couponRowFits_data()
     {
         QTest::addColumn<CouponsTableViewCellViewModel>("coupon");
         QTest::addColumn<unsigned>("cellType");
         QTest::addColumn<qint64>("couponsType");
-        QTest::newRow("used") << redPacket(10, 1, false) << 0u << qint64(0);
-        QTest::newRow("void") << redPacket(30, 2, false) << 0u << qint64(0);
-        QTest::newRow("frozen") << redPacket(15, 3, false) << 0u << qint64(0);
-        QTest::newRow("expired") << redPacket(88, -1, false) << 0u << qint64(0);
-        QTest::newRow("exchangeable") << redPacket(20, 0, true) << 0u << qint64(0);
-        QTest::newRow("used and exchangeable") << redPacket(20, 1, true) << 0u << qint64(0);
-        QTest::newRow("large amount") << redPacket(10000, 1, false) << 0u << qint64(0);
-        QTest::newRow("rate-up 0.5%") << rateUp(0.5, 0) << 0u << qint64(2);
-        QTest::newRow("rate-up 1.5% used") << rateUp(1.5, 1) << 0u << qint64(2);
-        QTest::newRow("picker rate-up 0.5%") << rateUp(0.5, 0) << 1u << qint64(2);
-        QTest::newRow("picker red packet") << redPacket(20, 0, false) << 1u << qint64(0);
+        QTest::addColumn<int>("width");
+        QTest::newRow("used") << redPacket(10, 1, false) << 0u << qint64(0) << 320;
+        QTest::newRow("void") << redPacket(30, 2, false) << 0u << qint64(0) << 320;
+        QTest::newRow("frozen") << redPacket(15, 3, false) << 0u << qint64(0) << 320;
+        QTest::newRow("expired") << redPacket(88, -1, false) << 0u << qint64(0) << 320;
+        QTest::newRow("exchangeable") << redPacket(20, 0, true) << 0u << qint64(0) << 320;
+        QTest::newRow("used and exchangeable") << redPacket(20, 1, true) << 0u << qint64(0) << 320;
+        QTest::newRow("large amount") << redPacket(10000, 1, false) << 0u << qint64(0) << 320;
+        QTest::newRow("rate-up 0.5%") << rateUp(0.5, 0) << 0u << qint64(2) << 320;
+        QTest::newRow("rate-up 1.5% used") << rateUp(1.5, 1) << 0u << qint64(2) << 320;
+        QTest::newRow("picker rate-up 0.5%") << rateUp(0.5, 0) << 1u << qint64(2) << 320;
+        QTest::newRow("picker red packet") << redPacket(20, 0, false) << 1u << qint64(0) << 320;
+        for (const int width : {320, 375}) {
+            for (const double amount : kLargeRedPackets) {
+                for (const unsigned cellType : {0u, 1u}) {
+                    QTest::addRow("%s %.2f at %d", cellType == 0 ? "red packet" : "picker red packet", amount, width)
+                        << redPacket(amount, 0, amount < 10000) << cellType << qint64(0) << width;
+                }
+            }
+        }
     }
     void couponRowFits()
     {
         QFETCH(CouponsTableViewCellViewModel, coupon);
         QFETCH(unsigned, cellType);
         QFETCH(qint64, couponsType);
+        QFETCH(int, width);
         QWidget phone;
         phone.setAutoFillBackground(true);
         auto *cell = new CouponsTableViewCell(&phone);
@@ -516,12 +609,11 @@ private Q_SLOTS:
         cell->setCouponsType(couponsType);
         cell->loadWithViewModel(coupon);
         const int height = CouponsTableViewCell::heightFor(coupon, cellType);
-        phone.resize(320, height);
-        cell->setGeometry(0, 0, 320, height);
+        phone.resize(width, height);
+        cell->setGeometry(0, 0, width, height);
         phone.show();
         QVERIFY(QTest::qWaitForWindowExposed(&phone));
-        QTest::qWait(50);
-        const QImage picture = windowPicture(&phone);
+        const QImage picture = shownPicture(&phone);
         const QStringList faults = textFaults(&phone, picture);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // The stamp and the button are on show where the row has them.
@@ -533,13 +625,88 @@ private Q_SLOTS:
         }
     }
 
+    // One row of a list, shown again for another coupon as a list reuses
+    // its rows, then for the first again: laid out anew each time, every
+    // figure whole, the first drawn as it was.
+    void couponRowShownAgain_data()
+    {
+        QTest::addColumn<unsigned>("cellType");
+        QTest::newRow("list") << 0u;
+        QTest::newRow("picker") << 1u;
+    }
+    void couponRowShownAgain()
+    {
+        QFETCH(unsigned, cellType);
+        QWidget phone;
+        phone.setAutoFillBackground(true);
+        auto *cell = new CouponsTableViewCell(&phone);
+        cell->setCellType(cellType);
+        cell->setCouponsType(0);
+        const int height = CouponsTableViewCell::kHeight;
+        phone.resize(320, height);
+        cell->setGeometry(0, 0, 320, height);
+        phone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&phone));
+        QImage first;
+        QList<double> amounts = kLargeRedPackets;
+        amounts.append(kLargeRedPackets.first());
+        for (const double amount : amounts) {
+            cell->loadWithViewModel(redPacket(amount, 0, false));
+            const QImage picture = shownPicture(&phone);
+            const QStringList faults = textFaults(&phone, picture);
+            QVERIFY2(faults.isEmpty(), qPrintable(QString::number(amount, 'f', 2) + QStringLiteral(": ")
+                                                  + faults.join(QLatin1Char('\n'))));
+            if (first.isNull())
+                first = picture;
+        }
+        QCOMPARE(shownPicture(&phone), first);
+    }
+
+    // Settling a window waits for a state, not a time: a view that moves at
+    // its first few paints, or moves another, is settled once a round of
+    // flushing and painting moves nothing more; one that moves at every
+    // paint never settles, and the test fails there with a message instead
+    // of going on.
+    void settlingWaitsForAStillWindow()
+    {
+        start("320x568");
+        auto *settles = new MovesWhenPainted(Window::instance()->overlayLayer(), 3);
+        settles->show();
+        settles->raise();
+        SETTLE_WINDOW();
+        QCOMPARE(settles->moves, 3);
+        QCOMPARE(settles->pos(), QPoint(10, 260));
+        delete settles;
+        // Changes the round's own paint makes count too.
+        auto *moved = new QWidget(Window::instance()->overlayLayer());
+        moved->setGeometry(200, 300, 40, 40);
+        auto *mover = new MovesAnotherWhenPainted(Window::instance()->overlayLayer(), moved, 3);
+        moved->show();
+        mover->show();
+        moved->raise();
+        mover->raise();
+        SETTLE_WINDOW();
+        QCOMPARE(mover->moves, 3);
+        QCOMPARE(moved->pos(), QPoint(200, 360));
+        delete mover;
+        delete moved;
+        auto *restless = new MovesWhenPainted(Window::instance()->overlayLayer(), -1);
+        restless->show();
+        restless->raise();
+        QEXPECT_FAIL("", "a view that moves at every paint never settles", Continue);
+        settleWindow();
+        // Reached only after the expected failure; without it, this passing
+        // check is an unexpected pass, and fails the test.
+        QVERIFY(restless->moves > 0);
+    }
+
     // A form that grows taller than the screen scrolls without a desktop bar:
     // nothing moves sideways, and the last button can be scrolled into view.
     void scrollingFormKeepsItsPlace()
     {
         start("375x667");
         screens().value(QStringLiteral("withdraw"))(m_tabs);
-        settleWindow();
+        SETTLE_WINDOW();
         auto *form = current(m_tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
         QVERIFY(form);
         Button *cash = current(m_tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
@@ -548,7 +715,7 @@ private Q_SLOTS:
         QCOMPARE(form->verticalScrollBar()->maximum(), 0);
 
         tap(current(m_tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
-        settleWindow();
+        SETTLE_WINDOW();
         QVERIFY(form->verticalScrollBar()->maximum() > 0);
         QCOMPARE(form->viewport()->width(), form->width());
         QCOMPARE(form->widget()->width(), form->width());
@@ -557,7 +724,7 @@ private Q_SLOTS:
         QCOMPARE(during.width(), before.width());
 
         form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
-        settleWindow();
+        SETTLE_WINDOW();
         const QRect shown(form->viewport()->mapTo(Window::instance(), QPoint(0, 0)), form->viewport()->size());
         const QRect end(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
         QVERIFY2(shown.contains(end), qPrintable(QStringLiteral("button at %1,%2 %3x%4")
@@ -575,7 +742,7 @@ private Q_SLOTS:
         Biometrics::resetForTests();
         start("320x568");
         screens().value(QStringLiteral("passwords"))(m_tabs);
-        settleWindow();
+        SETTLE_WINDOW();
         auto *fingerSwitch = current(m_tabs)->view()->findChild<FingerUISwitch *>();
         QVERIFY(fingerSwitch && fingerSwitch->isVisible());
         QVERIFY(!fingerSwitch->isOn());
@@ -587,7 +754,7 @@ private Q_SLOTS:
         if (!dir.isEmpty())
             windowPicture(Window::instance()).save(dir + QStringLiteral("/fingerprint_prompt_320.png"));
         clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("确认指纹")));
-        settleWindow();
+        SETTLE_WINDOW();
         QVERIFY(!AlertController::topAlert());
         QVERIFY(fingerSwitch->isOn());
         QVERIFY(AppPwdManageService::touchIdEnabled());
@@ -597,7 +764,7 @@ private Q_SLOTS:
         AppDelegate delegate;
         delegate.showGestureView();
         delegate.showFingerVerifyView();
-        settleWindow();
+        SETTLE_WINDOW();
         QVERIFY(delegate.gestureVC());
         AliPayViews *pad = delegate.gestureVC()->gridView();
         QVERIFY(pad && pad->isVisible());
@@ -613,7 +780,7 @@ private Q_SLOTS:
         QVERIFY(pad->btnArray().isEmpty());
 
         clickInWindow(promptButton(AlertController::topAlert(), QStringLiteral("取消")));
-        settleWindow();
+        SETTLE_WINDOW();
         QVERIFY(!AlertController::topAlert());
         QVERIFY(!delegate.bgView());
         QVERIFY(foreignWindows().isEmpty());
@@ -623,7 +790,7 @@ private Q_SLOTS:
             QTest::mouseMove(window, centre(item));
         QCOMPARE(pad->btnArray().size(), 4);
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre(4));
-        settleWindow();
+        SETTLE_WINDOW();
     }
 
     void screenFits_data() { addRowsAtPhoneSizes("screen", screens().keys()); }
@@ -633,7 +800,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         start(size);
         screens().value(screen)(m_tabs);
-        settleWindow();
+        SETTLE_WINDOW();
         const QImage picture = windowPicture(Window::instance());
         const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
         if (!dir.isEmpty())
