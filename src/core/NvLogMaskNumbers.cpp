@@ -178,10 +178,14 @@ bool isPhoneNumber(QStringView digits)
 // Whether `digits` start as a card issuer's numbers do (kCardStarts).
 bool startsCard(QStringView digits)
 {
-    return std::any_of(std::begin(kCardStarts), std::end(kCardStarts), [digits](const CardStart &start) {
-        int value = 0;
-        for (qsizetype i = 0; i < start.digits; ++i)
-            value = value * 10 + digitValue(digits.at(i));
+    // The first four digits, read once; each start is compared with as many of them as it has.
+    int four = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        four = four * 10 + digitValue(digits.at(i));
+    return std::any_of(std::begin(kCardStarts), std::end(kCardStarts), [four](const CardStart &start) {
+        int value = four;
+        for (int i = start.digits; i < 4; ++i)
+            value /= 10;
         return value >= start.first && value <= start.last;
     });
 }
@@ -226,7 +230,6 @@ bool countsOn(const NumberGroups &number, qsizetype g, qsizetype than)
             v = v * 10 + quint64(digitValue(number.digits.at(i)));
         return v;
     };
-    Reads::add(number.length(g) + number.length(than));
     return value(g) > value(than);
 }
 
@@ -293,7 +296,8 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
                 if (end > first)
                     rises = rises && countsOn(number, end, end - 1);
                 const bool counting = rises && end - first + 1 > kMostGroupsOfANumber;
-                // The digits the checks read: a window of at most the
+                // The digits the checks read (and the comparison of this
+                // group with the one before): a window of at most the
                 // longest number's at each group.
                 Reads::add(number.length(end));
                 QStringView candidate = digits.mid(from, length);

@@ -843,6 +843,17 @@ inline QList<QList<qsizetype>> groupings(qsizetype count)
     return out;
 }
 
+// Numbers a hostile server repeats: area parts in brackets, closed and not,
+// lists that count upwards and a person's number a digit at a time, amounts
+// with their currency.
+inline QStringList numberCostShapes()
+{
+    return {QStringLiteral("(139) "), QStringLiteral("(1"), QStringLiteral("(1)"), QStringLiteral("\uFF081\uFF09 1 "),
+            QStringLiteral("+86 (139) 1234-5678 "), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 "), QStringLiteral("1 3 6 12 18 24 36 "),
+            QStringLiteral("6 2 2 2 0 2 1 2 3 4 5 6 7 8 9 4 "), QStringLiteral("62-22-02-12-34-56-78-94 "),
+            QString::fromUtf8("1234567890.50元 "), QString::fromUtf8("1234567890元"), QStringLiteral("123456789 1RMB ")};
+}
+
 // Texts a hostile server repeats to make the mask read them again: the cost
 // test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
 inline QStringList costShapes()
@@ -875,6 +886,7 @@ inline QStringList costShapes()
                               "name=\"a\"\n\n"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
+    out << numberCostShapes();
     return out;
 }
 
