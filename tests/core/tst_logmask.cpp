@@ -653,6 +653,13 @@ private Q_SLOTS:
                 }
             }
         }
+        // As an answer's member under a time's, a record's and an amount's key.
+        for (const char *key : {"ts", "orderNo", "金额"}) {
+            QString shown = NvLogMask::describeMasked(QJsonObject{{QString::fromUtf8(key), number}}, 1000);
+            shown.removeIf([](QChar c) { return !(c >= u'0' && c <= u'9'); });
+            if (shown != digits.right(4))
+                failed << QString::fromUtf8(key) + QStringLiteral(" = ") + number + QStringLiteral(" -> ") + shown;
+        }
         QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 8).join(u'\n')));
     }
 
