@@ -26,7 +26,8 @@ inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c 
 // or a thousands separator before three digits), when a digit follows it;
 // else 0. An opening bracket ends it when the group after it closes it, and
 // the gap after a group a bracket opened before (`bracketed`) may start with
-// the closing bracket: "+86 (139) 1234-5678", "(139) 1234 5678". `text` holds kGapWindow characters, or what is left.
+// the closing bracket: "+86 (139) 1234-5678", "(139) 1234 5678". `text`
+// holds kGapWindow characters, or what is left.
 qsizetype groupGapLength(QStringView text, bool bracketed = false);
 qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed = false);
 // Whether `c`, last in a gap, opens a bracket around the group after it.

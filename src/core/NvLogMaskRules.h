@@ -362,9 +362,9 @@ inline constexpr NamedKey kNamedKeys[] = {
 
 // A time as a server writes it, never a number of a phone's (11 digits) or an
 // ID number's (15 or 18) length, nor a card's (13 to 19) but for a time in
-// milliseconds: thirteen digits that start with 1 to 3, as no card of
-// thirteen digits does (a Visa's, which starts with 4). Patterns, with the
-// fields below put in.
+// milliseconds: thirteen digits that start with 1 to 3, as hardly a card of
+// thirteen digits does (a Visa's starts with 4); thirteen digits that are a
+// card by its marks are none. Patterns, with the fields below put in.
 inline constexpr Spelling kTimeShapes[] = {
     u"[1-3]\\d{9}(?:\\.\\d{1,6})?",                                         // seconds since 1970 (2001 to 2096): 1481707847
     u"[1-3]\\d{12}(?:\\.\\d{1,6})?",                                         // milliseconds: 1481709692000
