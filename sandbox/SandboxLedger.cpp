@@ -110,10 +110,16 @@ qint64 shareOf(qint64 part, qint64 of, qint64 whole)
     return qint64((2 * n + whole) / (2 * __int128(whole)));
 }
 
+// Whether the period is still to come at `at`: not received and due after
+// it. A period falling due at the very moment of a sale was owed before the
+// buyer held anything: it stays whole with the seller.
+bool toCome(const SandboxPeriod &p, qint64 at) { return !p.received && p.due > at; }
+
 // Moves `capital` of the principal and `interest` of the interest of the
 // holding's periods still to come after `at` out of them, and answers the
-// moved amounts as periods of their own (the same dates and days). Each is
-// spread in proportion to what the periods hold: the running total moved
+// moved amounts as periods of their own (the same dates and days). Neither
+// may be more than those periods hold (the caller refuses such a sale). Each
+// is spread in proportion to what the periods hold: the running total moved
 // through a period is its share of the periods' running total, rounded,
 // so the moved periods add up to `capital` and `interest` exactly, none
 // takes more than its period held, and each period's amounts, moved and
@@ -122,17 +128,16 @@ QList<SandboxPeriod> splitPeriods(SandboxHolding &h, qint64 at, qint64 capital, 
 {
     qint64 capitalToCome = 0, interestToCome = 0;
     for (const SandboxPeriod &p : std::as_const(h.periods)) {
-        if (!p.received && p.due > at) {
+        if (toCome(p, at)) {
             capitalToCome += p.capital;
             interestToCome += p.interest;
         }
     }
-    capital = qBound<qint64>(0, capital, capitalToCome);
-    interest = qBound<qint64>(0, interest, interestToCome);
+    Q_ASSERT(capital >= 0 && capital <= capitalToCome && interest >= 0 && interest <= interestToCome);
     QList<SandboxPeriod> moved;
     qint64 capitalBefore = 0, interestBefore = 0, capitalMoved = 0, interestMoved = 0;
     for (SandboxPeriod &p : h.periods) {
-        if (p.received || p.due <= at)
+        if (!toCome(p, at))
             continue;
         capitalBefore += p.capital;
         interestBefore += p.interest;
@@ -155,7 +160,7 @@ qint64 capitalAfter(const SandboxHolding &h, qint64 at)
 {
     qint64 sum = 0;
     for (const SandboxPeriod &p : h.periods)
-        sum += !p.received && p.due > at ? p.capital : 0;
+        sum += toCome(p, at) ? p.capital : 0;
     return sum;
 }
 
@@ -645,12 +650,21 @@ bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId)
 }
 
 bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at,
-                        QList<SandboxPeriod> *sharePeriods)
+                        QList<SandboxPeriod> *sharePeriods, QString *refusal)
 {
+    auto refuse = [refusal](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    };
     SandboxListing *l = listingOf(a, listingId);
     SandboxHolding *h = l ? loanHoldingOf(a, l->holdingId) : nullptr;
-    if (!h || cents <= 0 || cents > l->principal - l->sold || cents > capitalAfter(*h, at))
-        return false;
+    if (!h || cents <= 0 || cents > l->principal - l->sold)
+        return refuse(QStringLiteral("该债权可购金额不足"));
+    // What the buyer pays for must still be to come: principal repaid (or due)
+    // since the offer was made is no longer the seller's to sell.
+    if (cents > capitalAfter(*h, at))
+        return refuse(QStringLiteral("购买金额超过该债权待收本金"));
     const qint64 price = sandboxClaimPrice(sandboxListingAsClaim(*h, *l), cents, at);
     const qint64 discounted = listingPrice(cents, l->discountTenths);
     const qint64 interest = price - discounted;
@@ -664,14 +678,15 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     // raised, however little it is: the seller keeps whatever the quote
     // leaves. Only when the whole of what is to come is sold and no coupon
     // raised it is what separates the quote from the periods rounding alone,
-    // and goes with the sale.
+    // and goes with the sale: the seller keeps no interest without the
+    // principal that earns it.
     qint64 quoted = 0;
     for (const SandboxPeriod &p : sandboxClaimQuote(sandboxListingAsClaim(*h, *l), cents, at).periods)
         quoted += p.interest;
     qint64 interestToCome = 0;
     qint64 periodsToCome = 0;
     for (const SandboxPeriod &p : std::as_const(h->periods)) {
-        if (!p.received && p.due > at) {
+        if (toCome(p, at)) {
             interestToCome += p.interest;
             ++periodsToCome;
         }
@@ -679,6 +694,10 @@ bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cent
     const bool coupon = h->upApr > 0 || h->experience > 0;
     if (!coupon && cents == capitalAfter(*h, at) && qAbs(interestToCome - quoted) <= periodsToCome)
         quoted = interestToCome;
+    // A quote the periods cannot pay is no sale: the buyer would pay for
+    // interest nobody owes it.
+    if (quoted > interestToCome)
+        return refuse(QStringLiteral("该债权待收利息不足，无法按报价购买"));
     const QList<SandboxPeriod> share = splitPeriods(*h, at, cents, quoted);
     if (sharePeriods)
         *sharePeriods = share;

@@ -226,9 +226,13 @@ bool sandboxWithdrawListing(SandboxAccount &a, const QString &listingId);
 // still to come (into `sharePeriods`): every period pays its holders
 // together what it paid the seller before, to the cent. The seller receives
 // the price less the fee, one fund-flow entry; a sold-out offer moves to the
-// sold offers. False when the offer is unknown or has less than `cents` left.
+// sold offers. A period due at `at` itself stays the seller's. False, and
+// nothing moves, when the offer is unknown or has less than `cents` left,
+// when `cents` is more than the holding's principal still to come after
+// `at`, or when the interest the share's quote holds is more than its
+// periods still to come pay; `refusal` then tells the buyer why.
 bool sandboxSellListing(SandboxAccount &a, const QString &listingId, qint64 cents, qint64 at,
-                        QList<SandboxPeriod> *sharePeriods = nullptr);
+                        QList<SandboxPeriod> *sharePeriods = nullptr, QString *refusal = nullptr);
 
 // Rebuilds the frozen amount, the amount to collect, the earnings, the
 // investment and bought-claim records, the payback plan and the transferable

@@ -184,6 +184,7 @@ struct SandboxServer::Private {
         Handler handler;
         bool signedPage = true;
         PageRequest isPage; // empty: GET
+        QString sessionFlow; // a money page's: the flow of its one-time session
     };
     QMap<QString, Page> pages;
     QMap<QString, SandboxReply> overrides;
@@ -247,6 +248,7 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
     Handler handler;
     bool page = false;
     bool signedPage = true;
+    QString sessionFlow;
     {
         std::unique_lock guard(mutex);
         requests.append(request);
@@ -265,15 +267,17 @@ void SandboxServer::Private::serve(const httplib::Request &req, httplib::Respons
                 handler = it->handler;
                 page = true;
                 signedPage = it->signedPage;
+                sessionFlow = it->sessionFlow;
             }
         }
     }
 
     // A money page opened with a token that a refresh has replaced since
-    // stays its investor's: its own requests on its session go on.
-    if (page && request.userId.isEmpty()) {
+    // stays its investor's: its own requests on its session go on. The
+    // token opens no other page, whatever session it carries.
+    if (page && request.userId.isEmpty() && !sessionFlow.isEmpty()) {
         const QString owner = state.pageOwner(request.params.value(QStringLiteral("oauthToken")),
-                                              request.params.value(QStringLiteral("session_id")));
+                                              request.params.value(QStringLiteral("session_id")), sessionFlow);
         if (!owner.isEmpty() && owner == request.params.value(QStringLiteral("userId")))
             request.userId = owner;
     }
@@ -473,10 +477,11 @@ void SandboxServer::addRoute(const QString &path, Handler handler)
     d->routes.insert(normalizedPath(path), std::move(handler));
 }
 
-void SandboxServer::addPageRoute(const QString &path, Handler handler, bool signedPage, PageRequest isPage)
+void SandboxServer::addPageRoute(const QString &path, Handler handler, bool signedPage, PageRequest isPage,
+                                 const QString &sessionFlow)
 {
     std::lock_guard guard(d->mutex);
-    d->pages.insert(normalizedPath(path), {std::move(handler), signedPage, std::move(isPage)});
+    d->pages.insert(normalizedPath(path), {std::move(handler), signedPage, std::move(isPage), sessionFlow});
 }
 
 QByteArray SandboxServer::formScript()

@@ -84,8 +84,13 @@ public:
     // requests are its own with `isPage`. The other requests on the path reach
     // addRoute's handler. A signed page under /app/ whose signature is wrong
     // gets an HTML error page instead of the JSON envelope; an unsigned page
-    // (opened with the bare API address) skips the signature check.
-    void addPageRoute(const QString &path, Handler handler, bool signedPage = true, PageRequest isPage = {});
+    // (opened with the bare API address) skips the signature check. A money
+    // page names the flow of the one-time session it runs on (`sessionFlow`,
+    // "invest", "bond", "recharge", "cash"): only such a page, and only on a
+    // session of its flow, is finished with a token that a refresh has
+    // replaced (SandboxState::pageOwner).
+    void addPageRoute(const QString &path, Handler handler, bool signedPage = true, PageRequest isPage = {},
+                      const QString &sessionFlow = {});
     SandboxState &state();
 
     // {"resCode", "resMsg", "resData"}; "resData" is left out when null/undefined.

@@ -123,18 +123,23 @@ void SandboxState::revokeTokens(const QString &userId)
     }
 }
 
-QString SandboxState::pageOwner(const QString &oauthToken, const QString &sessionId) const
+QString SandboxState::pageOwner(const QString &oauthToken, const QString &sessionId, const QString &flow) const
 {
     auto guard = lock();
     const auto token = m_replacedTokens.constFind(oauthToken);
-    if (oauthToken.isEmpty() || sessionId.isEmpty() || token == m_replacedTokens.cend() || now() >= token->expiresAt)
+    if (oauthToken.isEmpty() || sessionId.isEmpty() || flow.isEmpty() || token == m_replacedTokens.cend()
+        || now() >= token->expiresAt)
         return {};
-    QString openedWith;
-    if (const auto open = m_sessionIds.constFind(sessionId); open != m_sessionIds.cend())
+    QString purpose, openedWith;
+    if (const auto open = m_sessionIds.constFind(sessionId); open != m_sessionIds.cend()) {
+        purpose = open->purpose;
         openedWith = open->openedWith;
-    else if (const auto used = m_sessionOutcomes.constFind(sessionId); used != m_sessionOutcomes.cend())
+    } else if (const auto used = m_sessionOutcomes.constFind(sessionId); used != m_sessionOutcomes.cend()) {
+        purpose = used->purpose;
         openedWith = used->openedWith;
-    return openedWith == oauthToken ? token->userId : QString();
+    }
+    const bool ownPage = purpose == flow + QLatin1Char('/') + token->userId;
+    return ownPage && openedWith == oauthToken ? token->userId : QString();
 }
 
 QString SandboxState::issueSessionId(const QString &purpose, const QString &openedWith)
@@ -156,7 +161,7 @@ bool SandboxState::consumeSessionId(const QString &sessionId, const QString &pur
     const auto it = m_sessionIds.find(sessionId);
     if (sessionId.isEmpty() || it == m_sessionIds.end() || it->purpose != purpose)
         return false;
-    m_consumedUnsettled.append({sessionId, it->openedWith});
+    m_consumedUnsettled.append(Consumed{sessionId, it->purpose, it->openedWith});
     m_sessionIds.erase(it);
     return true;
 }
@@ -216,9 +221,9 @@ std::optional<SandboxReply> SandboxState::sessionOutcome(const QString &sessionI
 void SandboxState::settleSessionOutcomes(const QByteArray &submission, const QString &userId, const SandboxReply &reply)
 {
     auto guard = lock();
-    for (const auto &[id, openedWith] : std::as_const(m_consumedUnsettled)) {
-        m_sessionOutcomes.insert(id, SessionOutcome{submission, userId, reply, openedWith});
-        m_usedOrder.enqueue(id);
+    for (const Consumed &used : std::as_const(m_consumedUnsettled)) {
+        m_sessionOutcomes.insert(used.id, SessionOutcome{submission, userId, reply, used.purpose, used.openedWith});
+        m_usedOrder.enqueue(used.id);
     }
     m_consumedUnsettled.clear();
     // A repeat comes within moments of its first: the oldest outcomes can go.

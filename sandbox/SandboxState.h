@@ -80,11 +80,13 @@ public:
     // The investor a money page's request belongs to when it carries an
     // OAuth token that a refresh has replaced: the token's user, when the
     // page's one-time session (`sessionId`, still open or just used) was
-    // issued to a request carrying that very token and the token has not
-    // reached its own expiry; else empty. A page opened before the app
-    // renews its tokens (as unlocking does) is finished by its investor;
-    // the replaced token answers nothing else.
-    QString pageOwner(const QString &oauthToken, const QString &sessionId) const;
+    // issued for the page's own flow (`flow`, "bond": the purpose
+    // "bond/<user>") to a request carrying that very token, and the token
+    // has not reached its own expiry; else empty. A page opened before the
+    // app renews its tokens (as unlocking does) is finished by its investor;
+    // the replaced token answers nothing else. The latest
+    // kRememberedReplacedTokens replaced tokens are kept.
+    QString pageOwner(const QString &oauthToken, const QString &sessionId, const QString &flow) const;
 
     // --- One-time session ids ----------------------------------------------
     // A preparing call answers a fresh "sessionId"; the following action sends
@@ -165,11 +167,17 @@ private:
         QByteArray submission;
         QString userId;
         SandboxReply reply;
+        QString purpose;
         QString openedWith;
     };
     QHash<QString, SessionOutcome> m_sessionOutcomes; // used id -> what its submission answered
     QQueue<QString> m_usedOrder;                       // used ids, oldest first, to bound the above
-    QList<QPair<QString, QString>> m_consumedUnsettled; // used by the handler running now, and its token
+    struct Consumed {
+        QString id;
+        QString purpose;
+        QString openedWith;
+    };
+    QList<Consumed> m_consumedUnsettled; // used by the handler running now
     QHash<QString, QMap<QString, QString>> m_pageTerms; // "<purpose> <id>" -> the terms its first request fixed
     QQueue<QPair<QString, QString>> m_pagesOldestFirst; // {"<purpose> <id>", id} of the above, to bound it
     std::function<qint64()> m_clock;

@@ -617,7 +617,7 @@ void registerFundsRoutes(SandboxServer &server)
                     }));
 
     server.addPageRoute("/app/account/doRecharge.html", loggedInPage(QStringLiteral("充值"), rechargePage), true,
-                        isWebPageRequest);
+                        isWebPageRequest, QStringLiteral("recharge"));
     server.addRoute("/app/account/doRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"session_id", "money"}))
             return *bad;
@@ -668,7 +668,8 @@ void registerFundsRoutes(SandboxServer &server)
                         return SandboxServer::ok(QJsonObject{{"list", branches}, {"bankList", branches}});
                     }));
 
-    server.addPageRoute("/app/account/doCash.html", loggedInPage(QStringLiteral("提现"), cashPage), true, isWebPageRequest);
+    server.addPageRoute("/app/account/doCash.html", loggedInPage(QStringLiteral("提现"), cashPage), true, isWebPageRequest,
+                        QStringLiteral("cash"));
     server.addRoute("/app/account/doCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"session_id", "money", "paypwd", "bank_no"}))
             return *bad;

@@ -196,6 +196,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     // follows from its listing, whose seller is paid (and holds that much
     // less) as the buyer pays.
     QList<SandboxPeriod> share;
+    QString refusal;
     if (found->sellerId.isEmpty()) {
         const double amount = c.value("amount").toDouble();
         QJsonObject sold = c;
@@ -205,8 +206,9 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
         if (remainCents - moneyCents <= 0)
             sold.insert("status", "1");
         state.market.claims.replace(found->index, sold);
-    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now, &share)) {
-        return SandboxServer::fail(kRefused, QStringLiteral("该债权可购金额不足"));
+    } else if (!sandboxSellListing(state.account(found->sellerId), c.value("id").toString(), moneyCents, now, &share,
+                                   &refusal)) {
+        return SandboxServer::fail(kRefused, refusal);
     }
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
     logs.prepend(QJsonObject{{"tenderTime", now}, {"money", *money},
@@ -296,7 +298,9 @@ void registerPurchasePaymentRoutes(SandboxServer &server)
     const QString bondPath = QStringLiteral("/app/bond/doBond.html");
     server.addRoute(investPath, purchaseCall(&invest));
     server.addRoute(bondPath, purchaseCall(&buyClaim));
-    server.addPageRoute(investPath, purchasePage(investPath, QStringLiteral("invest"), &invest, &investSummary), true,
-                        isPageRequest);
-    server.addPageRoute(bondPath, purchasePage(bondPath, QStringLiteral("bond"), &buyClaim, &claimSummary), true, isPageRequest);
+    const QString investFlow = QStringLiteral("invest");
+    const QString bondFlow = QStringLiteral("bond");
+    server.addPageRoute(investPath, purchasePage(investPath, investFlow, &invest, &investSummary), true, isPageRequest,
+                        investFlow);
+    server.addPageRoute(bondPath, purchasePage(bondPath, bondFlow, &buyClaim, &claimSummary), true, isPageRequest, bondFlow);
 }

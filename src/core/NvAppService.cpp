@@ -5,6 +5,7 @@
 #include "NvJsonMapper.h"
 #include "NvLogMask.h"
 #include "platform/Bundle.h"
+#include "platform/Hud.h"
 #include "platform/Network.h"
 #include "platform/Settings.h"
 
@@ -348,7 +349,11 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
 
 void NvAppService::sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result)
 {
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
+    // The answer is handled for whoever sent the request: the messages it
+    // brings (an error's own, NvAppError) are that one's (see Hud).
+    QPointer<QObject> asker(Hud::asker());
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, asker, result = std::move(result)] {
+        const Hud::AskedBy askedBy(asker);
         const Outcome outcome = settle(reply, id);
         if (outcome.error) {
             if (result)

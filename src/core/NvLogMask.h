@@ -14,12 +14,17 @@
 // "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
 // its length. A secret's word wins over every other word of its key
 // ("pwdKeyboard", "tokenType", "passwordExpire"); what a key says of a
-// person's data names none ("bankCardType", "cardBank"). A key whose last word
-// is "code" is a one-time code's, unless another word names what the code is
-// of (a result, a bank, a place, a product: "bankCode", "countryCode").
+// person's data names none ("bankCardType", "cardBank"); a word that holds a
+// key's spelling and is none ("monkey", "design") says so only where a word
+// of the key starts with it ("monkeyTest", not "daemonkey"). The bare key
+// "code" is a one-time code's, and so is a key whose last word is "code" when
+// another of its words names one ("smsCode", "verify_code", "mfaCode"); any
+// other "…code" key names a record's or an error's code ("sub_code",
+// "failCode", "bankCode").
 // What support finds a record by stays: under a key that names an order, a
-// payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号") or a
-// result ("resCode") a value of an id's or a code's shape, under an amount's
+// payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
+// result or a record's code ("resCode", "sub_code") a value of an id's or a
+// code's shape, under an amount's
 // ("amount", "useMoney", "金额") an amount of at most ten digits before its
 // point, with its currency ("123456789.00元"); never under a key that names a
 // secret as well ("orderPwd"). Under a time key ("ts", "addTime",
@@ -76,9 +81,11 @@ QString maskedDigits(const QString &text);
 // "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,
 // "<pwd>..</pwd>", "'pwd': '..'", "pwd：..", "password->..", "密码：..",
 // "验证码【..】", "Authorization: Bearer ..", also after another key as in
-// "error: token=..", and after line breaks: "pwd=\n  .."); a secret written in words ("password is ..", "token
+// "error: token=..", and over line breaks, written or escaped, before and
+// after the separator: "pwd=\n  ..", "pwd\r\n=..", "{\"pwd\"\\n:..}"; a key
+// quoted by "\u0022" as by a quote); a secret written in words ("password is ..", "token
 // abc123", "Bearer eyJ..", "验证码是 .."); the value beside a key that a value
-// names ("<input name=\"pwd\" value=\"..\">", "<key>pwd</key><string>..</string>",
+// names ("<input name=\"pwd\" value=\"..\">", "name=\"user[password]\"", "<key>pwd</key><string>..</string>",
 // a form's part name="pwd", a blank line, ".."), the name staying readable; a
 // JSON Web Token wherever it stands; the parameters of URLs inside the text,
 // the credentials of a URL, log-in names, e-mail addresses and long digit

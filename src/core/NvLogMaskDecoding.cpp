@@ -174,33 +174,33 @@ bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
 
 } // namespace
 
-Reading readingOf(const QString &text)
+Reading readingOf(const Reads::WrittenText &text)
 {
-    Reading reading{text, {}};
+    QString decoded;
+    QList<qsizetype> origin;
+    if (!decodeOnce(text.read(), decoded, origin))
+        return Reading(text);
     // Twice more at most: an address inside an address inside a parameter.
-    for (int round = 0; round < 3; ++round) {
-        QString decoded;
-        QList<qsizetype> origin;
-        if (!decodeOnce(CountedText(reading.text), decoded, origin))
+    for (int round = 1; round < 3; ++round) {
+        QString again;
+        QList<qsizetype> againOrigin;
+        if (!decodeOnce(CountedText(decoded), again, againOrigin))
             break;
-        if (!reading.origin.isEmpty()) {
-            for (qsizetype &at : origin)
-                at = reading.origin.at(at);
-        }
-        reading.text = std::move(decoded);
-        reading.origin = std::move(origin);
+        for (qsizetype &at : againOrigin)
+            at = origin.at(at);
+        decoded = std::move(again);
+        origin = std::move(againOrigin);
     }
-    return reading;
+    return Reading(std::move(decoded), std::move(origin));
 }
 
-// The written text with the cuts (found in its reading, in order and apart) made.
-QString applied(const QString &text, const Reading &reading, const Cuts &cuts)
+std::optional<QString> applied(const Reads::WrittenText &text, const Reading &reading, const Cuts &cuts)
 {
     if (cuts.isEmpty())
-        return text;
-    const CountedText written(text);
+        return std::nullopt;
+    const CountedText written = text.read();
     QString out;
-    out.reserve(text.size());
+    out.reserve(written.size());
     qsizetype from = 0;
     for (const Cut &cut : cuts) {
         const qsizetype start = reading.written(cut.from);

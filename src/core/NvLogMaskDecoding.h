@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace NvLogMask::Decoding {
 
 // A stretch [from, to) of the text to replace by `with`.
@@ -27,13 +29,21 @@ using Cuts = QList<Cut>;
 // "="), each character with the position in the written text
 // where it starts. What is found in the reading is masked in the written text,
 // whose other characters keep their own spelling; a decoded secret never
-// reaches the log.
-struct Reading
+// reaches the log. Read through a counter only, as the written text is.
+class Reading
 {
-    QString text;
-    QList<qsizetype> origin; // empty when nothing was decoded; else text.size() + 1 positions
+public:
+    // The written text as it stands, nothing decoded.
+    explicit Reading(const Reads::WrittenText &written) : m_written(&written) {}
+    Reading(QString decoded, QList<qsizetype> origin) : m_decoded(std::move(decoded)), m_origin(std::move(origin)) {}
 
-    qsizetype written(qsizetype at) const { return origin.isEmpty() ? at : origin.at(at); }
+    Reads::CountedText read() const { return m_written ? m_written->read() : Reads::CountedText(m_decoded); }
+    qsizetype written(qsizetype at) const { return m_origin.isEmpty() ? at : m_origin.at(at); }
+
+private:
+    const Reads::WrittenText *m_written = nullptr;
+    QString m_decoded;
+    QList<qsizetype> m_origin; // empty when nothing was decoded; else the decoded text's size + 1 positions
 };
 
 // An escape at `at` and what it stands for; length 0 when there is none.
@@ -49,9 +59,10 @@ Decoded decodedAt(const Reads::CountedText &in, qsizetype at);
 // `raw` where none starts, a zero-width space where it stands for a character
 // nobody sees (decoded to nothing).
 QChar readAs(const Decoded &decoded, QChar raw);
-// `text` decoded, three rounds at most.
-Reading readingOf(const QString &text);
-// The written text with the cuts (found in its reading, in order and apart) made.
-QString applied(const QString &text, const Reading &reading, const Cuts &cuts);
+// `text` decoded, three rounds at most; `text` outlives the reading.
+Reading readingOf(const Reads::WrittenText &text);
+// The written text with the cuts (found in its reading, in order and apart)
+// made; nothing when there are none (the text stays as it is).
+std::optional<QString> applied(const Reads::WrittenText &text, const Reading &reading, const Cuts &cuts);
 
 } // namespace NvLogMask::Decoding

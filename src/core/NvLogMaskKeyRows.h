@@ -19,8 +19,11 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
-    OneTimeCode, // a code a person types: a key whose last word is "code", unless another of its
-                 // words names a kind of record (RecordKind: "bankCode", "countryCode")
+    CodeKey,     // a key whose last word is "code": a one-time code's when another of its words
+                 // names one (OneTimeWord: "smsCode", "verify_code") and none a kind of record
+                 // (RecordKind: "smsTypeCode"); else a record's or an error's code ("sub_code",
+                 // "failCode", "templateCode"), kept as a record is
+    OneTimeWord, // a word that names a one-time code, before a last word "code"
     RecordKind,  // a kind of record a code may name
     Personal,    // a card, account or ID number, a contact, an address: a secret, unless the
                  // key's other words say what it is about (About: "bankCardType")
@@ -103,11 +106,30 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"cvc"},
     {Family::Secret, Where::WordIs, u"cvc2"},
     {Family::Secret, Where::WordIs, u"cvn2"},
-    // One-time codes a user types: any key whose last word is "code" ("code",
-    // "sms_code", "emailCode"), unless another word names what the code is of
-    // (a bank's, a city's, a result's: RecordKind below); and the spellings
-    // that name one as a single word.
-    {Family::OneTimeCode, Where::LastWordIs, u"code"},
+    // One-time codes a user types: the bare key "code"; a key whose last word
+    // is "code" when another of its words names a one-time code (by SMS, to
+    // verify or check, to authenticate, a second factor, a captcha, a
+    // security or validation code: "sms_code", "dxCode", "mfaCode",
+    // "验证Code"); and the spellings that name one as a single word. Any other
+    // "…code" key names a record's or an error's code ("sub_code", "failCode",
+    // "templateCode", "batchCode"): what support reads first.
+    {Family::Secret, Where::Is, u"code"},
+    {Family::CodeKey, Where::LastWordIs, u"code"},
+    {Family::OneTimeWord, Where::WordIs, u"sms"},
+    {Family::OneTimeWord, Where::WordIs, u"verify"},
+    {Family::OneTimeWord, Where::WordIs, u"verification"},
+    {Family::OneTimeWord, Where::WordIs, u"check"},
+    {Family::OneTimeWord, Where::WordIs, u"auth"},
+    {Family::OneTimeWord, Where::WordIs, u"otp"},
+    {Family::OneTimeWord, Where::WordIs, u"captcha"},
+    {Family::OneTimeWord, Where::WordIs, u"mfa"},
+    {Family::OneTimeWord, Where::WordIs, u"dx"}, // 短信 in initials
+    {Family::OneTimeWord, Where::WordIs, u"security"},
+    {Family::OneTimeWord, Where::WordIs, u"valid"},
+    // ... in Chinese, where no break parts words: anywhere in the key.
+    {Family::OneTimeWord, Where::Has, u"验证"},
+    {Family::OneTimeWord, Where::Has, u"校验"},
+    {Family::OneTimeWord, Where::Has, u"动态"},
     {Family::Secret, Where::Is, u"vcode"},
     {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
     {Family::Secret, Where::Is, u"totp"},
@@ -192,9 +214,19 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"tgc"},
     {Family::Secret, Where::Is, u"castgc"},
     // Card, account and ID numbers, and a card's expiry ("expDate",
-    // "validThru"; "cardExpire" by its "card").
+    // "expiryDate", "expMonth", "validThru", "有效期"; "cardExpire" by its
+    // "card") and check code ("CVV2码" by its "cvv2", "安全码").
     {Family::Personal, Where::EndsWith, u"expdate"},
+    {Family::Personal, Where::EndsWith, u"expirydate"},
+    {Family::Personal, Where::EndsWith, u"expmonth"},
+    {Family::Personal, Where::EndsWith, u"expyear"},
+    {Family::Personal, Where::EndsWith, u"expirymonth"},
+    {Family::Personal, Where::EndsWith, u"expiryyear"},
+    {Family::Personal, Where::EndsWith, u"validdate"},
     {Family::Personal, Where::Has, u"validthru"},
+    {Family::Personal, Where::Has, u"有效期"},
+    {Family::Secret, Where::Has, u"安全码"},
+    {Family::Secret, Where::Has, u"安全碼"},
     {Family::Personal, Where::HasAsWords, u"card"},
     {Family::Personal, Where::Has, u"bankno"},
     {Family::Personal, Where::Has, u"accountno"},
@@ -397,7 +429,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::Has, u"keyword"}, // a word searched for
     {Family::About, Where::Has, u"keyboard"},
     // The kinds of record a code names: before a last word "code", the code is
-    // that kind's, not one a person types ("bankCode", "areaCode", "errorCode").
+    // that kind's, not one a person types, whatever else the key says
+    // ("smsTypeCode", "verifyResultCode").
     {Family::RecordKind, Where::WordIs, u"result"},   {Family::RecordKind, Where::WordIs, u"res"},
     {Family::RecordKind, Where::WordIs, u"ret"},      {Family::RecordKind, Where::WordIs, u"resp"},
     {Family::RecordKind, Where::WordIs, u"response"}, {Family::RecordKind, Where::WordIs, u"return"},
@@ -422,11 +455,14 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::WordIs, u"invite"},   {Family::RecordKind, Where::WordIs, u"invitation"},
     {Family::RecordKind, Where::WordIs, u"referral"}, {Family::RecordKind, Where::WordIs, u"version"},
     {Family::RecordKind, Where::WordIs, u"type"},     {Family::RecordKind, Where::WordIs, u"category"},
+    {Family::RecordKind, Where::WordIs, u"template"},
 };
 
 // A word that holds a key of a HasAsWords row and is no such key: "bid" in
 // "bidNumber" is no "id", "assign" no "sign", "keyword" no "key". Each
-// excuses only the key it was written for: "bidKey" and "androidKey" are keys.
+// excuses only the key it was written for: "bidKey" and "androidKey" are keys;
+// and only where a word of the key starts with it: "daemonkey" and
+// "codesign" hold a key and a signature.
 struct WordAroundKey
 {
     Spelling key;  // the start of the rows' spellings it excuses ("id": "idno", "idnumber")

@@ -37,8 +37,10 @@ constexpr qint64 keyKindPasses()
     return passes;
 }
 
+bool isIdeograph(QChar c) { return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF); }
+
 // The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
-// "pay" and "pwd", "HTTPTime" "HTTP" and "Time".
+// "pay" and "pwd", "HTTPTime" "HTTP" and "Time", "CVV2码" "CVV2" and "码".
 template <typename F> void forEachWord(QStringView key, F &&f)
 {
     qsizetype start = -1;
@@ -50,7 +52,9 @@ template <typename F> void forEachWord(QStringView key, F &&f)
         }
         const bool camel = part && i > start && key.at(i).isUpper()
                            && (!key.at(i - 1).isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower()));
-        if (!part || camel) {
+        // Chinese beside Latin letters or digits: a word ends where the writing changes.
+        const bool script = part && isIdeograph(key.at(i)) != isIdeograph(key.at(i - 1));
+        if (!part || camel || script) {
             f(key.mid(start, i - start));
             start = part ? i : -1;
         }
@@ -137,20 +141,19 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
     // A spelling as words of their own: ending with a word where it runs
     // into the next ("idNo", not "idNotice"), and not inside a word that only
     // holds it, of those written for that spelling ("bid" of "bidNumber",
-    // "keyword"; but "bidKey" holds a key).
+    // "keyword"; but "bidKey" holds a key). Such a word excuses only where
+    // one of the key's words starts with it ("monkeyTest", "assignedTo",
+    // "bid_no"), never from inside another ("commonkey", "codesign").
     const auto asWords = [&](qsizetype from, qsizetype to, Spelling spelling) {
         const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
         if (crosses && !starts[to])
             return false;
-        qsizetype word = from;
-        while (word > 0 && !starts[word])
-            --word;
         return std::none_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
             if (!spelling.starts_with(around.key))
                 return false;
             const QStringView holder = view(around.word);
             const qsizetype start = from - holder.indexOf(view(around.key));
-            return start >= word && key.mid(start).startsWith(holder);
+            return start >= 0 && starts[start] && key.mid(start).startsWith(holder);
         });
     };
     const auto found = [&](Spelling spelling, bool words) {
@@ -224,7 +227,10 @@ KeyKind keyKind(QStringView key)
     // key says it is about ("bankCardType").
     const bool about = family[int(Family::About)];
     out.password = family[int(Family::Password)];
-    const bool oneTimeCode = family[int(Family::OneTimeCode)] && !family[int(Family::RecordKind)];
+    // A "…code" key: a one-time code's when a word of it names one, else a
+    // record's or an error's code ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
+    const bool oneTimeCode = family[int(Family::CodeKey)] && family[int(Family::OneTimeWord)] && !family[int(Family::RecordKind)];
+    const bool recordCode = family[int(Family::CodeKey)] && !oneTimeCode;
     const bool secret = out.password || family[int(Family::Secret)] || oneTimeCode
                         || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
     const bool loginName = !secret && !about && (family[int(Family::LoginName)] || family[int(Family::Contact)]);
@@ -238,7 +244,7 @@ KeyKind keyKind(QStringView key)
     else if (loginName)
         out.kind = Kind::LoginName;
     // A key that names a secret as well ("orderPwd", "cardId") keeps no record or amount.
-    else if (!about && out.kept != Kept::Time && family[int(Family::Record)])
+    else if (!about && out.kept != Kept::Time && (family[int(Family::Record)] || recordCode))
         out.kept = Kept::Record;
     else if (!about && out.kept != Kept::Time && family[int(Family::Amount)])
         out.kept = Kept::Amount;

@@ -16,6 +16,10 @@
 // A CountedText keeps its count and adds it to the thread's total once, when
 // the one of the whole text (not a stretch) ends: counting costs an addition
 // a read.
+// The functions that read a text whole (the scanner's entry, the decoding of
+// escapes, the writing of the masked text) are handed it as a WrittenText,
+// whose only way to its characters is a CountedText: only the public entries
+// of the mask, which take the caller's QString, ever hold the text itself.
 
 #include <QString>
 #include <QStringView>
@@ -122,6 +126,24 @@ private:
     QStringView m_text;
     qint64 m_own = 0;
     qint64 *m_read;
+};
+
+// A text handed to masking, held so that nothing reads it but through a
+// counter: no character, view or copy of it comes out but by read().
+class WrittenText
+{
+public:
+    explicit WrittenText(const QString &text) : m_text(text) {}
+
+    qsizetype size() const { return m_text.size(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    // The text, read through a counter of its own.
+    CountedText read() const { return CountedText(m_text); }
+    // Its first `length` characters, nothing of them read.
+    WrittenText left(qsizetype length) const { return WrittenText(m_text.left(length)); }
+
+private:
+    QString m_text;
 };
 
 } // namespace NvLogMask::Reads

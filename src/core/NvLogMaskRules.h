@@ -36,7 +36,7 @@ enum Role : quint16 {
     GroupSeparator = 1 << 9, // between the groups of a card or phone number written in groups
     Gap = 1 << 10,           // a blank between a key, its separator and its value: any blank
                              // ("密码：　x", "pwd:&nbsp;x"); only a Blank joins the words of a phrase
-    LineBreak = 1 << 11,     // ends a line; after a key's separator a blank still ("pwd=\nx", "密码：\r\nx")
+    LineBreak = 1 << 11,     // ends a line; around a key's separator a blank still ("pwd=\nx", "密码：\r\nx", "pwd\n=x")
 };
 
 struct Mark
@@ -71,7 +71,7 @@ inline constexpr Mark kMarks[] = {
     {u'\u202F', Gap | EndsValue | GroupSeparator, 0}, // narrow no-break space
     {u'\u205F', Gap | EndsValue | GroupSeparator, 0}, // medium mathematical space
     {u'\u1680', Gap | EndsValue, 0}, // ogham space mark
-    // Line breaks end a value; after a key's separator they stand before one.
+    // Line breaks end a value; around a key's separator they are blanks.
     {u'\n', EndsValue | EndsGroup | LineBreak, 0},
     {u'\r', EndsValue | EndsGroup | LineBreak, 0},
     {u'\v', EndsValue | EndsGroup | LineBreak, 0},

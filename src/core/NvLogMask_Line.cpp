@@ -198,9 +198,11 @@ void appendEscaped(QString &out, QChar c)
 
 QString maskedText(const QString &text, qsizetype limit, bool *whole)
 {
-    const qsizetype kept = keptLength(CountedText(text), limit);
-    bool complete = kept == text.size();
-    QString out = complete ? maskedText(text) : Scan::maskedIn(text.left(kept), Scan::Scope::Everything, true);
+    const Reads::WrittenText written(text);
+    const qsizetype kept = keptLength(written.read(), limit);
+    bool complete = kept == written.size();
+    QString out = complete ? maskedText(text)
+                           : Scan::maskedIn(written.left(kept), Scan::Scope::Everything, true).value_or(text.left(kept));
     if (out.size() > limit) {
         truncateWhole(out, limit);
         complete = false;

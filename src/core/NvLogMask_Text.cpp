@@ -57,6 +57,9 @@ public:
             const QChar c = t.at(i);
             if (m_scope == Scope::Everything) {
                 qsizetype next = -1;
+                // No word starts inside an escape: "\nsid=" is a line break and "sid".
+                if (c == u'\\' && i >= m_backslashesDone)
+                    passEscape(i);
                 if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
                 else if (const ChineseKey *key = chineseKeyAt(t, i))
@@ -101,6 +104,7 @@ private:
     Cuts m_cuts;
     qsizetype m_digitsDone = 0; // digit runs before this are masked
     qsizetype m_wordEnd = 0;    // no word starts before this
+    qsizetype m_backslashesDone = 0; // the runs of backslashes before this are read
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
@@ -141,24 +145,91 @@ private:
         return at;
     }
 
-    // Past the blanks between a key's separator and its value: line breaks
-    // among them ("pwd=\n  x", "{\"pwd\":\r\n\"x\"}").
+    // Past the blanks between a key, its separator and its value: line
+    // breaks among them, written or escaped ("pwd=\n  x", "{\"pwd\":\r\n\"x\"}",
+    // "pwd\u2028=x", "{\\\"pwd\\\"\\n:\\\"x\\\"}").
     qsizetype skipValueGap(qsizetype at) const
     {
-        while (at < n && has(t.at(at), Gap | LineBreak))
-            ++at;
+        while (at < n) {
+            if (has(t.at(at), Gap | LineBreak))
+                ++at;
+            else if (const qsizetype escaped = escapedBreakLength(at); escaped > 0)
+                at += escaped;
+            else
+                break;
+        }
         return at;
+    }
+
+    // A line break or a tab written as an escape at `at` ("\n", "\r", "\t",
+    // "\u000a", and the same inside a text inside a text: "\\n"): its
+    // length, or 0.
+    qsizetype escapedBreakLength(qsizetype at) const
+    {
+        const qsizetype letter = afterBackslashes(at);
+        if (letter == at || letter >= n)
+            return 0;
+        const QChar c = t.at(letter);
+        if (c == u'n' || c == u'r' || c == u't')
+            return letter + 1 - at;
+        const int unit = escapedUnitAt(letter);
+        return unit == u'\n' || unit == u'\r' || unit == u'\t' ? letter + 5 - at : 0;
+    }
+
+    // After the backslashes of an escape that start at `at` (as many as a
+    // text written inside texts takes), or `at`.
+    qsizetype afterBackslashes(qsizetype at) const
+    {
+        qsizetype i = at;
+        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
+            ++i;
+        return i - at > kDeepestQuote ? at : i;
+    }
+
+    // The unit a "u" and four hexadecimal digits at `at` stand for, or -1.
+    // The reading decodes all but the marks and controls that a text's
+    // escapes must keep.
+    int escapedUnitAt(qsizetype at) const
+    {
+        if (at + 5 > n || t.at(at) != u'u')
+            return -1;
+        int unit = 0;
+        for (qsizetype h = at + 1; h < at + 5; ++h) {
+            const int digit = TextScan::hexDigit(t.at(h));
+            if (digit < 0)
+                return -1;
+            unit = unit * 16 + digit;
+        }
+        return unit;
+    }
+
+    // The run of backslashes at `at`, read once, and the escape it starts
+    // that no word starts inside ("\u0022pwd", "\nsid="): a line break, a
+    // tab or a JSON "\u" escape left in the reading.
+    void passEscape(qsizetype at)
+    {
+        qsizetype letter = at;
+        while (letter < n && t.at(letter) == u'\\')
+            ++letter;
+        m_backslashesDone = letter;
+        if (letter - at > kDeepestQuote || letter >= n)
+            return;
+        const QChar c = t.at(letter);
+        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitAt(letter) >= 0 ? letter + 5 : letter;
+        m_wordEnd = std::max(m_wordEnd, end);
     }
 
     // --- Quotes ---
 
     // A quote at `at`: ", ', or a " written inside a text once or more
-    // (\", \\\"); its length and the backslashes before its mark.
+    // (\", \\\"), or written as JSON's escape ("\u0022", "\\u0022"); its
+    // length and the backslashes before its mark.
     struct QuoteMark
     {
         qsizetype length = 0;
         qsizetype escapes = 0;
         QChar mark;
+        bool unicode = false; // "\u0022"
     };
     static constexpr qsizetype kDeepestQuote = 15;
 
@@ -172,6 +243,8 @@ private:
         const QChar c = t.at(i);
         if (c == u'"' || (c == u'\'' && i == at))
             return {i + 1 - at, i - at, c};
+        if (i > at && escapedUnitAt(i) == u'"')
+            return {i + 5 - at, i - at, u'"', true};
         return {};
     }
 
@@ -189,7 +262,8 @@ private:
             const QChar c = t.at(at);
             if (c == u'\n')
                 return at;
-            if (c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
+            if (q.unicode ? run == q.escapes && escapedUnitAt(at) == u'"'
+                          : c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
                 return at - q.escapes;
             run = c == u'\\' ? run + 1 : 0;
         }
@@ -380,11 +454,18 @@ private:
     }
 
     // A separator after blanks, or after a key's closing quote ("name\": x").
-    bool followedBySeparator(qsizetype at) const
+    // A value's words stop before such a key; not before one whose separator
+    // stands on the next line ("pwd=mytoken\n=====" masks "mytoken").
+    bool followedBySeparator(qsizetype at) const { return separatorAfter(at, &Scanner::skipGap); }
+    // The same over line breaks, written or escaped, for a word read as a
+    // key ("user[password]\n=x").
+    bool keyFollowedBySeparator(qsizetype at) const { return separatorAfter(at, &Scanner::skipValueGap); }
+
+    bool separatorAfter(qsizetype at, qsizetype (Scanner::*skip)(qsizetype) const) const
     {
-        qsizetype beyond = skipGap(at);
+        qsizetype beyond = (this->*skip)(at);
         if (const QuoteMark q = quoteAt(beyond); q.length > 0)
-            beyond = skipGap(beyond + q.length);
+            beyond = (this->*skip)(beyond + q.length);
         return separatorAt(beyond, false, false) > 0;
     }
 
@@ -655,6 +736,8 @@ private:
         return end < n && t.at(end) == u',' ? skipBlanks(end + 1) : at;
     }
 
+    static bool isCodeCharacter(QChar c) { return c == u'码' || c == u'碼'; }
+
     static bool isCopula(QChar c)
     {
         return std::find(std::begin(kChineseCopulas), std::end(kChineseCopulas), c.unicode()) != std::end(kChineseCopulas);
@@ -675,10 +758,14 @@ private:
     {
         if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_'))
             return false;
+        qsizetype end = from;
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber()))
+            ++end;
+        // A form's nested fields after it: "user[password]", "data[0][payPwd]".
+        if (end < to && nestedFieldsEnd(end) != to)
+            return false;
         for (qsizetype at = from; at < to; ++at) {
             const QChar c = t.at(at);
-            if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
-                return false;
             if (isDigit(c) && !isDigit(t.at(at - 1)) && digitRunEnd(at) > at)
                 return false;
         }
@@ -780,7 +867,12 @@ private:
             at = skipGap(at + 1);
         }
         const bool tag = closing.length == 0 && inTagName(keyStart);
-        if (const qsizetype separator = separatorAt(at, closing.mark == u'"', tag)) {
+        // A line break before the separator is a blank, as after it
+        // ("pwd\n=x", "\"payPwd\"\r\n:\r\n\"x\""); without a separator the
+        // key's value is on its own line, if anywhere.
+        const qsizetype separatorFrom = stated ? at : skipValueGap(keyEnd + closing.length);
+        if (const qsizetype separator = separatorAt(separatorFrom, closing.mark == u'"', tag)) {
+            at = separatorFrom;
             const qsizetype valueAt = skipQVariant(skipValueGap(at + separator));
             // A key whose value the line leaves empty: the next line's pair is
             // its own ("sid=\nauth=…", "session：\n{\"acctName\":…").
@@ -882,13 +974,20 @@ private:
         // "pwd[0]=", "user%5BpayPwd%5D="): the key runs over its brackets.
         if (keyEnd == end) {
             const qsizetype nested = nestedFieldsEnd(end);
-            if (nested > end && followedBySeparator(nested))
+            if (nested > end && keyFollowedBySeparator(nested))
                 keyEnd = end = nested;
+        }
+        const KeyKind *named = namedAttributeKind(start, keyEnd);
+        KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
+        // A code's key written half in Chinese ("CVV2码", "PIN码").
+        if (!named && keyEnd == end && end < n && isCodeCharacter(t.at(end))) {
+            if (const KeyKind withCode = cachedKeyKind(t.mid(start, end + 1 - start)); withCode.matters()) {
+                kind = withCode;
+                keyEnd = end = end + 1;
+            }
         }
         m_wordEnd = end;
         qsizetype next = -1;
-        const KeyKind *named = namedAttributeKind(start, keyEnd);
-        const KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
         // A token by its shape, whatever it follows; its last part may end
         // in "-", a sentence's full stop is not its own.
         qsizetype shapedEnd = end;
@@ -909,18 +1008,19 @@ private:
         return next;
     }
 
+    static bool opensField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
+    static bool closesField(QChar c) { return c == u']' || c == u'\uFF3D'; }
+
     // After the brackets of nested fields that start at `at` ("[password]",
     // "[0][pwd]", "[]"), or `at` when none does.
     qsizetype nestedFieldsEnd(qsizetype at) const
     {
-        const auto opens = [](QChar c) { return c == u'[' || c == u'\uFF3B'; };
-        const auto closes = [](QChar c) { return c == u']' || c == u'\uFF3D'; };
         qsizetype end = at;
-        while (end < n && opens(t.at(end))) {
+        while (end < n && opensField(t.at(end))) {
             qsizetype close = end + 1;
             while (close < n && (isKeyCharacter(t.at(close)) || t.at(close).isLetterOrNumber()))
                 ++close;
-            if (close >= n || !closes(t.at(close)))
+            if (close >= n || !closesField(t.at(close)))
                 break;
             end = close + 1;
         }
@@ -933,7 +1033,7 @@ private:
     {
         const qsizetype end = start + qsizetype(key.word.size());
         // "密码[0]：", "密码[first]="; "密码[type]=" names no password.
-        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && followedBySeparator(nested)) {
+        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && keyFollowedBySeparator(nested)) {
             const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
             m_wordEnd = std::max(m_wordEnd, nested);
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
@@ -1090,14 +1190,12 @@ private:
 
 namespace Scan {
 
-QString maskedIn(const QString &text, Scope scope, bool cut)
+std::optional<QString> maskedIn(const Reads::WrittenText &text, Scope scope, bool cut)
 {
     if (text.isEmpty())
-        return text;
-    if (scope == Scope::Numbers)
-        return applied(text, Reading{text, {}}, Scanner(CountedText(text), scope, cut).run());
-    const Reading reading = readingOf(text);
-    return applied(text, reading, Scanner(CountedText(reading.text), scope, cut).run());
+        return std::nullopt;
+    const Reading reading = scope == Scope::Numbers ? Reading(text) : readingOf(text);
+    return applied(text, reading, Scanner(reading.read(), scope, cut).run());
 }
 
 } // namespace Scan
@@ -1120,11 +1218,11 @@ QString maskedLoginName(const QString &value)
     return word ? maskedPersonal(value) : kMask;
 }
 
-QString maskedDigits(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Numbers); }
+QString maskedDigits(const QString &text) { return Scan::maskedIn(Reads::WrittenText(text), Scan::Scope::Numbers).value_or(text); }
 
 QString maskedPersonal(const QString &value) { return value.size() > 4 ? kMask + value.right(2) : kMask; }
 
-QString maskedText(const QString &text) { return Scan::maskedIn(text, Scan::Scope::Everything); }
+QString maskedText(const QString &text) { return Scan::maskedIn(Reads::WrittenText(text), Scan::Scope::Everything).value_or(text); }
 
 QString maskedUrl(const QString &url)
 {

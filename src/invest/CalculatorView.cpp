@@ -7,6 +7,7 @@
 #include "platform/TextField.h"
 #include "platform/ViewController.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -106,6 +107,12 @@ void CalculatorView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0, 0, 0, int(0.2 * 255)));
 }
 
+void CalculatorView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    onCloseTapped();
+}
+
 bool CalculatorView::becomeFirstResponder()
 {
     return investAmountTextField && investAmountTextField->becomeFirstResponder();
@@ -170,6 +177,7 @@ CalculatorView *showCalculatorViewWithCau(ViewController *controller, Calculator
     if (!controller || !calculator)
         return calculator;
     calculator->showOverSuperView(controller->view(), true);
+    controller->addPopup(calculator);
     return calculator;
 }
 

@@ -53,6 +53,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Closed from outside (its screen changed under it): as its close button.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 namespace UtilityView {

@@ -40,6 +40,15 @@ void HomePageVC::viewWillAppear(bool animated)
     Hud::hide();
     if (NavigationController *nav = navigationController())
         nav->setNavigationBarHidden(true, animated);
+    // The first loads that failed are asked again, once per appearance.
+    if (m_products == FirstLoad::Failed && m_tableView) {
+        m_products = FirstLoad::Asked;
+        m_tableView->beginRefreshing();
+    }
+    if (m_banners == FirstLoad::Failed) {
+        m_banners = FirstLoad::Asked;
+        getBannerResult();
+    }
 }
 
 void HomePageVC::getBannerResult()
@@ -47,8 +56,14 @@ void HomePageVC::getBannerResult()
     const QPointer<HomePageVC> self(this);
     P2PProductService::getRecommendBannerWithResult(
         [self](const std::optional<BannerListModel> &banners, const NvAppError &error) {
-            if (!self || !self->m_tableView || error.errCode() != 1 || !banners)
+            if (!self || !self->m_tableView)
                 return;
+            if (error.errCode() != 1 || !banners) {
+                if (self->m_banners != FirstLoad::Done)
+                    self->m_banners = FirstLoad::Failed;
+                return;
+            }
+            self->m_banners = FirstLoad::Done;
             self->m_tableView->UpDateBanner(*banners);
         });
 }
@@ -61,10 +76,13 @@ void HomePageVC::HomeTableViewDelegateloadrequest()
             if (!self || !self->m_tableView)
                 return;
             if (error.errCode() == 1 && list) {
+                self->m_products = FirstLoad::Done;
                 self->m_dataModel = *list;
                 const ProdulistHomeModel model(*list, Settings::windowSize().height());
                 self->m_tableView->updateHomeTable(&model, true);
             } else {
+                if (self->m_products != FirstLoad::Done)
+                    self->m_products = FirstLoad::Failed;
                 self->m_tableView->updateHomeTable(nullptr, false);
             }
         });

@@ -12,6 +12,11 @@
 // The home tab: banners over the strip of recommended products. No
 // navigation bar. Banner links open in the in-app web page; a card's buy
 // button opens the product's detail behind the login gate.
+//
+// The products and the banners are loaded once, when the screen loads. One
+// of those first loads that failed (the server out of reach at launch, say)
+// is asked again when the screen comes into view again, after the lock
+// among others, until it has succeeded once.
 class HomePageVC : public NVRootViewController,
                    public NVRootViewControllerDelegate,
                    public HomeTableViewDelegate,
@@ -42,4 +47,8 @@ protected:
 private:
     QPointer<HomeTableView> m_tableView;
     std::optional<RecommendedBorrowListModel> m_dataModel;
+    // Where each first load stands: not yet answered, failed, or done.
+    enum class FirstLoad { Asked, Failed, Done };
+    FirstLoad m_products = FirstLoad::Asked;
+    FirstLoad m_banners = FirstLoad::Asked;
 };

@@ -15,12 +15,22 @@ constexpr qsizetype kHistoryLimit = 64;
 
 struct HudStore {
     Hud::State state;
+    bool lasting = false; // the message on show is one the person must see
     QList<Hud::State> history;
     Hud::Presenter presenter;
     quint64 generation = 0; // a newer message cancels the older one's dismissal
     // A spinner asked for while a message is on show: it comes when the
     // message has had its time, unless the work it stands for ends first.
     std::optional<Hud::State> waitingSpinner;
+    // A lasting message that waited for a front to go, due when the
+    // message on show has had its time (before the waiting spinner).
+    std::optional<Hud::State> waitingMessage;
+    QPointer<QObject> asker;
+    QPointer<QObject> front;
+    bool fronted = false; // from setFront(a front) to setFront(nullptr)
+    // Asked for beneath the front while it stands.
+    std::optional<Hud::State> spinnerBeneath;
+    std::optional<Hud::State> messageBeneath;
     QObject context;
 };
 
@@ -46,11 +56,14 @@ void present(const Hud::State &state)
         s.presenter(s.state);
 }
 
+void showWaitingMessage();
+
 // A message goes after `seconds`; a spinner (seconds < 0) stays until hidden.
-void show(Hud::Kind kind, const QString &text, double seconds)
+void show(Hud::Kind kind, const QString &text, double seconds, bool lasting = false)
 {
     auto &s = store();
     s.waitingSpinner.reset();
+    s.lasting = lasting;
     const quint64 generation = ++s.generation;
     present({kind, text});
     if (seconds >= 0) {
@@ -59,33 +72,155 @@ void show(Hud::Kind kind, const QString &text, double seconds)
             if (s.generation != generation)
                 return;
             ++s.generation;
+            if (s.waitingMessage) {
+                showWaitingMessage();
+                return;
+            }
             present(std::exchange(s.waitingSpinner, std::nullopt).value_or(Hud::State{}));
         });
     }
 }
 
+// The lasting message that waited, for its whole time; the spinner that
+// waited with it still comes after it.
+void showWaitingMessage()
+{
+    auto &s = store();
+    const Hud::State message = *std::exchange(s.waitingMessage, std::nullopt);
+    const std::optional<Hud::State> spinner = s.waitingSpinner;
+    show(message.kind, message.text, Hud::kLongestDisplay, true);
+    s.waitingSpinner = spinner;
+}
+
+// Whether what is asked now is kept from the screen by a front: asked
+// for beneath it while it stands.
+bool heldBeneath()
+{
+    return store().front && !Hud::isFrontAsking();
+}
+
+// A message asked for beneath the front: a lasting one waits, a passing one goes.
+void holdMessage(Hud::Kind kind, const QString &text, bool lasting)
+{
+    if (lasting)
+        store().messageBeneath = Hud::State{kind, text};
+}
+
 } // namespace
+
+Hud::AskedBy::AskedBy(QObject *asker) : m_previous(store().asker)
+{
+    store().asker = asker;
+}
+
+Hud::AskedBy::~AskedBy() { store().asker = m_previous; }
+
+QObject *Hud::asker() { return store().asker; }
+
+bool Hud::isFrontAsking()
+{
+    auto &s = store();
+    if (!s.front)
+        return false;
+    for (const QObject *object = s.asker; object; object = object->parent()) {
+        if (object == s.front)
+            return true;
+    }
+    return false;
+}
+
+void Hud::setFront(QObject *front)
+{
+    auto &s = store();
+    if (front) {
+        s.front = front;
+        s.fronted = true;
+        // What shows now was asked for beneath the front.
+        if (s.state.kind == Kind::Spinner)
+            s.spinnerBeneath = s.state;
+        else if (isMessage(s.state.kind) && s.lasting)
+            s.messageBeneath = s.state;
+        if (s.waitingSpinner)
+            s.spinnerBeneath = std::exchange(s.waitingSpinner, std::nullopt);
+        if (s.waitingMessage)
+            s.messageBeneath = std::exchange(s.waitingMessage, std::nullopt);
+        if (s.state.kind != Kind::None) {
+            ++s.generation;
+            s.lasting = false;
+            present({});
+        }
+        return;
+    }
+    if (!s.fronted)
+        return;
+    s.fronted = false;
+    s.front = nullptr;
+    const std::optional<State> spinner = std::exchange(s.spinnerBeneath, std::nullopt);
+    const std::optional<State> message = std::exchange(s.messageBeneath, std::nullopt);
+    // The front's spinner goes with it; its message stays for its time,
+    // and what waited beneath comes after it.
+    if (isMessage(s.state.kind)) {
+        s.waitingMessage = message;
+        s.waitingSpinner = spinner;
+        return;
+    }
+    if (message) {
+        s.waitingMessage = message;
+        s.waitingSpinner = spinner;
+        showWaitingMessage();
+        return;
+    }
+    if (spinner) {
+        show(Kind::Spinner, spinner->text, -1);
+        return;
+    }
+    if (s.state.kind != Kind::None) {
+        ++s.generation;
+        present({});
+    }
+}
 
 void Hud::showSpinner(const QString &text)
 {
+    auto &s = store();
+    if (heldBeneath()) {
+        s.spinnerBeneath = State{Kind::Spinner, text};
+        return;
+    }
     // A message the person has not had time to read stays: the next screen's
     // loading must not wipe out "绑卡成功" the moment it starts.
-    auto &s = store();
     if (isMessage(s.state.kind)) {
         s.waitingSpinner = State{Kind::Spinner, text};
         return;
     }
     show(Kind::Spinner, text, -1);
 }
-void Hud::showText(const QString &text) { show(Kind::Text, text, displayDuration(text)); }
-void Hud::showSuccess(const QString &text) { show(Kind::Success, text, displayDuration(text)); }
-void Hud::showError(const QString &text) { show(Kind::Error, text, displayDuration(text)); }
-void Hud::showInfo(const QString &text) { show(Kind::Info, text, displayDuration(text)); }
-void Hud::showLastingInfo(const QString &text) { show(Kind::Info, text, kLongestDisplay); }
+namespace {
+
+void showMessage(Hud::Kind kind, const QString &text, bool lasting)
+{
+    if (heldBeneath()) {
+        holdMessage(kind, text, lasting);
+        return;
+    }
+    show(kind, text, lasting ? Hud::kLongestDisplay : Hud::displayDuration(text), lasting);
+}
+
+} // namespace
+
+void Hud::showText(const QString &text) { showMessage(Kind::Text, text, false); }
+void Hud::showSuccess(const QString &text) { showMessage(Kind::Success, text, false); }
+void Hud::showError(const QString &text) { showMessage(Kind::Error, text, false); }
+void Hud::showInfo(const QString &text) { showMessage(Kind::Info, text, false); }
+void Hud::showLastingInfo(const QString &text) { showMessage(Kind::Info, text, true); }
 
 void Hud::hide()
 {
     auto &s = store();
+    if (heldBeneath()) {
+        s.spinnerBeneath.reset();
+        return;
+    }
     // Hiding ends the spinner; a message goes when its time is up.
     s.waitingSpinner.reset();
     if (isMessage(s.state.kind))
@@ -104,7 +239,13 @@ void Hud::reset()
     s.state = {};
     s.history.clear();
     s.presenter = nullptr;
+    s.lasting = false;
     s.waitingSpinner.reset();
+    s.waitingMessage.reset();
+    s.front = nullptr;
+    s.fronted = false;
+    s.spinnerBeneath.reset();
+    s.messageBeneath.reset();
     ++s.generation;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -13,9 +14,40 @@
 // A message stays for its whole time: a spinner asked for meanwhile (the next
 // screen starting to load) shows once the message has gone, and hide() ends
 // spinners only. A newer message takes the place of an older one at once.
+//
+// A layer may stand in front of every screen (the lock screen, setFront()).
+// While it does, the HUD is its own: only what the front's code asks for
+// shows. Its code says so by running within an AskedBy naming the front (or
+// a widget inside it); a request sent there answers there too (the API
+// client carries it), so the messages its answer brings are the front's.
+// What the screens beneath ask for meanwhile is not drawn over the front: a
+// spinner waits, and shows once the front has gone unless it was hidden
+// meanwhile; a lasting message (showLastingInfo) waits, and shows in full
+// once the front has gone; a passing message is dropped. What shows when
+// the front comes was asked for beneath it and is dealt with the same way.
 class Hud
 {
 public:
+    // Within its lifetime, the code that runs asks on behalf of `asker`.
+    class AskedBy
+    {
+    public:
+        explicit AskedBy(QObject *asker);
+        ~AskedBy();
+        AskedBy(const AskedBy &) = delete;
+        AskedBy &operator=(const AskedBy &) = delete;
+
+    private:
+        QPointer<QObject> m_previous;
+    };
+    // Who the running code asks for (nullptr: the app's screens).
+    static QObject *asker();
+    // The layer in front of every screen, or nullptr to end it.
+    static void setFront(QObject *front);
+    // Whether the running code asks for the front (there is one, and the
+    // asker is it or lies inside it).
+    static bool isFrontAsking();
+
     enum class Kind { None, Spinner, Text, Success, Error, Info };
     struct State {
         Kind kind = Kind::None;

@@ -1,6 +1,7 @@
 #include "ViewController.h"
 
 #include "Animation.h"
+#include "Button.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PlatformHooks.h"
@@ -8,8 +9,11 @@
 #include "TableView.h"
 #include "Window.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 // Calls the layout hooks around every resize of the view without taking the
@@ -206,6 +210,57 @@ void ViewController::disposeLater(ViewController *controller, QObject *formerOwn
         Qt::QueuedConnection);
 }
 
+void ViewController::addPopup(QWidget *popup)
+{
+    m_popups.removeAll(nullptr);
+    if (popup && !m_popups.contains(popup))
+        m_popups.append(popup);
+}
+
+QList<QWidget *> ViewController::openPopups() const
+{
+    QList<QWidget *> open;
+    for (const QPointer<QWidget> &popup : m_popups) {
+        if (popup && !popup->isHidden())
+            open.append(popup);
+    }
+    return open;
+}
+
+QStringList ViewController::shownState() const
+{
+    QStringList state;
+    if (!m_view)
+        return state;
+    const QList<QWidget *> popups = openPopups();
+    const auto inPopup = [&popups](const QWidget *widget) {
+        for (const QWidget *popup : popups) {
+            if (widget == popup || popup->isAncestorOf(widget))
+                return true;
+        }
+        return false;
+    };
+    // The texts on show and the state of the controls, in the order of the
+    // widget tree: a field emptied, a section hidden, a choice switched back
+    // all change it; where the widgets sit does not (layouts settle later).
+    const QList<QWidget *> widgets = m_view->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(m_view) || inPopup(widget))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            state.append(QStringLiteral("label ") + label->text());
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            state.append(QStringLiteral("field ") + edit->text());
+        else if (auto *button = qobject_cast<Button *>(widget))
+            state.append(QStringLiteral("button %1 %2%3")
+                             .arg(button->title(), QLatin1String(button->isSelected() ? "selected" : ""),
+                                  QLatin1String(button->isChecked() ? " checked" : "")));
+        else if (auto *other = qobject_cast<QAbstractButton *>(widget))
+            state.append(QStringLiteral("button %1 %2").arg(other->text(), QLatin1String(other->isChecked() ? "checked" : "")));
+    }
+    return state;
+}
+
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     if (appearing) {
@@ -213,6 +268,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         loadViewIfNeeded();
         m_appearance = Appearance::Appearing;
+        m_shownBeforeAppearing = openPopups().isEmpty() ? QStringList() : shownState();
         m_transitionAnimated = animated;
         PlatformHooks::pageWillAppear(QString::fromLatin1(metaObject()->className()));
         viewWillAppear(animated);
@@ -239,6 +295,7 @@ void ViewController::endAppearanceTransition()
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
         viewDidAppear(m_transitionAnimated);
+        closePopupsOfAnotherState();
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
         viewDidDisappear(m_transitionAnimated);
@@ -248,6 +305,21 @@ void ViewController::endAppearanceTransition()
     for (const auto &child : forwarded) {
         if (child)
             child->endAppearanceTransition();
+    }
+}
+
+void ViewController::closePopupsOfAnotherState()
+{
+    const QStringList before = std::exchange(m_shownBeforeAppearing, {});
+    const QList<QWidget *> open = openPopups();
+    if (open.isEmpty() || shownState() == before)
+        return;
+    for (QWidget *popup : open) {
+        QPointer<QWidget> guard(popup);
+        popup->close();
+        // One that ignores the close is no longer this screen's to close.
+        if (guard)
+            m_popups.removeAll(guard.data());
     }
 }
 
@@ -338,6 +410,14 @@ void ViewController::dismiss(bool animated, std::function<void()> completion)
         presenter->m_coveredByPresentation = false;
         if (presenter->m_view)
             presenter->m_view->show();
+    }
+    // A lock among what leaves ends now, before anyone hears a hook: the
+    // screens beneath come into view as after any dismissal, taking input,
+    // and the keyboard focus goes back to the field that had it (shown again
+    // just above, so it can take it).
+    if (Window::hasInstance()) {
+        for (ViewController *vc : chain)
+            Window::instance()->presentedViewLeaving(vc->m_view);
     }
     top->beginAppearanceTransition(false, animated);
     if (presenterReturns)

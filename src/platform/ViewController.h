@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -82,6 +83,14 @@ public:
     Appearance appearance() const { return m_appearance; }
     bool isAppeared() const { return m_appearance == Appearance::Appeared; }
 
+    // A pop-up (a picker, a card, a sheet) opened over this screen belongs to
+    // what the screen showed when it opened. When the screen comes into view
+    // again (after the lock, say) and its appearance changed what it shows
+    // (a form reset or reloaded), the pop-up still open is closed: it takes
+    // QWidget::close() as its own cancel, so nothing it asked for is answered
+    // against a state the person no longer sees. Forgotten when it goes.
+    void addPopup(QWidget *popup);
+
     // For containers: bracket a child's appearance change. Nested calls in
     // the same direction are ignored, so a child never hears a hook twice.
     void beginAppearanceTransition(bool appearing, bool animated);
@@ -122,6 +131,13 @@ private:
     class ViewEventFilter;
 
     void detachChild(ViewController *child);
+    // The pop-ups opened over this screen that are still open.
+    QList<QWidget *> openPopups() const;
+    // What the view shows, for telling whether an appearance changed it.
+    QStringList shownState() const;
+    // After an appearance: closes the pop-ups still open when it changed
+    // what the view shows (see addPopup()).
+    void closePopupsOfAnotherState();
 
     QPointer<QWidget> m_view;
     bool m_loadingView = false;
@@ -140,4 +156,6 @@ private:
     Appearance m_appearance = Appearance::Disappeared;
     bool m_transitionAnimated = false;
     QList<QPointer<ViewController>> m_forwarded; // children told at begin, told again at end
+    QList<QPointer<QWidget>> m_popups;           // see addPopup()
+    QStringList m_shownBeforeAppearing;          // what the view showed as the appearance began
 };

@@ -11,6 +11,7 @@
 #include "ViewController.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QResizeEvent>
@@ -30,6 +31,49 @@ const char kFillsWindow[] = "quorvelFillsWindow";
 bool explicitlyHidden(const QWidget *widget)
 {
     return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->testAttribute(Qt::WA_WState_Hidden);
+}
+
+// What a person does to the app: keys, shortcuts, typing through an input
+// method, the mouse, the wheel, touches, a pen, a context menu, a drop.
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget an event is for: the receiver itself, or the widget a
+// shortcut or an action belongs to.
+const QWidget *widgetOf(const QObject *receiver)
+{
+    for (const QObject *object = receiver; object; object = object->parent()) {
+        if (object->isWidgetType())
+            return static_cast<const QWidget *>(object);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -139,6 +183,55 @@ private:
     Window *m_window;
 };
 
+// Stands for the lock from the moment it is due until it has gone. A
+// transparent child over the window that holds the keyboard focus while the
+// lock screen has not come (keys sent to it go nowhere, and a shortcut meets
+// a focus that overrides it) and swallows the mouse; and, because the focus
+// is not the only way in (a widget that grabbed the mouse, a web page's own
+// view that takes the focus back), a filter on the whole application that
+// drops every input event sent to a widget of the window that is not the
+// lock's.
+class Window::InputGuard : public QWidget
+{
+public:
+    explicit InputGuard(Window *window) : QWidget(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("lockInputGuard"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        setGeometry(window->rect());
+        show();
+        raise();
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (isInput(event->type())) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!isInput(event->type()))
+            return false;
+        const QWidget *widget = widgetOf(watched);
+        if (!widget || widget->window() != m_window || m_window->takesInputWhileGuarded(widget))
+            return false;
+        // A shortcut override taken here keeps the key from becoming a
+        // shortcut anywhere; the key itself is dropped when it comes.
+        event->accept();
+        return true;
+    }
+
+private:
+    Window *m_window;
+};
+
 Window::Window()
 {
     setObjectName(QStringLiteral("window"));
@@ -162,6 +255,7 @@ Window::~Window()
     QObject::disconnect(m_lockGone);
     m_lock = nullptr;
     m_disabledByLock.clear();
+    delete m_guard.data();
     // Nothing in the window reloads or builds a list while it comes apart.
     TableView::beginTeardown(this);
     // Controllers first, while the widget tree they refer to is still whole.
@@ -273,7 +367,12 @@ QWidget *Window::systemLayer() const { return m_system; }
 
 void Window::addOverlay(QWidget *widget) { addToLayer(m_overlay, widget); }
 
-void Window::addSystemOverlay(QWidget *widget) { addToLayer(m_system, widget); }
+void Window::addSystemOverlay(QWidget *widget)
+{
+    // While the lock shows, only its own prompts lie above it: one asked for
+    // by a screen beneath waits beneath it with the other pop-ups.
+    addToLayer(m_lock && !Hud::isFrontAsking() ? m_overlay : m_system, widget);
+}
 
 void Window::addToLayer(Layer *layer, QWidget *widget)
 {
@@ -301,9 +400,58 @@ void Window::setLockView(QWidget *view)
     // reaches it while the lock shows or after it.
     m_overlay->closeChildren();
     m_system->closeChildren();
-    Hud::hide();
+    Hud::setFront(view);
+    if (!m_guard)
+        setLockDue(nullptr);
+    // From the guard, which holds the focus since the lock was due, and
+    // gets it back when the lock goes.
     PopupFocus::takeFocus(view);
     raiseLayers();
+}
+
+void Window::setLockDue(QObject *until)
+{
+    if (until) {
+        m_lockDue = until;
+        connect(until, &QObject::destroyed, this, &Window::endGuardWhenDone, Qt::UniqueConnection);
+    }
+    if (m_guard)
+        return;
+    m_guard = new InputGuard(this);
+    raiseLayers();
+    // Editing ends where the focus is, and the keys go to the guard; the
+    // focus goes back there when the guard goes.
+    PopupFocus::takeFocus(m_guard);
+}
+
+void Window::endGuardWhenDone()
+{
+    if (!m_guard || m_lock || m_lockDue)
+        return;
+    QPointer<InputGuard> guard = m_guard;
+    m_guard = nullptr;
+    PopupFocus::popupClosing(guard);
+    delete guard.data();
+}
+
+bool Window::takesInputWhileGuarded(const QWidget *widget) const
+{
+    const auto within = [widget](const QWidget *area) {
+        return area && (area == widget || area->isAncestorOf(widget));
+    };
+    if (within(m_guard) || within(m_hud))
+        return true;
+    if (!m_lock)
+        return false;
+    if (within(m_system))
+        return true;
+    // The lock and what it presents over itself.
+    const qsizetype at = m_presentedViews.indexOf(m_lock);
+    for (qsizetype i = at; at >= 0 && i < m_presentedViews.size(); ++i) {
+        if (within(m_presentedViews.at(i)))
+            return true;
+    }
+    return within(m_lock);
 }
 
 void Window::endLock()
@@ -318,6 +466,8 @@ void Window::endLock()
     m_disabledByLock.clear();
     if (lock)
         PopupFocus::popupClosing(lock);
+    Hud::setFront(nullptr);
+    endGuardWhenDone();
     raiseLayers();
     // A card opened while the lock showed is in front of the person now.
     m_overlay->focusTopChild();
@@ -373,6 +523,12 @@ void Window::removePresentedView(QWidget *view)
         view->setParent(nullptr);
 }
 
+void Window::presentedViewLeaving(QWidget *view)
+{
+    if (view && view == m_lock)
+        endLock();
+}
+
 void Window::raiseLayers()
 {
     if (m_overlay->isVisible())
@@ -399,7 +555,15 @@ void Window::raiseLayers()
             }
         }
     }
-    if (m_system->isVisible())
+    if (m_guard) {
+        // Right under the lock once it shows; until then over everything
+        // but the HUD.
+        if (m_lock)
+            m_guard->stackUnder(m_lock);
+        else
+            m_guard->raise();
+    }
+    if (m_system->isVisible() && (m_lock || !m_guard))
         m_system->raise();
     m_hud->raise();
 }
@@ -410,6 +574,8 @@ void Window::resizeEvent(QResizeEvent *event)
     m_overlay->setGeometry(rect());
     m_system->setGeometry(rect());
     m_hud->setGeometry(rect());
+    if (m_guard)
+        m_guard->setGeometry(rect());
     if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this)
         m_root->m_view->setGeometry(rect());
     for (const auto &view : std::as_const(m_presentedViews)) {

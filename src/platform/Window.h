@@ -27,8 +27,15 @@ class QAbstractAnimation;
 // focus moves into the lock. While it shows, the screens, the presentations
 // and the overlay layer beneath it take no input, and a pop-up opened
 // meanwhile on the overlay layer waits under it. What the lock itself
-// presents, the system layer and the HUD lie above it. It ends when its view
-// leaves the window.
+// presents, the system layer and the HUD lie above it. It ends when its
+// dismissal begins, before the screens beneath hear they appear (so they come
+// back as after any dismissal), or when its view leaves the window.
+//
+// The lock begins before its screen shows: from the moment it is due
+// (setLockDue()) nothing beneath it takes a key, a shortcut, a click, a wheel
+// or typing, whatever widget it is sent to (a web page's own view included),
+// and the keyboard focus leaves the screens at once. It goes back to where
+// it was when the lock has gone.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -61,6 +68,12 @@ public:
     // described above; it stays so until it is removed or deleted.
     void setLockView(QWidget *view);
     bool isLocked() const { return !m_lock.isNull(); }
+    // The lock is due: its screen comes in a moment. From now on the window
+    // takes input only for the lock (see above), while `until` lives and,
+    // once the lock screen has come, until it has gone.
+    void setLockDue(QObject *until);
+    // The lock is due or shows: nothing beneath it takes input.
+    bool isInputGuarded() const { return !m_guard.isNull(); }
 
     HudView *hudView() const { return m_hud; }
     // (Re)connects Hud to this window's HUD view, e.g. after Hud::reset().
@@ -73,12 +86,15 @@ public:
     // Layers of modal presentations (used by ViewController).
     void showPresentedView(QWidget *view);
     void removePresentedView(QWidget *view);
+    // A presented view starts to leave (its dismissal begins): the lock ends here.
+    void presentedViewLeaving(QWidget *view);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Layer;
+    class InputGuard;
 
     Window();
     ~Window() override;
@@ -87,6 +103,11 @@ private:
     // beneath the lock from taking input.
     void raiseLayers();
     void endLock();
+    // The guard goes once the lock is neither due nor showing.
+    void endGuardWhenDone();
+    // Whether input sent to the widget is for the lock (the lock screen, what
+    // it presents over itself, the system layer above it, the guard).
+    bool takesInputWhileGuarded(const QWidget *widget) const;
 
     QPointer<ViewController> m_root;
     QList<QPointer<QWidget>> m_presentedViews;
@@ -97,4 +118,6 @@ private:
     QMetaObject::Connection m_lockGone;
     // What the lock disabled, to enable again when it ends.
     QList<QPointer<QWidget>> m_disabledByLock;
+    QPointer<QObject> m_lockDue;
+    QPointer<InputGuard> m_guard;
 };

@@ -16,7 +16,6 @@
 #include "platform/AdvertisingId.h"
 #include "platform/Biometrics.h"
 #include "platform/Bundle.h"
-#include "platform/ClickShield.h"
 #include "platform/Hud.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
@@ -187,17 +186,17 @@ void AppDelegate::showLockView()
         if (!lockIsDue() || m_lockPending)
             return;
         m_lockPending = true;
-        // The lock is due: from now on no tap reaches the screens or a pop-up,
-        // though the lock screen comes only in a moment.
+        // The lock is due: from now on no key, tap or shortcut reaches the
+        // screens or a pop-up, though the lock screen comes only in a moment.
         auto *due = new QObject(this);
-        ClickShield::coverWhile(window(), due);
+        window()->setLockDue(due);
         MainQueue::after(kLockDelay, this, [this, due] {
-            delete due;
             m_lockPending = false;
             if (NormalAlertView::hasSharedView())
                 NormalAlertView::dismiss(true);
             showGestureView();
             showFingerVerifyView();
+            delete due; // the lock screen, when it came, holds the window now
         });
         return;
     }
@@ -248,7 +247,10 @@ void AppDelegate::showFingerVerifyView()
     m_bgView = cover;
 
     const QString reason = Bundle::localizedString(QStringLiteral("请进行指纹识别"));
+    // The prompt and the messages of its answer are the lock's own: over it.
+    const Hud::AskedBy askedBy(m_gestureVC->view());
     Biometrics::evaluate(reason, this, [this](bool success, int errorCode) {
+        const Hud::AskedBy askedBy(m_gestureVC ? m_gestureVC->view() : nullptr);
         if (m_bgView) {
             m_bgView->hide();
             m_bgView->deleteLater();

@@ -25,7 +25,7 @@ struct ShortcutItem;
 // profile ("timegoBack"); at launch and on every return the lock check asks
 // for the gesture pattern (and the fingerprint, when enabled) after at least
 // 5 whole seconds away, or when the clock went backwards. From that decision
-// until the lock screen shows, the window takes no tap.
+// until the lock screen shows, the window takes no input.
 class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT

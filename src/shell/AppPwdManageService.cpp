@@ -158,6 +158,7 @@ public:
     void saveInputPassword(const QString &p) override { AppPwdManageService::saveInputPassword(p); }
     void forgotPsw() override { AppPwdManageService::forgotPsw(); }
     void clearFirstInput() override { AppPwdManageService::clearFirstInput(); }
+    void forgetMatch() override { AppPwdManageService::forgetMatch(); }
     void isFirstInputAsync(const QString &p, QObject *context, Answer done) override
     {
         AppPwdManageService::isFirstInputAsync(p, context, std::move(done));
@@ -277,6 +278,11 @@ void AppPwdManageService::forgotPsw()
 void AppPwdManageService::setPSW(const QString &pattern)
 {
     setObject(hashPattern(pattern), keyChainWithUserID());
+}
+
+void AppPwdManageService::forgetMatch()
+{
+    lastMatch() = {};
 }
 
 void AppPwdManageService::clearFirstInput()

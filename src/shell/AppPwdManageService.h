@@ -49,6 +49,9 @@ public:
     static void setPSW(const QString &pattern);
     // Empties the first drawing (the next drawing starts a new pattern).
     static void clearFirstInput();
+    // Forgets the pattern a check last matched (its success was cancelled):
+    // no drawn pattern stays in memory for a save that will not come.
+    static void forgetMatch();
 
     // The fingerprint flag of the current user (missing = off).
     static bool touchIdEnabled();

@@ -6,6 +6,7 @@
 #include "platform/ViewController.h"
 #include "platform/Window.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -65,9 +66,14 @@ void ShareView::mouseReleaseEvent(QMouseEvent *event)
     tapSelf();
 }
 
+void ShareView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    exit();
+}
+
 void ShareView::shareViewController(ViewController *controller)
 {
-    Q_UNUSED(controller);
     Window *window = Window::instance();
     ViewController *root = window->rootViewController();
     QWidget *host = root ? root->view() : static_cast<QWidget *>(window);
@@ -92,6 +98,8 @@ void ShareView::shareViewController(ViewController *controller)
         if (self)
             self->move(0, height - int(panelHeight * p));
     });
+    if (controller)
+        controller->addPopup(this);
     scanAppIsInstall();
 }
 

@@ -47,6 +47,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Closed from outside (its screen changed under it): as a tap beside it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QPointer<QWidget> m_overlay;

@@ -449,10 +449,16 @@ void AliPayViews::cancelPendingSuccess()
 {
     // A button pressed while a success is on its way is the person's last
     // word: the success neither saves the drawing (which could bring back a
-    // pattern the host removes for 忘记手势密码) nor reports after it.
+    // pattern the host removes for 忘记手势密码) nor reports after it, and
+    // the store lets go of the pattern it kept for that save.
+    const bool pending = !m_pendingSuccess.isNull();
     delete m_pendingSuccess.data();
     m_pendingSuccess = nullptr;
     m_waitingForResult = false;
+    if (pending) {
+        if (auto *store = GesturePasswordStore::shared())
+            store->forgetMatch();
+    }
 }
 
 void AliPayViews::blockAction(const QString &pattern)

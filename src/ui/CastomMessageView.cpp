@@ -9,6 +9,7 @@
 #include "platform/ViewController.h"
 #include "ui/NVCountDownButton.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -54,6 +55,7 @@ void CastomMessageView::showPhoneMessageWithController(ViewController *controlle
                                                        : controller->view();
     setParent(host);
     setGeometry(host->rect());
+    controller->addPopup(this);
 
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     const QSize screen = Settings::windowSize();
@@ -122,6 +124,13 @@ void CastomMessageView::getCode(NVCountDownButton *button)
 }
 
 void CastomMessageView::exitVC() { cleanUp(); }
+
+void CastomMessageView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!m_closing)
+        exitVC();
+}
 
 void CastomMessageView::sure()
 {

@@ -54,6 +54,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Closed from outside (its screen changed under it): as its cancel button.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QString m_title;

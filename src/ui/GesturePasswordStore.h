@@ -28,6 +28,9 @@ public:
     virtual void forgotPsw() = 0;
     // Forgets the first entry only, so the next drawing starts a new pattern.
     virtual void clearFirstInput() = 0;
+    // Forgets the last pattern a check matched, kept for the save that
+    // follows a success: that success was cancelled. The default keeps none.
+    virtual void forgetMatch() {}
 
     // The three questions a drawing asks, for the grid: a store whose
     // answers are slow to compute (a key derivation) works them out off the

@@ -8,6 +8,7 @@
 #include "platform/Window.h"
 #include "ui/UiNibs.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -58,6 +59,7 @@ void PickerView::showInViewController(ViewController *controller)
         setGeometry(host->rect().topLeft().x(), 0, width(), height());
         QWidget::show();
         raise();
+        controller->addPopup(this);
     }
     animateTo(0.5, height() - 200, false);
 }
@@ -80,6 +82,13 @@ void PickerView::pickerViewClickButton(int tag)
     if (m_delegate)
         m_delegate->pickerViewClickAtIndex(this);
     dismiss();
+}
+
+void PickerView::closeEvent(QCloseEvent *event)
+{
+    // Closed from outside (its screen changed under it): as its cancel button.
+    event->accept();
+    pickerViewClickButton(2);
 }
 
 void PickerView::dismiss()

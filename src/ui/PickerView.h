@@ -29,7 +29,9 @@ public:
     static PickerView *initWithDelegate(PickerViewDelegate *delegate, const QList<QStringList> &components = {});
     explicit PickerView(QWidget *parent = nullptr);
 
-    // Over the controller's navigation view (its own view when it has none).
+    // Over the controller's navigation view (its own view when it has none),
+    // one of the controller's pop-ups (ViewController::addPopup()): closed
+    // from outside, it closes as its cancel button does.
     void showInViewController(ViewController *controller);
     void tapBgView();
     void pickerViewClickButton(int tag);
@@ -48,6 +50,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

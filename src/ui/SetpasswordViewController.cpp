@@ -152,6 +152,8 @@ void SetpasswordViewController::refreshUserToken()
     if (m_unlocked)
         return;
     m_unlocked = true;
+    // The lock's own messages: they show over it (the refresh's answer too).
+    const Hud::AskedBy askedBy(view());
     Hud::showSpinner(QStringLiteral("请稍后"));
     QPointer<SetpasswordViewController> self(this);
     // Success or not, the pattern was right: the screen closes either way and

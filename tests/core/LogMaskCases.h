@@ -1109,4 +1109,175 @@ inline QStringList ordersThatPassACheck()
     return out;
 }
 
+// --- A key's words, a record's code, no way around a secret's key ------------
+
+// The words that name a one-time code before a last word "code", and words
+// before it that name none: a record's, an error's or an action's code.
+inline QStringList oneTimeCodeWords()
+{
+    return {"sms", "verify", "verification", "check", "auth", "otp", "captcha", "mfa", "dx", "security", "valid",
+            QStringLiteral("验证"), QStringLiteral("校验"), QStringLiteral("动态")};
+}
+inline QStringList recordCodeWords()
+{
+    return {"sub", "fail", "error", "result", "template", "batch", "contract", "product", "bank", "order", "area", "zip",
+            "biz", "trade", "transfer", "withdraw", "bind", "login", "reset", "apply"};
+}
+// The n-th of each: what a record's or an error's code looks like.
+inline QStringList recordCodes(int n)
+{
+    return {QStringLiteral("ACQ.TRADE_HAS_SUCCESS"), QStringLiteral("TPL_") + sixDigits(n), QStringLiteral("E%1").arg(n),
+            QStringLiteral("4%1").arg(n, 4, 10, QLatin1Char('0')),
+            withLuhnDigit(QStringLiteral("20161214") + sixDigits(n) + QStringLiteral("000"), false)}; // a batch's number, no card's
+}
+// A person's numbers by their marks, the n-th of each: a mobile phone, a
+// card (an issuer's start, Luhn's check) and an ID number (a province's
+// region, a real birth date, its check character).
+inline QStringList personsNumbers(int n)
+{
+    const QString c = sixDigits(n);
+    return {QStringLiteral("139") + c.mid(1) + QStringLiteral("123"), withLuhnDigit(QStringLiteral("622202") + c + QStringLiteral("123"), true),
+            withIdCheck(QStringLiteral("110105") + QStringLiteral("1987") + QStringLiteral("0106") + c.right(3))};
+}
+// The pairs a key and its value are written in, {k} and {v}.
+inline QStringList codePairs()
+{
+    return {"{k}={v}&n=1", "{\"{k}\":\"{v}\",\"n\":1}", "{k}: {v}", "{\\\"{k}\\\":\\\"{v}\\\"}", "<{k}>{v}</{k}>"};
+}
+inline QString pair(const QString &pattern, const QString &key, const QString &value)
+{
+    QString out = pattern;
+    return out.replace(QLatin1String("{k}"), key).replace(QLatin1String("{v}"), value);
+}
+
+// Line breaks as a text holds them: written, and escaped in a string (once,
+// or in a string in a string).
+inline QList<std::pair<const char *, QString>> lineBreaks()
+{
+    return {{"LF", QStringLiteral("\n")},
+            {"CR LF", QStringLiteral("\r\n")},
+            {"CR", QStringLiteral("\r")},
+            {"NEL", QStringLiteral("\u0085")},
+            {"LS", QStringLiteral("\u2028")},
+            {"PS", QStringLiteral("\u2029")},
+            {"a blank line", QStringLiteral("\n\n  ")},
+            {"\\n", QStringLiteral("\\n")},
+            {"\\r\\n", QStringLiteral("\\r\\n")},
+            {"\\u000a", QStringLiteral("\\u000a")},
+            {"\\u2028", QStringLiteral("\\u2028")},
+            {"\\\\n", QStringLiteral("\\\\n")},
+            {"%0A", QStringLiteral("%0A")},
+            {"&#10;", QStringLiteral("&#10;")}};
+}
+// Secret keys whose rows read them whole or as words, and Chinese ones.
+inline QStringList brokenPairKeys()
+{
+    return {"pwd", "payPwd", "sid", "pin", "st", "auth", "code", "token", "cardNo", "cvv2", QStringLiteral("密码"),
+            QStringLiteral("验证码")};
+}
+// A line break {b} before a key's separator, and after it, the ways a text
+// puts one: the value is masked, the rest of the sentence stays.
+inline QList<Case> brokenPairs(const QString &lineBreak)
+{
+    static const char *pairs[] = {"{k}{b}={v}", "{k}{b}={b}{v}", "{k} {b} : {v}", "\"{k}\"{b}:{b}\"{v}\"", "{\"{k}\"{b}:\"{v}\"}",
+                                  "{\\\"{k}\\\"{b}:{b}\\\"{v}\\\"}", "{k}{b}->{v}", "{k}{b}：{v}", "note=1{b}{k}={v}", "{k}:{b}{v}"};
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : brokenPairKeys()) {
+        for (const char *p : pairs) {
+            const Markers markers(++n);
+            QString text = QString::fromUtf8(p);
+            text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), markers.m);
+            out.append({text + tail(), {markers.m}, {tail()}, key + QStringLiteral(" / ") + QString::fromUtf8(p)});
+        }
+        // A value that reads as a key, and a line of "=" under it: the value
+        // is the key's before, not a key of its own.
+        const QString value = QStringLiteral("myToken") + Markers(++n).m;
+        out.append({key + QStringLiteral("=") + value + lineBreak + QStringLiteral("=====") + lineBreak + tail(), {value}, {tail()},
+                    key + QStringLiteral(" / a line of \"=\" under the value")});
+    }
+    return out;
+}
+
+// A key's quotes written as escapes: JSON's \u0022 (in a string in a string
+// too), a backslash, HTML's entity; the value quoted the same way, or not.
+inline QList<Case> escapedQuotes()
+{
+    static const char *pairs[] = {
+        "{\\u0022{k}\\u0022:\\u0022{v}\\u0022,\\u0022n\\u0022:1}", "{\\u0022{k}\\u0022: \\u0022{v} {v2}\\u0022}",
+        "{\\\\u0022{k}\\\\u0022:\\\\u0022{v}\\\\u0022}",         "{\\u0022{k}\\u0022:\"{v}\"}",
+        "{\\\"{k}\\\":\\\"{v} {v2}\\\"}",                        "{&quot;{k}&quot;:&quot;{v} {v2}&quot;}",
+        "[\\u0022{k}\\u0022, \\u0022{v}\\u0022]",               "\\u0022{k}\\u0022\\n:\\u0022{v}\\u0022",
+    };
+    QList<Case> out;
+    int n = 0;
+    for (const Key &key : secretKeys()) {
+        if (key.name)
+            continue;
+        for (const char *p : pairs) {
+            const Markers markers(++n);
+            QString text = QString::fromUtf8(p);
+            text.replace(QLatin1String("{k}"), key.spelling).replace(QLatin1String("{v2}"), markers.m2).replace(QLatin1String("{v}"), markers.m);
+            QStringList hidden{markers.m};
+            if (text.contains(markers.m2))
+                hidden << markers.m2;
+            out.append({text + tail(), hidden, {tail()}, key.spelling + QStringLiteral(" / ") + QString::fromUtf8(p)});
+        }
+    }
+    return out;
+}
+
+// A form's field named in brackets ("user[password]") by a name attribute, a
+// form part or a property list: the value beside it is masked, the name stays.
+inline QList<Case> nestedFieldNames()
+{
+    static const char *pairs[] = {
+        "<input type=\"password\" name=\"{n}\" value=\"{v}\">", "<input name='{n}' class=\"x\" value='{v}'/>",
+        "<input name=\"{n}\" value=\"{v}\" />",                  "Content-Disposition: form-data; name=\"{n}\"\r\n\r\n{v}\r\n--b7Xk",
+        "<key>{n}</key><string>{v}</string>",                    "<meta name=\"{n}\" content=\"{v}\">",
+    };
+    static const char *fields[] = {"user[{k}]", "data[{k}]", "form[0][{k}]", "{k}[0]", "user%5B{k}%5D"};
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : QStringList{"password", "payPwd", "pwd", "pin", "cvv2", "token", "cardNo", "idNo", "smsCode", "sid"}) {
+        for (const char *field : fields) {
+            const QString name = QString::fromUtf8(field).replace(QLatin1String("{k}"), key);
+            for (const char *p : pairs) {
+                const Markers markers(++n);
+                QString text = QString::fromUtf8(p);
+                text.replace(QLatin1String("{n}"), name).replace(QLatin1String("{v}"), markers.m);
+                out.append({text + tail(), {markers.m}, {name, tail()}, name + QStringLiteral(" / ") + QString::fromUtf8(p)});
+            }
+        }
+    }
+    return out;
+}
+
+// A card's expiry and check code, under the keys pages and gateways give
+// them, written every way a value after a separator is.
+inline QStringList cardDataKeys()
+{
+    return {"expiryDate", "expMonth", "expYear", "validDate", "card_expiry_date", "EXP_MONTH", "exp-year", "valid_date",
+            QStringLiteral("有效期"), QStringLiteral("信用卡有效期"), QStringLiteral("CVV2码"), QStringLiteral("cvv码"),
+            QStringLiteral("安全码"), QStringLiteral("卡片安全码")};
+}
+inline QList<Case> cardData()
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &key : cardDataKeys()) {
+        for (const Writing &w : writings()) {
+            if (!keepsIn(w))
+                continue;
+            ++n;
+            const QString month = QStringLiteral("%1").arg(n % 12 + 1, 2, 10, QLatin1Char('0'));
+            const QString year = QStringLiteral("%1").arg(n % 70 + 30);
+            for (const QString &value : {month + u'/' + year, QStringLiteral("20") + year + u'-' + month, month + year,
+                                         QStringLiteral("%1").arg(n % 900 + 100)})
+                out.append({written(w, key, value) + tail(), {value}, {tail()}, key + QStringLiteral(" / ") + QString::fromUtf8(w.name)});
+        }
+    }
+    return out;
+}
+
 } // namespace LogMaskCases

@@ -1,7 +1,9 @@
 #include "LogMaskCases.h"
 #include "core/NvLogMask.h"
 #include "core/NvLogMaskKeyRows.h"
+#include "core/NvLogMaskDecoding.h"
 #include "core/NvLogMaskReads.h"
+#include "core/NvLogMaskScanner.h"
 #include "support/TestMain.h"
 
 #include <QUrl>
@@ -16,6 +18,11 @@
 // Whether a counted text lets a copy or a view of its characters out.
 template <typename Text> concept CopiesOut = requires(const Text &text) { text.toString(); };
 template <typename Text> concept OpensRaw = requires(const Text &text) { NvLogMask::Rules::RawText::of(text); };
+// Whether a text handed to masking lets its characters out but through a counter.
+template <typename Text> concept Indexes = requires(const Text &text) { text.at(0); } || requires(const Text &text) { text[0]; }
+                                           || requires(const Text &text) { text.begin(); } || requires(const Text &text) { text.data(); }
+                                           || requires(const Text &text) { text.constData(); } || requires(const Text &text) { text.view(); };
+template <typename Text> concept HoldsText = requires(const Text &text) { text.text; } || requires(const Text &text) { text.m_decoded; };
 
 // What reaches the log and stderr: secrets by the family of their key,
 // personal numbers by their value.
@@ -160,10 +167,14 @@ private Q_SLOTS:
         for (const char *k : {"androidKey", "androidkey", "validkey", "bidkey", "designkey", "paidSign", "bidCard", "keywordSign",
                               "discardKey", "assignCard", "monkeyCard"})
             QTest::newRow(k) << k << true;
-        // A key whose last word is "code" is a one-time code's, unless another
-        // word names what the code is of.
-        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "emailCode"})
+        // A key whose last word is "code" is a one-time code's when another of
+        // its words names one (or a row spells it: "emailCode" holds "mailcode");
+        // any other names a record's or an error's code.
+        for (const char *k : {"sms_code", "verifyCode", "AUTH_CODE", "mfa-code", "dxCode", "emailCode"})
             QTest::newRow(k) << k << true;
+        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "sub_code",
+                              "failCode", "templateCode", "smsTemplateCode", "verifyResultCode"})
+            QTest::newRow(k) << k << false;
         for (const char *k : {"zipCode", "zip_code", "productCode", "couponCode", "inviteCode", "countryCode", "CURRENCY_CODE",
                               "statusCode", "resultCode", "errorCode", "bank-code", "postcode", "typeCode"})
             QTest::newRow(k) << k << false;
@@ -264,18 +275,22 @@ private Q_SLOTS:
         int n = 0;
         int rows = 0;
         for (const KeyRow &row : kKeys) {
-            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeCode
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeWord
                                 || row.family == Family::Personal || row.family == Family::Name || row.family == Family::Contact
                                 || row.family == Family::LoginName;
-            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
+            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result
+                              || row.family == Family::CodeKey;
             if (!hidden && !kept)
                 continue;
             ++rows;
-            // The row's spelling as a key it matches: whole, or a word after another.
+            // The row's spelling as a key it matches: whole, or a word after
+            // another; a word that names a one-time code before "code".
             const QString spelling = QString::fromUtf16(row.spelling.data(), qsizetype(row.spelling.size()));
             const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
-            const QString key = keyWriting.write(whole ? spelling : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
-                                                                                                   : QStringLiteral("pay_") + spelling);
+            const QString key = keyWriting.write(row.family == Family::OneTimeWord ? spelling + QStringLiteral("_code")
+                                                 : whole                           ? spelling
+                                                 : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
+                                                                                   : QStringLiteral("pay_") + spelling);
             if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
                 QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(key));
             for (const char *pair : pairs) {
@@ -1816,6 +1831,172 @@ private Q_SLOTS:
         const qint64 result = reads([&] { NvLogMask::describeMasked(smallResult, 4096); });
         QVERIFY(result >= 4096);
         QCOMPARE(reads([&] { NvLogMask::describeMasked(largeResult, 4096); }), result);
+    }
+
+    // A "…code" key is a one-time code's when another of its words names
+    // one, and the bare "code" is one's: every such word before "code", in
+    // every writing of a key's words, masks its value in free text, in an
+    // answer and in a dictionary. Any other names a record's or an error's
+    // code: its value stays when it has a record's shape, and a person's
+    // number under it is masked all the same.
+    void codeKeys_data()
+    {
+        QTest::addColumn<int>("writing");
+        for (int w = 0; w < LogMaskCases::wordsWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::wordsWritings().at(w).name) << w;
+    }
+    void codeKeys()
+    {
+        QFETCH(int, writing);
+        const auto &write = LogMaskCases::wordsWritings().at(writing).write;
+        const QStringList oneTime = LogMaskCases::oneTimeCodeWords();
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const QString &word : oneTime + LogMaskCases::recordCodeWords()) {
+            const QString key = write({word, QStringLiteral("code")});
+            const bool secret = oneTime.contains(word);
+            QVERIFY2(NvLogMask::isSecretKey(key) == secret, qPrintable(key));
+            ++n;
+            QStringList values = LogMaskCases::recordCodes(n);
+            for (const QString &value : values) {
+                for (const QString &pattern : LogMaskCases::codePairs()) {
+                    const QString text = LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail();
+                    cases.append({text, secret ? QStringList{value} : QStringList{}, secret ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
+                }
+                const QString described = NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096);
+                QVERIFY2(described.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + described));
+                const QString map = NvLogMask::describe(QVariant(NvLogMask::masked(QVariantMap{{key, value}})));
+                QVERIFY2(map.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + map));
+            }
+            for (const QString &number : LogMaskCases::personsNumbers(n)) {
+                const QString prefix = number.chopped(4);
+                for (const QString &pattern : LogMaskCases::codePairs())
+                    cases.append({LogMaskCases::pair(pattern, key, number) + LogMaskCases::tail(), {prefix}, {LogMaskCases::tail()}, key});
+                QVERIFY2(!NvLogMask::describeMasked(QJsonObject{{key, number}}, 4096).contains(prefix), qPrintable(key + number));
+            }
+        }
+        verifyCases(cases);
+        // The bare key, as it is.
+        for (const QString &key : {QStringLiteral("code"), QStringLiteral("Code"), QStringLiteral("CODE")}) {
+            QVERIFY(NvLogMask::isSecretKey(key));
+            QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=482913&n=1")), key + QStringLiteral("=******&n=1"));
+        }
+    }
+
+    // A word that holds a key's spelling and is none ("bid" of "bidNo",
+    // "monkey", "design") excuses that key only where a word of the key
+    // starts with it, in every writing that marks where words start; glued
+    // to another word's end ("combidNo", "commonkey", "codesign") it excuses
+    // nothing. Every such word of the table, at a key's start, after a word
+    // of its own and inside another.
+    void excusingWordsStartAWord_data()
+    {
+        QTest::addColumn<int>("writing");
+        QTest::addColumn<bool>("breaks"); // the writing marks where a word starts
+        for (int w = 0; w < LogMaskCases::wordsWritings().size(); ++w)
+            QTest::newRow(LogMaskCases::wordsWritings().at(w).name) << w << true;
+        QTest::newRow("dots") << -1 << true;
+        QTest::newRow("lower case, joined") << -2 << false;
+    }
+    void excusingWordsStartAWord()
+    {
+        using namespace NvLogMask::Rules;
+        QFETCH(int, writing);
+        QFETCH(bool, breaks);
+        const auto write = [writing](const QStringList &words) {
+            if (writing == -1)
+                return words.join(u'.');
+            if (writing == -2)
+                return words.join(QString()).toLower();
+            return LogMaskCases::wordsWritings().at(writing).write(words);
+        };
+        const auto text = [](Spelling s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); };
+        QList<LogMaskCases::Case> cases;
+        int n = 0;
+        for (const WordAroundKey &around : kWordsAroundKeys) {
+            // The spelling of a row that reads the key as words, and what of it
+            // follows the key ("no" of "idno").
+            QString spelling;
+            for (const KeyRow &row : kKeys) {
+                if (row.where == Where::HasAsWords && spelling.isEmpty() && text(row.spelling).startsWith(text(around.key)))
+                    spelling = text(row.spelling);
+            }
+            QVERIFY2(!spelling.isEmpty(), qPrintable(text(around.word)));
+            const QString holder = text(around.word);
+            const QString rest = spelling.mid(text(around.key).size());
+            const QStringList after = rest.isEmpty() ? QStringList{} : QStringList{rest};
+            const QString first = write(QStringList{holder} + after + QStringList{QStringLiteral("test")});
+            const QString apart = write(QStringList{QStringLiteral("com"), holder} + after);
+            const QString glued = write(QStringList{QStringLiteral("com") + holder} + after);
+            for (const auto &[key, secret] : {std::pair{first, false}, std::pair{apart, !breaks}, std::pair{glued, true}}) {
+                QVERIFY2(NvLogMask::isSecretKey(key) == secret, qPrintable(key));
+                const LogMaskCases::Markers markers(++n);
+                const QString line = key + QStringLiteral("=") + markers.m + LogMaskCases::tail();
+                cases.append({line, secret ? QStringList{markers.m} : QStringList{}, secret ? QStringList{LogMaskCases::tail()} : QStringList{markers.m}, key});
+            }
+        }
+        QVERIFY(cases.size() >= 3 * 20);
+        const QStringList failed = failures(cases);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 12).join(u'\n')));
+        // The ones a check found.
+        for (const char *key : {"codesign", "commonkey", "daemonkey"})
+            QVERIFY2(NvLogMask::isSecretKey(QString::fromLatin1(key)), key);
+    }
+
+    // No line break before a key's separator, written or escaped, of any
+    // kind, parts the key from its value, as none after it does; nor does an
+    // escaped one before a key hide it ("a=1\nsid=…").
+    void lineBreaksAroundASeparator_data()
+    {
+        QTest::addColumn<QString>("lineBreak");
+        for (const auto &[name, lineBreak] : LogMaskCases::lineBreaks())
+            QTest::newRow(name) << lineBreak;
+    }
+    void lineBreaksAroundASeparator()
+    {
+        QFETCH(QString, lineBreak);
+        verifyCases(LogMaskCases::brokenPairs(lineBreak));
+    }
+
+    // A key's quotes written as escapes close it as a quote does, and a value
+    // quoted so runs to its closing one.
+    void escapedQuotesCloseAKey() { verifyCases(LogMaskCases::escapedQuotes()); }
+
+    // A form's nested field named in an attribute, a form part or a property
+    // list: its value beside it is masked, the name stays readable.
+    void nestedFieldsNamedByAValue() { verifyCases(LogMaskCases::nestedFieldNames()); }
+
+    // A card's expiry and check code under the keys pages give them.
+    void cardExpiryAndCheckCode()
+    {
+        for (const QString &key : LogMaskCases::cardDataKeys())
+            QVERIFY2(NvLogMask::isSecretKey(key), qPrintable(key));
+        verifyCases(LogMaskCases::cardData());
+    }
+
+    // The functions that read a text whole are handed it as a WrittenText or
+    // a Reading, whose characters are reached only through the counter: no
+    // loop over the raw text compiles in them.
+    void theWrittenTextIsReadOnlyThroughItsCounter()
+    {
+        using NvLogMask::Decoding::Reading;
+        using NvLogMask::Reads::CountedText;
+        using NvLogMask::Reads::WrittenText;
+        static_assert(!Indexes<WrittenText> && !CopiesOut<WrittenText> && !OpensRaw<WrittenText>);
+        static_assert(!std::is_convertible_v<WrittenText, QStringView> && !std::is_constructible_v<QStringView, WrittenText>);
+        static_assert(!std::is_convertible_v<WrittenText, QString> && !std::is_constructible_v<QString, WrittenText>);
+        static_assert(!std::is_convertible_v<const QString &, WrittenText>);
+        static_assert(!Indexes<Reading> && !HoldsText<Reading>);
+        static_assert(std::is_same_v<decltype(&NvLogMask::Scan::maskedIn),
+                                     std::optional<QString> (*)(const WrittenText &, NvLogMask::Scan::Scope, bool)>);
+        static_assert(std::is_same_v<decltype(&NvLogMask::Decoding::readingOf), Reading (*)(const WrittenText &)>);
+        static_assert(std::is_same_v<decltype(&NvLogMask::Decoding::applied),
+                                     std::optional<QString> (*)(const WrittenText &, const Reading &, const NvLogMask::Decoding::Cuts &)>);
+        static_assert(std::is_same_v<decltype(std::declval<const WrittenText &>().read()), CountedText>);
+        // Each character is read at least once, and nothing is copied out
+        // unread: a text with nothing to mask is read, not copied.
+        const QString text = QStringLiteral("nothing to mask here");
+        QVERIFY(reads([&] { QCOMPARE(NvLogMask::maskedText(text), text); }) >= text.size());
     }
 
     void personal_data()

@@ -954,8 +954,20 @@ private Q_SLOTS:
         // The replaced token carries nothing but its pages: no call, no page it did not open.
         NvAppUserProfile::sharedInstance().setOauthToken(m_tokens.oauthToken);
         QCOMPARE(call(QStringLiteral("/app/account/basic.html"), {}).value("resCode").toInt(), 259);
+        const QString ownSession = opened.value(QStringLiteral("session_id")).toString();
         opened.insert(QStringLiteral("session_id"), QStringLiteral("*"));
         QCOMPARE(fetch(NvAppService::sharedInstance().urlForWebView(path, withLiveValues(path, opened))).status, 401);
+        // Nor does its page's own session take it to any other page.
+        const QStringList pages{QStringLiteral("/app/account/doRecharge.html"), QStringLiteral("/app/account/doCash.html"),
+                                QStringLiteral("/app/invest/doInvest.html"), QStringLiteral("/app/bond/doBond.html"),
+                                QStringLiteral("/app/account/disableBank.html"), QStringLiteral("/app/account/doRealName.html")};
+        for (const QString &elsewhere : pages) {
+            if (elsewhere == path)
+                continue;
+            const Answer other = fetch(NvAppService::sharedInstance().urlForWebView(
+                elsewhere, {{"session_id", ownSession}, {"ifweb", "1"}, {"bank_no", "6222021234567890123"}}));
+            QVERIFY2(other.status == 401, qPrintable(elsewhere + QLatin1Char(' ') + other.html));
+        }
     }
 
     // The amount is the app's: one the recharge page cannot take ends the

@@ -449,6 +449,39 @@ private Q_SLOTS:
                  QStringLiteral("3.00"));
     }
 
+    // A token a refresh replaced keeps the money page it opened; the latest
+    // replaced tokens are kept, and the page of an older one is refused as
+    // any page without a login is.
+    void replacedTokensAreBounded()
+    {
+        SandboxState &state = server().state();
+        const QString user = state.demoUserId;
+        const QString flow = QStringLiteral("bond");
+        auto replaced = [&] {
+            const SandboxTokens tokens = state.issueTokens(user);
+            const QString session = state.issueSessionId(flow + QLatin1Char('/') + user, tokens.oauthToken);
+            const bool refreshed = state.refreshTokens(tokens.refreshToken).has_value();
+            return refreshed ? qMakePair(tokens.oauthToken, session) : qMakePair(QString(), QString());
+        };
+        auto pageStatus = [&](const QPair<QString, QString> &opened) {
+            const QVariantMap params{{QStringLiteral("userId"), user}, {QStringLiteral("oauthToken"), opened.first},
+                                     {QStringLiteral("session_id"), opened.second}};
+            QNetworkAccessManager nam;
+            const QString query = QString::fromLatin1(formBody(signedParams(params, server().appKey(), server().appSecret())));
+            return waitFor(nam.get(request(QStringLiteral("app/bond/doBond.html?") + query))).status;
+        };
+        const auto oldest = replaced();
+        QVERIFY(!oldest.first.isEmpty());
+        for (qsizetype i = 1; i < SandboxState::kRememberedReplacedTokens; ++i)
+            replaced();
+        QCOMPARE(state.pageOwner(oldest.first, oldest.second, flow), user);
+        const auto newest = replaced();
+        QCOMPARE(state.pageOwner(oldest.first, oldest.second, flow), QString());
+        QCOMPARE(state.pageOwner(newest.first, newest.second, flow), user);
+        QCOMPARE(pageStatus(newest), 200);
+        QCOMPARE(pageStatus(oldest), 401);
+    }
+
     // Sessions asked for and never used expire, oldest first.
     void openSessionsAreBounded()
     {

@@ -8,6 +8,7 @@
 #include "platform/Animation.h"
 #include "platform/Biometrics.h"
 #include "platform/Hud.h"
+#include "platform/HudView.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
@@ -369,6 +370,73 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
         QCOMPARE(m_sandbox->server().requestsTo(path).size(), 1);
+    }
+
+    // The fingerprint unlocked and its refresh is on its way when the app
+    // leaves and comes back: the lock check asks for the fingerprint again,
+    // and that second unlock of the same screen sends no second refresh.
+    void fingerprintUnlocksTheScreenOnce()
+    {
+        const QString path = answerRefreshWithNewTokens();
+        m_sandbox->server().holdAnswers(path);
+        lockWithFingerprint();
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        away(kT0 + 70'000, kT0 + 140'000);
+        Clock::advance(AppDelegate::kLockDelay);
+        QCOMPARE(Biometrics::testEvaluationCount(), 2);
+        QTRY_VERIFY(!m_delegate->bgView()); // its answer is in
+        QCOMPARE(lockScreens(), 1);
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(m_sandbox->server().requestsTo(path).size(), 1);
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
+    }
+
+    // The fingerprint unlocked; a pattern drawn while the screen is closing
+    // is not judged for it: one more wrong one, the last try, neither
+    // removes the saved pattern nor logs the user out.
+    void aPatternAfterTheUnlockIsIgnored()
+    {
+        const QString path = answerRefreshWithNewTokens();
+        m_sandbox->server().holdAnswers(path);
+        lockWithFingerprint();
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        AliPayViews::setWrongCounter(1);
+        AliPayViews *grid = m_delegate->gestureVC()->gridView();
+        grid->setPswMethod(QStringLiteral("A3A4A5A8"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QVERIFY(AppPwdManageService::isSave());
+        QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+        QCOMPARE(NotificationCenter::defaultCenter().postedLog().size(), 0);
+        QCOMPARE(lockScreens(), 1);
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QVERIFY(AppPwdManageService::isSave());
+        QCOMPARE(m_sandbox->server().requestsTo(path).size(), 1);
+    }
+
+    // Unlocked by the pattern: "登录成功", 0.8 s later the lock's own
+    // "请稍后" over it while the refresh is on its way, then it goes.
+    void patternUnlockShowsItsSpinnerOverTheLock()
+    {
+        const QString path = answerRefreshWithNewTokens();
+        m_sandbox->server().holdAnswers(path);
+        lockNow();
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+        AliPayViews *grid = m_delegate->gestureVC()->gridView();
+        grid->setPswMethod(QStringLiteral("A0A1A2A4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
+        Clock::advance(0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        QCOMPARE(lockScreens(), 1);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        QVERIFY(Window::instance()->hudView()->isVisible());
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
     }
 
     // Nothing can be sent without a refresh token: the lock ends instead of waiting.

@@ -13,6 +13,7 @@
 #include "platform/Biometrics.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
+#include "platform/HudView.h"
 #include "platform/MainQueue.h"
 #include "platform/Nib.h"
 #include "platform/NotificationCenter.h"
@@ -40,6 +41,9 @@
 #include "ui/PickerView.h"
 #include "ui/SetpasswordViewController.h"
 #include "ui/UiNibs.h"
+
+#include <QLabel>
+#include <QShortcut>
 
 #include <memory>
 #include <optional>
@@ -94,6 +98,36 @@ public:
 class Screen : public ViewController
 {
     Q_OBJECT
+public:
+    // Shows something new each time it comes into view again (a form reset
+    // or reloaded on appearing).
+    bool changesOnAppearing = false;
+    QPointer<QLabel> caption;
+
+protected:
+    void viewWillAppear(bool) override
+    {
+        if (changesOnAppearing && caption)
+            caption->setText(QStringLiteral("第%1次").arg(++m_appearances));
+    }
+
+private:
+    int m_appearances = 0;
+};
+
+// A field whose Return passes the page on, as a form's last field does.
+class ReturnActs : public TextFieldDelegate
+{
+public:
+    explicit ReturnActs(Page &page) : m_page(page) {}
+    bool shouldReturn(TextField *) override
+    {
+        m_page.act();
+        return false;
+    }
+
+private:
+    Page &m_page;
 };
 
 // What a kind of pop-up shows: itself, the control that would pass
@@ -292,6 +326,8 @@ private Q_SLOTS:
         AppPwdManageService::installAsGestureStore();
 
         m_root = new Screen;
+        m_root->caption = new QLabel(QStringLiteral("首页"), m_root->view());
+        m_root->caption->setGeometry(40, 100, 200, 30);
         Window::instance()->setRootViewController(m_root);
         m_screenButton = new Button(QStringLiteral("立即投资"), m_root->view());
         m_screenButton->setGeometry(40, 300, 200, 44);
@@ -326,25 +362,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("waits");     // stays beneath the lock, shown again after it
         QTest::addColumn<int>("cancelled"); // how often its asker heard "cancel"
+        QTest::addColumn<bool>("changes");  // the screen shows something else when it appears again
         // On the overlay layer: closed by the lock, each with its own cancel.
-        QTest::newRow("pay card") << "pay card" << false << 0;
-        QTest::newRow("app alert") << "app alert" << false << 0;
-        QTest::newRow("confirm alert") << "confirm alert" << false << 1;
-        QTest::newRow("fingerprint prompt") << "fingerprint prompt" << false << 1;
-        QTest::newRow("black HUD") << "black HUD" << false << 0;
+        QTest::newRow("pay card") << "pay card" << false << 0 << false;
+        QTest::newRow("app alert") << "app alert" << false << 0 << false;
+        QTest::newRow("confirm alert") << "confirm alert" << false << 1 << false;
+        QTest::newRow("fingerprint prompt") << "fingerprint prompt" << false << 1 << false;
+        QTest::newRow("black HUD") << "black HUD" << false << 0 << false;
         // The guide asks nothing and waits.
-        QTest::newRow("guide pages") << "guide pages" << true << 0;
+        QTest::newRow("guide pages") << "guide pages" << true << 0 << false;
         // Inside the screens: they wait beneath the lock.
-        QTest::newRow("calculator") << "calculator" << true << 0;
-        QTest::newRow("picker") << "picker" << true << 0;
-        QTest::newRow("SMS code card") << "SMS code card" << true << 0;
-        QTest::newRow("share panel") << "share panel" << true << 0;
+        QTest::newRow("calculator") << "calculator" << true << 0 << false;
+        QTest::newRow("picker") << "picker" << true << 0 << false;
+        QTest::newRow("SMS code card") << "SMS code card" << true << 0 << false;
+        QTest::newRow("share panel") << "share panel" << true << 0 << false;
+        // Inside a screen that shows something else when it appears again:
+        // they belong to what it showed, and close as their cancel.
+        QTest::newRow("calculator, screen changed") << "calculator" << false << 0 << true;
+        QTest::newRow("picker, screen changed") << "picker" << false << 0 << true;
+        QTest::newRow("SMS code card, screen changed") << "SMS code card" << false << 0 << true;
+        QTest::newRow("share panel, screen changed") << "share panel" << false << 0 << true;
     }
     void popupOpenWhenTheLockComes()
     {
         QFETCH(QString, kind);
         QFETCH(bool, waits);
         QFETCH(int, cancelled);
+        QFETCH(bool, changes);
+        m_root->changesOnAppearing = changes;
         Window *window = Window::instance();
         const Opened opened = open(kind);
         QVERIFY(opened.popup && opened.control);
@@ -362,7 +407,7 @@ private Q_SLOTS:
         for (AliPayItem *item : m_delegate->gestureVC()->gridView()->items())
             QVERIFY(inside(window->childAt(item->mapTo(window, item->rect().center())), lockView));
         // The pop-up has gone, or takes nothing while it waits.
-        if (waits)
+        if (waits || changes)
             QVERIFY(opened.popup && (!opened.popup->isVisible() || !opened.popup->isEnabled()));
         else
             QVERIFY(!opened.popup || !opened.popup->isVisible());
@@ -461,6 +506,159 @@ private Q_SLOTS:
         // The window takes taps again.
         ScreenTest::clickInWindow(m_screenButton);
         QCOMPARE(m_page.acted, 1);
+    }
+
+    // From the moment the lock is due, before its screen has come (at the
+    // return, 50 and 150 ms after it) and while it shows, no key, shortcut
+    // or tap reaches the screen: nothing lands in its field and nothing is
+    // passed on. Once the lock has gone the field has the keyboard again.
+    void nothingReachesTheScreenOnceTheLockIsDue_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("typed"); // what the input does to the field without a lock
+        QTest::addColumn<int>("acts");      // and how often it passes the page on
+        // The field takes the focus back before each key (as a web page's
+        // own view or an answer that focuses a field may).
+        QTest::addColumn<bool>("refocus");
+        QTest::newRow("digit") << "digit" << "127" << 0 << false;
+        QTest::newRow("Space") << "Space" << "12 " << 0 << false;
+        QTest::newRow("Enter") << "Enter" << "12" << 1 << false;
+        QTest::newRow("shortcut") << "shortcut" << "12" << 1 << false;
+        QTest::newRow("click") << "click" << "12" << 1 << false;
+        QTest::newRow("digit, focus taken back") << "digit" << "127" << 0 << true;
+        QTest::newRow("Enter, focus taken back") << "Enter" << "12" << 1 << true;
+    }
+    void nothingReachesTheScreenOnceTheLockIsDue()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, typed);
+        QFETCH(int, acts);
+        QFETCH(bool, refocus);
+        Window *window = Window::instance();
+        ReturnActs returns(m_page);
+        auto *field = new TextField(m_root->view());
+        field->setObjectName(QStringLiteral("screenField"));
+        field->setGeometry(40, 200, 200, 36);
+        field->setDelegate(&returns);
+        field->show();
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), m_root->view());
+        connect(shortcut, &QShortcut::activated, this, [this] { m_page.act(); });
+        const auto press = [&] {
+            if (refocus)
+                field->setFocus(Qt::OtherFocusReason);
+            QWindow *handle = window->windowHandle();
+            if (input == QLatin1String("digit"))
+                QTest::keyClick(handle, Qt::Key_7);
+            else if (input == QLatin1String("Space"))
+                QTest::keyClick(handle, Qt::Key_Space);
+            else if (input == QLatin1String("Enter"))
+                QTest::keyClick(handle, Qt::Key_Return);
+            else if (input == QLatin1String("shortcut"))
+                QTest::keyClick(handle, Qt::Key_S, Qt::ControlModifier);
+            else
+                QTest::mouseClick(handle, Qt::LeftButton, {}, inWindow(m_screenButton));
+            ScreenTest::flushEvents();
+        };
+        Clock::advance(1); // past the moment a new widget takes no tap
+        ScreenTest::type(field, QStringLiteral("12"));
+        QCOMPARE(window->focusWidget(), field);
+        // Without a lock the input reaches the screen.
+        press();
+        QCOMPARE(field->text(), typed);
+        QCOMPARE(m_page.acted, acts);
+        field->setText(QStringLiteral("12"));
+        m_page.acted = 0;
+        QVERIFY(ScreenTest::waitUntil(&ScreenTest::networkIdle));
+        m_sandbox->server().clearRequests();
+
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        m_delegate->didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        m_delegate->willEnterForeground();
+        double since = 0;
+        for (const double at : {0.0, 0.05, 0.15}) {
+            Clock::advance(at - since);
+            since = at;
+            press();
+            QCOMPARE(lockScreens(), 0);
+        }
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(m_page.acted, 0);
+        QVERIFY(refocus || !field->hasFocus());
+        Clock::advance(AppDelegate::kLockDelay - since);
+        ScreenTest::flushEvents();
+        QCOMPARE(lockScreens(), 1);
+        press();
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(m_page.acted, 0);
+
+        CHECKED(unlock());
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(m_page.acted, 0);
+        QVERIFY(ScreenTest::waitUntil(&ScreenTest::networkIdle));
+        QCOMPARE(m_sandbox->server().requests().size(), 0);
+        QCOMPARE(window->focusWidget(), field);
+        QTest::keyClick(window->windowHandle(), Qt::Key_3);
+        QCOMPARE(field->text(), QStringLiteral("123"));
+    }
+
+    // What a screen beneath the lock asks the HUD for, or the platform's
+    // prompt, while the lock shows is not put over the lock. Once the lock
+    // has gone, what still stands shows: a spinner not hidden meanwhile, a
+    // message the person must see (what became of their money), the prompt;
+    // a passing message is gone.
+    void askedFromBeneathTheLock_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<int>("kindAfter");
+        QTest::addColumn<QString>("textAfter");
+        const int none = int(Hud::Kind::None);
+        QTest::newRow("passing error") << "passing error" << none << QString();
+        QTest::newRow("lasting info") << "lasting info" << int(Hud::Kind::Info)
+                                      << QStringLiteral("结果未知，请在提现记录中查看");
+        QTest::newRow("spinner") << "spinner" << int(Hud::Kind::Spinner) << QStringLiteral("加载中");
+        QTest::newRow("spinner hidden meanwhile") << "spinner hidden" << none << QString();
+        QTest::newRow("fingerprint prompt") << "prompt" << none << QString();
+    }
+    void askedFromBeneathTheLock()
+    {
+        QFETCH(QString, asked);
+        QFETCH(int, kindAfter);
+        QFETCH(QString, textAfter);
+        Window *window = Window::instance();
+        CHECKED(lockNow());
+        QWidget *lockView = m_delegate->gestureVC()->view();
+        Hud::clearHistory();
+        Opened prompt;
+        if (asked == QLatin1String("passing error")) {
+            Hud::showError(QStringLiteral("网络错误"));
+        } else if (asked == QLatin1String("lasting info")) {
+            Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+        } else if (asked.startsWith(QLatin1String("spinner"))) {
+            Hud::showSpinner(QStringLiteral("加载中"));
+            if (asked == QLatin1String("spinner hidden"))
+                Hud::hide();
+        } else {
+            prompt = open(QStringLiteral("fingerprint prompt"));
+            QVERIFY(prompt.control);
+            Clock::advance(1); // past the moment a pop-up takes no tap after it came
+            QVERIFY(inside(window->childAt(inWindow(prompt.control)), lockView));
+        }
+        ScreenTest::flushEvents();
+        QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        QVERIFY(!window->hudView()->isVisible());
+        QVERIFY(Hud::history().isEmpty());
+
+        CHECKED(unlock());
+        QCOMPARE(int(Hud::current().kind), kindAfter);
+        QCOMPARE(Hud::current().text, textAfter);
+        QCOMPARE(window->hudView()->isVisible(), kindAfter != int(Hud::Kind::None));
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
+        if (prompt.control) {
+            QCOMPARE(window->childAt(inWindow(prompt.control)), prompt.control.data());
+            ScreenTest::clickInWindow(prompt.control);
+            QVERIFY(ScreenTest::waitUntil([this] { return m_page.acted == 1; }));
+        }
     }
 
     // The lock's own fingerprint prompt is the platform's: above the lock,

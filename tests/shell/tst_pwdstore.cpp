@@ -351,7 +351,7 @@ private Q_SLOTS:
 
         draw(grid.get(), P);
         QVERIFY(grid->isJudging());
-        QTRY_VERIFY_WITH_TIMEOUT(m_gate.held(), 30000); // the worker derives now
+        QVERIFY2(m_gate.waitForHold(), "the drawing was not judged on the worker"); // the worker derives now
         bool ran = false;
         QMetaObject::invokeMethod(grid.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
         QCoreApplication::processEvents();
@@ -423,6 +423,48 @@ private Q_SLOTS:
         checkResults();
         QTEST(AppPwdManageService::isSave(), "saved");
         QVERIFY(!grid->isWaitingForResult());
+    }
+
+    // A button pressed while a success is on its way cancels it, and with
+    // it the save it would have made: the pattern the check matched is not
+    // kept in memory (saving it later derives anew). The host keeps the
+    // saved pattern on 切换用户, as the lock's does.
+    void aCancelledSuccessForgetsTheMatch_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("set: redraw") << int(AliPayViews::Set) << "clearBnt";
+        QTest::newRow("verify: forgotten") << int(AliPayViews::Verify) << "forgotBnt";
+        QTest::newRow("verify: switch user") << int(AliPayViews::Verify) << "changeUserBnt";
+    }
+    void aCancelledSuccessForgetsTheMatch()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, button);
+        auto grid = makeGridAfterP(mode);
+        QVERIFY(grid);
+        grid->setPswMethod(P);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QVERIFY(grid->isWaitingForResult());
+        grid->findChild<Button *>(button)->sendTouchUpInside();
+        Clock::advance(1.0);
+        m_gate.countFromZero();
+        AppPwdManageService::saveInputPassword(P);
+        QCOMPARE(m_gate.derivations(), 1);
+    }
+
+    // Two first drawings judged one after the other: the one stored first
+    // stays, the other is refused and overwrites nothing.
+    void aFirstDrawingKeepsOneStoredMeanwhile()
+    {
+        QObject first, second;
+        QList<bool> answers;
+        AppPwdManageService::isFirstInputAsync(P, &first, [&answers](bool taken) { answers.append(taken); });
+        AppPwdManageService::isFirstInputAsync(Q, &second, [&answers](bool taken) { answers.append(taken); });
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 30000);
+        QCOMPARE(answers, (QList<bool>{true, false}));
+        QVERIFY(AppPwdManageService::isSecondInputRight(P));
+        QVERIFY(!AppPwdManageService::isSecondInputRight(Q));
     }
 
     // Patterns saved before keep unlocking, and an unlock leaves the saved

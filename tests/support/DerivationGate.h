@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -31,10 +32,15 @@ public:
             const bool onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
             ++m_derivations;
             m_onMainThread += onMain;
-            // Holding the main thread would hold the test too: only a worker waits.
-            if (m_hold.exchange(false) && !onMain) {
-                m_held = true;
-                m_gate.tryAcquire(1, 30000);
+            // Holding the main thread would hold the test too: only a worker
+            // waits, and one asked to hold on the main thread is told.
+            if (m_hold.exchange(false)) {
+                if (onMain) {
+                    m_heldOnMain = true;
+                } else {
+                    m_held = true;
+                    m_gate.tryAcquire(1, 30000);
+                }
             }
         });
     }
@@ -47,6 +53,7 @@ public:
         m_onMainThread = 0;
         m_hold = false;
         m_held = false;
+        m_heldOnMain = false;
         m_gate.tryAcquire(m_gate.available());
     }
     void countFromZero()
@@ -58,6 +65,15 @@ public:
     // The next derivation a worker runs waits at the gate; held() once it does.
     void holdNext() { m_hold = true; }
     bool held() const { return m_held; }
+    // Waits until the derivation is held; false at once when it ran on the
+    // main thread instead (the hash must not: the test fails in a moment,
+    // not at its time limit), or when none came within `ms`.
+    bool waitForHold(int ms = 30000)
+    {
+        QTest::qWaitFor([this] { return m_held || m_heldOnMain; }, ms);
+        return m_held;
+    }
+    bool ranOnMainWhenHeld() const { return m_heldOnMain; }
     // Lets a held derivation go on (in cleanup too: a worker a failed test
     // left waiting goes on).
     void open() { m_gate.release(); }
@@ -70,5 +86,6 @@ private:
     std::atomic<int> m_onMainThread{0};
     std::atomic<bool> m_hold{false};
     std::atomic<bool> m_held{false};
+    std::atomic<bool> m_heldOnMain{false};
     QSemaphore m_gate;
 };

@@ -124,7 +124,7 @@ private Q_SLOTS:
         m_gate.holdNext();
         drawInWindow(grid, P);
         QVERIFY(grid->isJudging());
-        QTRY_VERIFY_WITH_TIMEOUT(m_gate.held(), 30000);
+        QVERIFY2(m_gate.waitForHold(), "the drawing was not judged on the worker");
 
         // Held: the window paints, and a finger on the grid joins no point.
         PaintCounter counter;

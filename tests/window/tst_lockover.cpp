@@ -1,11 +1,14 @@
 // The lock screen as a real window shows it (xcb under Xvfb), with the
 // animations of the app: a pay-password card open when the lock comes is not
 // drawn over the lock, the grid under a finger on the screen takes the
-// pattern, and once the lock has slid away the card is gone from the page.
+// pattern, and once the lock has slid away the card is gone from the page. A
+// message a screen beneath asks for while the lock shows is not drawn over
+// the lock either, and shows once it has gone.
 #include "core/NvAppUserProfile.h"
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
+#include "platform/HudView.h"
 #include "platform/MainQueue.h"
 #include "platform/Nib.h"
 #include "platform/Settings.h"
@@ -75,6 +78,42 @@ void keep(const QImage &picture, const QString &name)
 
 QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
 
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Returns once the widget has been painted again (and with it what changed
+// before the call), flushed to the screen.
+bool repainted(QWidget *widget)
+{
+    PaintCounter counter;
+    widget->installEventFilter(&counter);
+    widget->update();
+    const bool painted = QTest::qWaitFor([&counter] { return counter.paints > 0; }, 5000);
+    widget->removeEventFilter(&counter);
+    return painted;
+}
+
+// The pattern the lock was given, drawn with a finger through the window.
+void drawPattern(AliPayViews *grid)
+{
+    QWidget *window = grid->window();
+    auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(0));
+    for (int point : {3, 6, 7}) {
+        QTest::mouseMove(window->windowHandle(), at(point) - QPoint(4, 0));
+        QTest::mouseMove(window->windowHandle(), at(point));
+    }
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(7));
+}
+
 } // namespace
 
 class TestLockOver : public QObject
@@ -85,6 +124,61 @@ class TestLockOver : public QObject
     std::unique_ptr<ScopedEnv> m_size;
     std::unique_ptr<AppDelegate> m_delegate;
     Page m_page;
+
+    // A white page titled 支付确认 in the shown window, logged on with a
+    // pattern, the app's animations on; the refresh counted in `refreshes`.
+    QWidget *openPage(const QByteArray &size, int &refreshes)
+    {
+        m_home = std::make_unique<TestAppHome>();
+        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
+        Animation::setInstant(false);
+        Clock::setManual(true);
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        NvAppUserProfile::resetSharedInstance();
+        UserDefaults::resetStandard();
+        Window::reset();
+        Hud::reset();
+        Window::instance()->installHudPresenter();
+        SetpasswordViewController::setTokenRefresh([&refreshes](QObject *, std::function<void()> finished) {
+            ++refreshes;
+            Hud::hide(); // as a good answer does
+            finished();
+        });
+        AppPwdManageService::installAsGestureStore();
+        NvAppUserProfile &p = NvAppUserProfile::sharedInstance();
+        p.setUserId(QStringLiteral("42"));
+        p.setOauthToken(QStringLiteral("oauth-42"));
+        p.setRefresh_token(QStringLiteral("refresh-42"));
+        p.save();
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A3A6A7"));
+
+        auto *page = new ViewController;
+        QWidget *view = page->view();
+        view->setAutoFillBackground(true);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        view->setPalette(palette);
+        auto *title = new QLabel(QStringLiteral("支付确认"), view);
+        title->setGeometry(0, 40, Settings::windowSize().width(), 40);
+        title->setAlignment(Qt::AlignCenter);
+        Window *window = Window::instance();
+        window->setRootViewController(page);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        m_delegate = std::make_unique<AppDelegate>();
+        return view;
+    }
+
+    // Away past the grace time, and back: the lock screen once it has come.
+    SetpasswordViewController *lockNow()
+    {
+        m_delegate->didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        m_delegate->willEnterForeground();
+        Clock::advance(AppDelegate::kLockDelay);
+        return m_delegate->gestureVC();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -111,44 +205,10 @@ private Q_SLOTS:
     void payCardUnderTheLock()
     {
         QFETCH(QByteArray, size);
-        m_home = std::make_unique<TestAppHome>();
-        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
-        Animation::setInstant(false);
-        Clock::setManual(true);
-        Clock::setCurrentMSecsSinceEpoch(kT0);
-        NvAppUserProfile::resetSharedInstance();
-        UserDefaults::resetStandard();
-        Window::reset();
-        Hud::reset();
-        Window::instance()->installHudPresenter();
         int refreshes = 0;
-        SetpasswordViewController::setTokenRefresh([&refreshes](QObject *, std::function<void()> finished) {
-            ++refreshes;
-            Hud::hide(); // as a good answer does
-            finished();
-        });
-        AppPwdManageService::installAsGestureStore();
-        NvAppUserProfile &p = NvAppUserProfile::sharedInstance();
-        p.setUserId(QStringLiteral("42"));
-        p.setOauthToken(QStringLiteral("oauth-42"));
-        p.setRefresh_token(QStringLiteral("refresh-42"));
-        p.save();
-        AppPwdManageService::saveInputPassword(QStringLiteral("A0A3A6A7"));
-
-        auto *page = new ViewController;
-        QWidget *view = page->view();
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view->setPalette(palette);
-        auto *title = new QLabel(QStringLiteral("支付确认"), view);
-        title->setGeometry(0, 40, Settings::windowSize().width(), 40);
-        title->setAlignment(Qt::AlignCenter);
+        QWidget *view = openPage(size, refreshes);
+        QVERIFY(view);
         Window *window = Window::instance();
-        window->setRootViewController(page);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        m_delegate = std::make_unique<AppDelegate>();
 
         auto *card = qobject_cast<PayPasswordView *>(Nib::load(PayPasswordView::nibName(), nullptr).last());
         card->setParent(view);
@@ -156,19 +216,15 @@ private Q_SLOTS:
         card->initPayPasswordViewNeedShowExtraInfo(false, true);
         ScreenTest::type(card->passwordTextField(), QStringLiteral("123456"));
         Clock::advance(1);
-        QTest::qWait(100);
+        QVERIFY(repainted(card));
         const QRect cardArea = inWindow(card);
         const QRect sure = inWindow(card->sureBtn());
         keep(onScreen(window), QStringLiteral("lockover-%1-card").arg(QString::fromLatin1(size)));
 
         // Away past the grace time, and back.
-        m_delegate->didEnterBackground();
-        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
-        m_delegate->willEnterForeground();
-        Clock::advance(AppDelegate::kLockDelay);
-        SetpasswordViewController *lock = m_delegate->gestureVC();
+        SetpasswordViewController *lock = lockNow();
         QVERIFY(lock);
-        QTest::qWait(200);
+        QVERIFY(repainted(lock->view()));
         // Where the card was, the screen shows the lock as the lock draws itself.
         const QImage screen = onScreen(window);
         const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -178,14 +234,7 @@ private Q_SLOTS:
 
         // A tap on the card's 确定 and the pattern, through the screen.
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, sure.center());
-        AliPayViews *grid = lock->gridView();
-        auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(0));
-        for (int point : {3, 6, 7}) {
-            QTest::mouseMove(window->windowHandle(), at(point) - QPoint(4, 0));
-            QTest::mouseMove(window->windowHandle(), at(point));
-        }
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(7));
+        drawPattern(lock->gridView());
         QVERIFY(ScreenTest::waitUntil([&refreshes] {
             Clock::advance(0.1);
             return refreshes == 1;
@@ -193,7 +242,7 @@ private Q_SLOTS:
         // The lock slides away (0.35 s) and the page is back, without the card.
         QVERIFY(ScreenTest::waitUntil([lock = QPointer<SetpasswordViewController>(lock)] { return !lock; }, 3000));
         QVERIFY(!window->isLocked());
-        QTest::qWait(200);
+        QVERIFY(repainted(view));
         const QImage after = onScreen(window);
         const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double left = difference(after.copy(cardArea), pageAlone.copy(cardArea));
@@ -201,6 +250,51 @@ private Q_SLOTS:
         QVERIFY(!card->isVisible());
         QCOMPARE(m_page.paid, 0);
         keep(after, QStringLiteral("lockover-%1-unlocked").arg(QString::fromLatin1(size)));
+    }
+
+    // The page's money request reached its deadline while the lock showed:
+    // what it says is not drawn over the lock, and shows, whole, once the
+    // lock has gone.
+    void messageFromBeneathWaitsForTheUnlock_data()
+    {
+        ScreenTest::addRowsAtPhoneSizes("message", {QStringLiteral("lasting info")});
+    }
+    void messageFromBeneathWaitsForTheUnlock()
+    {
+        QFETCH(QByteArray, size);
+        int refreshes = 0;
+        QWidget *view = openPage(size, refreshes);
+        QVERIFY(view);
+        Window *window = Window::instance();
+        SetpasswordViewController *lock = lockNow();
+        QVERIFY(lock);
+        const QString message = QStringLiteral("结果未知，请在提现记录中查看");
+        Hud::showLastingInfo(message); // as the page does at its deadline
+        QVERIFY(repainted(lock->view()));
+        const QImage screen = onScreen(window);
+        const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double apart = difference(screen, lockAlone);
+        QVERIFY2(apart < 8, qPrintable(QStringLiteral("the window differs from the lock by %1").arg(apart)));
+        QVERIFY(!window->hudView()->isVisible());
+        keep(screen, QStringLiteral("lockover-%1-message-locked").arg(QString::fromLatin1(size)));
+
+        drawPattern(lock->gridView());
+        QVERIFY(ScreenTest::waitUntil([&refreshes] {
+            Clock::advance(0.1);
+            return refreshes == 1;
+        }));
+        QVERIFY(ScreenTest::waitUntil([lock = QPointer<SetpasswordViewController>(lock)] { return !lock; }, 3000));
+        HudView *hud = window->hudView();
+        QVERIFY(hud->isVisible());
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, message}));
+        QCOMPARE(hud->shownText(), message);
+        QVERIFY(repainted(hud));
+        const QImage after = onScreen(window);
+        const QRect card = hud->cardRect();
+        const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double drawn = difference(after.copy(card), pageAlone.copy(card));
+        QVERIFY2(drawn > 40, qPrintable(QStringLiteral("the message's card differs from the page by %1 only").arg(drawn)));
+        keep(after, QStringLiteral("lockover-%1-message-unlocked").arg(QString::fromLatin1(size)));
     }
 };
 

@@ -1,0 +1,238 @@
+// Coming back to the app in a real window (xcb under Xvfb) with the app's
+// real web view: keys a person presses at the return, 50 and 150 ms after it
+// (before the lock screen has come) and while the lock shows reach no field
+// and submit no page. The withdrawal's web page with its trading password
+// typed receives no submission, and the sandbox no money request, until the
+// pattern is drawn; the purchase form's amount stays as typed. Once the lock
+// has gone, the web page has the keyboard again.
+#include "core/NvSceneContext.h"
+#include "funds/CashTableViewController.h"
+#include "funds/FundsScenes.h"
+#include "invest/InvestScenes.h"
+#include "invest/PurchaseProductsVC.h"
+#include "invest/TenderTableView.h"
+#include "platform/EngineWebView.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppPwdManageService.h"
+#include "support/ScopedEnv.h"
+#include "support/ScreenTestApp.h"
+#include "ui/AliPayItem.h"
+#include "ui/AliPayViews.h"
+#include "ui/NVButton.h"
+#include "ui/SetpasswordViewController.h"
+#include "ui/TextFieldTableViewCell.h"
+
+using namespace ScreenTest;
+
+namespace {
+
+constexpr qint64 kT0 = 1'700'000'000'000; // ms
+const QString kPayPassword = QStringLiteral("135790");
+const QString kCashPath = QStringLiteral("/app/account/doCash.html");
+const QString kInvestPath = QStringLiteral("/app/invest/doInvest.html");
+
+// The page's answer to a question put by script: the script writes it into
+// the title, which the view reports.
+QString askPage(EngineWebView *view, const QString &expression)
+{
+    static int asked = 0;
+    const QString mark = QStringLiteral("answer%1:").arg(++asked);
+    view->runJavaScript(QStringLiteral("document.title = '%1' + (%2);").arg(mark, expression));
+    if (!waitUntil([&] { return view->title().startsWith(mark); }, 30000))
+        return QStringLiteral("(no answer)");
+    return view->title().mid(mark.size());
+}
+
+// The page's answer once it is `expected`, asked again while the engine may
+// still be passing on keys typed before: the last answer otherwise.
+QString askPageFor(EngineWebView *view, const QString &expression, const QString &expected)
+{
+    QString answer;
+    for (int asked = 0; asked < 20 && answer != expected; ++asked)
+        answer = askPage(view, expression);
+    return answer;
+}
+
+// Keys as a person presses them: to the window that has the keyboard.
+void press(const QList<Qt::Key> &keys)
+{
+    QWindow *window = QGuiApplication::focusWindow();
+    QVERIFY2(window, "no window has the keyboard");
+    for (const Qt::Key key : keys)
+        QTest::keyClick(window, key);
+    flushEvents();
+}
+
+QList<Qt::Key> digitKeys(const QString &digits)
+{
+    QList<Qt::Key> keys;
+    for (const QChar c : digits)
+        keys.append(Qt::Key(Qt::Key_0 + c.digitValue()));
+    return keys;
+}
+
+void drawInWindow(AliPayViews *grid, const QList<int> &points)
+{
+    QWindow *window = grid->window()->windowHandle();
+    auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
+    QTest::mousePress(window, Qt::LeftButton, {}, at(points.first()));
+    for (int point : points.mid(1)) {
+        QTest::mouseMove(window, at(point) - QPoint(3, 0));
+        QTest::mouseMove(window, at(point));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(points.last()));
+    flushEvents();
+}
+
+const QString kPasswordValue = QStringLiteral("document.getElementById('password') ? document.getElementById('password').value : '(gone)'");
+
+} // namespace
+
+class TestLockKeys : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+    void keysBeforeThePatternReachNothing_data()
+    {
+        addRowsAtPhoneSizes("page", {QStringLiteral("purchase form"), QStringLiteral("withdrawal page")});
+    }
+    void keysBeforeThePatternReachNothing()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, page);
+        ScopedEnv windowSize("QUORVEL_WINDOW_SIZE", size);
+        TestApp app;
+        QVERIFY(app.sandbox->isRunning());
+        registerFundsScenes();
+        registerPurchaseScenes();
+        app.logOn();
+        {
+            auto guard = app.state().lock();
+            app.account().payPassword = kPayPassword;
+            app.account().authorized = true;
+        }
+        Clock::setManual(true);
+        Clock::setCurrentMSecsSinceEpoch(kT0);
+        AppPwdManageService::installAsGestureStore();
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+        app.openNavigation();
+        // Xvfb has no window manager to give the shown window the keyboard.
+        Window::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window::instance()));
+        AppDelegate delegate;
+
+        const bool web = page == QLatin1String("withdrawal page");
+        EngineWebView *view = nullptr;
+        TextField *amount = nullptr;
+        double balance = 0;
+        if (web) {
+            auto *form = qobject_cast<CashTableViewController *>(MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(app.root));
+            QVERIFY(form);
+            flushEvents();
+            Clock::advance(0.5);
+            QVERIFY(waitUntil([form] { return form->model().has_value(); }, 10000));
+            type(form->moneyTF(), QStringLiteral("1000"));
+            tap(form->cashButton());
+            QVERIFY(waitUntil([&] {
+                view = app.top() ? app.top()->view()->findChild<EngineWebView *>() : nullptr;
+                return view && view->title() == QStringLiteral("提现");
+            }, 30000));
+            // A click into the password field, as a person starts typing.
+            const QStringList box = askPage(view, QStringLiteral("(function(){var r=document.getElementById('password')"
+                                                                 ".getBoundingClientRect();return [r.left,r.top,r.width,r.height]"
+                                                                 ".map(Math.round).join(',');})()"))
+                                        .split(QLatin1Char(','));
+            QCOMPARE(box.size(), 4);
+            const QPoint field(box.at(0).toInt() + box.at(2).toInt() / 2, box.at(1).toInt() + box.at(3).toInt() / 2);
+            Clock::advance(1); // past the moment the page takes no tap after it came
+            QTest::mouseClick(Window::instance()->windowHandle(), Qt::LeftButton, {}, view->mapTo(Window::instance(), field));
+            QCOMPARE(askPageFor(view, QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
+                                QStringLiteral("password")),
+                     QStringLiteral("password"));
+            press(digitKeys(kPayPassword));
+            QCOMPARE(askPageFor(view, kPasswordValue, kPayPassword), kPayPassword);
+            auto guard = app.state().lock();
+            balance = app.account().useMoney;
+        } else {
+            NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
+                ->setString(app.state().market.products.at(0).toObject().value("uuid").toString(),
+                            QStringLiteral("detailBorrowId"));
+            auto *form = qobject_cast<PurchaseProductsVC *>(ProductPageJumpMethod::jumpToPurchaseProductVCFromVC(app.root, 0));
+            QVERIFY(form);
+            flushEvents();
+            QVERIFY(waitUntil([form] { return form->viewModel().has_value(); }, 10000));
+            amount = form->tableView()->textCell()->inputMoney();
+            type(amount, QStringLiteral("5000"));
+            QCOMPARE(Window::instance()->focusWidget(), amount);
+            // The form's own check: a digit typed now lands in the amount.
+            press({Qt::Key_9});
+            QCOMPARE(amount->text(), QStringLiteral("50009"));
+            press({Qt::Key_Backspace});
+        }
+        QVERIFY(waitUntil(&networkIdle));
+        const int cashRequests = app.requestCount(kCashPath);
+        settleWindow();
+        screenshot(QStringLiteral("lockkeys_%1_%2_before").arg(page, QString::fromLatin1(size)));
+
+        // Away past the grace time; at the return, 50 and 150 ms after it,
+        // and once the lock shows: a digit, Enter, Space.
+        delegate.didEnterBackground();
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        delegate.willEnterForeground();
+        const QList<Qt::Key> keys{Qt::Key_9, Qt::Key_Return, Qt::Key_Space};
+        double since = 0;
+        for (const double at : {0.0, 0.05, 0.15}) {
+            Clock::advance(at - since);
+            since = at;
+            press(keys);
+            QVERIFY(!delegate.gestureVC());
+        }
+        Clock::advance(AppDelegate::kLockDelay - since);
+        SetpasswordViewController *lock = delegate.gestureVC();
+        QVERIFY(lock && Window::instance()->isLocked());
+        press(keys);
+        if (web)
+            QCOMPARE(askPage(view, kPasswordValue), kPayPassword);
+        else
+            QCOMPARE(amount->text(), QStringLiteral("5000"));
+        screenshot(QStringLiteral("lockkeys_%1_%2_locked").arg(page, QString::fromLatin1(size)));
+
+        drawInWindow(lock->gridView(), {0, 1, 2, 4});
+        QPointer<SetpasswordViewController> shown(lock);
+        QVERIFY(waitUntil([&shown] {
+            Clock::advance(0.1);
+            return !shown || !shown->presentingViewController();
+        }, 30000));
+        QVERIFY(!Window::instance()->isLocked());
+        QVERIFY(waitUntil(&networkIdle));
+        // Nothing was submitted or sent for the keys: not the page, not the form.
+        QCOMPARE(app.requestCount(kCashPath), cashRequests);
+        QCOMPARE(app.requestCount(kInvestPath), 0);
+        if (!web) {
+            QCOMPARE(amount->text(), QStringLiteral("5000"));
+            return;
+        }
+        QCOMPARE(askPage(view, kPasswordValue), kPayPassword);
+        {
+            auto guard = app.state().lock();
+            QCOMPARE(app.account().useMoney, balance);
+        }
+        // The page has the keyboard again: its Enter now submits, once.
+        press({Qt::Key_Return});
+        QVERIFY(waitUntil([&] {
+            auto guard = app.state().lock();
+            return app.account().useMoney != balance;
+        }, 30000));
+        auto guard = app.state().lock();
+        QCOMPARE(qRound64((balance - app.account().useMoney) * 100), qint64(100000));
+        QCOMPARE(app.requestCount(kCashPath), cashRequests + 1);
+    }
+};
+
+QUORVEL_TEST_MAIN(TestLockKeys)
+#include "tst_lockkeys.moc"
