@@ -156,6 +156,17 @@ int main(int argc, char **argv)
         for (const LogMaskCases::Case &c : list)
             compareText(tally, c.text);
     }
+    // A person's numbers with and without their marks, in groups, under no key and a record's.
+    for (const QStringList &numbers : {LogMaskCases::numbersWithTheirMarks(), LogMaskCases::numbersWithoutTheirMarks(),
+                                       LogMaskCases::ordersThatPassACheck()}) {
+        for (const QString &number : numbers) {
+            for (const QList<qsizetype> &lengths : LogMaskCases::markedGroupings()) {
+                const QString written = LogMaskCases::cutInto(number, lengths).join(u' ');
+                compareText(tally, QStringLiteral("见 ") + written + QStringLiteral(" 处"));
+            }
+            compareText(tally, QStringLiteral("orderNo=") + number + QStringLiteral(" ok"));
+        }
+    }
     out() << "# generated cases: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
     if (args.size() > 1) {
         for (const QString &literal : literals(args.at(1)))

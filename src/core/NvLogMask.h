@@ -39,10 +39,12 @@
 // true, false, or at most two digits). No kept value is a phone, a card or
 // an ID number in any grouping ("orderNo=138-0013-8000"). Wherever the key
 // does not say, an e-mail address loses all but its domain, and a run of
-// kLongDigitRun or more digits (phone, card, ID and user numbers) or a number
-// whose digits, read through any gap, are a phone's (with its country code,
-// "+86 139…"), a card's or an ID number's keeps only its last four digits;
-// counting numbers joined by blanks ("1 2 3 … 12 13") are no number's groups.
+// kLongDigitRun or more digits (phone, card, ID and user numbers; not an
+// amount within its bound that its currency follows, "1234567890.50元") or a
+// number whose digits, read through any gap, in any grouping, have a
+// phone's (with its country code, "+86 (139) 1234-5678"), a card's or an ID
+// number's own marks keeps only its last four digits; counting numbers
+// ("1 2 3 … 12 13", "1 3 6 12 18 24 36 个月") are no number's groups.
 // Keys are masked as values are. And the text form used in log lines: a
 // dictionary prints as "{key = value; key = value;}", a list as "(a, b)", a
 // missing value as "(null)".

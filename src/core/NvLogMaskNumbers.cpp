@@ -13,19 +13,53 @@ bool joinsGroups(QChar c)
            || std::find(std::begin(kNumberGapMarks), std::end(kNumberGapMarks), c.unicode()) != std::end(kNumberGapMarks);
 }
 
-qsizetype groupGapLength(QStringView text)
+namespace {
+
+// The bracket of kNumberBrackets that `c` opens, or null.
+const NumberBracket *openedBy(QChar c)
 {
-    Reads::lookedUp(text.left(kWidestGroupGap + 1), 1);
+    for (const NumberBracket &bracket : kNumberBrackets) {
+        if (bracket.opens == c.unicode())
+            return &bracket;
+    }
+    return nullptr;
+}
+
+// Whether the group after the opening bracket at `at` of `text` closes with
+// its partner within kLongestBracketedGroup digits: "(139)".
+bool closesAfterItsGroup(QStringView text, qsizetype at)
+{
+    const NumberBracket *bracket = openedBy(text.at(at));
+    qsizetype end = at + 1;
+    while (end < text.size() && end - at <= kLongestBracketedGroup && isDigit(text.at(end)))
+        ++end;
+    Reads::lookedUp(text.mid(at + 1, end + 1 - (at + 1)), 1);
+    return end > at + 1 && end < text.size() && text.at(end) == bracket->closes;
+}
+
+bool closesBracket(QChar c)
+{
+    return std::any_of(std::begin(kNumberBrackets), std::end(kNumberBrackets),
+                       [c](const NumberBracket &bracket) { return bracket.closes == c.unicode(); });
+}
+
+} // namespace
+
+qsizetype groupGapLength(QStringView text, bool bracketed)
+{
+    Reads::lookedUp(text.left(kWidestGroupGap + 2), 1);
     if (text.isEmpty())
         return 0;
     // "1,234": a thousands separator, then three digits and no fourth.
-    if (text.front() == kThousandsSeparator) {
+    if (text.front() == kThousandsSeparator && !bracketed) {
         const bool three = text.size() > 3 && isDigit(text.at(1)) && isDigit(text.at(2)) && isDigit(text.at(3));
         return three && !(text.size() > 4 && (isDigit(text.at(4)) || isInvisible(text.at(4)))) ? 1 : 0;
     }
-    qsizetype at = 0;
+    // A group in brackets ends with the bracket that closes it: "(139) 1234", "(139)1234".
+    qsizetype at = bracketed && closesBracket(text.front()) ? 1 : 0;
+    const qsizetype from = at;
     bool mark = false;
-    while (at < text.size() && at < kWidestGroupGap) {
+    while (at < text.size() && at - from < kWidestGroupGap) {
         const QChar c = text.at(at);
         if (isInvisible(c) || c.category() == QChar::Separator_Space || c == u'\t') {
             ++at;
@@ -36,10 +70,14 @@ qsizetype groupGapLength(QStringView text)
         mark = true;
         ++at;
     }
+    if (at < text.size() && openedBy(text.at(at)) && closesAfterItsGroup(text, at))
+        ++at;
     return at > 0 && at < text.size() && isDigit(text.at(at)) ? at : 0;
 }
 
-qsizetype groupGapLength(const Reads::CountedText &text) { return groupGapLength(RawText::of(text)); }
+bool opensGroupBracket(QChar c) { return openedBy(c) != nullptr; }
+
+qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed) { return groupGapLength(RawText::of(text), bracketed); }
 
 bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after)
 {
@@ -94,8 +132,12 @@ bool passesLuhn(QStringView digits)
     return sum % 10 == 0;
 }
 
-// An ID number starts with the code of a province (1 to 8).
-bool startsIdNumber(QStringView digits) { return digitValue(digits.front()) >= 1 && digitValue(digits.front()) <= 8; }
+// An ID number starts with the code of a province.
+bool startsIdNumber(QStringView digits)
+{
+    const int region = digitValue(digits.at(0)) * 10 + digitValue(digits.at(1));
+    return std::find(std::begin(kIdRegions), std::end(kIdRegions), region) != std::end(kIdRegions);
+}
 
 bool isIdNumber(QStringView number)
 {
@@ -133,13 +175,27 @@ bool isPhoneNumber(QStringView digits)
     return digits.size() == kPhoneDigits && digitValue(digits.at(0)) == 1 && digitValue(digits.at(1)) >= 3;
 }
 
+// Whether `digits` start as a card issuer's numbers do (kCardStarts).
+bool startsCard(QStringView digits)
+{
+    // The first four digits, read once; each start is compared with as many of them as it has.
+    int four = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        four = four * 10 + digitValue(digits.at(i));
+    return std::any_of(std::begin(kCardStarts), std::end(kCardStarts), [four](const CardStart &start) {
+        int value = four;
+        for (int i = start.digits; i < 4; ++i)
+            value /= 10;
+        return value >= start.first && value <= start.last;
+    });
+}
+
 bool isCardNumber(QStringView digits)
 {
     if (digits.size() < kShortestCard || digits.size() > kLongestCard)
         return false;
-    const bool unionPay = digits.size() >= kShortestUnionPayCard && digitValue(digits.at(0)) == kUnionPayStart[0] - u'0'
-                          && digitValue(digits.at(1)) == kUnionPayStart[1] - u'0';
-    return unionPay || passesLuhn(digits);
+    const bool unionPay = digits.size() >= kShortestUnionPayCard && startsAs(digits, kUnionPayStart);
+    return unionPay || (startsCard(digits) && passesLuhn(digits));
 }
 
 // Whether the groups from `first` start with a date: a year, a month and a
@@ -159,6 +215,22 @@ bool startsWithDate(const NumberGroups &number, qsizetype first)
         date += digits.mid(number.starts.at(g), number.length(g));
     }
     return isBirthDate(date, 0, 8);
+}
+
+// Whether group `g` of `number` counts on from group `than`: a larger
+// number, of at most one digit more ("9 10", "12 18", not "12 345678"); each
+// of them is within a candidate of kLongestPersonalNumber digits.
+bool countsOn(const NumberGroups &number, qsizetype g, qsizetype than)
+{
+    if (number.length(g) > number.length(than) + 1)
+        return false;
+    const auto value = [&number](qsizetype group) {
+        quint64 v = 0;
+        for (qsizetype i = number.starts.at(group); i < number.starts.at(group + 1); ++i)
+            v = v * 10 + quint64(digitValue(number.digits.at(i)));
+        return v;
+    };
+    return value(g) > value(than);
 }
 
 // The last group of the grouping of kGroupedNumbers that starts at `first`, or -1.
@@ -216,15 +288,16 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
         if (!startsWithDate(number, first)) {
             // Each candidate is a run of whole groups of at most the longest
             // number's digits: a few of them at every group.
-            bool oneLength = true; // the groups between `first` and `end` have one length, a repeated group's
+            bool rises = true; // each group from `first` to `end` counts on from the one before
             for (qsizetype end = first; end < groups; ++end) {
                 const qsizetype length = number.starts.at(end + 1) - from;
                 if (length > kLongestPersonalNumber)
                     break;
-                if (end > first + 1)
-                    oneLength = oneLength && number.length(end - 1) == number.length(first + 1) && number.length(first + 1) >= kShortestRepeatedGroup;
-                const bool oneNumbersGroups = end - first < kMostGroupsOfAnyLength || oneLength;
-                // The digits the checks read: a window of at most the
+                if (end > first)
+                    rises = rises && countsOn(number, end, end - 1);
+                const bool counting = rises && end - first + 1 > kMostGroupsOfANumber;
+                // The digits the checks read (and the comparison of this
+                // group with the one before): a window of at most the
                 // longest number's at each group.
                 Reads::add(number.length(end));
                 QStringView candidate = digits.mid(from, length);
@@ -232,7 +305,7 @@ QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
                     withX = candidate.toString() + u'X';
                     candidate = withX;
                 }
-                if (length >= kPhoneDigits && isPersonalNumber(candidate) && (oneNumbersGroups || isPhoneNumber(candidate)))
+                if (length >= kPhoneDigits && !counting && isPersonalNumber(candidate))
                     last = std::max(last, end);
             }
         }
@@ -257,18 +330,21 @@ bool holdsPersonalNumber(QStringView text)
         }
         NumberGroups number;
         QStringView before;
+        bool bracketed = at > 0 && opensGroupBracket(text.at(at - 1));
         for (;;) {
             const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(text, at);
+            bracketed = bracketed && end - groupFrom <= kLongestBracketedGroup;
             for (; at < end; ++at) {
                 if (isDigit(text.at(at)))
                     number.digits.append(text.at(at));
             }
             number.starts.append(number.digits.size());
-            const qsizetype gap = groupGapLength(text.mid(at, kGapWindow));
+            const qsizetype gap = groupGapLength(text.mid(at, kGapWindow), bracketed);
             if (gap == 0 || endsAtFraction(before, end - groupFrom, text.mid(at, gap)))
                 break;
             before = text.mid(at, gap);
+            bracketed = opensGroupBracket(text.at(at + gap - 1));
             at += gap;
         }
         number.closingX = at < text.size() && (text.at(at) == u'X' || text.at(at) == u'x');

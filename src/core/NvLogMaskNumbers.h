@@ -1,8 +1,9 @@
 #pragma once
 
-// A person's numbers: a phone (with its country code), a card (Luhn's check,
-// or UnionPay's start), an ID number (its birth date and check character),
-// read through the gaps people write between their groups.
+// A person's numbers: a phone (with its country code), a card (an issuer's
+// start and Luhn's check, or UnionPay's start), an ID number (its province,
+// birth date and check character), read through the gaps people write
+// between their groups.
 
 #include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
@@ -23,9 +24,14 @@ inline bool inNumberGap(QChar c) { return joinsGroups(c) || isInvisible(c) || c 
 // The length of the separator between two groups of a number that starts
 // `text` (blanks, invisible characters and one mark, up to kWidestGroupGap;
 // or a thousands separator before three digits), when a digit follows it;
-// else 0. `text` holds kGapWindow characters, or what is left.
-qsizetype groupGapLength(QStringView text);
-qsizetype groupGapLength(const Reads::CountedText &text);
+// else 0. An opening bracket ends it when the group after it closes it, and
+// the gap after a group a bracket opened before (`bracketed`) may start with
+// the closing bracket: "+86 (139) 1234-5678", "(139) 1234 5678". `text`
+// holds kGapWindow characters, or what is left.
+qsizetype groupGapLength(QStringView text, bool bracketed = false);
+qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed = false);
+// Whether `c`, last in a gap, opens a bracket around the group after it.
+bool opensGroupBracket(QChar c);
 // Whether a number ends after its group of `groupLength` digits, between
 // the gaps `before` and `after`: a decimal fraction ends an amount ("1625.48
 // 100.00", "29.55 1"), unless dots go on ("138.0013.8000", "1.5.2").
@@ -64,9 +70,10 @@ struct NumberGroups
 };
 // The groups [first, last] of `number` that read as a person's number,
 // overlapping ones merged, in order. Such a number is a phone, a card or an ID
-// number by its digits (kPhoneDigits ...), one of kGroupedNumbers, or, when
-// `longRuns`, a group of kLongDigitRun digits or more; none starts with a date
-// ("2016-12-14 2016-12-15").
+// number by its marks (kPhoneDigits ...) in any grouping but counting
+// numbers', one of kGroupedNumbers, or, when `longRuns`, a group of
+// kLongDigitRun digits or more; none starts with a date ("2016-12-14
+// 2016-12-15").
 struct GroupSpan
 {
     qsizetype first;

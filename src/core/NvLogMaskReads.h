@@ -165,8 +165,9 @@ class RawText
     friend bool isShapedSecret(const Reads::CountedText &word);
     friend bool startsShapedSecret(const Reads::CountedText &word);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
+    friend qsizetype currencyAmountLength(const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);
-    friend qsizetype groupGapLength(const Reads::CountedText &text);
+    friend qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed);
     friend bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after);
     friend QString maskedLoginNameOf(const Reads::CountedText &value);
 };

@@ -230,9 +230,21 @@ struct GroupedNumber
 // A run of blanks between two groups ("138  0013  8000") is one separator, up
 // to this many characters.
 inline constexpr qsizetype kWidestGroupGap = 4;
-// What a gap is read from: the gap, and the group after a thousands separator
-// with the character after it.
-inline constexpr qsizetype kGapWindow = kWidestGroupGap + 5;
+// A group in round brackets, a phone's area part ("+86 (139) 1234-5678",
+// "（139）1234 5678"), is a group of the number: the bracket opens in the gap
+// before it when it closes after at most this many digits, and closes in the
+// gap after it.
+inline constexpr qsizetype kLongestBracketedGroup = 4;
+struct NumberBracket
+{
+    char16_t opens;
+    char16_t closes;
+};
+inline constexpr NumberBracket kNumberBrackets[] = {{u'(', u')'}, {u'\uFF08', u'\uFF09'}};
+// What a gap is read from: the gap, its brackets, and the group after an
+// opening bracket with the bracket that closes it (or the group after a
+// thousands separator with the character after it).
+inline constexpr qsizetype kGapWindow = 1 + kWidestGroupGap + 1 + kLongestBracketedGroup + 1;
 // Besides the marks above, what people put between the groups of a number:
 // any Unicode blank (read by its category), a tab, slashes and plus signs
 // ("138/0013/8000", "138+0013+8000"); one visible mark a gap at most.
@@ -243,20 +255,21 @@ inline constexpr char16_t kNumberGapMarks[] = {
 // A thousands separator joins a group of exactly three digits to the one
 // before ("6,222,021,234,567,894"): an amount beyond its bound is a number.
 inline constexpr char16_t kThousandsSeparator = u',';
-// The lengths a person's number has, read through its gaps: a mobile phone
-// (11 digits, "1[3-9]…"), a card (13 to 19, its last digit Luhn's check; a
-// UnionPay card, "62…", of 16 to 19 may carry none) and an ID number (18, a
-// birth date in its middle and a check character, which may be X; or the
-// older 15, a birth date of six digits in its middle).
+// A person's number is known by its own marks, read through its gaps in any
+// grouping, one digit at a time too: a mobile phone (11 digits, "1[3-9]…"),
+// a card (13 to 19 digits that start as a card issuer's number does, its
+// last digit Luhn's check; a UnionPay card, "62…", of 16 to 19 may carry
+// none) and an ID number (18, a province's code first, a birth date in its
+// middle and a check character, which may be X; or the older 15, a birth
+// date of six digits in its middle). Digits without these marks (an order's
+// number that starts with a date) are no person's number.
 inline constexpr qsizetype kPhoneDigits = 11;
-// A card or an ID number read through more groups than this is written as
-// one number's groups only when they have one length, of at least
-// kShortestRepeatedGroup digits, but for its first and its last ("6222 0212
-// 3456 7890 123", "6,222,021,234,567,894");
-// counting numbers joined by blanks ("1 2 3 … 9 10 11 12 13") are none.
-// A phone is read through any grouping.
-inline constexpr qsizetype kMostGroupsOfAnyLength = 4;
-inline constexpr qsizetype kShortestRepeatedGroup = 3;
+// Counting numbers are no number's groups: a list of pages or terms ("1 3 6
+// 12 18 24 36 个月", "1 2 3 … 12 13") counts upwards, each group larger than
+// the one before and at most a digit longer, in more groups than a person's
+// number is written in ("139 1234 5678" and a card's four groups of four may
+// rise too).
+inline constexpr qsizetype kMostGroupsOfANumber = 4;
 // A phone dialled from abroad: the international prefix, the country code,
 // then the number ("+86 139…", "0086 139…", "+00 139…").
 inline constexpr char16_t kInternationalPrefix[] = u"00";
@@ -265,9 +278,28 @@ inline constexpr qsizetype kShortestCard = 13;
 inline constexpr qsizetype kLongestCard = 19;
 inline constexpr qsizetype kShortestUnionPayCard = 16;
 inline constexpr char16_t kUnionPayStart[] = u"62";
+// How a card issuer's numbers start: the numbers of the first `digits`
+// digits from `first` to `last` (China UnionPay 62, Visa 4, Mastercard 51-55
+// and 2221-2720, American Express 34 and 37, JCB 35, Diners Club 30, 36 and
+// 38, Discover 60 and 65, the domestic cards 9).
+struct CardStart
+{
+    quint16 first;
+    quint16 last;
+    quint8 digits;
+};
+inline constexpr CardStart kCardStarts[] = {
+    {62, 62, 2}, {4, 4, 1},   {51, 55, 2}, {2221, 2720, 4}, {34, 34, 2}, {37, 37, 2}, {35, 35, 2},
+    {30, 30, 2}, {36, 36, 2}, {38, 38, 2}, {60, 60, 2},     {65, 65, 2}, {9, 9, 1},
+};
 inline constexpr qsizetype kIdDigits = 18;
 inline constexpr qsizetype kOldIdDigits = 15;
 inline constexpr qsizetype kLongestPersonalNumber = 19;
+// The codes of the provinces an ID number's first two digits name: the
+// provinces, regions and cities of the mainland, Taiwan, and Hong Kong and
+// Macao (whose residents' permits carry 81 and 82, and Taiwan's 83).
+inline constexpr quint8 kIdRegions[] = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 41, 42,
+                                        43, 44, 45, 46, 50, 51, 52, 53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 83};
 // The weights of an ID number's first 17 digits, and its check character by
 // their sum modulo 11.
 inline constexpr quint8 kIdWeights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
@@ -330,9 +362,9 @@ inline constexpr NamedKey kNamedKeys[] = {
 
 // A time as a server writes it, never a number of a phone's (11 digits) or an
 // ID number's (15 or 18) length, nor a card's (13 to 19) but for a time in
-// milliseconds: thirteen digits that start with 1 to 3, as no card of
-// thirteen digits does (a Visa's, which starts with 4). Patterns, with the
-// fields below put in.
+// milliseconds: thirteen digits that start with 1 to 3, as hardly a card of
+// thirteen digits does (a Visa's starts with 4); thirteen digits that are a
+// card by its marks are none. Patterns, with the fields below put in.
 inline constexpr Spelling kTimeShapes[] = {
     u"[1-3]\\d{9}(?:\\.\\d{1,6})?",                                         // seconds since 1970 (2001 to 2096): 1481707847
     u"[1-3]\\d{12}(?:\\.\\d{1,6})?",                                         // milliseconds: 1481709692000
@@ -349,6 +381,8 @@ struct Field
     Spelling pattern;
 };
 inline constexpr Field kShapeFields[] = {
+    // An amount's sign, digits and decimals (kAmountShapes).
+    {u"{amount}", u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?"},
     {u"{Y}", u"(?:19|20)\\d\\d"},      {u"{MM}", u"(?:0[1-9]|1[0-2])"},         {u"{M}", u"(?:0?[1-9]|1[0-2])"},
     {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
     {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
@@ -382,7 +416,13 @@ inline constexpr Spelling kNoRecordShapes[] = {
 // are written ("1,234,567,890", not "13,800,138,000"), eight after; and the
 // currency it is in ("123456789.00元").
 inline constexpr Spelling kAmountShapes[] = {
-    u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?{currency}?",
+    u"{amount}{currency}?",
+};
+// An amount within that bound with its currency after it is one under any
+// key and under none ("本次充值 1234567890.50元 已到账"): its digits are no
+// long run to hide. The currency ends it, whatever follows.
+inline constexpr Spelling kCurrencyAmountShapes[] = {
+    u"{amount}{currency}",
 };
 // No kept value is longer: a longer one is none.
 inline constexpr qsizetype kLongestKeptValue = 48;

@@ -61,6 +61,7 @@ constexpr qsizetype kTimeRows = std::size(kTimeShapes);
 constexpr qsizetype kCountRows = std::size(kCountShapes);
 constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
 constexpr qsizetype kAmountRows = std::size(kAmountShapes);
+constexpr qsizetype kCurrencyAmountRows = std::size(kCurrencyAmountShapes);
 
 // One table's shapes from the start of the text up to `end`.
 template <std::size_t N>
@@ -118,12 +119,26 @@ const CountedPattern &leadingAmount()
     return pattern;
 }
 
+const CountedPattern &leadingCurrencyAmount()
+{
+    static const CountedPattern pattern(tablePattern(kCurrencyAmountShapes, QString()), kCurrencyAmountRows);
+    return pattern;
+}
+
 // The length of a match of `pattern` at the start of `text`, if it is a kept
 // value's length; only as much of the text is read.
 qsizetype leadingLength(const CountedPattern &pattern, QStringView text)
 {
     const QRegularExpressionMatch match = pattern.match(text.left(kLongestKeptValue + 1));
     return match.hasMatch() && match.capturedLength() <= kLongestKeptValue ? match.capturedLength() : 0;
+}
+
+// Whether a time's digits, milliseconds of a card's length, are a card by
+// its marks ("ts=2221150461804", a Mastercard's start and Luhn's check).
+bool isCardAsATime(QStringView time)
+{
+    Reads::lookedUp(time, 1);
+    return std::all_of(time.begin(), time.end(), isAsciiDigit) && isPersonalNumber(time);
 }
 
 } // namespace
@@ -164,7 +179,7 @@ bool startsShapedSecret(QStringView word)
 
 bool isTimeText(QStringView text)
 {
-    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch();
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTime().match(text).hasMatch() && !isCardAsATime(text);
 }
 
 bool isCountText(QStringView text)
@@ -189,8 +204,10 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     if (kind.kind != Kind::Plain || text.isEmpty()
         || !(isAsciiDigit(text.front()) || isAsciiLetter(text.front()) || text.front() == u'-' || text.front() == u'+'))
         return 0;
-    if (kind.kept == Kept::Time)
-        return leadingLength(leadingTime(), text);
+    if (kind.kept == Kept::Time) {
+        const qsizetype length = leadingLength(leadingTime(), text);
+        return length > 0 && !isCardAsATime(text.left(length)) ? length : 0;
+    }
     const qsizetype length = kind.kept == Kept::Record ? leadingLength(leadingRecord(), text)
                              : kind.kept == Kept::Amount ? leadingLength(leadingAmount(), text)
                                                          : 0;
@@ -200,6 +217,13 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     // "138" of "138 0013 8000" is no record: the number goes on after the blank.
     const bool groupGoesOn = isDigit(text.at(length - 1)) && groupGapLength(text.mid(length)) > 0;
     return groupGoesOn ? 0 : length;
+}
+
+qsizetype currencyAmountLength(QStringView text)
+{
+    if (text.isEmpty() || !(isAsciiDigit(text.front()) || text.front() == u'-' || text.front() == u'+'))
+        return 0;
+    return leadingLength(leadingCurrencyAmount(), text);
 }
 
 bool keeps(const KeyKind &kind, QStringView value)
@@ -214,6 +238,8 @@ bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawT
 bool startsShapedSecret(const Reads::CountedText &word) { return startsShapedSecret(RawText::of(word)); }
 
 qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text) { return leadingKeptLength(kind, RawText::of(text)); }
+
+qsizetype currencyAmountLength(const Reads::CountedText &text) { return currencyAmountLength(RawText::of(text)); }
 
 bool keeps(const KeyKind &kind, const Reads::CountedText &value) { return keeps(kind, RawText::of(value)); }
 

@@ -27,6 +27,10 @@ bool isAmountText(QStringView text);
 // end, not between the groups of a number ("orderNo=138 0013 8000"), or 0.
 qsizetype leadingKeptLength(const KeyKind &kind, QStringView text);
 qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
+// The length of an amount within its bound and its currency at the start of
+// `text` ("1234567890.50元"), or 0: under any key or none, it is an amount.
+qsizetype currencyAmountLength(QStringView text);
+qsizetype currencyAmountLength(const Reads::CountedText &text);
 // Whether a key of `kind` shows `value` as it is.
 bool keeps(const KeyKind &kind, QStringView value);
 bool keeps(const KeyKind &kind, const Reads::CountedText &value);

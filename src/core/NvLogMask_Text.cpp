@@ -1072,9 +1072,13 @@ private:
         qsizetype at = start;
         qsizetype before = 0; // where the gap before this group starts, and its length
         qsizetype beforeLength = 0;
+        // Whether a bracket opened before this group, in the gap before it or
+        // before the number: "(139) 1234 5678".
+        bool bracketed = start > 0 && opensGroupBracket(t.at(start - 1));
         for (;;) {
             const qsizetype groupFrom = at;
             const qsizetype end = groupEnd(t, at);
+            bracketed = bracketed && end - groupFrom <= kLongestBracketedGroup;
             number.from.append(at);
             number.to.append(end);
             for (; at < end; ++at) {
@@ -1084,9 +1088,10 @@ private:
             number.groups.starts.append(number.groups.digits.size());
             if (bound && number.groups.digits.size() > kLongestPersonalNumber)
                 break;
-            const qsizetype gap = groupGapLength(t.mid(at, kGapWindow));
+            const qsizetype gap = groupGapLength(t.mid(at, kGapWindow), bracketed);
             if (gap == 0 || endsAtFraction(t.mid(before, beforeLength), end - groupFrom, t.mid(at, gap)))
                 break;
+            bracketed = opensGroupBracket(t.at(at + gap - 1));
             before = at;
             beforeLength = gap;
             at += gap;
@@ -1116,13 +1121,24 @@ private:
         return tail;
     }
 
+    // Whether `number`, at `start`, is an amount within its bound that its
+    // currency follows ("1234567890.50元"): its long group is no long run.
+    // Only a number with such a group, and the few characters of an amount, are looked at.
+    bool isCurrencyAmount(qsizetype start, const Number &number) const
+    {
+        bool longGroup = false;
+        for (qsizetype g = 0; g < number.groups.count() && !longGroup; ++g)
+            longGroup = number.groups.length(g) >= kLongDigitRun;
+        return longGroup && currencyAmountLength(t.mid(start, kLongestKeptValue + 1)) > number.end - start;
+    }
+
     // Every person's number in the number that starts at `start`, read once
     // to its end: the scan goes on after it. One that starts the number is
     // masked from `maskFrom` (a value it ends).
     void maskDigitRun(qsizetype start, qsizetype maskFrom = -1)
     {
         const Number number = readNumber(start);
-        for (const GroupSpan &span : personalNumbers(number.groups, true)) {
+        for (const GroupSpan &span : personalNumbers(number.groups, !isCurrencyAmount(start, number))) {
             const qsizetype from = span.first == 0 && maskFrom >= 0 ? maskFrom : number.from.at(span.first);
             const qsizetype to = number.to.at(span.last);
             cut(from, to, kMask + lastDigits(from, to));

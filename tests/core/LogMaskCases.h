@@ -843,6 +843,17 @@ inline QList<QList<qsizetype>> groupings(qsizetype count)
     return out;
 }
 
+// Numbers a hostile server repeats: area parts in brackets, closed and not,
+// lists that count upwards and a person's number a digit at a time, amounts
+// with their currency.
+inline QStringList numberCostShapes()
+{
+    return {QStringLiteral("(139) "), QStringLiteral("(1"), QStringLiteral("(1)"), QStringLiteral("\uFF081\uFF09 1 "),
+            QStringLiteral("+86 (139) 1234-5678 "), QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 "), QStringLiteral("1 3 6 12 18 24 36 "),
+            QStringLiteral("6 2 2 2 0 2 1 2 3 4 5 6 7 8 9 4 "), QStringLiteral("62-22-02-12-34-56-78-94 "),
+            QString::fromUtf8("1234567890.50元 "), QString::fromUtf8("1234567890元"), QStringLiteral("123456789 1RMB ")};
+}
+
 // Texts a hostile server repeats to make the mask read them again: the cost
 // test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
 inline QStringList costShapes()
@@ -875,6 +886,7 @@ inline QStringList costShapes()
                               "name=\"a\"\n\n"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
+    out << numberCostShapes();
     return out;
 }
 
@@ -909,6 +921,192 @@ inline QList<LineCut> lineCuts(qsizetype limit)
         {"escapes all along", QString(limit, QChar(1)), QStringLiteral("\\u0001").repeated(limit / 6), false},
         {"pairs all along, one over", smile.repeated(limit / 2) + QStringLiteral("b"), smile.repeated(limit / 2), false},
     };
+}
+
+// --- A person's number by its own marks ---------------------------------------
+// The marks worked from their definitions, apart from the mask: a card starts
+// as an issuer's numbers do and passes Luhn's check (a UnionPay card, "62",
+// of 16 to 19 digits may carry none), an ID number names a province, a real
+// birth date and, of 18, its check character; a phone is 11 digits "1[3-9]…",
+// its country code ("86", "0086", "00") before it or not.
+
+// The starts of the card issuers' numbers, each a range of one length.
+inline QList<std::pair<int, int>> cardIssuerStarts()
+{
+    return {{62, 62}, {4, 4}, {51, 55}, {2221, 2720}, {34, 34}, {37, 37}, {35, 35},
+            {30, 30}, {36, 36}, {38, 38}, {60, 60},   {65, 65},     {9, 9}};
+}
+inline bool startsAsCardIssuer(const QString &digits)
+{
+    for (const auto &[first, last] : cardIssuerStarts()) {
+        const qsizetype length = QString::number(first).size();
+        const int start = digits.left(length).toInt();
+        if (digits.size() >= length && start >= first && start <= last)
+            return true;
+    }
+    return false;
+}
+inline bool isCardByItsMarks(const QString &digits)
+{
+    if (digits.size() < 13 || digits.size() > 19)
+        return false;
+    return (startsAsCardIssuer(digits) && luhnSum(digits) % 10 == 0) || (digits.startsWith(QLatin1String("62")) && digits.size() >= 16);
+}
+// The provinces, autonomous regions and cities of the mainland by their codes,
+// Taiwan, Hong Kong and Macao (and the permits of Taiwan's residents).
+inline QList<int> provinceCodes()
+{
+    return {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43,
+            44, 45, 46, 50, 51, 52, 53, 54, 61, 62, 63, 64, 65, 71, 81, 82, 83};
+}
+inline bool isRealDate(int year, int month, int day)
+{
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= days[month - 1];
+}
+inline bool isIdByItsMarks(const QString &number)
+{
+    if (!provinceCodes().contains(number.left(2).toInt()) || !number.left(2).front().isDigit())
+        return false;
+    if (number.size() == 15)
+        return isRealDate(1900 + number.mid(6, 2).toInt(), number.mid(8, 2).toInt(), number.mid(10, 2).toInt());
+    return number.size() == 18 && isRealDate(number.mid(6, 4).toInt(), number.mid(10, 2).toInt(), number.mid(12, 2).toInt())
+           && withIdCheck(number.left(17)).compare(number, Qt::CaseInsensitive) == 0;
+}
+inline bool isPhoneByItsMarks(QString digits)
+{
+    for (const char *dialled : {"0086", "86", "00"}) {
+        if (digits.size() > 11 && digits.startsWith(QLatin1String(dialled))) {
+            digits = digits.mid(qsizetype(qstrlen(dialled)));
+            break;
+        }
+    }
+    return digits.size() == 11 && digits.at(0) == u'1' && digits.at(1) >= u'3' && digits.at(1) <= u'9';
+}
+inline bool hasPersonalMarks(const QString &number)
+{
+    return isPhoneByItsMarks(number) || isIdByItsMarks(number) || (!number.endsWith(u'X') && isCardByItsMarks(number));
+}
+// Whether groups count upwards as a list of pages or terms does: more than
+// four of them, each a larger number than the one before and at most one
+// digit longer.
+inline bool countsUpwards(const QStringList &groups)
+{
+    if (groups.size() <= 4)
+        return false;
+    for (qsizetype g = 1; g < groups.size(); ++g) {
+        if (groups.at(g).size() > groups.at(g - 1).size() + 1 || groups.at(g).toULongLong() <= groups.at(g - 1).toULongLong())
+            return false;
+    }
+    return true;
+}
+// `digits` cut into groups of the given lengths, in turn, the last of what is left.
+inline QStringList cutInto(const QString &digits, const QList<qsizetype> &lengths)
+{
+    QStringList groups;
+    for (qsizetype at = 0, i = 0; at < digits.size(); ++i) {
+        const qsizetype length = lengths.at(i % lengths.size());
+        groups << digits.mid(at, length);
+        at += length;
+    }
+    return groups;
+}
+// Whether a run of whole groups, of 11 to 19 digits, is a person's number by
+// its marks and no counting numbers: what the groups show of a person.
+inline bool groupsHoldAPerson(const QStringList &groups)
+{
+    for (qsizetype first = 0; first < groups.size(); ++first) {
+        QString digits;
+        for (qsizetype last = first; last < groups.size() && digits.size() + groups.at(last).size() <= 19; ++last) {
+            digits += groups.at(last);
+            if (digits.size() >= 11 && hasPersonalMarks(digits) && !countsUpwards(groups.mid(first, last - first + 1)))
+                return true;
+        }
+    }
+    return false;
+}
+// Groupings a person's number is written in, one digit at a time too, as
+// lengths taken in turn, none of them a card's or a phone's usual one.
+inline QList<QList<qsizetype>> markedGroupings() { return {{1}, {2}, {3}, {5}, {1, 2}, {2, 1, 3}, {7}}; }
+
+// Numbers with their marks, the n-th of each kind: a card of each issuer's
+// start at 13, 16 and 19 digits, an ID number of each province (18 digits,
+// its check character X among them; and 15), a phone of each second digit
+// and with its country code.
+inline QStringList numbersWithTheirMarks()
+{
+    QStringList out;
+    int n = 0;
+    for (const auto &[first, last] : cardIssuerStarts()) {
+        for (const int start : {first, last}) {
+            for (const int length : {13, 16, 19}) {
+                const QString body = QString::number(start) + QStringLiteral("%1").arg(++n * 7919 % 1000000, 6, 10, QLatin1Char('0'))
+                                     + QStringLiteral("80237519640871352");
+                out << withLuhnDigit(body.left(length - 1), true);
+            }
+        }
+    }
+    const QStringList dates = {"19491231", "20000229", "19850612", "19700101", "20121130"};
+    for (const int region : provinceCodes()) {
+        const QString date = dates.at(region % dates.size());
+        out << withIdCheck(QString::number(region) + QStringLiteral("0105") + date + QStringLiteral("%1").arg(region * 7 % 1000, 3, 10, QLatin1Char('0')));
+        out << QString::number(region) + QStringLiteral("0306") + date.mid(2) + QStringLiteral("%1").arg(region * 3 % 1000, 3, 10, QLatin1Char('0'));
+    }
+    for (char16_t second = u'3'; second <= u'9'; ++second)
+        out << QStringLiteral("1") + QChar(second) + QStringLiteral("912345678");
+    out << QStringLiteral("8613912345678") << QStringLiteral("008613912345678");
+    out.removeIf([](const QString &number) { return !hasPersonalMarks(number); });
+    return out;
+}
+// Numbers one of whose marks is wrong: a card's last digit, its issuer's
+// start, an ID number's province, its birth date, its check character, a
+// phone's second digit or length.
+inline QStringList numbersWithoutTheirMarks()
+{
+    QStringList out;
+    for (const QString &start : {"4", "51", "2221", "37", "9"}) {
+        for (const int length : {13, 16, 19})
+            out << withLuhnDigit((start + QStringLiteral("70235819640871352")).left(length - 1), false);
+    }
+    for (const QString &start : {"1", "2000", "2220", "2721", "31", "33", "39", "50", "56", "59", "61", "63", "64", "66", "7", "8"}) {
+        for (const int length : {13, 16, 19})
+            out << withLuhnDigit((start + QStringLiteral("70235819640871352")).left(length - 1), true);
+    }
+    for (const int region : {10, 16, 20, 24, 30, 38, 40, 47, 55, 60, 66, 70, 72, 80, 84, 90, 99}) {
+        out << withIdCheck(QString::number(region) + QStringLiteral("010519850612345"));
+        out << QString::number(region) + QStringLiteral("0306850612345");
+    }
+    for (const QString &date : {"19490230", "19851301", "19000229", "20230431", "19850600", "18991231"}) {
+        out << withIdCheck(QStringLiteral("440306") + date + QStringLiteral("345"));
+        out << QStringLiteral("440306") + date.mid(2) + QStringLiteral("345");
+    }
+    const QString id = withIdCheck(QStringLiteral("44030619850612345"));
+    for (const QChar wrong : QStringLiteral("0123456789X")) {
+        if (wrong != id.back())
+            out << id.chopped(1) + wrong;
+    }
+    out << QStringLiteral("12912345678") << QStringLiteral("10912345678") << QStringLiteral("1391234567");
+    // A closing X is an ID number's alone: no record's number ends with one.
+    out.removeIf([](const QString &number) { return hasPersonalMarks(number) || number.endsWith(u'X'); });
+    return out;
+}
+// Order numbers that start with a date, of 16 to 18 digits, that pass a
+// card's check digit (and, of 18, an ID number's check): no person's number.
+inline QStringList ordersThatPassACheck()
+{
+    QStringList out;
+    for (const QString &date : {"20161214", "20170101", "20251231", "20260229", "19991130"}) {
+        for (const int length : {16, 17, 18}) {
+            const QString body = (date + QStringLiteral("1730470001582")).left(length - 1);
+            out << withLuhnDigit(body, true);
+            if (length == 18)
+                out << withIdCheck(body);
+        }
+    }
+    return out;
 }
 
 // --- A key's words, a record's code, no way around a secret's key ------------

@@ -504,6 +504,9 @@ private Q_SLOTS:
             const bool x = number.endsWith(QLatin1Char('X'));
             const QString digits = x ? number.chopped(1) : number;
             for (const QList<qsizetype> &lengths : LogMaskCases::groupings(digits.size())) {
+                // Groups that count upwards are a list ("1 3 9 12 345 678"): numbersByTheirMarks.
+                if (LogMaskCases::countsUpwards(LogMaskCases::grouped(digits, lengths, QStringLiteral(" ")).split(u' ')))
+                    continue;
                 for (qsizetype g = 0; g < gaps.size(); ++g) {
                     const QString written = LogMaskCases::grouped(digits, lengths, gaps.at(g)) + (x ? QStringLiteral("X") : QString());
                     const QString text = QStringLiteral("见 ") + written + QStringLiteral(" 处");
@@ -624,6 +627,209 @@ private Q_SLOTS:
             }
         }
         verifyCases(cases);
+    }
+
+    // A person's number is known by its own marks, in any grouping (one digit
+    // at a time too) and under any key: all but its last four digits are
+    // hidden. The marks are worked in the test from their definitions.
+    void numbersByTheirMarks_data()
+    {
+        QTest::addColumn<QString>("number");
+        const QStringList numbers = LogMaskCases::numbersWithTheirMarks();
+        QVERIFY(numbers.size() > 120);
+        for (const QString &number : numbers)
+            QTest::newRow(qPrintable(number)) << number;
+    }
+    void numbersByTheirMarks()
+    {
+        QFETCH(QString, number);
+        const bool x = number.endsWith(u'X');
+        const QString digits = x ? number.chopped(1) : number;
+        QList<QList<qsizetype>> groupings = LogMaskCases::markedGroupings();
+        groupings << QList<qsizetype>{digits.size()};
+        QStringList failed;
+        for (const QList<qsizetype> &lengths : groupings) {
+            const QStringList groups = LogMaskCases::cutInto(digits, lengths);
+            if (LogMaskCases::countsUpwards(groups))
+                continue;
+            for (const QString &gap : {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("\u00A0")}) {
+                const QString written = groups.join(gap) + (x ? QStringLiteral("X") : QString());
+                for (const char *writing : {"见 %1 处", "orderNo=%1 处", "订单号：%1 处", "note=%1 处", "{\"tradeNo\":\"%1\",\"n\":\"处\"}",
+                                            "resCode: %1 处", "ts=%1 处", "金额：%1 处"}) {
+                    // Under an amount's key, digits with one point are an amount ("6200791.980238").
+                    if (gap == u'.' && groups.size() == 2 && QString::fromUtf8(writing).startsWith(u'金'))
+                        continue;
+                    const QString line = NvLogMask::maskedText(QString::fromUtf8(writing).arg(written));
+                    QString shown = line;
+                    shown.remove(gap);
+                    shown.removeIf([](QChar c) { return !(c >= u'0' && c <= u'9'); });
+                    if (shown != digits.right(4) || !line.contains(u'处'))
+                        failed << QString::fromUtf8(writing).arg(written) + QStringLiteral(" -> ") + line;
+                }
+            }
+        }
+        // As an answer's member under a time's, a record's and an amount's key.
+        for (const char *key : {"ts", "orderNo", "金额"}) {
+            QString shown = NvLogMask::describeMasked(QJsonObject{{QString::fromUtf8(key), number}}, 1000);
+            shown.removeIf([](QChar c) { return !(c >= u'0' && c <= u'9'); });
+            if (shown != digits.right(4))
+                failed << QString::fromUtf8(key) + QStringLiteral(" = ") + number + QStringLiteral(" -> ") + shown;
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 8).join(u'\n')));
+    }
+
+    // Digits without a person's marks are no person's number: under a key
+    // that names a record they stay whole (an order's number that starts
+    // with a date and passes a card's or an ID number's check), and in groups
+    // under no key they stay unless a run of their groups has the marks.
+    void numbersWithoutTheirMarks_data()
+    {
+        QTest::addColumn<QString>("number");
+        const QStringList numbers = LogMaskCases::numbersWithoutTheirMarks();
+        QVERIFY(numbers.size() > 60);
+        for (const QString &number : numbers)
+            QTest::newRow(qPrintable(number)) << number;
+        const QStringList orders = LogMaskCases::ordersThatPassACheck();
+        QVERIFY(orders.size() >= 15);
+        for (const QString &order : orders) {
+            // What makes each a case: a check it passes, and no mark from the definitions.
+            QVERIFY(LogMaskCases::luhnSum(order) % 10 == 0 || LogMaskCases::withIdCheck(order.left(17)) == order);
+            QVERIFY(!LogMaskCases::hasPersonalMarks(order));
+            QTest::addRow("order %s", qPrintable(order)) << order;
+        }
+    }
+    void numbersWithoutTheirMarks()
+    {
+        QFETCH(QString, number);
+        QStringList failed;
+        for (const char *writing : {"orderNo=%1 ok", "order_no: %1 ok", "订单号：%1 ok", "{\"tradeNo\":\"%1\",\"n\":1}", "outTradeNo=\"%1\" ok",
+                                    "流水号=%1 ok"}) {
+            const QString text = QString::fromUtf8(writing).arg(number);
+            if (NvLogMask::maskedText(text) != text)
+                failed << text + QStringLiteral(" -> ") + NvLogMask::maskedText(text);
+        }
+        QCOMPARE(NvLogMask::describeMasked(QJsonObject{{"orderNo", number}}, 1000), QStringLiteral("{orderNo = %1;}").arg(number));
+        for (const QList<qsizetype> &lengths : QList<QList<qsizetype>>{{1}, {2}, {3}, {1, 2}, {2, 1, 3}}) {
+            const QStringList groups = LogMaskCases::cutInto(number, lengths);
+            const bool person = LogMaskCases::groupsHoldAPerson(groups);
+            for (const char *writing : {"见 %1 处", "orderNo=%1 ok"}) {
+                for (const QString &gap : {QStringLiteral(" "), QStringLiteral("-")}) {
+                    const QString text = QString::fromUtf8(writing).arg(groups.join(gap));
+                    if ((NvLogMask::maskedText(text) != text) != person)
+                        failed << text + QStringLiteral(" -> ") + NvLogMask::maskedText(text) + (person ? QStringLiteral(" (marks)") : QString());
+                }
+            }
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 8).join(u'\n')));
+    }
+
+    // Counting numbers are a list of pages or terms, whatever their digits
+    // read as once their gaps are gone: each group larger than the one before.
+    void countingNumbersStay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("terms in months") << QStringLiteral("期限 1 3 6 12 18 24 36 个月");
+        QTest::newRow("pages") << QStringLiteral("第 1 2 3 4 5 6 7 8 9 10 11 12 13 页");
+        int rows = 0;
+        for (int start = 1; start <= 20; ++start) {
+            for (int step = 1; step <= 12; ++step) {
+                QStringList groups;
+                for (int term = start; groups.size() < 12; term += step)
+                    groups << QString::number(term);
+                // Only lists whose digits, their gaps gone, hold a phone's or a card's marks.
+                for (qsizetype count = 5; count <= groups.size(); ++count) {
+                    const QStringList list = groups.mid(0, count);
+                    const QString digits = list.join(QString());
+                    bool marks = false;
+                    for (qsizetype from = 0; from < digits.size() && !marks; ++from) {
+                        for (qsizetype length = 11; length <= 19 && from + length <= digits.size() && !marks; ++length)
+                            marks = LogMaskCases::hasPersonalMarks(digits.mid(from, length));
+                    }
+                    if (!marks || !LogMaskCases::countsUpwards(list))
+                        continue;
+                    ++rows;
+                    QTest::addRow("%s", qPrintable(list.join(u' '))) << QStringLiteral("第 ") + list.join(u' ') + QStringLiteral(" 期");
+                    QTest::addRow("%s, dashes", qPrintable(list.join(u' '))) << QStringLiteral("pages ") + list.join(u'-') + QStringLiteral(" ok");
+                }
+            }
+        }
+        QVERIFY(rows > 20);
+    }
+    void countingNumbersStay()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(NvLogMask::maskedText(text), text);
+        QCOMPARE(NvLogMask::describeMasked(QJsonObject{{"note", text}}, 1000), QStringLiteral("{note = %1;}").arg(text));
+    }
+
+    // A phone with its area part in brackets is a phone: its country code
+    // before it or not, in free text, under a key, in JSON and an answer.
+    void bracketedPhones_data()
+    {
+        QTest::addColumn<QString>("phone");
+        for (const char *phone : {"+86 (139) 1234-5678", "+86 (139) 1234 5678", "(139) 1234 5678", "(139)1234-5678", "（139）1234 5678",
+                                  "+86（139）12345678", "0086 (139) 1234-5678", "86 (139) 12345678", "+86 (139)-1234-5678"})
+            QTest::newRow(phone) << QString::fromUtf8(phone);
+    }
+    void bracketedPhones()
+    {
+        QFETCH(QString, phone);
+        const QStringList lines{NvLogMask::maskedText(QStringLiteral("call ") + phone + QStringLiteral(" ok")),
+                                NvLogMask::maskedText(QStringLiteral("note=") + phone + QStringLiteral(" ok")),
+                                NvLogMask::maskedText(QStringLiteral("orderNo=") + phone + QStringLiteral(" ok")),
+                                NvLogMask::maskedText(QString::fromUtf8("说明：") + phone + QStringLiteral(" ok")),
+                                NvLogMask::maskedText(QStringLiteral("{\"tel\":\"") + phone + QStringLiteral("\"}")),
+                                NvLogMask::describeMasked(QJsonObject{{"note", phone}}, 1000)};
+        for (const QString &line : lines) {
+            QString digits = line;
+            digits.removeIf([](QChar c) { return !(c >= u'0' && c <= u'9'); });
+            QVERIFY2(digits == QStringLiteral("5678"), qPrintable(line));
+        }
+    }
+
+    // Brackets that hold no group of a phone's area part join nothing.
+    void bracketsThatHoldNoAreaPart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a count in brackets") << QString::fromUtf8("共 (12345) 6789 份");
+        QTest::newRow("a bracket that does not close") << QString::fromUtf8("见 (139 1234 567 处");
+        QTest::newRow("a closing bracket alone") << QString::fromUtf8("见 139) 1234 5678");
+    }
+    void bracketsThatHoldNoAreaPart()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(NvLogMask::maskedText(text), text);
+    }
+
+    // An amount within its bound (ten digits before its point) stays when its
+    // currency follows it, under any key or none; beyond the bound, or
+    // without its currency, its digits are a long run's.
+    void amountsWithTheirCurrency_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a sentence") << QString::fromUtf8("本次充值 1234567890.50元 已到账") << true;
+        int n = 0;
+        for (const char *currency : {"元", "万元", "亿元", "圆", "块", "人民币", "RMB", "CNY", "USD", "美元"}) {
+            const QString c = LogMaskCases::sixDigits(++n);
+            for (const QString &amount : {QStringLiteral("12") + c + QStringLiteral("90"), QStringLiteral("9") + c + QStringLiteral("21.5"),
+                                          QStringLiteral("-1") + c + QStringLiteral("234.12345678"), QStringLiteral("1,") + c.left(3) + u',' + c.mid(3) + QStringLiteral(",890.00")}) {
+                const QString written = amount + QString::fromUtf8(currency);
+                for (const char *context : {"本次充值 %1 已到账", "充值%1已到账", "note=%1 ok", "msg: %1", "amount=%1", "金额：%1，", "{\"desc\":\"%1\"}"})
+                    QTest::addRow("%s in %s", qPrintable(written), context) << QString::fromUtf8(context).arg(written) << true;
+            }
+            // Beyond the bound: eleven digits (a phone's), sixteen (a card's).
+            for (const QString &number : {QStringLiteral("139") + c + QStringLiteral("78.00"), QStringLiteral("62220212") + c + QStringLiteral("94")})
+                QTest::addRow("%s%s beyond the bound", qPrintable(number), currency) << QStringLiteral("见 ") + number + QString::fromUtf8(currency) << false;
+            // Without its currency.
+            QTest::addRow("%d without its currency", n) << QStringLiteral("见 12") + c + QStringLiteral("90.50 ok") << false;
+        }
+    }
+    void amountsWithTheirCurrency()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        QCOMPARE(NvLogMask::maskedText(text) == text, kept);
     }
 
     // A line that ends inside a number grouped by escapes of a blank keeps
