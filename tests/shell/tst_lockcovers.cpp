@@ -25,6 +25,7 @@
 #include "shell/KovraIntroduceView.h"
 #include "shell/ShareView.h"
 #include "shell/ShellNibs.h"
+#include "support/Checked.h"
 #include "support/FreshApp.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedEnv.h"
@@ -48,14 +49,6 @@
 
 #include <memory>
 #include <optional>
-
-// Ends the test function when a helper's check failed.
-#define CHECKED(call)                                                                                                  \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (0)
 
 namespace {
 
