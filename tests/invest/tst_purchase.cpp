@@ -18,6 +18,7 @@
 #include "routing/NVPaysWebViewController.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "support/Checked.h"
 #include "support/CuttingProxy.h"
 #include "support/ScopedEnv.h"
 #include "routing/ProductPageJumpMethod.h"
@@ -156,9 +157,7 @@ private Q_SLOTS:
     void productWithRedPacket()
     {
         FirstProduct opened;
-        openFirstProduct(opened);
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(openFirstProduct(opened));
         const QString uuid = opened.uuid;
         const double remainBefore = opened.remainBefore;
         const double balanceBefore = opened.balanceBefore;
@@ -263,9 +262,7 @@ private Q_SLOTS:
     void secondPurchaseAfterBackFromTheResultPage()
     {
         FirstProduct opened;
-        openFirstProduct(opened);
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(openFirstProduct(opened));
         const double remainBefore = opened.remainBefore;
         const double balanceBefore = opened.balanceBefore;
         PurchaseProductsVC *screen = opened.screen;
@@ -460,9 +457,7 @@ private Q_SLOTS:
         else
             proxy->cut(QStringLiteral("/app/invest/doInvest.html"), fraction);
         FirstProduct opened;
-        openFirstProduct(opened);
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(openFirstProduct(opened));
         PurchaseProductsVC *screen = opened.screen;
         TenderTableView *form = screen->tableView();
         // 稳盈宝QV2405001: 200,000 of which 62.5 % sold; the demo investor's balance.

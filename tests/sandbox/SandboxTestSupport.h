@@ -1,10 +1,19 @@
 #pragma once
 
 // A client's side of the sandbox's JSON calls, for tests that talk to it
-// directly: the common parameters signed as the app signs them, and the form.
+// directly: the common parameters signed as the app signs them, and the form;
+// the figures and moments its answers carry; a second investor.
+
+#include "SandboxServer.h"
+#include "SandboxState.h"
+#include "support/ScreenTest.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -31,4 +40,46 @@ inline QByteArray formBody(const QVariantMap &params)
     for (auto it = params.begin(); it != params.end(); ++it)
         pairs << QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value().toString());
     return pairs.join('&');
+}
+
+// A JSON call of the investor the tokens log on, signed as the app signs it;
+// the answer's envelope.
+inline QJsonObject signedCall(SandboxServer &server, const SandboxTokens &tokens, const QString &path,
+                              QVariantMap params)
+{
+    params = signedParams(params, server.appKey(), server.appSecret());
+    params.insert(QStringLiteral("oauthToken"), tokens.oauthToken);
+    params.insert(QStringLiteral("userId"), tokens.userId);
+    const QUrl url(server.baseUrl() + path.mid(1));
+    return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+}
+
+// An amount in yuan as the answers carry it, in cents.
+inline qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }
+
+// A local moment "yyyy-MM-dd HH:mm" in milliseconds, and back.
+inline qint64 moment(const char *local)
+{
+    return QDateTime::fromString(QString::fromLatin1(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch();
+}
+inline QString local(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+inline QString local(const QJsonValue &ms) { return local(ms.toInteger()); }
+
+// Another investor, 139****9000 (lina2024, 李娜, trading password 135790),
+// `recharged` cents recharged at `at` under the order number `rechargeNo`;
+// the new user's id.
+inline QString addOtherInvestor(SandboxState &state, qint64 recharged, qint64 at, const QString &rechargeNo)
+{
+    auto guard = state.lock();
+    const QString id = QStringLiteral("20001");
+    state.users.insert(id, SandboxUser{id, QStringLiteral("lina2024"), QStringLiteral("13900139000"),
+                                       QStringLiteral("Lina2024")});
+    SandboxAccount &a = state.account(id);
+    a.payPassword = QStringLiteral("135790");
+    a.realName = QStringLiteral("李娜");
+    sandboxRecharge(a, recharged, at, QStringLiteral("快捷充值"), SandboxCard{}, rechargeNo);
+    return id;
 }

@@ -36,18 +36,6 @@ namespace {
 constexpr qint64 kHour = 3600LL * 1000;
 constexpr qint64 kDay = 24 * kHour;
 
-qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }
-
-// A local moment "yyyy-MM-dd HH:mm" in milliseconds, and back.
-qint64 moment(const char *local)
-{
-    return QDateTime::fromString(QString::fromLatin1(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch();
-}
-QString local(const QJsonValue &ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms.toInteger()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
 // The seed's moment.
 const char *const kSeeded = "2027-01-13 10:00";
 
@@ -69,13 +57,9 @@ class TestAccounts : public QObject
     // A JSON call of the logged-in investor, signed as the app signs it.
     QJsonObject call(const QString &path, QVariantMap params = {}) { return callAs(m_tokens, path, params); }
 
-    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, QVariantMap params)
+    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, const QVariantMap &params)
     {
-        params = signedParams(params, server().appKey(), server().appSecret());
-        params.insert(QStringLiteral("oauthToken"), tokens.oauthToken);
-        params.insert(QStringLiteral("userId"), tokens.userId);
-        const QUrl url(server().baseUrl() + path.mid(1));
-        return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+        return signedCall(server(), tokens, path, params);
     }
 
     // Another investor, 139****9000, with 2,000.00 recharged, the trading
@@ -83,14 +67,7 @@ class TestAccounts : public QObject
     SandboxTokens otherInvestor()
     {
         auto guard = state().lock();
-        const QString id = QStringLiteral("20001");
-        state().users.insert(id, SandboxUser{id, QStringLiteral("lina2024"), QStringLiteral("13900139000"),
-                                             QStringLiteral("Lina2024")});
-        SandboxAccount &a = state().account(id);
-        a.payPassword = QStringLiteral("135790");
-        a.realName = QStringLiteral("李娜");
-        sandboxRecharge(a, 200000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202406010001"));
-        return state().issueTokens(id);
+        return state().issueTokens(addOtherInvestor(state(), 200000, m_now, QStringLiteral("R202406010001")));
     }
 
     QJsonObject data(const QString &path, const QVariantMap &params = {})

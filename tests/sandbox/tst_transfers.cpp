@@ -23,15 +23,6 @@ namespace {
 
 constexpr qint64 kHour = 3600LL * 1000;
 
-qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }
-
-// A local moment "yyyy-MM-dd HH:mm" in milliseconds, and back.
-qint64 moment(const char *local)
-{
-    return QDateTime::fromString(QString::fromLatin1(local), QStringLiteral("yyyy-MM-dd HH:mm")).toMSecsSinceEpoch();
-}
-QString local(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
-
 // 88002: the demo investor's 20,000 of 鑫享计划QV2405010 (11 %, monthly
 // interest, the principal at the end), lent from 2026-12-05 11:00: eleven
 // periods to come on the 5th at 11:00, 2027-02-05 to 12-05, each paying
@@ -60,13 +51,9 @@ class TestTransfers : public QObject
     SandboxServer &server() { return m_sandbox->server(); }
     SandboxState &state() { return server().state(); }
 
-    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, QVariantMap params)
+    QJsonObject callAs(const SandboxTokens &tokens, const QString &path, const QVariantMap &params)
     {
-        params = signedParams(params, server().appKey(), server().appSecret());
-        params.insert(QStringLiteral("oauthToken"), tokens.oauthToken);
-        params.insert(QStringLiteral("userId"), tokens.userId);
-        const QUrl url(server().baseUrl() + path.mid(1));
-        return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+        return signedCall(server(), tokens, path, params);
     }
 
     QJsonObject dataOf(const SandboxTokens &tokens, const QString &path, const QVariantMap &params = {})
@@ -146,14 +133,7 @@ private Q_SLOTS:
         auto guard = state().lock();
         state().setClock([this] { return m_now; });
         m_seller = state().issueTokens(state().demoUserId);
-        const QString id = QStringLiteral("20001");
-        state().users.insert(id, SandboxUser{id, QStringLiteral("lina2024"), QStringLiteral("13900139000"),
-                                             QStringLiteral("Lina2024")});
-        SandboxAccount &a = state().account(id);
-        a.payPassword = QStringLiteral("135790");
-        a.realName = QStringLiteral("李娜");
-        sandboxRecharge(a, 3000000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202701130001"));
-        m_buyer = state().issueTokens(id);
+        m_buyer = state().issueTokens(addOtherInvestor(state(), 3000000, m_now, QStringLiteral("R202701130001")));
     }
 
     void cleanup()

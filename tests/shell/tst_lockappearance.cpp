@@ -19,6 +19,7 @@
 #include "shell/MoreViewController.h"
 #include "shell/ShareView.h"
 #include "shell/ShellScenes.h"
+#include "support/Checked.h"
 #include "support/CuttingProxy.h"
 #include "support/ScreenTestApp.h"
 #include "ui/AliPayViews.h"
@@ -160,16 +161,12 @@ private Q_SLOTS:
     void hooksAsAfterAnyDismissal()
     {
         QFETCH(QString, over);
-        launchLocked();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(launchLocked());
         auto *screen = new Recorder;
         if (over == QLatin1String("lock at launch")) {
             tab(0)->push(screen, false); // pushed under the lock: it appears with the tab bar
         } else {
-            unlock();
-            if (QTest::currentTestFailed())
-                return;
+            CHECKED(unlock());
             tab(0)->push(screen, false);
         }
         ViewController *presented = nullptr;
@@ -187,15 +184,11 @@ private Q_SLOTS:
             cover->dismiss(false);
         } else {
             if (over != QLatin1String("lock at launch")) {
-                lockLater();
-                if (QTest::currentTestFailed())
-                    return;
+                CHECKED(lockLater());
                 QCOMPARE(screen->heard, QStringList({"willDisappear enabled unlocked", "didDisappear enabled unlocked"}));
                 screen->heard.clear();
             }
-            unlock();
-            if (QTest::currentTestFailed())
-                return;
+            CHECKED(unlock());
         }
         QCOMPARE(screen->heard, QStringList({"willAppear enabled unlocked", "didAppear enabled unlocked"}));
         QVERIFY(screen->isAppeared());
@@ -232,13 +225,9 @@ private Q_SLOTS:
             for (const QString &path : paths)
                 m_proxy->cut(path, 0);
         }
-        launchLocked();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(launchLocked());
         if (screen != QLatin1String("home at launch")) {
-            unlock();
-            if (QTest::currentTestFailed())
-                return;
+            CHECKED(unlock());
             if (screen == QLatin1String("account tab") || screen == QLatin1String("withdraw"))
                 tabBar()->setSelectedIndex(2);
             if (screen == QLatin1String("withdraw")) {
@@ -247,15 +236,11 @@ private Q_SLOTS:
                     MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(tab(2)->topViewController()));
                 QVERIFY(form);
             }
-            lockLater();
-            if (QTest::currentTestFailed())
-                return;
+            CHECKED(lockLater());
         }
         m_proxy->clearCuts();
         m_app->server().clearRequests();
-        unlock();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(unlock());
         settle();
         QCOMPARE(asked(kRefresh), 1);
         for (qsizetype i = 0; i < paths.size(); ++i)
@@ -278,12 +263,8 @@ private Q_SLOTS:
             const auto guard = s.lock();
             m_app->account().useMoney = 300000;
         }
-        launchLocked();
-        if (QTest::currentTestFailed())
-            return;
-        unlock();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(launchLocked());
+        CHECKED(unlock());
         tabBar()->setSelectedIndex(2);
         settle();
         auto *form = qobject_cast<CashTableViewController *>(
@@ -297,12 +278,8 @@ private Q_SLOTS:
         QPointer<PickerView> picker = chooser->myPickerView();
         QVERIFY(picker && picker->isVisible());
 
-        lockLater();
-        if (QTest::currentTestFailed())
-            return;
-        unlock();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(lockLater());
+        CHECKED(unlock());
         settle();
         QVERIFY(form->routFlagN()->isSelected());
         QVERIFY(!chooser->isVisible());
@@ -318,25 +295,17 @@ private Q_SLOTS:
     // lock, and the unlock does not bring it back.
     void sharePanelStaysClosed()
     {
-        launchLocked();
-        if (QTest::currentTestFailed())
-            return;
-        unlock();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(launchLocked());
+        CHECKED(unlock());
         tabBar()->setSelectedIndex(3);
         auto *more = qobject_cast<MoreViewController *>(tab(3)->topViewController());
         QVERIFY(more);
         more->investFriends();
         QPointer<ShareView> panel = more->shareView();
         QVERIFY(waitUntil([&panel] { return panel && panel->isVisible(); }));
-        lockLater();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(lockLater());
         QVERIFY(!panel || panel->isHidden());
-        unlock();
-        if (QTest::currentTestFailed())
-            return;
+        CHECKED(unlock());
         flushEvents();
         QVERIFY(!panel || !panel->isVisible());
         QVERIFY(more->isAppeared());

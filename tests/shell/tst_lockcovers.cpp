@@ -25,12 +25,14 @@
 #include "shell/KovraIntroduceView.h"
 #include "shell/ShareView.h"
 #include "shell/ShellNibs.h"
+#include "support/Checked.h"
 #include "support/FreshApp.h"
 #include "support/SandboxFixture.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTest.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "support/WindowInput.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
 #include "ui/CastomMessageView.h"
@@ -47,14 +49,6 @@
 
 #include <memory>
 #include <optional>
-
-// Ends the test function when a helper's check failed.
-#define CHECKED(call)                                                                                                  \
-    do {                                                                                                               \
-        call;                                                                                                          \
-        if (QTest::currentTestFailed())                                                                                \
-            return;                                                                                                    \
-    } while (0)
 
 namespace {
 
@@ -154,23 +148,6 @@ bool inside(const QWidget *widget, const QWidget *container)
 
 QPoint inWindow(const QWidget *widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
 
-// A finger on the window, where it shows the grid's points: whatever the
-// window shows there takes the touches.
-void drawInWindow(AliPayViews *grid, const QList<int> &points)
-{
-    QWindow *window = grid->window()->windowHandle();
-    auto at = [grid](int point) {
-        return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint());
-    };
-    QTest::mousePress(window, Qt::LeftButton, {}, at(points.first()));
-    for (int point : points.mid(1)) {
-        QTest::mouseMove(window, at(point) - QPoint(3, 0));
-        QTest::mouseMove(window, at(point));
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at(points.last()));
-    ScreenTest::flushEvents();
-}
-
 } // namespace
 
 class TestLockCovers : public QObject
@@ -211,7 +188,7 @@ private:
     {
         auto *lock = m_delegate->gestureVC();
         QVERIFY(lock);
-        drawInWindow(lock->gridView(), kPatternPoints);
+        WindowInput::drawInWindow(lock->gridView(), kPatternPoints);
         QVERIFY(ScreenTest::waitUntil([this] {
             Clock::advance(0.1);
             return lockScreens() == 0;

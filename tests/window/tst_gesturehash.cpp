@@ -9,6 +9,7 @@
 #include "support/DerivationGate.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
+#include "support/WindowInput.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
 #include "ui/NVRootViewController.h"
@@ -26,17 +27,6 @@ const QString Q = QStringLiteral("A3A4A5A8");
 class RootStandIn : public NVRootViewController
 {
     Q_OBJECT
-};
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
 };
 
 // A finger through the window over the points of a pattern ("A0A1..."),
@@ -127,10 +117,7 @@ private Q_SLOTS:
         QVERIFY2(m_gate.waitForHold(), "the drawing was not judged on the worker");
 
         // Held: the window paints, and a finger on the grid joins no point.
-        PaintCounter counter;
-        grid->tfLabel()->installEventFilter(&counter);
-        grid->tfLabel()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 2000);
+        QVERIFY(WindowInput::repainted(grid->tfLabel()));
         drawInWindow(grid, Q, false);
         QVERIFY(grid->btnArray().isEmpty());
         QTest::mouseRelease(grid->window()->windowHandle(), Qt::LeftButton, {},
@@ -144,7 +131,6 @@ private Q_SLOTS:
         screenshot(QStringLiteral("gesturehash_%1_%2_answered").arg(screen, QString::fromLatin1(size)));
         QCOMPARE(m_gate.derivations(), 1);
         QCOMPARE(m_gate.onMainThread(), 0);
-        grid->tfLabel()->removeEventFilter(&counter);
     }
 };
 

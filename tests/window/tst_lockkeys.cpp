@@ -18,6 +18,7 @@
 #include "shell/AppPwdManageService.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
+#include "support/WindowInput.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
 #include "ui/NVButton.h"
@@ -25,6 +26,7 @@
 #include "ui/TextFieldTableViewCell.h"
 
 using namespace ScreenTest;
+using namespace WindowInput;
 
 namespace {
 
@@ -32,59 +34,6 @@ constexpr qint64 kT0 = 1'700'000'000'000; // ms
 const QString kPayPassword = QStringLiteral("135790");
 const QString kCashPath = QStringLiteral("/app/account/doCash.html");
 const QString kInvestPath = QStringLiteral("/app/invest/doInvest.html");
-
-// The page's answer to a question put by script: the script writes it into
-// the title, which the view reports.
-QString askPage(EngineWebView *view, const QString &expression)
-{
-    static int asked = 0;
-    const QString mark = QStringLiteral("answer%1:").arg(++asked);
-    view->runJavaScript(QStringLiteral("document.title = '%1' + (%2);").arg(mark, expression));
-    if (!waitUntil([&] { return view->title().startsWith(mark); }, 30000))
-        return QStringLiteral("(no answer)");
-    return view->title().mid(mark.size());
-}
-
-// The page's answer once it is `expected`, asked again while the engine may
-// still be passing on keys typed before: the last answer otherwise.
-QString askPageFor(EngineWebView *view, const QString &expression, const QString &expected)
-{
-    QString answer;
-    for (int asked = 0; asked < 20 && answer != expected; ++asked)
-        answer = askPage(view, expression);
-    return answer;
-}
-
-// Keys as a person presses them: to the window that has the keyboard.
-void press(const QList<Qt::Key> &keys)
-{
-    QWindow *window = QGuiApplication::focusWindow();
-    QVERIFY2(window, "no window has the keyboard");
-    for (const Qt::Key key : keys)
-        QTest::keyClick(window, key);
-    flushEvents();
-}
-
-QList<Qt::Key> digitKeys(const QString &digits)
-{
-    QList<Qt::Key> keys;
-    for (const QChar c : digits)
-        keys.append(Qt::Key(Qt::Key_0 + c.digitValue()));
-    return keys;
-}
-
-void drawInWindow(AliPayViews *grid, const QList<int> &points)
-{
-    QWindow *window = grid->window()->windowHandle();
-    auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
-    QTest::mousePress(window, Qt::LeftButton, {}, at(points.first()));
-    for (int point : points.mid(1)) {
-        QTest::mouseMove(window, at(point) - QPoint(3, 0));
-        QTest::mouseMove(window, at(point));
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at(points.last()));
-    flushEvents();
-}
 
 const QString kPasswordValue = QStringLiteral("document.getElementById('password') ? document.getElementById('password').value : '(gone)'");
 
@@ -154,7 +103,7 @@ private Q_SLOTS:
             QCOMPARE(askPageFor(view, QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
                                 QStringLiteral("password")),
                      QStringLiteral("password"));
-            press(digitKeys(kPayPassword));
+            typeInWindow(digitKeys(kPayPassword));
             QCOMPARE(askPageFor(view, kPasswordValue, kPayPassword), kPayPassword);
             auto guard = app.state().lock();
             balance = app.account().useMoney;
@@ -170,9 +119,9 @@ private Q_SLOTS:
             type(amount, QStringLiteral("5000"));
             QCOMPARE(Window::instance()->focusWidget(), amount);
             // The form's own check: a digit typed now lands in the amount.
-            press({Qt::Key_9});
+            typeInWindow({Qt::Key_9});
             QCOMPARE(amount->text(), QStringLiteral("50009"));
-            press({Qt::Key_Backspace});
+            typeInWindow({Qt::Key_Backspace});
         }
         QVERIFY(waitUntil(&networkIdle));
         const int cashRequests = app.requestCount(kCashPath);
@@ -189,13 +138,13 @@ private Q_SLOTS:
         for (const double at : {0.0, 0.05, 0.15}) {
             Clock::advance(at - since);
             since = at;
-            press(keys);
+            typeInWindow(keys);
             QVERIFY(!delegate.gestureVC());
         }
         Clock::advance(AppDelegate::kLockDelay - since);
         SetpasswordViewController *lock = delegate.gestureVC();
         QVERIFY(lock && Window::instance()->isLocked());
-        press(keys);
+        typeInWindow(keys);
         if (web)
             QCOMPARE(askPage(view, kPasswordValue), kPayPassword);
         else
@@ -223,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(app.account().useMoney, balance);
         }
         // The page has the keyboard again: its Enter now submits, once.
-        press({Qt::Key_Return});
+        typeInWindow({Qt::Key_Return});
         QVERIFY(waitUntil([&] {
             auto guard = app.state().lock();
             return app.account().useMoney != balance;

@@ -21,6 +21,7 @@
 #include "support/ScreenTest.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "support/WindowInput.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
 #include "ui/PayPasswordView.h"
@@ -78,41 +79,8 @@ void keep(const QImage &picture, const QString &name)
 
 QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
-// Returns once the widget has been painted again (and with it what changed
-// before the call), flushed to the screen.
-bool repainted(QWidget *widget)
-{
-    PaintCounter counter;
-    widget->installEventFilter(&counter);
-    widget->update();
-    const bool painted = QTest::qWaitFor([&counter] { return counter.paints > 0; }, 5000);
-    widget->removeEventFilter(&counter);
-    return painted;
-}
-
-// The pattern the lock was given, drawn with a finger through the window.
-void drawPattern(AliPayViews *grid)
-{
-    QWidget *window = grid->window();
-    auto at = [grid](int point) { return grid->mapTo(grid->window(), grid->items().at(point)->center().toPoint()); };
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at(0));
-    for (int point : {3, 6, 7}) {
-        QTest::mouseMove(window->windowHandle(), at(point) - QPoint(4, 0));
-        QTest::mouseMove(window->windowHandle(), at(point));
-    }
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at(7));
-}
+// The pattern the lock was given.
+const QList<int> kPatternPoints{0, 3, 6, 7};
 
 } // namespace
 
@@ -216,7 +184,7 @@ private Q_SLOTS:
         card->initPayPasswordViewNeedShowExtraInfo(false, true);
         ScreenTest::type(card->passwordTextField(), QStringLiteral("123456"));
         Clock::advance(1);
-        QVERIFY(repainted(card));
+        QVERIFY(WindowInput::repainted(card));
         const QRect cardArea = inWindow(card);
         const QRect sure = inWindow(card->sureBtn());
         keep(onScreen(window), QStringLiteral("lockover-%1-card").arg(QString::fromLatin1(size)));
@@ -224,7 +192,7 @@ private Q_SLOTS:
         // Away past the grace time, and back.
         SetpasswordViewController *lock = lockNow();
         QVERIFY(lock);
-        QVERIFY(repainted(lock->view()));
+        QVERIFY(WindowInput::repainted(lock->view()));
         // Where the card was, the screen shows the lock as the lock draws itself.
         const QImage screen = onScreen(window);
         const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -234,7 +202,7 @@ private Q_SLOTS:
 
         // A tap on the card's 确定 and the pattern, through the screen.
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, sure.center());
-        drawPattern(lock->gridView());
+        WindowInput::drawInWindow(lock->gridView(), kPatternPoints);
         QVERIFY(ScreenTest::waitUntil([&refreshes] {
             Clock::advance(0.1);
             return refreshes == 1;
@@ -242,7 +210,7 @@ private Q_SLOTS:
         // The lock slides away (0.35 s) and the page is back, without the card.
         QVERIFY(ScreenTest::waitUntil([lock = QPointer<SetpasswordViewController>(lock)] { return !lock; }, 3000));
         QVERIFY(!window->isLocked());
-        QVERIFY(repainted(view));
+        QVERIFY(WindowInput::repainted(view));
         const QImage after = onScreen(window);
         const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double left = difference(after.copy(cardArea), pageAlone.copy(cardArea));
@@ -270,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(lock);
         const QString message = QStringLiteral("结果未知，请在提现记录中查看");
         Hud::showLastingInfo(message); // as the page does at its deadline
-        QVERIFY(repainted(lock->view()));
+        QVERIFY(WindowInput::repainted(lock->view()));
         const QImage screen = onScreen(window);
         const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double apart = difference(screen, lockAlone);
@@ -278,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!window->hudView()->isVisible());
         keep(screen, QStringLiteral("lockover-%1-message-locked").arg(QString::fromLatin1(size)));
 
-        drawPattern(lock->gridView());
+        WindowInput::drawInWindow(lock->gridView(), kPatternPoints);
         QVERIFY(ScreenTest::waitUntil([&refreshes] {
             Clock::advance(0.1);
             return refreshes == 1;
@@ -288,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(hud->isVisible());
         QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, message}));
         QCOMPARE(hud->shownText(), message);
-        QVERIFY(repainted(hud));
+        QVERIFY(WindowInput::repainted(hud));
         const QImage after = onScreen(window);
         const QRect card = hud->cardRect();
         const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -18,53 +18,16 @@
 #include "routing/MyAccountPageJumpMethod.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "support/ScreenTestApp.h"
+#include "support/WindowInput.h"
 #include "ui/NVButton.h"
 #include "ui/NVCountDownButton.h"
 
 #include <QApplication>
 
 using namespace ScreenTest;
+using namespace WindowInput;
 
 namespace {
-
-// The page's answer to a question put by script: the script writes it into
-// the title, which the view reports.
-QString askPage(EngineWebView *view, const QString &expression)
-{
-    static int asked = 0;
-    const QString mark = QStringLiteral("answer%1:").arg(++asked);
-    view->runJavaScript(QStringLiteral("document.title = '%1' + (%2);").arg(mark, expression));
-    if (!waitUntil([&] { return view->title().startsWith(mark); }, 30000))
-        return QStringLiteral("(no answer)");
-    return view->title().mid(mark.size());
-}
-
-// The page's answer once it is `expected`, asked again while the engine
-// may still be passing on keys typed before: the last answer otherwise.
-QString askPageFor(EngineWebView *view, const QString &expression, const QString &expected)
-{
-    QString answer;
-    for (int asked = 0; asked < 20 && answer != expected; ++asked)
-        answer = askPage(view, expression);
-    return answer;
-}
-
-// Keys as a person types them: to the window that has the keyboard.
-void typeInWindow(const QList<Qt::Key> &keys)
-{
-    QWindow *window = QGuiApplication::focusWindow();
-    QVERIFY2(window, "no window has the keyboard");
-    for (const Qt::Key key : keys)
-        QTest::keyClick(window, key);
-    flushEvents();
-}
-void typeInWindow(const QString &digits)
-{
-    QList<Qt::Key> keys;
-    for (const QChar c : digits)
-        keys.append(Qt::Key(Qt::Key_0 + c.digitValue()));
-    typeInWindow(keys);
-}
 
 const QString kFocusedField = QStringLiteral("document.activeElement ? document.activeElement.id : ''");
 
@@ -142,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(askPage(view, QStringLiteral("document.getElementById('amount').textContent")), QStringLiteral("充值金额：1000.00元"));
         QCOMPARE(askPage(view, kFocusedField), QStringLiteral("SmsCode"));
 
-        typeInWindow(code);
+        typeInWindow(digitKeys(code));
         QCOMPARE(askPageFor(view, QStringLiteral("document.getElementById('SmsCode').value"), code), code);
         view->runJavaScript(QStringLiteral("document.getElementById('submit').click();"));
         QVERIFY(waitUntil([&] { return balanceOf(app) != balance; }, 30000));
@@ -226,7 +189,7 @@ private Q_SLOTS:
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        typeInWindow(QStringLiteral("6217000010002000300"));
+        typeInWindow(digitKeys(QStringLiteral("6217000010002000300")));
         const QString number = QStringLiteral("6217000010002000300");
         QCOMPARE(askPageFor(view, QStringLiteral("document.getElementById('bank_no').value"), number), number);
         view->runJavaScript(QStringLiteral("document.getElementById('submit').click();"));
