@@ -332,7 +332,7 @@ void AutoTenderSetiingSecondStyleCell::wheelSettled(int row)
 void AutoTenderSetiingSecondStyleCell::pickerViewClickAtIndex(PickerView *picker)
 {
     // Only the confirm button picks; the backdrop and "取消" keep what the wheel shows.
-    if (picker && picker->index() == 1 && m_pickingButton) {
+    if (picker && picker->index() == PickerView::kConfirmTag && m_pickingButton) {
         m_pickingButton->setTitle(m_months.at(m_currentRow));
         reportFromTitles();
     }

@@ -168,7 +168,7 @@ void AddBankCardVC::selectAreaButton()
 
 void AddBankCardVC::pickerViewClickAtIndex(PickerView *picker)
 {
-    const bool confirmed = picker && picker->index() == 1;
+    const bool confirmed = picker && picker->index() == PickerView::kConfirmTag;
     if (m_isArea) {
         if (confirmed) {
             PickerWheel *wheel = picker->pickerView();

@@ -218,7 +218,7 @@ void CashBankView::selectBranch()
 void CashBankView::pickerViewClickAtIndex(PickerView *picker)
 {
     const int row = picker && picker->pickerView() ? qMax(0, picker->pickerView()->selectedRow(0)) : 0;
-    if (!picker || picker->index() != 1) {
+    if (!picker || picker->index() != PickerView::kConfirmTag) {
         switch (m_index) {
         case BankType: m_bankNameStr.reset(); showPlaceholder(m_bankName); break;
         case Province: m_bankProvinceStr.reset(); showPlaceholder(m_bankProvince); break;

@@ -242,7 +242,7 @@ void CashTableViewController::bankCardButtonClick()
 
 void CashTableViewController::pickerViewClickAtIndex(PickerView *picker)
 {
-    if (picker && picker->index() == 1 && model() && !model()->bankList.empty())
+    if (picker && picker->index() == PickerView::kConfirmTag && model() && !model()->bankList.empty())
         setBankCardButtonTittle(m_selectIndex);
 }
 

@@ -44,7 +44,8 @@ QList<Figure> figures(const QString &text);
 bool mayCutAt(const QString &text, qsizetype at);
 // Whether a line may end there: where a cut may, and after a range's "~".
 bool mayBreakAt(const QString &text, qsizetype at);
-// Whether the text holds a figure (a digit).
+// Whether the text holds a figure: as figures() finds them, every digit
+// belongs to one, so any digit is enough and nothing else is.
 bool holdsFigure(const QString &text);
 
 // The smallest pixel size a figure shrinks to from the given size.

@@ -72,8 +72,6 @@ public:
     // takes input only for the lock (see above), while `until` lives and,
     // once the lock screen has come, until it has gone.
     void setLockDue(QObject *until);
-    // The lock is due or shows: nothing beneath it takes input.
-    bool isInputGuarded() const { return !m_guard.isNull(); }
 
     HudView *hudView() const { return m_hud; }
     // (Re)connects Hud to this window's HUD view, e.g. after Hud::reset().

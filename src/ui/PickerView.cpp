@@ -88,7 +88,7 @@ void PickerView::closeEvent(QCloseEvent *event)
 {
     // Closed from outside (its screen changed under it): as its cancel button.
     event->accept();
-    pickerViewClickButton(2);
+    pickerViewClickButton(kCancelTag);
 }
 
 void PickerView::dismiss()

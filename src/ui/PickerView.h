@@ -34,6 +34,9 @@ public:
     // from outside, it closes as its cancel button does.
     void showInViewController(ViewController *controller);
     void tapBgView();
+    // The tags of its bar's buttons, which index() reports after a tap.
+    static constexpr int kConfirmTag = 1;
+    static constexpr int kCancelTag = 2;
     void pickerViewClickButton(int tag);
     void dismiss();
 

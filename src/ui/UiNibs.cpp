@@ -41,13 +41,13 @@ QList<QObject *> buildPickerView(QObject *)
     font.setPixelSize(16);
     auto *cancel = new Button(QStringLiteral("取消"), bar);
     cancel->setObjectName(QStringLiteral("pickerCancelButton"));
-    cancel->setTag(2);
+    cancel->setTag(PickerView::kCancelTag);
     cancel->setTitleFont(font);
     cancel->setTitleColor(QColor(0x66, 0x66, 0x66));
     cancel->setGeometry(0, 0, 70, 44);
     auto *confirm = new Button(QStringLiteral("确定"), bar);
     confirm->setObjectName(QStringLiteral("pickerConfirmButton"));
-    confirm->setTag(1);
+    confirm->setTag(PickerView::kConfirmTag);
     confirm->setTitleFont(font);
     confirm->setTitleColor(NvAppSkinColor::sharedInstance().buttongroundColor());
     confirm->setGeometry(width - 70, 0, 70, 44);
