@@ -3,14 +3,9 @@
 // each screen that loads on appearing asks the server again once, a first
 // load that failed before the lock is asked again, and a picker whose screen
 // changed what it shows on appearing closes as its cancel.
-#include "account/AccountScenes.h"
-#include "autotender/AutoTenderScenes.h"
 #include "funds/CashBankView.h"
 #include "funds/CashTableViewController.h"
-#include "funds/FundsScenes.h"
 #include "invest/HomePageVC.h"
-#include "invest/InvestScenes.h"
-#include "myaccount/MyAccountScenes.h"
 #include "platform/TabBarController.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "shell/AppDelegate.h"
@@ -18,12 +13,11 @@
 #include "shell/CustomTabBarVC.h"
 #include "shell/MoreViewController.h"
 #include "shell/ShareView.h"
-#include "shell/ShellScenes.h"
 #include "support/Checked.h"
 #include "support/CuttingProxy.h"
+#include "support/EveryScene.h"
 #include "support/ScreenTestApp.h"
 #include "ui/AliPayViews.h"
-#include "ui/BaseViewNibs.h"
 #include "ui/PickerView.h"
 #include "ui/SetpasswordViewController.h"
 
@@ -119,14 +113,7 @@ private Q_SLOTS:
     {
         m_app = std::make_unique<TestApp>();
         QVERIFY(m_app->sandbox->isRunning());
-        registerBaseViewNibs();
-        registerAccountScenes();
-        registerInvestScenes();
-        registerFundsScenes();
-        registerMyAccountScenes();
-        registerAutoTenderScenes();
-        registerShellScenes();
-        installShellHooks();
+        registerEveryScene();
         m_proxy = std::make_unique<CuttingProxy>(m_app->server());
         QVERIFY(m_proxy->isRunning());
         m_proxy->routeAppThrough();

@@ -3,25 +3,21 @@
 // cut at the edge of its label, button or field, none is drawn over another
 // text, no picture or button lies over a text, and every text the widget tree
 // places has left ink in the window's picture there.
-#include "account/AccountScenes.h"
-#include "autotender/AutoTenderScenes.h"
-#include "funds/FundsScenes.h"
-#include "invest/InvestScenes.h"
-#include "myaccount/MyAccountScenes.h"
+#include "SandboxLedger.h"
 #include "core/NvSceneContext.h"
 #include "invest/CouponsTableView.h"
 #include "invest/ProduListTableView.h"
-#include "invest/TransferAssetsSegementVC.h"
-#include "invest/TransferableAssetsVC.h"
 #include "invest/PurchaseProductsVC.h"
 #include "invest/TenderTableView.h"
 #include "invest/TenderTableViewModel.h"
+#include "invest/TransferAssetsSegementVC.h"
+#include "invest/TransferableAssetsVC.h"
 #include "platform/AlertController.h"
 #include "platform/Biometrics.h"
 #include "platform/Hud.h"
-#include "platform/SegmentedControl.h"
 #include "platform/HudView.h"
 #include "platform/PagedContainer.h"
+#include "platform/SegmentedControl.h"
 #include "platform/UserDefaults.h"
 #include "routing/LoginRegisterPageJumping.h"
 #include "routing/MoreModulePageJumpMethod.h"
@@ -30,14 +26,12 @@
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
-#include "shell/ShellScenes.h"
-#include "SandboxLedger.h"
+#include "support/EveryScene.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
-#include "ui/BaseViewNibs.h"
 #include "ui/FingerUISwitch.h"
 #include "ui/SetpasswordViewController.h"
 
@@ -528,14 +522,7 @@ class TestScreensFit : public QObject
         g_app = m_app.get();
         Clock::setManual(true);
         UserDefaults::resetStandard();
-        registerBaseViewNibs();
-        registerAccountScenes();
-        registerInvestScenes();
-        registerFundsScenes();
-        registerMyAccountScenes();
-        registerAutoTenderScenes();
-        registerShellScenes();
-        installShellHooks();
+        registerEveryScene();
         m_app->recordWebPages();
         m_app->logOn();
         {
