@@ -209,6 +209,9 @@ void CashTableViewController::requestData()
             });
             return;
         }
+        // The cards and the branch chooser's lists are replaced: a picker
+        // still showing the old ones closes as its cancel first.
+        self->contentReplaced();
         self->m_viewModel.setModel(*model);
         if (!self->m_viewModel.model()->bankList.empty())
             self->setBankCardButtonTittle(0);

@@ -2,7 +2,7 @@
 // appearance steps as after any dismissal, once each, taking input again;
 // each screen that loads on appearing asks the server again once, a first
 // load that failed before the lock is asked again, and a picker whose screen
-// changed what it shows on appearing closes as its cancel.
+// replaced what it was opened on closes as its cancel.
 #include "funds/CashBankView.h"
 #include "funds/CashTableViewController.h"
 #include "invest/HomePageVC.h"
@@ -276,6 +276,69 @@ private Q_SLOTS:
         if (picker)
             picker->pickerViewClickButton(1);
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+    }
+
+    // A picker open over the withdraw form belongs to the cards and lists of
+    // the form's last answer. When the form's reload answers and replaces
+    // them, the picker closes as its cancel, whenever that answer lands: as
+    // the form comes back with no lock, or after the unlock for a picker
+    // opened before the lock. Its 确定 then fills nothing.
+    void pickerOverAReloadedForm_data()
+    {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("no lock") << false;
+        QTest::newRow("answer after the unlock") << true;
+    }
+    void pickerOverAReloadedForm()
+    {
+        QFETCH(bool, lock);
+        // The server list's answer would lead the app past the proxy.
+        m_proxy->cut(QStringLiteral("/app/extra/servers.html"), 0);
+        {
+            SandboxState &s = m_app->state();
+            const auto guard = s.lock();
+            m_app->account().useMoney = 300000;
+        }
+        CHECKED(launchLocked());
+        CHECKED(unlock());
+        tabBar()->setSelectedIndex(2);
+        settle();
+        auto *form = qobject_cast<CashTableViewController *>(
+            MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(tab(2)->topViewController()));
+        QVERIFY(form);
+        settle();
+        const QString toCash = QStringLiteral("/app/account/toCash.html");
+        m_proxy->hold(toCash);
+        if (!lock) {
+            // Back from another screen: the form asks again half a second
+            // later, and the person is quicker.
+            tab(2)->push(new ViewController, false);
+            tab(2)->pop(false);
+        }
+        tap(form->routFlagY());
+        CashBankView *chooser = form->cashBankView();
+        tap(chooser->bankName());
+        QPointer<PickerView> picker = chooser->myPickerView();
+        QVERIFY(picker && picker->isVisible());
+        if (lock) {
+            CHECKED(lockLater());
+            CHECKED(unlock());
+        }
+        QVERIFY(waitUntil([this] {
+            Clock::advance(0.1);
+            return m_proxy->heldCount() == 1;
+        }));
+        if (!lock) // opened on the cards and lists the form still holds
+            QVERIFY(picker && picker->isVisible());
+        QVERIFY(m_proxy->release(0));
+        QVERIFY(waitUntil(&networkIdle));
+        flushEvents();
+        QVERIFY(!picker || !picker->isVisible());
+        QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+        if (picker)
+            picker->pickerViewClickButton(PickerView::kConfirmTag);
+        QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+        QCOMPARE(asked(toCash), 2); // the first load and the one held, nothing more
     }
 
     // The invitation's share panel goes when its screen disappears under the
