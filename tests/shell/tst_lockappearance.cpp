@@ -3,11 +3,15 @@
 // each screen that loads on appearing asks the server again once, a first
 // load that failed before the lock is asked again, and a picker whose screen
 // replaced what it was opened on closes as its cancel.
+#include "core/NvSceneContext.h"
 #include "funds/CashBankView.h"
 #include "funds/CashTableViewController.h"
+#include "invest/CalculatorView.h"
 #include "invest/HomePageVC.h"
+#include "invest/ProductDetailVC.h"
 #include "platform/TabBarController.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
@@ -278,19 +282,23 @@ private Q_SLOTS:
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
     }
 
-    // A picker open over the withdraw form belongs to the cards and lists of
-    // the form's last answer. When the form's reload answers and replaces
-    // them, the picker closes as its cancel, whenever that answer lands: as
-    // the form comes back with no lock, or after the unlock for a picker
-    // opened before the lock. Its 确定 then fills nothing.
-    void pickerOverAReloadedForm_data()
+    // A pop-up belongs to the content its screen showed when it opened. The
+    // withdraw form starts over on appearing and replaces its cards and
+    // lists when its reload answers; the product detail replaces its figures
+    // when its reload answers. A pop-up opened on what they replaced is gone
+    // once they have (as the form comes back with no lock, or after an
+    // unlock whose reload answers later), and its 确定 fills nothing.
+    void popupOverReloadedContent_data()
     {
+        QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("lock");
-        QTest::newRow("no lock") << false;
-        QTest::newRow("answer after the unlock") << true;
+        QTest::newRow("withdraw picker, no lock") << "withdraw" << false;
+        QTest::newRow("withdraw picker, answer after the unlock") << "withdraw" << true;
+        QTest::newRow("detail calculator, answer after the unlock") << "detail" << true;
     }
-    void pickerOverAReloadedForm()
+    void popupOverReloadedContent()
     {
+        QFETCH(QString, screen);
         QFETCH(bool, lock);
         // The server list's answer would lead the app past the proxy.
         m_proxy->cut(QStringLiteral("/app/extra/servers.html"), 0);
@@ -301,25 +309,47 @@ private Q_SLOTS:
         }
         CHECKED(launchLocked());
         CHECKED(unlock());
-        tabBar()->setSelectedIndex(2);
+        const bool withdraw = screen == QLatin1String("withdraw");
+        const QString reload = withdraw ? QStringLiteral("/app/account/toCash.html") : QStringLiteral("/app/invest/detail.html");
+        CashTableViewController *form = nullptr;
+        ProductDetailVC *detail = nullptr;
+        if (withdraw) {
+            tabBar()->setSelectedIndex(2);
+            settle();
+            form = qobject_cast<CashTableViewController *>(
+                MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(tab(2)->topViewController()));
+            QVERIFY(form);
+        } else {
+            QString uuid;
+            {
+                const auto guard = m_app->state().lock();
+                uuid = m_app->state().market.products.at(0).toObject().value("uuid").toString();
+            }
+            NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+            detail = qobject_cast<ProductDetailVC *>(
+                ProductPageJumpMethod::jumpToProductDetailFromVC(tab(0)->topViewController(), 0, QString()));
+            QVERIFY(detail);
+        }
         settle();
-        auto *form = qobject_cast<CashTableViewController *>(
-            MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(tab(2)->topViewController()));
-        QVERIFY(form);
-        settle();
-        const QString toCash = QStringLiteral("/app/account/toCash.html");
-        m_proxy->hold(toCash);
+        ViewController *shown = withdraw ? static_cast<ViewController *>(form) : detail;
+        m_proxy->hold(reload);
         if (!lock) {
             // Back from another screen: the form asks again half a second
             // later, and the person is quicker.
-            tab(2)->push(new ViewController, false);
-            tab(2)->pop(false);
+            shown->navigationController()->push(new ViewController, false);
+            shown->navigationController()->pop(false);
         }
-        tap(form->routFlagY());
-        CashBankView *chooser = form->cashBankView();
-        tap(chooser->bankName());
-        QPointer<PickerView> picker = chooser->myPickerView();
-        QVERIFY(picker && picker->isVisible());
+        QPointer<QWidget> popup;
+        CashBankView *chooser = withdraw ? form->cashBankView() : nullptr;
+        if (withdraw) {
+            tap(form->routFlagY());
+            tap(chooser->bankName());
+            popup = chooser->myPickerView();
+        } else {
+            detail->InvestViewCalcuDidClick();
+            popup = detail->calculatorView();
+        }
+        QVERIFY(popup && popup->isVisible());
         if (lock) {
             CHECKED(lockLater());
             CHECKED(unlock());
@@ -328,17 +358,19 @@ private Q_SLOTS:
             Clock::advance(0.1);
             return m_proxy->heldCount() == 1;
         }));
-        if (!lock) // opened on the cards and lists the form still holds
-            QVERIFY(picker && picker->isVisible());
+        if (!lock || !withdraw) // opened on what the screen still holds
+            QVERIFY(popup && popup->isVisible());
         QVERIFY(m_proxy->release(0));
         QVERIFY(waitUntil(&networkIdle));
         flushEvents();
-        QVERIFY(!picker || !picker->isVisible());
+        QVERIFY(!popup || !popup->isVisible());
+        QCOMPARE(asked(reload), 2); // the first load and the one held, nothing more
+        if (!withdraw)
+            return;
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
-        if (picker)
+        if (auto *picker = qobject_cast<PickerView *>(popup.data()))
             picker->pickerViewClickButton(PickerView::kConfirmTag);
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
-        QCOMPARE(asked(toCash), 2); // the first load and the one held, nothing more
     }
 
     // The invitation's share panel goes when its screen disappears under the
