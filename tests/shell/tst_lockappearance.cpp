@@ -358,7 +358,9 @@ private Q_SLOTS:
             Clock::advance(0.1);
             return m_proxy->heldCount() == 1;
         }));
-        if (!lock || !withdraw) // opened on what the screen still holds
+        if (lock && withdraw) // the form started over as it came back
+            QVERIFY(!popup || !popup->isVisible());
+        else // opened on what the screen still holds
             QVERIFY(popup && popup->isVisible());
         QVERIFY(m_proxy->release(0));
         QVERIFY(waitUntil(&networkIdle));
