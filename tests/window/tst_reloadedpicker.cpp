@@ -22,7 +22,6 @@
 #include "ui/PickerView.h"
 #include "ui/SetpasswordViewController.h"
 
-#include <QDir>
 
 using namespace ScreenTest;
 using namespace WindowInput;
@@ -41,16 +40,8 @@ Button *buttonTitled(QWidget *in, const QString &title)
     return nullptr;
 }
 
-// What the screen shows (the real window's picture), for a person to look
-// at, beside the screenshots.
-void keepPicture(const QString &name)
-{
-    QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(dir);
-    shownPicture(Window::instance()).save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
+// What the screen shows (the real window's picture), for a person to look at.
+void keepPicture(const QString &name) { screenshot(name, shownPicture(Window::instance())); }
 
 } // namespace
 
