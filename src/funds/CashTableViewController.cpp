@@ -154,6 +154,10 @@ void CashTableViewController::viewWillAppear(bool animated)
     NVRootViewController::viewWillAppear(animated);
     if (NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false, true);
+    // Each appearance starts the form over (no card, the real-time route,
+    // the branch chooser hidden): a picker opened on the form as it was
+    // closes as its cancel.
+    contentReplaced();
     m_moneyTF->setText(QString());
     m_selectIndex = 0;
     m_viewModel.reset();
@@ -209,6 +213,9 @@ void CashTableViewController::requestData()
             });
             return;
         }
+        // The cards and the branch chooser's lists are replaced: a picker
+        // still showing the old ones closes as its cancel first.
+        self->contentReplaced();
         self->m_viewModel.setModel(*model);
         if (!self->m_viewModel.model()->bankList.empty())
             self->setBankCardButtonTittle(0);

@@ -1,7 +1,6 @@
 #include "ViewController.h"
 
 #include "Animation.h"
-#include "Button.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PlatformHooks.h"
@@ -9,11 +8,8 @@
 #include "TableView.h"
 #include "Window.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
 // Calls the layout hooks around every resize of the view without taking the
@@ -217,50 +213,6 @@ void ViewController::addPopup(QWidget *popup)
         m_popups.append(popup);
 }
 
-QList<QWidget *> ViewController::openPopups() const
-{
-    QList<QWidget *> open;
-    for (const QPointer<QWidget> &popup : m_popups) {
-        if (popup && !popup->isHidden())
-            open.append(popup);
-    }
-    return open;
-}
-
-QStringList ViewController::shownState() const
-{
-    QStringList state;
-    if (!m_view)
-        return state;
-    const QList<QWidget *> popups = openPopups();
-    const auto inPopup = [&popups](const QWidget *widget) {
-        for (const QWidget *popup : popups) {
-            if (widget == popup || popup->isAncestorOf(widget))
-                return true;
-        }
-        return false;
-    };
-    // The texts on show and the state of the controls, in the order of the
-    // widget tree: a field emptied, a section hidden, a choice switched back
-    // all change it; where the widgets sit does not (layouts settle later).
-    const QList<QWidget *> widgets = m_view->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
-        if (!widget->isVisibleTo(m_view) || inPopup(widget))
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(widget))
-            state.append(QStringLiteral("label ") + label->text());
-        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
-            state.append(QStringLiteral("field ") + edit->text());
-        else if (auto *button = qobject_cast<Button *>(widget))
-            state.append(QStringLiteral("button %1 %2%3")
-                             .arg(button->title(), QLatin1String(button->isSelected() ? "selected" : ""),
-                                  QLatin1String(button->isChecked() ? " checked" : "")));
-        else if (auto *other = qobject_cast<QAbstractButton *>(widget))
-            state.append(QStringLiteral("button %1 %2").arg(other->text(), QLatin1String(other->isChecked() ? "checked" : "")));
-    }
-    return state;
-}
-
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     if (appearing) {
@@ -268,7 +220,6 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
             return;
         loadViewIfNeeded();
         m_appearance = Appearance::Appearing;
-        m_shownBeforeAppearing = openPopups().isEmpty() ? QStringList() : shownState();
         m_transitionAnimated = animated;
         PlatformHooks::pageWillAppear(QString::fromLatin1(metaObject()->className()));
         viewWillAppear(animated);
@@ -295,7 +246,6 @@ void ViewController::endAppearanceTransition()
     if (m_appearance == Appearance::Appearing) {
         m_appearance = Appearance::Appeared;
         viewDidAppear(m_transitionAnimated);
-        closePopupsOfAnotherState();
     } else if (m_appearance == Appearance::Disappearing) {
         m_appearance = Appearance::Disappeared;
         viewDidDisappear(m_transitionAnimated);
@@ -308,18 +258,18 @@ void ViewController::endAppearanceTransition()
     }
 }
 
-void ViewController::closePopupsOfAnotherState()
+void ViewController::contentReplaced()
 {
-    const QStringList before = std::exchange(m_shownBeforeAppearing, {});
-    const QList<QWidget *> open = openPopups();
-    if (open.isEmpty() || shownState() == before)
-        return;
-    for (QWidget *popup : open) {
-        QPointer<QWidget> guard(popup);
+    // A close runs its asker's cancel, which may close, delete or open others:
+    // only those open now are of the content replaced.
+    const QList<QPointer<QWidget>> popups = m_popups;
+    for (const QPointer<QWidget> &popup : popups) {
+        if (!popup || popup->isHidden())
+            continue;
         popup->close();
         // One that ignores the close is no longer this screen's to close.
-        if (guard)
-            m_popups.removeAll(guard.data());
+        if (popup)
+            m_popups.removeAll(popup.data());
     }
 }
 

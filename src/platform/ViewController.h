@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -84,12 +83,17 @@ public:
     bool isAppeared() const { return m_appearance == Appearance::Appeared; }
 
     // A pop-up (a picker, a card, a sheet) opened over this screen belongs to
-    // what the screen showed when it opened. When the screen comes into view
-    // again (after the lock, say) and its appearance changed what it shows
-    // (a form reset or reloaded), the pop-up still open is closed: it takes
-    // QWidget::close() as its own cancel, so nothing it asked for is answered
-    // against a state the person no longer sees. Forgotten when it goes.
+    // the content the screen showed when it opened: its rows and figures were
+    // taken from it. Forgotten when it goes.
     void addPopup(QWidget *popup);
+    // The screen replaced the content its pop-ups were opened on (a reload
+    // answered): the pop-ups still open close at once, each taking
+    // QWidget::close() as its own cancel, so nothing they offer is answered
+    // against content the screen no longer holds. Only the screen knows when
+    // that is: it says so where it replaces the content, whenever that comes
+    // (under the lock, after it, or with no lock at all); what it merely
+    // redraws (a count-down ticking) closes nothing.
+    void contentReplaced();
 
     // For containers: bracket a child's appearance change. Nested calls in
     // the same direction are ignored, so a child never hears a hook twice.
@@ -131,13 +135,6 @@ private:
     class ViewEventFilter;
 
     void detachChild(ViewController *child);
-    // The pop-ups opened over this screen that are still open.
-    QList<QWidget *> openPopups() const;
-    // What the view shows, for telling whether an appearance changed it.
-    QStringList shownState() const;
-    // After an appearance: closes the pop-ups still open when it changed
-    // what the view shows (see addPopup()).
-    void closePopupsOfAnotherState();
 
     QPointer<QWidget> m_view;
     bool m_loadingView = false;
@@ -157,5 +154,4 @@ private:
     bool m_transitionAnimated = false;
     QList<QPointer<ViewController>> m_forwarded; // children told at begin, told again at end
     QList<QPointer<QWidget>> m_popups;           // see addPopup()
-    QStringList m_shownBeforeAppearing;          // what the view showed as the appearance began
 };

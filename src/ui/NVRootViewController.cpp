@@ -60,6 +60,7 @@ void NVRootViewController::contentLoaded()
 {
     m_contentLoaded = true;
     dismissNetwrokProblemView();
+    contentReplaced();
 }
 
 void NVRootViewController::contentLoadFailed()

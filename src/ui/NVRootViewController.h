@@ -81,7 +81,10 @@ protected:
 
     // Starts a load; the loads begun before no longer count.
     ContentLoad beginContentLoad();
-    // The newest load brought the content: the retry view goes.
+    // The newest load brought the content: the retry view goes, and the
+    // pop-ups opened on the content it replaces close as their cancel
+    // (ViewController::contentReplaced()). Said before the screen takes the
+    // new content in, so a cancel still finds the old one.
     void contentLoaded();
     // The newest load failed and its error has shown its message, which goes
     // after a moment: content on show stays, and with none yet the retry

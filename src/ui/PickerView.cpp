@@ -51,16 +51,19 @@ PickerView *PickerView::initWithDelegate(PickerViewDelegate *delegate, const QLi
 void PickerView::showInViewController(ViewController *controller)
 {
     m_closing = false;
-    QWidget::show();
+    // Placed in its host before it shows: shown on its own first, it would be
+    // a window of its own for a moment, and take the activation (and with it
+    // the keys) from the app's window.
     if (controller) {
         QWidget *host = controller->navigationController() ? controller->navigationController()->view()
                                                            : controller->view();
         setParent(host);
         setGeometry(host->rect().topLeft().x(), 0, width(), height());
-        QWidget::show();
-        raise();
-        controller->addPopup(this);
     }
+    QWidget::show();
+    raise();
+    if (controller)
+        controller->addPopup(this);
     animateTo(0.5, height() - 200, false);
 }
 

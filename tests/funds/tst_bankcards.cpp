@@ -376,6 +376,25 @@ private Q_SLOTS:
         QCOMPARE(m_app->account().bankCards.size(), 2);
     }
 
+    // A bank picker opened before the form's banks came (an empty wheel)
+    // closes as its cancel when they come: its 确定 never picks a bank the
+    // person was not shown.
+    void bankPickerOpenedBeforeTheBanksCame()
+    {
+        auto *form = qobject_cast<AddBankCardVC *>(
+            MyAccountPageJumpMethod::jumpToAddBankCardTableViewControllerFromVC(m_app->root));
+        QVERIFY(form);
+        form->selectBankButton(); // its button's tap, quicker than the answer
+        QPointer<PickerView> picker = form->myPickerView();
+        QVERIFY(picker && picker->isVisible());
+        QCOMPARE(picker->pickerView()->numberOfRows(0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(form->realNameLabel()->text(), QStringLiteral("*伟"), 5000);
+        QVERIFY(!picker || !picker->isVisible());
+        if (picker)
+            picker->pickerViewClickButton(PickerView::kConfirmTag);
+        QCOMPARE(form->bankButton()->title(), QStringLiteral("请选择开户银行"));
+    }
+
     void bindingChecks_data()
     {
         QTest::addColumn<QString>("number");

@@ -504,6 +504,39 @@ private Q_SLOTS:
         screenshot(QStringLiteral("product_calculator"));
     }
 
+    // The detail loads again each time it comes back into view. A calculator
+    // opened on the figures it held before that answer closes, as its own
+    // close, when the answer replaces them: it never works on figures the
+    // detail no longer holds.
+    void calculatorClosesWhenTheDetailReloads_data()
+    {
+        QTest::addColumn<qint64>("moduleType");
+        QTest::newRow("product") << qint64(0);
+        QTest::newRow("claim") << qint64(1);
+    }
+    void calculatorClosesWhenTheDetailReloads()
+    {
+        QFETCH(qint64, moduleType);
+        ProductDetailVC *detail = openDetail(moduleType, moduleType == 0 ? openProduct() : openClaim());
+        QVERIFY(detail);
+        QVERIFY(waitUntil(&networkIdle));
+        m_app->navigation->push(new ViewController, false);
+        m_app->navigation->pop(false);
+        // Quicker than the answer of the load it has just asked for.
+        detail->InvestViewCalcuDidClick();
+        QPointer<CalculatorView> card = detail->calculatorView();
+        QVERIFY(card && card->isVisible());
+        QVERIFY(waitUntil(&networkIdle));
+        flushEvents();
+        QVERIFY(!card || !card->isVisible());
+        // Opened again, it works on the detail's new figures and stays.
+        detail->InvestViewCalcuDidClick();
+        card = detail->calculatorView();
+        QVERIFY(waitUntil(&networkIdle));
+        flushEvents();
+        QVERIFY(card && card->isVisible());
+    }
+
     void calculatorForTheClaim()
     {
         const QJsonObject c = openClaim();

@@ -2,12 +2,16 @@
 // appearance steps as after any dismissal, once each, taking input again;
 // each screen that loads on appearing asks the server again once, a first
 // load that failed before the lock is asked again, and a picker whose screen
-// changed what it shows on appearing closes as its cancel.
+// replaced what it was opened on closes as its cancel.
+#include "core/NvSceneContext.h"
 #include "funds/CashBankView.h"
 #include "funds/CashTableViewController.h"
+#include "invest/CalculatorView.h"
 #include "invest/HomePageVC.h"
+#include "invest/ProductDetailVC.h"
 #include "platform/TabBarController.h"
 #include "routing/MyAccountPageJumpMethod.h"
+#include "routing/ProductPageJumpMethod.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
@@ -275,6 +279,99 @@ private Q_SLOTS:
         // Its 确定 can no longer fill the hidden field.
         if (picker)
             picker->pickerViewClickButton(1);
+        QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+    }
+
+    // A pop-up belongs to the content its screen showed when it opened. The
+    // withdraw form starts over on appearing and replaces its cards and
+    // lists when its reload answers; the product detail replaces its figures
+    // when its reload answers. A pop-up opened on what they replaced is gone
+    // once they have (as the form comes back with no lock, or after an
+    // unlock whose reload answers later), and its 确定 fills nothing.
+    void popupOverReloadedContent_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("withdraw picker, no lock") << "withdraw" << false;
+        QTest::newRow("withdraw picker, answer after the unlock") << "withdraw" << true;
+        QTest::newRow("detail calculator, answer after the unlock") << "detail" << true;
+    }
+    void popupOverReloadedContent()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, lock);
+        // The server list's answer would lead the app past the proxy.
+        m_proxy->cut(QStringLiteral("/app/extra/servers.html"), 0);
+        {
+            SandboxState &s = m_app->state();
+            const auto guard = s.lock();
+            m_app->account().useMoney = 300000;
+        }
+        CHECKED(launchLocked());
+        CHECKED(unlock());
+        const bool withdraw = screen == QLatin1String("withdraw");
+        const QString reload = withdraw ? QStringLiteral("/app/account/toCash.html") : QStringLiteral("/app/invest/detail.html");
+        CashTableViewController *form = nullptr;
+        ProductDetailVC *detail = nullptr;
+        if (withdraw) {
+            tabBar()->setSelectedIndex(2);
+            settle();
+            form = qobject_cast<CashTableViewController *>(
+                MyAccountPageJumpMethod::jumpToCashTableViewControllerFromVC(tab(2)->topViewController()));
+            QVERIFY(form);
+        } else {
+            QString uuid;
+            {
+                const auto guard = m_app->state().lock();
+                uuid = m_app->state().market.products.at(0).toObject().value("uuid").toString();
+            }
+            NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(uuid, QStringLiteral("detailBorrowId"));
+            detail = qobject_cast<ProductDetailVC *>(
+                ProductPageJumpMethod::jumpToProductDetailFromVC(tab(0)->topViewController(), 0, QString()));
+            QVERIFY(detail);
+        }
+        settle();
+        ViewController *shown = withdraw ? static_cast<ViewController *>(form) : detail;
+        m_proxy->hold(reload);
+        if (!lock) {
+            // Back from another screen: the form asks again half a second
+            // later, and the person is quicker.
+            shown->navigationController()->push(new ViewController, false);
+            shown->navigationController()->pop(false);
+        }
+        QPointer<QWidget> popup;
+        CashBankView *chooser = withdraw ? form->cashBankView() : nullptr;
+        if (withdraw) {
+            tap(form->routFlagY());
+            tap(chooser->bankName());
+            popup = chooser->myPickerView();
+        } else {
+            detail->InvestViewCalcuDidClick();
+            popup = detail->calculatorView();
+        }
+        QVERIFY(popup && popup->isVisible());
+        if (lock) {
+            CHECKED(lockLater());
+            CHECKED(unlock());
+        }
+        QVERIFY(waitUntil([this] {
+            Clock::advance(0.1);
+            return m_proxy->heldCount() == 1;
+        }));
+        if (lock && withdraw) // the form started over as it came back
+            QVERIFY(!popup || !popup->isVisible());
+        else // opened on what the screen still holds
+            QVERIFY(popup && popup->isVisible());
+        QVERIFY(m_proxy->release(0));
+        QVERIFY(waitUntil(&networkIdle));
+        flushEvents();
+        QVERIFY(!popup || !popup->isVisible());
+        QCOMPARE(asked(reload), 2); // the first load and the one held, nothing more
+        if (!withdraw)
+            return;
+        QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
+        if (auto *picker = qobject_cast<PickerView *>(popup.data()))
+            picker->pickerViewClickButton(PickerView::kConfirmTag);
         QCOMPARE(chooser->bankName()->title(), QStringLiteral("请选择银行类别"));
     }
 

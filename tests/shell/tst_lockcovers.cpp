@@ -44,7 +44,6 @@
 #include "ui/SetpasswordViewController.h"
 #include "ui/UiNibs.h"
 
-#include <QLabel>
 #include <QShortcut>
 
 #include <memory>
@@ -93,20 +92,16 @@ class Screen : public ViewController
 {
     Q_OBJECT
 public:
-    // Shows something new each time it comes into view again (a form reset
-    // or reloaded on appearing).
-    bool changesOnAppearing = false;
-    QPointer<QLabel> caption;
+    // Takes in new content each time it comes into view again (a form
+    // reloaded on appearing), and says so.
+    bool reloadsOnAppearing = false;
 
 protected:
     void viewWillAppear(bool) override
     {
-        if (changesOnAppearing && caption)
-            caption->setText(QStringLiteral("第%1次").arg(++m_appearances));
+        if (reloadsOnAppearing)
+            contentReplaced();
     }
-
-private:
-    int m_appearances = 0;
 };
 
 // A field whose Return passes the page on, as a form's last field does.
@@ -303,8 +298,6 @@ private Q_SLOTS:
         AppPwdManageService::installAsGestureStore();
 
         m_root = new Screen;
-        m_root->caption = new QLabel(QStringLiteral("首页"), m_root->view());
-        m_root->caption->setGeometry(40, 100, 200, 30);
         Window::instance()->setRootViewController(m_root);
         m_screenButton = new Button(QStringLiteral("立即投资"), m_root->view());
         m_screenButton->setGeometry(40, 300, 200, 44);
@@ -339,7 +332,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("waits");     // stays beneath the lock, shown again after it
         QTest::addColumn<int>("cancelled"); // how often its asker heard "cancel"
-        QTest::addColumn<bool>("changes");  // the screen shows something else when it appears again
+        QTest::addColumn<bool>("reloads");  // the screen replaces its content when it appears again
         // On the overlay layer: closed by the lock, each with its own cancel.
         QTest::newRow("pay card") << "pay card" << false << 0 << false;
         QTest::newRow("app alert") << "app alert" << false << 0 << false;
@@ -353,20 +346,20 @@ private Q_SLOTS:
         QTest::newRow("picker") << "picker" << true << 0 << false;
         QTest::newRow("SMS code card") << "SMS code card" << true << 0 << false;
         QTest::newRow("share panel") << "share panel" << true << 0 << false;
-        // Inside a screen that shows something else when it appears again:
+        // Inside a screen that replaces its content when it appears again:
         // they belong to what it showed, and close as their cancel.
-        QTest::newRow("calculator, screen changed") << "calculator" << false << 0 << true;
-        QTest::newRow("picker, screen changed") << "picker" << false << 0 << true;
-        QTest::newRow("SMS code card, screen changed") << "SMS code card" << false << 0 << true;
-        QTest::newRow("share panel, screen changed") << "share panel" << false << 0 << true;
+        QTest::newRow("calculator, screen reloaded") << "calculator" << false << 0 << true;
+        QTest::newRow("picker, screen reloaded") << "picker" << false << 0 << true;
+        QTest::newRow("SMS code card, screen reloaded") << "SMS code card" << false << 0 << true;
+        QTest::newRow("share panel, screen reloaded") << "share panel" << false << 0 << true;
     }
     void popupOpenWhenTheLockComes()
     {
         QFETCH(QString, kind);
         QFETCH(bool, waits);
         QFETCH(int, cancelled);
-        QFETCH(bool, changes);
-        m_root->changesOnAppearing = changes;
+        QFETCH(bool, reloads);
+        m_root->reloadsOnAppearing = reloads;
         Window *window = Window::instance();
         const Opened opened = open(kind);
         QVERIFY(opened.popup && opened.control);
@@ -384,7 +377,7 @@ private Q_SLOTS:
         for (AliPayItem *item : m_delegate->gestureVC()->gridView()->items())
             QVERIFY(inside(window->childAt(item->mapTo(window, item->rect().center())), lockView));
         // The pop-up has gone, or takes nothing while it waits.
-        if (waits || changes)
+        if (waits || reloads)
             QVERIFY(opened.popup && (!opened.popup->isVisible() || !opened.popup->isEnabled()));
         else
             QVERIFY(!opened.popup || !opened.popup->isVisible());
@@ -424,6 +417,100 @@ private Q_SLOTS:
             if (opened.field)
                 QVERIFY(opened.field->text().isEmpty());
         }
+    }
+
+    // A pop-up belongs to the content its screen showed when it opened. When
+    // the screen says it replaced that content, the pop-up closes then, as
+    // its own cancel, whether the lock shows, has gone or never came: what
+    // it offered passes nothing on.
+    void popupClosesWhenItsScreenReplacesItsContent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("when");
+        for (const char *kind : {"calculator", "picker", "SMS code card", "share panel"})
+            for (const char *when : {"no lock", "under the lock", "after the unlock"})
+                QTest::addRow("%s, %s", kind, when) << QString::fromLatin1(kind) << QString::fromLatin1(when);
+    }
+    void popupClosesWhenItsScreenReplacesItsContent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, when);
+        Window *window = Window::instance();
+        const Opened opened = open(kind);
+        QVERIFY(opened.popup && opened.control && opened.popup->isVisible());
+        Clock::advance(1); // past the moment a pop-up takes no tap after it came
+        const QPoint at = inWindow(opened.control);
+        if (when != QLatin1String("no lock"))
+            CHECKED(lockNow());
+        if (when == QLatin1String("after the unlock")) {
+            CHECKED(unlock());
+            // Nothing was replaced yet: it waited beneath the lock and is back.
+            QVERIFY(opened.popup && opened.popup->isVisible() && opened.popup->isEnabled());
+        }
+
+        m_root->contentReplaced();
+        QVERIFY(!opened.popup || opened.popup->isHidden());
+        if (auto *picker = qobject_cast<PickerView *>(opened.popup.data()))
+            QCOMPARE(picker->index(), PickerView::kCancelTag);
+        if (when == QLatin1String("under the lock"))
+            CHECKED(unlock());
+        ScreenTest::flushEvents();
+        QVERIFY(!opened.popup || !opened.popup->isVisible());
+        // Where its button was, what the window shows there takes the tap
+        // (the screen's own button does act); the pop-up's own answer, asked
+        // for all the same, passes nothing on.
+        if (!inside(window->childAt(at), m_screenButton)) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+            ScreenTest::flushEvents();
+        }
+        if (auto *picker = qobject_cast<PickerView *>(opened.popup.data()))
+            picker->pickerViewClickButton(PickerView::kConfirmTag);
+        QVERIFY(ScreenTest::waitUntil(&ScreenTest::networkIdle));
+        QCOMPARE(sent(), 0);
+        QCOMPARE(m_sandbox->server().requests().size(), 0);
+    }
+
+    // A count-down on the screen (an SMS-code button counting) ticking while
+    // a pop-up is open over it, through the lock and the slide of the
+    // screen's return, is no news of the screen: the pop-up stays as it was.
+    void countDownUnderAPopupKeepsIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"calculator", "picker", "SMS code card", "share panel"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void countDownUnderAPopupKeepsIt()
+    {
+        QFETCH(QString, kind);
+        auto *countDown = new NVCountDownButton(m_root->view());
+        countDown->setTitle(QStringLiteral("获取验证码"));
+        countDown->setGeometry(40, 200, 120, 35);
+        countDown->show();
+        countDown->setEnabled(false);
+        countDown->startCountDownWithSecond(600); // still counting after the minute away
+        countDown->countDownChanging([](NVCountDownButton *, int second) { return QStringLiteral("剩余%1秒").arg(second); });
+        const Opened opened = open(kind);
+        QVERIFY(opened.popup && opened.popup->isVisible());
+        const QString typed = opened.field ? opened.field->text() : QString();
+        Clock::advance(1);
+        CHECKED(lockNow());
+        Clock::advance(2);
+        const QString before = countDown->title();
+        // The lock goes with the phone's own slide, the count-down ticking on
+        // meanwhile (the app's clock runs on while the grid judges and the
+        // screen slides back).
+        Animation::setInstant(false);
+        CHECKED(unlock());
+        QVERIFY(ScreenTest::waitUntil([this] {
+            Clock::advance(0.1);
+            return m_root->isAppeared();
+        }));
+        Animation::setInstant(true);
+        QVERIFY2(countDown->title() != before, qPrintable(countDown->title()));
+        QVERIFY(opened.popup && opened.popup->isVisible() && opened.popup->isEnabled());
+        if (opened.field)
+            QCOMPARE(opened.field->text(), typed);
+        QCOMPARE(sent(), 0);
     }
 
     // A card that an answer opens while the lock shows waits beneath it,

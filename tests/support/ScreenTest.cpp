@@ -252,12 +252,17 @@ int postedCount(const QString &name, const QVariant &object)
 
 void screenshot(const QString &name)
 {
+    flushEvents();
+    screenshot(name, Window::instance()->grab().toImage());
+}
+
+void screenshot(const QString &name, const QImage &picture)
+{
     QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
     if (dir.isEmpty())
         dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(dir);
-    flushEvents();
-    Window::instance()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 QUrl openedPage()

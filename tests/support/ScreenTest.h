@@ -10,6 +10,7 @@
 #include "platform/ViewController.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -87,6 +88,8 @@ int postedCount(const QString &name, const QVariant &object = {});
 // Renders the window into $QUORVEL_SCREENSHOTS/<name>.png, or into
 // <build>/screenshots when that is not set.
 void screenshot(const QString &name);
+// Saves the picture there instead (a real window's, say).
+void screenshot(const QString &name, const QImage &picture);
 
 // The page the in-app web view (RecordingWebView) was asked to open last.
 QUrl openedPage();

@@ -122,6 +122,23 @@ private Q_SLOTS:
         QVERIFY(second->isVisible());
     }
 
+    // Shown in its screen, the sheet is part of the app's window from the
+    // start, never a window of its own: the app's window keeps the
+    // activation, and with it the keys.
+    void sheetNeverIsAWindowOfItsOwn()
+    {
+        Window::instance()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window::instance()));
+        const QWindowList before = QGuiApplication::topLevelWindows();
+        PickerView *picker = PickerView::initWithDelegate(m_screen, {{"工商银行", "建设银行"}});
+        picker->showInViewController(m_screen);
+        QCoreApplication::processEvents();
+        QVERIFY(!picker->isWindow());
+        QVERIFY(!picker->windowHandle());
+        QCOMPARE(QGuiApplication::topLevelWindows().size(), before.size());
+        QCOMPARE(QGuiApplication::focusWindow(), Window::instance()->windowHandle());
+    }
+
     void sheetIsAsHighAsItIsWide()
     {
         PickerView *picker = PickerView::initWithDelegate(m_screen);
