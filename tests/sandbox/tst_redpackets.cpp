@@ -97,7 +97,8 @@ class TestRedPackets : public QObject
     // product's when `claimId` is empty, else that claim's; through the JSON
     // call, or through the signed page the app opens with the trading
     // password. The outcome: its code and message.
-    QPair<qint64, QString> buy(const QString &money, const QString &redIds, bool viaPage, const QString &claimId = {})
+    QPair<qint64, QString> buy(const QString &money, const QString &redIds, bool viaPage, const QString &claimId = {},
+                               const QVariantMap &otherCoupons = {})
     {
         const bool claim = !claimId.isEmpty();
         const QString prepare = claim ? QStringLiteral("/app/bond/toBond.html") : QStringLiteral("/app/invest/toInvest.html");
@@ -107,6 +108,7 @@ class TestRedPackets : public QObject
         QVariantMap params{{"money", money}, {"session_id", prepared.value("sessionId").toString()}, {"red_ids", redIds},
                            {"up_rate_id", ""}, {"experience_ids", ""}, {"paypwd", base64(demo().payPassword)}};
         params.insert(which);
+        params.insert(otherCoupons);
         if (!viaPage) {
             const QJsonObject answer = call(path, params);
             return {answer.value("resCode").toInteger(), answer.value("resMsg").toString()};
@@ -234,6 +236,34 @@ private Q_SLOTS:
             const QString what = moved(before, books());
             QVERIFY2(what.isEmpty(), qPrintable((viaPage ? "page: " : "call: ") + what));
         }
+    }
+
+    // Any coupon named twice pays nothing: not 2 × 0.5 % of rate-up, nor
+    // 2 × 5,888 of experience money.
+    void couponNamedTwiceMovesNothing_data()
+    {
+        QTest::addColumn<QVariantMap>("coupons");
+        QTest::newRow("rate-up coupon") << QVariantMap{{"up_rate_id", "401,401"}};
+        QTest::newRow("experience coupon") << QVariantMap{{"experience_ids", "501,501"}};
+    }
+    void couponNamedTwiceMovesNothing()
+    {
+        QFETCH(QVariantMap, coupons);
+        QJsonArray rates, experiences;
+        {
+            auto guard = state().lock();
+            rates = demo().upRates;
+            experiences = demo().experiences;
+        }
+        const Books before = books();
+        const auto [code, said] = buy("5000.00", "", false, {}, coupons);
+        QCOMPARE(code, qint64(1005));
+        QCOMPARE(said, QStringLiteral("所选优惠券不可用"));
+        const QString what = moved(before, books());
+        QVERIFY2(what.isEmpty(), qPrintable(what));
+        auto guard = state().lock();
+        QCOMPARE(demo().upRates, rates);
+        QCOMPARE(demo().experiences, experiences);
     }
 
     // A packet within the share and past its least investment is spent once:
