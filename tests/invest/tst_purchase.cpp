@@ -267,6 +267,7 @@ private Q_SLOTS:
             large.insert("id", "3901");
             large.insert("amount", 1888.88);
             large.insert("limitmoney", 100);
+            large.insert("condition", QStringLiteral("单笔投资满100元可用"));
             m_app->account().redEnvelopes.append(large);
         }
         FirstProduct opened;

@@ -10,8 +10,6 @@
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
 #include "SandboxState.h"
-#include "core/NvAppService.h"
-#include "core/NvAppUserProfile.h"
 #include "support/SandboxFixture.h"
 #include "support/ScreenTest.h"
 #include "support/TestAppHome.h"
@@ -158,17 +156,12 @@ private Q_SLOTS:
         options.seededAt = moment("2027-01-13 10:00");
         m_sandbox = std::make_unique<SandboxFixture>(options);
         QVERIFY(m_sandbox->isRunning());
-        NvAppUserProfile::resetSharedInstance();
-        NvAppService::sharedInstance().resetForTests();
-        NvAppService::sharedInstance().configureFromSettings();
+        m_tokens = logOnDemoInApp(state());
+        m_now = options.seededAt + kHour;
         {
             auto guard = state().lock();
-            m_tokens = state().issueTokens(state().demoUserId);
-            m_now = options.seededAt + kHour;
             state().setClock([this] { return m_now; });
         }
-        NvAppUserProfile::sharedInstance().setUserId(m_tokens.userId);
-        NvAppUserProfile::sharedInstance().setOauthToken(m_tokens.oauthToken);
         // Packets from 100 yuan on, usable for another day unless said otherwise.
         addPacket("3901", 1888.88, 100, m_now + 24 * kHour);
         addPacket("3902", 5, 100, m_now - kHour);
