@@ -149,12 +149,12 @@ SandboxReply escrowAnswer(const char *code, const QString &message, QJsonObject 
 
 // --- Helpers ------------------------------------------------------------------
 
-QJsonArray usable(const QJsonArray &coupons)
+// The coupons that can be spent now: the ones a purchase would take.
+QJsonArray usable(const QJsonArray &coupons, qint64 now)
 {
     QJsonArray out;
     for (const QJsonValue v : coupons) {
-        const QJsonValue status = v.toObject().value("status");
-        if ((status.isString() ? status.toString().toInt() : status.toInt()) == 0)
+        if (sandboxCouponUsable(v.toObject(), now))
             out.append(v);
     }
     return out;
@@ -410,12 +410,12 @@ void registerFundsRoutes(SandboxServer &server)
             {"timeToStart", secondsToStart(*p, state.now())},
             {"status", p->value("status")},
             {"progress", p->value("progress")},
-            {"tenderRedEnvelopeRate", 0.01},
-            {"availableRedEnvelopes", usable(a.redEnvelopes)},
+            {"tenderRedEnvelopeRate", double(kRedEnvelopeShareBasisPoints) / 10000.0},
+            {"availableRedEnvelopes", usable(a.redEnvelopes, state.now())},
             {"canUseExperience", 1},
             {"canUseMaxExperienceAmount", 10000},
-            {"availableExperiences", usable(a.experiences)},
-            {"availableUpRates", usable(a.upRates)},
+            {"availableExperiences", usable(a.experiences, state.now())},
+            {"availableUpRates", usable(a.upRates, state.now())},
             {"sessionId", state.issueSessionId("invest/" + r.userId, param(r, "oauthToken"))},
             {"timeType", p->value("timeType").toString().toInt()},
             {"timeLimit", p->value("timeLimit")},

@@ -7,6 +7,8 @@
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 
+#include <QSet>
+
 
 using namespace SandboxRoutes;
 
@@ -32,24 +34,48 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
     return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
+// The coupon ids a request names ("301,302"), as sent.
+QStringList couponIds(const QString &ids)
+{
+    QStringList out;
+    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << id.trimmed();
+    return out;
+}
+
+// Adds `id` to `seen`; false when it was there already.
+bool addNew(QSet<QString> &seen, const QString &id)
+{
+    const qsizetype before = seen.size();
+    seen.insert(id);
+    return seen.size() > before;
+}
+
+int statusOf(const QJsonObject &coupon)
+{
+    const QJsonValue status = coupon.value("status");
+    return status.isString() ? status.toString().toInt() : status.toInt();
+}
+
 // Marks the chosen coupons of a list used; the sum of their "amount" (red
-// packets, experience coupons) or "upApr" (rate-up coupons).
+// packets, experience coupons) or "upApr" (rate-up coupons). A coupon that
+// is unknown, not usable now, or named twice spends nothing.
 std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64 now, bool *unknown)
 {
     double sum = 0;
-    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        int index = -1;
-        const std::optional<QJsonObject> c = findIn(coupons, "id", id.trimmed(), &index);
-        const QJsonValue status = c ? c->value("status") : QJsonValue();
-        if (!c || (status.isString() ? status.toString().toInt() : status.toInt()) != 0) {
+    const QStringList named = couponIds(ids);
+    QSet<QString> seen;
+    for (const QString &id : named) {
+        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
+        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id)) {
             *unknown = true;
             return std::nullopt;
         }
         sum += c->value(c->contains("upApr") ? "upApr" : "amount").toDouble();
     }
-    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString &id : named) {
         int index = -1;
-        QJsonObject c = *findIn(coupons, "id", id.trimmed(), &index);
+        QJsonObject c = *findIn(coupons, "id", id, &index);
         c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
         c.insert("usedTime", now);
         // A red packet spent is no longer one to exchange.
@@ -121,6 +147,10 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     if (moneyCents < qMin(remainCents, centsOf(p.value("minAmount").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
 
+    if (auto refused = sandboxRedPacketRefusal(a.redEnvelopes, param(r, "red_ids"), moneyCents,
+                                               kRedEnvelopeShareBasisPoints, now))
+        return SandboxServer::fail(kRefused, *refused);
+
     QJsonArray reds = a.redEnvelopes;
     QJsonArray rates = a.upRates;
     QJsonArray experiences = a.experiences;
@@ -130,8 +160,6 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     const double experience = useCoupons(experiences, param(r, "experience_ids"), now, &unknown).value_or(0);
     if (unknown)
         return SandboxServer::fail(kRefused, QStringLiteral("所选优惠券不可用"));
-    if (redCents > moneyCents)
-        return SandboxServer::fail(kRefused, QStringLiteral("红包金额超过投资金额"));
     const qint64 payCents = moneyCents - redCents;
     if (payCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
@@ -188,6 +216,8 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
     if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
+    if (auto refused = sandboxRedPacketRefusal(a.redEnvelopes, param(r, "red_ids"), moneyCents, 0, now))
+        return SandboxServer::fail(kRefused, *refused);
     const qint64 priceCents = sandboxClaimPrice(c, moneyCents, now);
     if (priceCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
@@ -291,6 +321,53 @@ SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Pu
 }
 
 } // namespace
+
+bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now)
+{
+    return statusOf(coupon) == 0 && coupon.value("expireTime").toInteger() > now;
+}
+
+std::optional<QString> sandboxRedPacketRefusal(const QJsonArray &packets, const QString &ids, qint64 moneyCents,
+                                               qint64 shareBasisPoints, qint64 now)
+{
+    const QStringList named = couponIds(ids);
+    if (named.isEmpty())
+        return std::nullopt;
+    if (shareBasisPoints <= 0)
+        return QStringLiteral("该项目不可使用红包");
+    qint64 totalCents = 0;
+    QSet<QString> seen;
+    for (const QString &id : named) {
+        if (!addNew(seen, id))
+            return QStringLiteral("红包不可重复使用");
+        const std::optional<QJsonObject> packet = findIn(packets, "id", id);
+        if (!packet)
+            return QStringLiteral("所选优惠券不可用");
+        switch (statusOf(*packet)) {
+        case 0: break;
+        case 1: return QStringLiteral("该红包已使用");
+        case 3: return QStringLiteral("该红包已冻结");
+        case -1: return QStringLiteral("该红包已过期");
+        default: return QStringLiteral("该红包已失效");
+        }
+        if (!sandboxCouponUsable(*packet, now))
+            return QStringLiteral("该红包已过期");
+        // Below its least investment a packet serves only while its time
+        // rule holds ("timetype" with "ifcontenttime"), as the app reads them.
+        const qint64 limitCents = centsOf(packet->value("limitmoney").toDouble());
+        if (limitCents > moneyCents) {
+            if (!packet->value("timetype").toBool())
+                return QStringLiteral("该红包需投资%1元,才可使用").arg(QString::number(yuanOf(limitCents), 'f', 2));
+            if (!packet->value("ifcontenttime").toBool())
+                return QStringLiteral("红包不可用");
+        }
+        totalCents += centsOf(packet->value("amount").toDouble());
+    }
+    const qint64 capCents = moneyCents * shareBasisPoints / 10000;
+    if (totalCents > capCents)
+        return QStringLiteral("红包使用总额不得超过%1元").arg(QString::number(yuanOf(capCents), 'f', 2));
+    return std::nullopt;
+}
 
 void registerPurchasePaymentRoutes(SandboxServer &server)
 {

@@ -63,6 +63,29 @@ std::optional<qint64> typedCents(const QString &text, bool saturate)
     return cents;
 }
 
+qint64 shareCents(qint64 cents, double fraction)
+{
+    if (cents <= 0 || !std::isfinite(fraction) || fraction <= 0 || fraction > 1)
+        return 0;
+    // fraction = digits ÷ 10^places exactly, on its shortest text; at most 17
+    // significant digits, so cents × digits stays within 128 bits.
+    const QByteArray text = QByteArray::number(fraction, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf('.');
+    const qsizetype places = point < 0 ? 0 : text.size() - point - 1;
+    // Below 10^-38 the share of any 64-bit amount is less than a cent.
+    if (places >= 38)
+        return 0;
+    unsigned __int128 digits = 0;
+    for (const char c : text) {
+        if (c != '.')
+            digits = digits * 10 + unsigned(c - '0');
+    }
+    unsigned __int128 scale = 1;
+    for (qsizetype i = 0; i < places; ++i)
+        scale *= 10;
+    return qint64(static_cast<unsigned __int128>(cents) * digits / scale);
+}
+
 std::optional<qint64> checkedCents(double yuan)
 {
     return roundedUnits(yuan, 2);

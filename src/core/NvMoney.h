@@ -26,6 +26,14 @@ std::optional<qint64> checkedCents(double yuan);
 // checked where they came in, or computed from such amounts.
 qint64 cents(double yuan);
 
+// The share `fraction` of an amount of `cents`, cut down to the cent: the
+// most a share of the amount may come to (1,234.56 at 0.01: 12.34; 5,000.00
+// at 0.01: 50.00). The fraction is taken as its shortest decimal text, as the
+// server sent it, so 0.29 is 29 hundredths and not the double just below.
+// 0 unless the amount is positive and the fraction within 0 to 1: a share
+// the rule does not know pays nothing.
+qint64 shareCents(qint64 cents, double fraction);
+
 // An amount typed in yuan: ASCII digits with at most one "." and at most two
 // decimals after it ("12", "12.3", "12.", ".5"), any number of whole digits.
 // The empty text is 0. A lone ".", and any other text, is no amount. An

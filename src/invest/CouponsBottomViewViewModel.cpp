@@ -70,6 +70,16 @@ CouponRow CouponsBottomViewViewModel::find(const CouponRow &coupon) const
     return {};
 }
 
+qint64 CouponsBottomViewViewModel::hadSelectCentsWith(const CouponRow &coupon) const
+{
+    qint64 sum = 0;
+    for (const CouponRow &row : *m_select) {
+        if (row->temIsSelected() || row->couponsId() == coupon->couponsId())
+            sum += row->moneyCents();
+    }
+    return sum;
+}
+
 void CouponsBottomViewViewModel::addCoupons(const CouponRow &coupon, qint64 inputMoney, const Callback &callBack)
 {
     updateHadSelectMoney();
@@ -89,6 +99,10 @@ void CouponsBottomViewViewModel::addCoupons(const CouponRow &coupon, qint64 inpu
             }
         } else if (m_couponsType == 0 && coupon->moneyCents() > amountCents) {
             callBack(false, QStringLiteral("红包使用总额不得超过%1元").arg(money(amountCents)));
+            return;
+        } else if (m_couponsType == 0 && hadSelectCentsWith(coupon) > m_enableSelectMaxCents) {
+            // The platform lets red packets pay only this share of the amount.
+            callBack(false, QStringLiteral("红包使用总额不得超过%1元").arg(money(m_enableSelectMaxCents)));
             return;
         }
     }
@@ -131,7 +145,9 @@ QString CouponsBottomViewViewModel::tapCoupon(const CouponRow &coupon, qint64 in
         removeCoupons(coupon, note);
         return failure;
     }
-    addCoupons(coupon, inputMoney, note);
+    // One red packet or rate-up coupon at most: the others go whatever the
+    // outcome, and before the rules run, so that the cap weighs the choice
+    // the tap would leave (another packet swapped for this one), not both.
     if (m_couponsType == 0 || m_couponsType == 2) {
         for (const CouponRow &other : *m_select) {
             if (other->couponsId() != coupon->couponsId() && other->temIsSelected())
@@ -139,6 +155,7 @@ QString CouponsBottomViewViewModel::tapCoupon(const CouponRow &coupon, qint64 in
         }
         updateHadSelectMoney();
     }
+    addCoupons(coupon, inputMoney, note);
     return failure;
 }
 

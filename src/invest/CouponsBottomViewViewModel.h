@@ -16,7 +16,7 @@ struct SelectCouponsTransferModel {
     qint64 type = 0;
     qint64 couponsType = 0;           // 0 red packet, 1 experience coupon, 2 rate-up coupon
     qint64 enableSelectCents = 0;     // all red packets offered
-    qint64 selectRedCouponsMaxCents = 0; // a cap handed over; no rule applies it
+    qint64 selectRedCouponsMaxCents = 0; // the most the chosen red packets may come to
 };
 using SelectCouponsTransferModelPtr = std::shared_ptr<SelectCouponsTransferModel>;
 Q_DECLARE_METATYPE(SelectCouponsTransferModelPtr)
@@ -46,7 +46,9 @@ public:
     QString hadSelectString() const;
 
     // The rules of ticking one coupon for an amount in whole yuan; the callback
-    // runs at most once, synchronously.
+    // runs at most once, synchronously. A red packet that would take the
+    // chosen total past the cap handed over (the amount's share red packets
+    // may pay) is refused, as one beyond the amount is.
     void addCoupons(const CouponRow &coupon, qint64 inputMoney, const Callback &callBack);
     void removeCoupons(const CouponRow &coupon, const Callback &callBack);
 
@@ -62,6 +64,8 @@ public:
 
 private:
     CouponRow find(const CouponRow &coupon) const;
+    // The chosen total with `coupon` ticked as well.
+    qint64 hadSelectCentsWith(const CouponRow &coupon) const;
 
     CouponRowList m_select;
     qint64 m_couponsType = 0;

@@ -209,7 +209,8 @@ qint64 TenderTableViewModel::enbleSelectMaxRedCouponsCents() const
 {
     if (m_bondModel || !m_model)
         return 0;
-    return NvMoney::cents(double(m_inputCents) / 100.0 * m_model->tenderRedEnvelopeRate);
+    // Red packets may pay at most this share: cut down to the cent, never rounded up past it.
+    return NvMoney::shareCents(m_inputCents, m_model->tenderRedEnvelopeRate);
 }
 
 // --- Texts -----------------------------------------------------------------------

@@ -95,7 +95,7 @@ public:
     qint64 selectExperienceCouponsCents() const;  // chosen experience coupons
     double selectUpRate() const;                  // chosen rate-up rates, percent points, unrounded
     qint64 enableSelectCouponsCents() const;      // all red packets offered
-    qint64 enbleSelectMaxRedCouponsCents() const; // entered amount × "tenderRedEnvelopeRate"
+    qint64 enbleSelectMaxRedCouponsCents() const; // entered amount × "tenderRedEnvelopeRate", cut down to the cent
     bool isEnableSelectCoupons() const { return true; }
 
     // --- Texts -------------------------------------------------------------------

@@ -119,6 +119,35 @@ private Q_SLOTS:
         QVERIFY(held >= -NvMoney::kMaxCents && held <= NvMoney::kMaxCents);
     }
 
+    // The most a share of an amount may come to: cut down to the cent, on
+    // the share as written.
+    void shareCents_data()
+    {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<qint64>("share");
+        QTest::newRow("5,000.00 at 1 %") << qint64(500000) << 0.01 << qint64(5000);
+        QTest::newRow("1,234.56 at 1 %: 12.3456") << qint64(123456) << 0.01 << qint64(1234);
+        QTest::newRow("1,235.00 at 0.5 %: 6.175") << qint64(123500) << 0.005 << qint64(617);
+        QTest::newRow("100.00 at 29 %, held below 0.29") << qint64(10000) << 0.29 << qint64(2900);
+        QTest::newRow("100.00 at 7 %, held above 0.07") << qint64(10000) << 0.07 << qint64(700);
+        QTest::newRow("whole") << qint64(123456) << 1.0 << qint64(123456);
+        QTest::newRow("the largest amount at 0.123456789") << NvMoney::kMaxCents << 0.123456789
+                                                            << qint64(123456789000000);
+        QTest::newRow("a share too small for a cent") << qint64(100) << 1e-300 << qint64(0);
+        QTest::newRow("nothing") << qint64(500000) << 0.0 << qint64(0);
+        QTest::newRow("negative") << qint64(500000) << -0.01 << qint64(0);
+        QTest::newRow("more than the whole") << qint64(500000) << 1.5 << qint64(0);
+        QTest::newRow("not a number") << qint64(500000) << qQNaN() << qint64(0);
+        QTest::newRow("no amount") << qint64(0) << 0.01 << qint64(0);
+    }
+    void shareCents()
+    {
+        QFETCH(qint64, cents);
+        QFETCH(double, fraction);
+        QTEST(NvMoney::shareCents(cents, fraction), "share");
+    }
+
     void centsTexts_data()
     {
         QTest::addColumn<qint64>("cents");

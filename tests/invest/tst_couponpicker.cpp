@@ -71,57 +71,81 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<qint64>("inputMoney");
+        QTest::addColumn<qint64>("capCents"); // what red packets may pay: the amount × "tenderRedEnvelopeRate"
         QTest::addColumn<QStringList>("taps");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("tickedAfter");
         QTest::addColumn<QString>("hadSelect");
 
+        // At 1 % of 5,000.00 the cap is 50.00. The rows on 1,000 further down
+        // have a cap of 50.00 too (a rate of 5 %), which "20 then 50" meets
+        // exactly: the tap swaps the packets, so the cap weighs 50, not 70.
+        QTest::newRow("1,888.88 on 5,000 at 1 %")
+            << 0 << qint64(5000) << qint64(5000) << QStringList{"r1888.88"} << QStringList{"红包使用总额不得超过50.00元"}
+            << QStringList{} << "已选红包:0.00元";
+        QTest::newRow("50 on 5,000 at 1 %: exactly the cap")
+            << 0 << qint64(5000) << qint64(5000) << QStringList{"r50"} << QStringList{""} << QStringList{"r50"}
+            << "已选红包:50.00元";
+        QTest::newRow("50.01 on 5,000 at 1 %: a cent over")
+            << 0 << qint64(5000) << qint64(5000) << QStringList{"r50.01"} << QStringList{"红包使用总额不得超过50.00元"}
+            << QStringList{} << "已选红包:0.00元";
+        QTest::newRow("the cap in the money format")
+            << 0 << qint64(150000) << qint64(150000) << QStringList{"r1888.88"}
+            << QStringList{"红包使用总额不得超过1,500.00元"} << QStringList{} << "已选红包:0.00元";
+        QTest::newRow("refused over the cap, the tick before goes too")
+            << 0 << qint64(5000) << qint64(5000) << QStringList{"r20", "r1888.88"}
+            << QStringList{"", "红包使用总额不得超过50.00元"} << QStringList{} << "已选红包:0.00元";
+        QTest::newRow("no share announced: no red packet")
+            << 0 << qint64(1000) << qint64(0) << QStringList{"r20"} << QStringList{"红包使用总额不得超过0.00元"}
+            << QStringList{} << "已选红包:0.00元";
         QTest::newRow("red packets 20 then 50 leave 50")
-            << 0 << qint64(1000) << QStringList{"r20", "r50"} << QStringList{"", ""} << QStringList{"r50"}
+            << 0 << qint64(1000) << qint64(5000) << QStringList{"r20", "r50"} << QStringList{"", ""} << QStringList{"r50"}
             << "已选红包:50.00元";
         QTest::newRow("tapping a ticked red packet unticks it")
-            << 0 << qint64(1000) << QStringList{"r20", "r20"} << QStringList{"", ""} << QStringList{} << "已选红包:0.00元";
+            << 0 << qint64(1000) << qint64(5000) << QStringList{"r20", "r20"} << QStringList{"", ""} << QStringList{} << "已选红包:0.00元";
         QTest::newRow("red packet above the amount")
-            << 0 << qint64(1000) << QStringList{"r1200"} << QStringList{"红包使用总额不得超过1,000.00元"}
+            << 0 << qint64(1000) << qint64(5000) << QStringList{"r1200"} << QStringList{"红包使用总额不得超过1,000.00元"}
             << QStringList{} << "已选红包:0.00元";
         QTest::newRow("a refused tap clears the previous tick")
-            << 0 << qint64(1000) << QStringList{"r20", "r1200"} << QStringList{"", "红包使用总额不得超过1,000.00元"}
+            << 0 << qint64(1000) << qint64(5000) << QStringList{"r20", "r1200"} << QStringList{"", "红包使用总额不得超过1,000.00元"}
             << QStringList{} << "已选红包:0.00元";
         QTest::newRow("red packet needing 5,000")
-            << 0 << qint64(1000) << QStringList{"r10limit"} << QStringList{"该红包需投资5,000.00元,才可使用"}
+            << 0 << qint64(1000) << qint64(5000) << QStringList{"r10limit"} << QStringList{"该红包需投资5,000.00元,才可使用"}
             << QStringList{} << "已选红包:0.00元";
         QTest::newRow("rate-up needing 5,000, no time rule")
-            << 2 << qint64(1000) << QStringList{"u5000"} << QStringList{"该加息券需投资5,000.00元,才可使用"}
+            << 2 << qint64(1000) << qint64(0) << QStringList{"u5000"} << QStringList{"该加息券需投资5,000.00元,才可使用"}
             << QStringList{} << "已选加息券:0个";
         QTest::newRow("rate-up needing 5,000, usable by time")
-            << 2 << qint64(1000) << QStringList{"u5000time"} << QStringList{""} << QStringList{"u5000time"}
+            << 2 << qint64(1000) << qint64(0) << QStringList{"u5000time"} << QStringList{""} << QStringList{"u5000time"}
             << "已选加息券:1个";
         QTest::newRow("rate-up needing 5,000, time rule not met")
-            << 2 << qint64(1000) << QStringList{"u5000late"} << QStringList{"加息券不可用"} << QStringList{}
+            << 2 << qint64(1000) << qint64(0) << QStringList{"u5000late"} << QStringList{"加息券不可用"} << QStringList{}
             << "已选加息券:0个";
         QTest::newRow("one rate-up coupon at most")
-            << 2 << qint64(1000) << QStringList{"u1", "u2"} << QStringList{"", ""} << QStringList{"u2"}
+            << 2 << qint64(1000) << qint64(0) << QStringList{"u1", "u2"} << QStringList{"", ""} << QStringList{"u2"}
             << "已选加息券:1个";
         QTest::newRow("three experience coupons")
-            << 1 << qint64(0) << QStringList{"e1", "e2", "e3"} << QStringList{"", "", ""}
+            << 1 << qint64(0) << qint64(0) << QStringList{"e1", "e2", "e3"} << QStringList{"", "", ""}
             << QStringList{"e1", "e2", "e3"} << "已选体验券红包:3个";
     }
     void taps()
     {
         QFETCH(int, kind);
         QFETCH(qint64, inputMoney);
+        QFETCH(qint64, capCents);
         QFETCH(QStringList, taps);
 
         CouponRowList list;
         if (kind == 0)
-            list = listOf({red("r20", 20), red("r50", 50), red("r1200", 1200), red("r10limit", 10, 5000)});
+            list = listOf({red("r20", 20), red("r50", 50), red("r1200", 1200), red("r10limit", 10, 5000),
+                           red("r1888.88", 1888.88), red("r50.01", 50.01)});
         else if (kind == 2)
             list = listOf({rate("u1", 1), rate("u2", 2), rate("u5000", 0.5, 5000), rate("u5000time", 0.5, 5000, true, true),
                            rate("u5000late", 0.5, 5000, true, false)});
         else
             list = listOf({experience("e1", 100), experience("e2", 200), experience("e3", 300)});
 
-        CouponsBottomViewViewModel vm(0, 0, 0, list);
+        CouponsBottomViewViewModel vm(0, capCents, 0, list);
         vm.setCouponsType(kind);
         QStringList messages;
         for (const QString &id : taps) {
@@ -150,7 +174,7 @@ private Q_SLOTS:
     void repeatAndMissing()
     {
         CouponRowList list = listOf({red("a", 20)});
-        CouponsBottomViewViewModel vm(0, 0, 0, list);
+        CouponsBottomViewViewModel vm(0, 5000, 0, list);
         QString message;
         vm.addCoupons(list->at(0), 1000, [&](bool, const QString &m) { message = m; });
         QCOMPARE(message, QString());
@@ -166,7 +190,7 @@ private Q_SLOTS:
     void workingAgainstCommittedChoice()
     {
         CouponRowList list = listOf({red("a", 20), red("b", 50)});
-        CouponsBottomViewViewModel vm(0, 0, 0, list);
+        CouponsBottomViewViewModel vm(0, 5000, 0, list);
         vm.tapCoupon(list->at(0), 1000);
         vm.commitChoice();
         QVERIFY(list->at(0)->isSelected());

@@ -256,6 +256,56 @@ private Q_SLOTS:
         QCOMPARE(top(), m_detail);
     }
 
+    // Red packets may pay 1 % of the amount ("tenderRedEnvelopeRate" 0.01):
+    // on 5,000 a packet of 1,888.88 is refused with the cap, 50.00, and stays
+    // unticked; the 50 of 301 is the whole share and is taken.
+    void pickerKeepsTheRedPacketShare()
+    {
+        {
+            auto guard = m_app->state().lock();
+            QJsonObject large = m_app->account().redEnvelopes.at(0).toObject();
+            large.insert("id", "3901");
+            large.insert("amount", 1888.88);
+            large.insert("limitmoney", 100);
+            large.insert("condition", QStringLiteral("单笔投资满100元可用"));
+            m_app->account().redEnvelopes.append(large);
+        }
+        FirstProduct opened;
+        CHECKED(openFirstProduct(opened));
+        TenderTableView *form = opened.screen->tableView();
+        type(form->textCell()->inputMoney(), QStringLiteral("5000"));
+        form->tapRow(IndexPath(2, 0));
+        auto *picker = qobject_cast<CouponsListVC *>(top());
+        QVERIFY(picker);
+        CouponsTableView *coupons = picker->tableView();
+        auto rowOf = [&](const QString &id) {
+            for (size_t i = 0; i < coupons->rows().size(); ++i) {
+                if (coupons->rows().at(i)->couponsId() == id)
+                    return IndexPath(0, int(i));
+            }
+            return IndexPath(0, -1);
+        };
+        auto ticked = [&](const QString &id) {
+            auto *cell = static_cast<CouponsTableViewCell *>(coupons->cellForRowAt(rowOf(id)));
+            return cell && cell->couponsSelected();
+        };
+        QVERIFY(rowOf("3901").isValid() && rowOf("301").isValid());
+
+        coupons->tapRow(rowOf("3901"));
+        QVERIFY(hudShowed(Hud::Kind::Error, QStringLiteral("红包使用总额不得超过50.00元")));
+        QVERIFY(!ticked("3901"));
+        QCOMPARE(picker->bottomView()->hadSelect()->text(), QStringLiteral("已选红包:0.00元"));
+        screenshot(QStringLiteral("coupon_picker_over_the_share"));
+
+        coupons->tapRow(rowOf("301"));
+        QVERIFY(ticked("301"));
+        QVERIFY(!ticked("3901"));
+        QCOMPARE(picker->bottomView()->hadSelect()->text(), QStringLiteral("已选红包:50.00元"));
+        tap(picker->bottomView()->ok());
+        QTRY_COMPARE(top(), static_cast<ViewController *>(opened.screen));
+        QTRY_COMPARE(form->confirmView()->money()->text(), QStringLiteral("4,950.00"));
+    }
+
     // Paid with the red packet 302 (20 on 2,000: 1,980 to pay), then back
     // from the result page: the packet is spent, so the form drops it and asks
     // for the whole 2,000, and a second purchase goes through without it.

@@ -347,19 +347,20 @@ private Q_SLOTS:
     void pickerRoundTripKeepsTheChoice()
     {
         TenderTableViewModel vm = TenderTableViewModel::initViewModel(offering());
-        vm.setInputCents(200000);
+        // 5,000 at 1 %: red packets may pay 50.00.
+        vm.setInputCents(500000);
         CouponsBottomViewViewModel picker(vm.enableSelectCouponsCents(), vm.enbleSelectMaxRedCouponsCents(), 0,
                                           vm.couponsList());
         picker.setCouponsType(0);
         QCOMPARE(picker.tapCoupon(vm.couponsList()->at(1), vm.inputWholeYuan()), QString());
         picker.commitChoice();
-        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("4,950.00"));
 
         InitTenderModel next = offering();
         next.sessionId = QStringLiteral("second");
         vm.setModel(next);
         QCOMPARE(vm.useRedCouponsString(), QStringLiteral("r50"));
-        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("4,950.00"));
         QCOMPARE(vm.couponsInfoArray().at(0).detail, QStringLiteral("50.00元"));
 
         // r20 spent elsewhere: the picker opens on r50 alone, still ticked.
@@ -370,7 +371,35 @@ private Q_SLOTS:
         QCOMPARE(again.select()->size(), size_t(1));
         QCOMPARE(again.hadSelectString(), QStringLiteral("已选红包:50.00元"));
         QCOMPARE(again.enableSelectString(), QStringLiteral("红包总额:50.00元"));
-        QCOMPARE(vm.needPayMoney(), QStringLiteral("1,950.00"));
+        QCOMPARE(vm.needPayMoney(), QStringLiteral("4,950.00"));
+    }
+
+    // What the picker is handed as the most red packets may pay: the amount
+    // × "tenderRedEnvelopeRate", cut down to the cent (never past the share).
+    void redPacketCap_data()
+    {
+        QTest::addColumn<qint64>("inputCents");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("capCents");
+
+        QTest::newRow("5,000 at 1 %") << qint64(500000) << 0.01 << qint64(5000);
+        QTest::newRow("1,000 at 1 %") << qint64(100000) << 0.01 << qint64(1000);
+        // 1,235 × 0.005 = 6.175: 6.17, not 6.18.
+        QTest::newRow("1,235 at 0.5 %") << qint64(123500) << 0.005 << qint64(617);
+        // 0.29 is held as 0.28999…: still 29.00 of 100.
+        QTest::newRow("100 at 29 %") << qint64(10000) << 0.29 << qint64(2900);
+        QTest::newRow("no share announced") << qint64(500000) << 0.0 << qint64(0);
+        QTest::newRow("no amount") << qint64(0) << 0.01 << qint64(0);
+    }
+    void redPacketCap()
+    {
+        QFETCH(qint64, inputCents);
+        QFETCH(double, rate);
+        InitTenderModel m = offering();
+        m.tenderRedEnvelopeRate = rate;
+        TenderTableViewModel vm = TenderTableViewModel::initViewModel(m);
+        vm.setInputCents(inputCents);
+        QTEST(vm.enbleSelectMaxRedCouponsCents(), "capCents");
     }
 
     void amountField_data()

@@ -2,10 +2,13 @@
 
 // A client's side of the sandbox's JSON calls, for tests that talk to it
 // directly: the common parameters signed as the app signs them, and the form;
-// the figures and moments its answers carry; a second investor.
+// the app's service logged on to it; the figures and moments its answers
+// carry; a second investor.
 
 #include "SandboxServer.h"
 #include "SandboxState.h"
+#include "core/NvAppService.h"
+#include "core/NvAppUserProfile.h"
 #include "support/ScreenTest.h"
 
 #include <QByteArray>
@@ -52,6 +55,24 @@ inline QJsonObject signedCall(SandboxServer &server, const SandboxTokens &tokens
     params.insert(QStringLiteral("userId"), tokens.userId);
     const QUrl url(server.baseUrl() + path.mid(1));
     return QJsonDocument::fromJson(ScreenTest::fetchPage(url, formBody(params)).body).object();
+}
+
+// The app's service pointed at the sandbox now running (the environment its
+// fixture set) and the demo investor logged on in the app's profile, as after
+// a log-on: for signed pages opened as the app opens them. The tokens.
+inline SandboxTokens logOnDemoInApp(SandboxState &state)
+{
+    NvAppUserProfile::resetSharedInstance();
+    NvAppService::sharedInstance().resetForTests();
+    NvAppService::sharedInstance().configureFromSettings();
+    SandboxTokens tokens;
+    {
+        auto guard = state.lock();
+        tokens = state.issueTokens(state.demoUserId);
+    }
+    NvAppUserProfile::sharedInstance().setUserId(tokens.userId);
+    NvAppUserProfile::sharedInstance().setOauthToken(tokens.oauthToken);
+    return tokens;
 }
 
 // An amount in yuan as the answers carry it, in cents.

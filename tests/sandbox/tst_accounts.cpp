@@ -274,13 +274,8 @@ class TestAccounts : public QObject
         options.seededAt = seededAt;
         m_sandbox = std::make_unique<SandboxFixture>(options);
         QVERIFY(m_sandbox->isRunning());
-        NvAppUserProfile::resetSharedInstance();
-        NvAppService::sharedInstance().resetForTests();
-        NvAppService::sharedInstance().configureFromSettings();
+        m_tokens = logOnDemoInApp(state());
         auto guard = state().lock();
-        m_tokens = state().issueTokens(state().demoUserId);
-        NvAppUserProfile::sharedInstance().setUserId(m_tokens.userId);
-        NvAppUserProfile::sharedInstance().setOauthToken(m_tokens.oauthToken);
         // Time stands still unless a test moves it.
         m_now = seededAt ? seededAt : state().now();
         state().setClock([this] { return m_now; });

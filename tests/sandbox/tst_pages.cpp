@@ -5,6 +5,7 @@
 // "mobile:" link back to the app.
 #include "SandboxServer.h"
 #include "SandboxState.h"
+#include "SandboxTestSupport.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
 #include "support/PlainNetwork.h"
@@ -238,16 +239,7 @@ private Q_SLOTS:
         m_home = std::make_unique<TestAppHome>();
         m_sandbox = std::make_unique<SandboxFixture>();
         QVERIFY(m_sandbox->isRunning());
-        NvAppUserProfile::resetSharedInstance();
-        NvAppService::sharedInstance().resetForTests();
-        NvAppService::sharedInstance().configureFromSettings();
-        {
-            auto guard = state().lock();
-            m_tokens = state().issueTokens(state().demoUserId);
-        }
-        NvAppUserProfile &profile = NvAppUserProfile::sharedInstance();
-        profile.setUserId(m_tokens.userId);
-        profile.setOauthToken(m_tokens.oauthToken);
+        m_tokens = logOnDemoInApp(state());
     }
 
     void cleanup()
