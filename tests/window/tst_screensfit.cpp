@@ -846,7 +846,7 @@ private Q_SLOTS:
                 const auto guard = state.lock();
                 QJsonArray products = state.market.products;
                 QJsonObject first = products.at(0).toObject();
-                first.insert(QStringLiteral("amount"), 19876543210000.00);
+                first.insert(QStringLiteral("amount"), 9876543210000.00);
                 first.insert(QStringLiteral("remainAmount"), 9876543210000.00);
                 first.insert(QStringLiteral("minAmount"), 12345678.00);
                 first.insert(QStringLiteral("maxAmount"), 9876543210000.00);
