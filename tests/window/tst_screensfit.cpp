@@ -37,6 +37,7 @@
 #include "ui/FingerUISwitch.h"
 #include "ui/SetpasswordViewController.h"
 
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTextLayout>
 #include <QScrollArea>
@@ -284,6 +285,37 @@ QString claimRecordRemark(int screenWidth)
         }
     }
     return {};
+}
+
+// What the label draws where it lies, its parent's background under it.
+QImage labelPicture(QLabel *label)
+{
+    return label->parentWidget()->grab(label->geometry()).toImage();
+}
+
+// What a plain label in the label's place draws of the text in the font,
+// set up alike but drawn by the platform's own style.
+QImage twinPicture(QLabel *label, const QString &text, const QFont &font)
+{
+    QLabel twin(label->parentWidget());
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    if (proxy)
+        twin.setStyle(proxy->baseStyle());
+    twin.setTextFormat(Qt::PlainText);
+    twin.setFont(font);
+    twin.setPalette(label->palette());
+    twin.setStyleSheet(label->styleSheet());
+    twin.setWordWrap(label->wordWrap());
+    twin.setAlignment(label->alignment());
+    twin.setMargin(label->margin());
+    twin.setText(text);
+    twin.setGeometry(label->geometry());
+    label->hide();
+    twin.show();
+    const QImage picture = labelPicture(label);
+    twin.hide();
+    label->show();
+    return picture;
 }
 
 // The detail of the demo investor's first investment in a product.
@@ -908,6 +940,15 @@ private Q_SLOTS:
         }
         const QStringList faults = textFaults(Window::instance(), picture);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The label draws those lines, as a plain label of them draws them,
+        // and a label that wraps does not draw the lines a layout that
+        // breaks wherever the script lets it makes.
+        const QImage shownLines = twinPicture(label, drawn, Label::shown(label).font);
+        QCOMPARE(labelPicture(label), shownLines);
+        if (label->wordWrap()) {
+            const QString naive = naiveLines(whole, label->font(), label->width()).join(QLatin1Char('\n'));
+            QVERIFY(twinPicture(label, naive, label->font()) != shownLines);
+        }
     }
 
     void screenFits_data() { addRowsAtPhoneSizes("screen", screens().keys()); }
