@@ -546,6 +546,8 @@ private Q_SLOTS:
         QTest::newRow("a range's dash starts a line")
             << "12,345,678.00元-9,876,543,210,000.00元" << "12,345,678.00元\n-9,876,543,210,000.00元" << true;
         QTest::newRow("a unit on a text's own line") << "合计19.56\n元整" << "合计19.56\n元整" << false;
+        QTest::newRow("a line that starts with the space after a line break")
+            << "请登录 \r\n 使用网银充值。" << "请登录\n 使用网银充值。" << false;
     }
     void figureFaultReadsFiguresOfEveryShape()
     {
@@ -685,6 +687,9 @@ private Q_SLOTS:
         QTest::newRow("a range with spaces parts after its ~")
             << "投资区间 100.00元 ~ 200,000.00元" << "投资区间 100.00元 ~ 200,0"
             << QStringList{"投资区间 100.00元 ~", "200,000.00元"};
+        QTest::newRow("a text's own line break, spaces around it")
+            << "温馨提示:请登录 \r\n 使用网银充值。" << "温馨提示:请登录 使用网银充值。"
+            << QStringList{"温馨提示:请登录", " 使用网银充值。"};
         QTest::newRow("a signed amount and a rate per mille")
             << "调整−19.56元，罚息0.55‰" << "调整−19.56元，罚息0.55" << QStringList{"调整−19.56元，罚息", "0.55‰"};
     }

@@ -83,8 +83,20 @@ inline QString figureFault(const QString &whole, const QString &drawn)
     const auto place = [&whole](const QStringList &shown, QList<QPair<qsizetype, qsizetype>> *at) {
         qsizetype pos = 0;
         for (const QString &line : shown) {
+            // The text's own line breaks lie between lines; a line that starts
+            // with a space keeps the spaces before it.
+            const auto isBreak = [](QChar c) {
+                return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+                       || c == QChar::ParagraphSeparator;
+            };
             while (pos < whole.size() && whole.at(pos).isSpace() && !(line.size() && line.front().isSpace()))
                 ++pos;
+            if (line.size() && line.front().isSpace()) {
+                for (qsizetype run = pos; run < whole.size() && whole.at(run).isSpace(); ++run) {
+                    if (isBreak(whole.at(run)))
+                        pos = run + 1;
+                }
+            }
             if (whole.mid(pos, line.size()) != line)
                 return false;
             at->append({pos, pos + line.size()});
