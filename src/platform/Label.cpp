@@ -395,6 +395,10 @@ void setFittedHook(void (*hook)())
 
 QString wrappedText(const QString &text, const QFont &font, int width)
 {
+    // Without a figure nothing holds a gap together: the text wraps as laid
+    // out, and a long one is not laid out twice.
+    if (!TextFitting::holdsFigure(text))
+        return text;
     return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
 }
 

@@ -63,6 +63,15 @@ constexpr qsizetype kLongestUnit = 2;
 // The length of the unit that starts at `at`, 0 when none does.
 qsizetype unitLengthAt(const QString &text, qsizetype at)
 {
+    // Most characters start no unit: one look at the first character.
+    static const QString firsts = [] {
+        QString all;
+        for (const QString &unit : units())
+            all += unit.front();
+        return all;
+    }();
+    if (at < 0 || at >= text.size() || !firsts.contains(text.at(at)))
+        return 0;
     for (const QString &unit : units()) {
         if (QStringView(text).mid(at).startsWith(unit))
             return unit.size();
@@ -623,10 +632,22 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
             while (next < found.size() && found.at(next).end <= at)
                 ++next;
             const bool inFigure = next < found.size() && found.at(next).start < at;
-            if (followsRangeDash(text, at)) {
+            // Only a gap near a dash or a figure's end can part a range or a unit.
+            const auto near = [&text, at](qsizetype before, qsizetype after, auto is) {
+                for (qsizetype i = std::max<qsizetype>(0, at - before); i < std::min(text.size(), at + after); ++i) {
+                    if (is(text.at(i)))
+                        return true;
+                }
+                return false;
+            };
+            const bool nearDash = near(2, 2, [](QChar c) {
+                return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e);
+            });
+            const bool nearFigure = near(3, 1, [](QChar c) { return c.isDigit() || isPerMark(c); });
+            if (nearDash && followsRangeDash(text, at)) {
                 laid += kBreak;
                 from.append(-1);
-            } else if (inFigure || holdsTogetherAt(text, at)) {
+            } else if (inFigure || ((nearDash || nearFigure) && holdsTogetherAt(text, at))) {
                 laid += kJoiner;
                 from.append(-1);
             }
