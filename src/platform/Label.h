@@ -92,8 +92,9 @@ Shown shown(const QLabel *label);
 void setFittedHook(void (*hook)());
 
 // The text as a label that wraps at the width draws it: its lines
-// (TextFitting::wrappedLines) joined by line breaks. What a screen measures
-// to size a row or a card to such a label.
+// (TextFitting::wrappedLines) joined by line breaks, or, where it holds no
+// figure, the text itself (nothing in it holds a gap together). What a
+// screen measures to size a row or a card to such a label.
 QString wrappedText(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
