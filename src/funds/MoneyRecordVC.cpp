@@ -40,8 +40,9 @@ double MoneyRecordTableViewCellViewModel::cellHeight(int screenWidth) const
         return kCollapsedHeight;
     QFont font;
     font.setPixelSize(13);
-    const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, qMax(1, screenWidth - 20), 100000),
-                                                       Qt::TextWordWrap, content);
+    const int width = qMax(1, screenWidth - 20);
+    const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
+                                                       Label::wrappedText(content, font, width));
     return text.height() + kCollapsedHeight + 8 + 35;
 }
 

@@ -72,12 +72,17 @@ void AssignedClaimBottomView::setViewWidth(double width)
     resize(int(width), int(viewHeight()));
 }
 
+int AssignedClaimBottomView::promptHeight(int width) const
+{
+    return QFontMetrics(m_prompt->font())
+        .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, Label::wrappedText(m_prompt->text(), m_prompt->font(), width))
+        .height();
+}
+
 double AssignedClaimBottomView::viewHeight() const
 {
     const int width = qMax(1, int(m_viewWidth) - 2 * kSide);
-    const QRect bounds =
-        QFontMetrics(m_prompt->font()).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, m_prompt->text());
-    return bounds.height() + kFixedHeight;
+    return promptHeight(width) + kFixedHeight;
 }
 
 void AssignedClaimBottomView::setTip(const QString &text)
@@ -100,8 +105,7 @@ void AssignedClaimBottomView::layoutParts()
     m_nameCaption->setGeometry(15, 0, 90, kNameRowHeight);
     m_claimTitleTextField->setGeometry(110, 0, w - 125, kNameRowHeight);
     const int tipWidth = qMax(1, w - 2 * kSide);
-    const int tipHeight =
-        QFontMetrics(m_prompt->font()).boundingRect(QRect(0, 0, tipWidth, 100000), Qt::TextWordWrap, m_prompt->text()).height();
+    const int tipHeight = promptHeight(tipWidth);
     int y = kNameRowHeight + kGap;
     m_prompt->setGeometry(kSide, y, tipWidth, tipHeight);
     y += tipHeight + kGap;

@@ -34,6 +34,8 @@ protected:
 
 private:
     void layoutParts();
+    // The prompt's height at the width, as it wraps there.
+    int promptHeight(int width) const;
 
     QWidget *m_nameRow = nullptr;
     QLabel *m_nameCaption = nullptr;

@@ -50,9 +50,9 @@ int MessageExpandTableViewCellViewModel::cellHeight(int screenWidth) const
 {
     if (!isExpended)
         return kFoldedHeight;
-    const QRect bounds =
-        QFontMetrics(contentFont())
-            .boundingRect(QRect(0, 0, messageTextWidth(screenWidth), 100000),
-                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shownContent(screenWidth));
+    const int width = messageTextWidth(screenWidth);
+    const QRect bounds = QFontMetrics(contentFont())
+                             .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                           Label::wrappedText(shownContent(screenWidth), contentFont(), width));
     return bounds.height() + 44 + 8 + 35;
 }

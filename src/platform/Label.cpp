@@ -21,10 +21,18 @@ namespace Label {
 
 namespace {
 
+using TextFitting::isOneLine;
 using TextFitting::pixelSizeOf;
 
-// Texts fitted so far: a label's, or a fit-to-width label's size.
-qint64 g_fittings = 0;
+// Told of each fitting, a label's or a fit-to-width label's size: a seam
+// for the tests that count what fitting costs; nothing else sets it.
+void (*g_fittedHook)() = nullptr;
+
+void tellFitted()
+{
+    if (g_fittedHook)
+        g_fittedHook();
+}
 
 // Watches one label: its font is set to the size at which the text fits
 // whenever its text, its width or the size it was given changes (seen at the
@@ -69,7 +77,7 @@ private:
 
     void fit()
     {
-        ++g_fittings;
+        tellFitted();
         m_fittedText = m_label->text();
         m_fittedWidth = roomWidth();
         m_fittedGiven = m_given;
@@ -125,21 +133,18 @@ QRect textRoom(const QLabel *label)
     return label->contentsRect().adjusted(margin, margin, -margin, -margin);
 }
 
-bool isOneLine(const QString &text)
-{
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator);
-}
-
 // What a label draws, fitted once for its text, font, room and floor and
 // kept until one of them changes: a paint draws what was kept.
+enum class Kind { Line, RichLine, Wrapped };
 struct Fitted {
     QString text;
     QFont font;
     QSize room;
     int floor = 0;
-    bool rich = false;
-    TextFitting::Line line;         // plain text
+    Kind kind = Kind::Line;
+    TextFitting::Line line;         // plain text on one line
     TextFitting::RichLine richLine; // rich text
+    QString wrapped;                // plain text that wraps: its lines, joined by "\n"
 };
 
 QHash<const QObject *, Fitted> &fittedLabels()
@@ -148,7 +153,7 @@ QHash<const QObject *, Fitted> &fittedLabels()
     return fitted;
 }
 
-const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, bool rich)
+const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, Kind kind)
 {
     auto &all = fittedLabels();
     auto it = all.find(label);
@@ -158,21 +163,28 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     }
     Fitted &fitted = it.value();
     const int floor = floorFor(label, pixelSizeOf(font));
-    if (fitted.floor == floor && fitted.rich == rich && fitted.room == room.size() && fitted.text == text
+    if (fitted.floor == floor && fitted.kind == kind && fitted.room == room.size() && fitted.text == text
         && fitted.font == font)
         return fitted;
-    ++g_fittings;
+    tellFitted();
     fitted.text = text;
     fitted.font = font;
     fitted.room = room.size();
     fitted.floor = floor;
-    fitted.rich = rich;
-    if (rich) {
-        fitted.line = {};
+    fitted.kind = kind;
+    fitted.line = {};
+    fitted.richLine = {};
+    fitted.wrapped.clear();
+    switch (kind) {
+    case Kind::RichLine:
         fitted.richLine = TextFitting::fitRichLine(text, font, room.width(), floor);
-    } else {
-        fitted.richLine = {};
+        break;
+    case Kind::Line:
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
+        break;
+    case Kind::Wrapped:
+        fitted.wrapped = wrappedText(text, font, room.width());
+        break;
     }
     return fitted;
 }
@@ -187,7 +199,7 @@ bool paintFittedRichText(QLabel *label)
     const QRect room = textRoom(label);
     if (room.width() <= 0)
         return false;
-    const TextFitting::RichLine &fit = fittedFor(label, label->text(), label->font(), room, true).richLine;
+    const TextFitting::RichLine &fit = fittedFor(label, label->text(), label->font(), room, Kind::RichLine).richLine;
     if (fit.fits || !fit.document)
         return false;
     const QRect at = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
@@ -244,9 +256,15 @@ public:
                       const QString &text, QPalette::ColorRole textRole) const override
     {
         auto *label = dynamic_cast<QLabel *>(painter->device());
-        if (label && !text.isEmpty() && !(flags & Qt::TextWordWrap) && isOneLine(text)) {
+        if (label && !text.isEmpty() && (flags & Qt::TextWordWrap)) {
+            // Its lines, each of which fits: drawn as they are, none wrapped again.
+            const QString &lines = fittedFor(label, text, painter->font(), rect, Kind::Wrapped).wrapped;
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, lines, textRole);
+            return;
+        }
+        if (label && !text.isEmpty() && isOneLine(text)) {
             const QFont font = painter->font();
-            const TextFitting::Line &line = fittedFor(label, text, font, rect, false).line;
+            const TextFitting::Line &line = fittedFor(label, text, font, rect, Kind::Line).line;
             if (line.pixelSize != pixelSizeOf(font)) {
                 QFont smaller = font;
                 smaller.setPixelSize(line.pixelSize);
@@ -340,7 +358,7 @@ Shown shown(const QLabel *label)
     const QRect room = textRoom(label);
     if (label->textFormat() == Qt::RichText) {
         if (!label->wordWrap() && room.width() > 0 && !result.text.isEmpty()) {
-            const TextFitting::RichLine &fit = fittedFor(label, result.text, result.font, room, true).richLine;
+            const TextFitting::RichLine &fit = fittedFor(label, result.text, result.font, room, Kind::RichLine).richLine;
             result.text = fit.plain;
             if (!fit.fits) {
                 result.scale = fit.scale;
@@ -349,25 +367,39 @@ Shown shown(const QLabel *label)
             }
         } else {
             QTextDocument document;
-            document.setDocumentMargin(0);
-            document.setDefaultFont(label->font());
-            document.setHtml(result.text);
+            TextFitting::loadDocument(document, result.text, label->font());
             result.text = document.toPlainText();
         }
         return result;
     }
-    if (label->wordWrap() || !isOneLine(result.text) || result.text.isEmpty())
+    if (result.text.isEmpty())
         return result;
-    const TextFitting::Line &line = fittedFor(label, result.text, result.font, room, false).line;
+    if (label->wordWrap()) {
+        if (room.width() > 0)
+            result.text = fittedFor(label, result.text, result.font, room, Kind::Wrapped).wrapped;
+        return result;
+    }
+    if (!isOneLine(result.text))
+        return result;
+    const TextFitting::Line &line = fittedFor(label, result.text, result.font, room, Kind::Line).line;
     result.text = line.text;
     result.font.setPixelSize(line.pixelSize);
     result.cut = line.cut;
     return result;
 }
 
-qint64 fittingsDone()
+void setFittedHook(void (*hook)())
 {
-    return g_fittings;
+    g_fittedHook = hook;
+}
+
+QString wrappedText(const QString &text, const QFont &font, int width)
+{
+    // Without a figure nothing holds a gap together: the text wraps as laid
+    // out, and a long one is not laid out twice.
+    if (!TextFitting::holdsFigure(text))
+        return text;
+    return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)

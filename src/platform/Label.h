@@ -34,7 +34,10 @@ namespace Label {
 // only a figure, with or without its unit, never reads "…"). Any other text
 // is cut at its tail with "…" (the last whole characters that leave room for
 // it). Rich one-line text follows the same rule, its whole document scaled.
-// Labels that wrap (word wrap or line breaks) are drawn as before. The
+// A label that wraps breaks its lines where a layout of the text does, but
+// never inside a figure, between a figure and its unit, or before a range's
+// dash (TextFitting::wrappedLines). A label whose text has line breaks and
+// does not wrap is drawn as before. The
 // label's text() stays whole. What a label draws is worked out once, when its
 // text, font, room or floor has changed, and kept: a paint draws what was
 // kept. This part is the application's style, a proxy of the one in use, and
@@ -82,10 +85,17 @@ struct Shown {
 };
 Shown shown(const QLabel *label);
 
-// How many times a label's text has been fitted so far (each a new text,
-// font, room or floor, and a fit-to-width label's size for a new text or
-// width): what fitting costs, which paints alone do not add to.
-qint64 fittingsDone();
+// A seam for tests: the hook is called each time a label's text is fitted
+// (a new text, font, room or floor, and a fit-to-width label's size for a
+// new text or width), what fitting costs, which paints alone do not add to;
+// nullptr takes it away.
+void setFittedHook(void (*hook)());
+
+// The text as a label that wraps at the width draws it: its lines
+// (TextFitting::wrappedLines) joined by line breaks, or, where it holds no
+// figure, the text itself (nothing in it holds a gap together). What a
+// screen measures to size a row or a card to such a label.
+QString wrappedText(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
 // date on the right): the right one gets the width its text needs, up to the

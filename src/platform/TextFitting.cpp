@@ -47,6 +47,95 @@ bool isFigurePart(QChar c)
     return c.isDigit() || isJoiningMark(c) || isSign(c) || isPerMark(c) || c == QLatin1Char(' ');
 }
 
+// The units the app writes after a figure ("1,888.88元", "12 个月", "3笔",
+// "1天2时3分4秒"), the longer first where one starts another.
+const QStringList &units()
+{
+    static const QStringList all{QStringLiteral("万元"), QStringLiteral("个月"), QStringLiteral("元"),
+                                 QStringLiteral("月"),   QStringLiteral("天"),   QStringLiteral("年"),
+                                 QStringLiteral("笔"),   QStringLiteral("期"),   QStringLiteral("个"),
+                                 QStringLiteral("张"),   QStringLiteral("次"),   QStringLiteral("时"),
+                                 QStringLiteral("分"),   QStringLiteral("秒")};
+    return all;
+}
+constexpr qsizetype kLongestUnit = 2;
+
+// The length of the unit that starts at `at`, 0 when none does.
+qsizetype unitLengthAt(const QString &text, qsizetype at)
+{
+    // Most characters start no unit: one look at the first character.
+    static const QString firsts = [] {
+        QString all;
+        for (const QString &unit : units())
+            all += unit.front();
+        return all;
+    }();
+    if (at < 0 || at >= text.size() || !firsts.contains(text.at(at)))
+        return 0;
+    for (const QString &unit : units()) {
+        if (QStringView(text).mid(at).startsWith(unit))
+            return unit.size();
+    }
+    return 0;
+}
+
+// Whether a figure's last character stands at `at`: a digit, or its "%"/"‰".
+bool figureEndsAt(const QString &text, qsizetype at)
+{
+    return at >= 0 && at < text.size() && (text.at(at).isDigit() || isPerMark(text.at(at)));
+}
+
+// Where the unit that follows a figure and starts at `at` begins its hold
+// on the figure (the space between them, if any, or the unit itself), and
+// where it ends; nullopt when no unit follows a figure there.
+std::optional<std::pair<qsizetype, qsizetype>> unitAfterFigure(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return std::nullopt;
+    const qsizetype length = unitLengthAt(text, at);
+    if (length == 0)
+        return std::nullopt;
+    if (figureEndsAt(text, at - 1))
+        return std::pair{at, at + length};
+    if (text.at(at - 1) == QLatin1Char(' ') && figureEndsAt(text, at - 2))
+        return std::pair{at - 1, at + length};
+    return std::nullopt;
+}
+
+// Whether a figure, with its unit if it has one, ends right before `at`
+// (a space between them allowed).
+bool followsFigure(const QString &text, qsizetype at)
+{
+    if (at > 0 && text.at(at - 1) == QLatin1Char(' '))
+        --at;
+    if (at <= 0)
+        return false;
+    if (isPerMark(text.at(at - 1)))
+        return true;
+    for (qsizetype length = 1; length <= kLongestUnit && length <= at; ++length) {
+        if (unitLengthAt(text, at - length) == length && unitAfterFigure(text, at - length))
+            return true;
+    }
+    return false;
+}
+
+// Whether text[at] is the dash of a range between two amounts: a "-" or
+// "~" after a figure's unit or "%" ("12,345,678.00元-9,876,543,210,000.00元",
+// "1,000.00元 ~ 无限制", "5%-8%"), before what bounds the range. A "-"
+// there is no sign: the range reads as two amounts, not a negative one.
+bool isRangeDash(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at + 1 >= text.size())
+        return false;
+    const QChar c = text.at(at);
+    if (c != QLatin1Char('-') && c != QLatin1Char('~') && c != QChar(0xff5e))
+        return false;
+    qsizetype next = at + 1;
+    if (text.at(next) == QLatin1Char(' ') && next + 1 < text.size())
+        ++next;
+    return !text.at(next).isSpace() && followsFigure(text, at);
+}
+
 qsizetype digitsEnd(const QString &text, qsizetype at)
 {
     while (at < text.size() && text.at(at).isDigit())
@@ -61,7 +150,8 @@ bool figureStartsAt(const QString &text, qsizetype at)
     if (at >= text.size() || (at > 0 && text.at(at - 1).isDigit()))
         return false;
     const QChar c = text.at(at);
-    return c.isDigit() || (isSign(c) && at + 1 < text.size() && text.at(at + 1).isDigit());
+    return c.isDigit()
+           || (isSign(c) && at + 1 < text.size() && text.at(at + 1).isDigit() && !isRangeDash(text, at));
 }
 
 // The end of the figure that starts at `at` (figureStartsAt).
@@ -112,6 +202,17 @@ std::optional<Figure> figureAround(const QString &text, qsizetype at)
         i = end;
     }
     return std::nullopt;
+}
+
+// Every character that ends a line: "\n", "\r", U+2028, U+2029 and the others.
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case '\n': case '\r': case '\v': case '\f': case 0x85: case QChar::LineSeparator: case QChar::ParagraphSeparator:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Letters and digits of Latin script stick together into a word a line does
@@ -205,12 +306,50 @@ bool mayCutAt(const QString &text, qsizetype at)
     return !figureAround(text, at);
 }
 
+namespace {
+
+// Whether a line may start at `at` after a range's dash: "100.00~" and
+// "200,000.00", or "12,345,678.00元-" and "9,876,543,210,000.00元", on lines
+// of their own.
+bool followsRangeDash(const QString &text, qsizetype at)
+{
+    if (text.at(at - 1) == QLatin1Char('~') || isRangeDash(text, at - 1))
+        return true;
+    return text.at(at - 1) == QLatin1Char(' ') && at >= 2 && isRangeDash(text, at - 2);
+}
+
+// Whether what stands outside a figure but reads with it holds the gap
+// before text[at]: a figure and its unit ("19.56元", "12 个月"), and a
+// range's dash with what comes before it, so that no line starts with a
+// unit or with a dash that would read as a minus.
+bool holdsTogetherAt(const QString &text, qsizetype at)
+{
+    if (isRangeDash(text, at) || (text.at(at) == QLatin1Char(' ') && isRangeDash(text, at + 1)))
+        return true;
+    for (qsizetype start = at + 1; start > 0 && start > at - kLongestUnit; --start) {
+        const auto unit = unitAfterFigure(text, start);
+        if (unit && unit->first <= at && at < unit->second)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool mayBreakAt(const QString &text, qsizetype at)
 {
-    if (mayCutAt(text, at))
+    if (at <= 0 || at >= text.size())
         return true;
-    // A range's two amounts: "100.00~" and "200,000.00" on lines of their own.
-    return text.at(at - 1) == QLatin1Char('~');
+    if (text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+        return false;
+    if (followsRangeDash(text, at))
+        return true;
+    return !figureAround(text, at) && !holdsTogetherAt(text, at);
+}
+
+bool isOneLine(const QString &text)
+{
+    return std::none_of(text.cbegin(), text.cend(), isLineBreak);
 }
 
 bool holdsFigure(const QString &text)
@@ -243,16 +382,22 @@ const QString &ellipsis()
     return mark;
 }
 
-// Whether what the text holds besides its one figure is no more than a unit
-// ("元", "万元", "%"): then the text is the figure, and shows whole or not at all.
+// Whether the text is its one figure and no more than a unit the app writes
+// with it ("1,888.88元", "12 个月", "￥300.00"; a "%" or "‰" is the figure's
+// own): then the text shows whole or not at all. "年化 8.50%" is words and a
+// figure.
 bool isFigureWithUnit(const QString &text, const Figure &figure)
 {
-    int others = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if ((i < figure.start || i >= figure.end) && !text.at(i).isSpace())
-            ++others;
-    }
-    return others <= 2;
+    const auto blank = [&text](qsizetype from, qsizetype to) {
+        return std::all_of(text.cbegin() + from, text.cbegin() + to, [](QChar c) { return c.isSpace(); });
+    };
+    qsizetype start = figure.start;
+    if (start > 0 && (text.at(start - 1) == QChar(0xffe5) || text.at(start - 1) == QChar(0xa5)))
+        --start;
+    qsizetype end = figure.end;
+    if (const auto unit = unitAfterFigure(text, end < text.size() && text.at(end) == QLatin1Char(' ') ? end + 1 : end))
+        end = unit->second;
+    return blank(0, start) && blank(end, text.size());
 }
 
 // Whether nothing but spaces follows the figure.
@@ -263,6 +408,27 @@ bool endsWithFigure(const QString &text, const Figure &figure)
             return false;
     }
     return true;
+}
+
+// What a text that holds figures keeps of them where "…" would end it
+// `cutEnd` characters in, for plain and rich text alike: a text with one
+// figure never loses it. It shows whole where it is that figure (with its
+// unit) or ends with it, or else up to the figure's end and then "…".
+struct FigureKept {
+    enum { Cut, Whole, ThroughFigure } keep = Cut;
+    Figure figure;
+};
+FigureKept figureKept(const QString &text, qsizetype cutEnd)
+{
+    const QList<Figure> found = figures(text);
+    if (found.size() != 1)
+        return {};
+    const Figure figure = found.first();
+    const bool withUnit = isFigureWithUnit(text, figure);
+    if (!withUnit && cutEnd >= figure.end)
+        return {};
+    const bool whole = withUnit || endsWithFigure(text, figure);
+    return {whole ? FigureKept::Whole : FigureKept::ThroughFigure, figure};
 }
 
 } // namespace
@@ -317,14 +483,13 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     }
     const auto cutAt = [&text](qsizetype at) { return mayCutAt(text, at); };
     const qsizetype end = longestFittingStart(text, 0, metrics, width, ellipsis(), cutAt);
-    const QList<Figure> found = figures(text);
-    const bool withUnit = found.size() == 1 && isFigureWithUnit(text, found.first());
-    if (found.size() != 1 || (end >= found.first().end && !withUnit))
+    const FigureKept kept = figureKept(text, end);
+    if (kept.keep == FigureKept::Cut)
         return {withoutTrailingSpaces(text.left(end)) + kEllipsis, floor, true};
     // The text's one figure, which "…" would take: below the floor, as far as
     // the figure needs to show whole (with its unit, or then "…").
-    const Figure figure = found.first();
-    const bool wholeNeeded = withUnit || endsWithFigure(text, figure);
+    const Figure figure = kept.figure;
+    const bool wholeNeeded = kept.keep == FigureKept::Whole;
     const QString needed = wholeNeeded ? text : withoutTrailingSpaces(text.left(figure.end)) + kEllipsis;
     const qreal neededWidth = QFontMetricsF(font).horizontalAdvance(needed);
     for (int size = floor - 1; size > 1; --size) {
@@ -338,14 +503,6 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     return {text, 1, false};
 }
 
-namespace {
-
-bool isOneLine(const QString &text)
-{
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)
-           && !text.contains(QChar::ParagraphSeparator);
-}
-
 void loadDocument(QTextDocument &document, const QString &html, const QFont &font)
 {
     document.setDocumentMargin(0);
@@ -353,6 +510,8 @@ void loadDocument(QTextDocument &document, const QString &html, const QFont &fon
     document.setHtml(html);
     document.setTextWidth(-1);
 }
+
+namespace {
 
 // The document cut after `end` characters of its text, ending in "…" in the
 // style of the character before the cut.
@@ -399,8 +558,7 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
         return fit;
     fit.fits = false;
     const int given = std::max(1, pixelSizeOf(font));
-    const QList<Figure> found = figures(plain);
-    if (!found.isEmpty())
+    if (holdsFigure(plain))
         fit.scale = std::max(qreal(std::min(given, floorPixelSize)) / given, (width - 0.5) / whole.width());
     const auto fitsScaled = [width](qreal unscaled, qreal scale) { return qCeil(unscaled * scale) <= width; };
     if (fitsScaled(whole.width(), fit.scale)) {
@@ -424,22 +582,18 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
         return good;
     };
     qsizetype end = longestCut(fit.scale);
-    if (found.size() == 1) {
+    if (const FigureKept kept = figureKept(plain, end); kept.keep != FigureKept::Cut) {
         // The line's one figure, which "…" would take: below the floor, as
         // far as the figure needs to show whole.
-        const Figure figure = found.first();
-        const bool withUnit = isFigureWithUnit(plain, figure);
-        if (withUnit || end < figure.end) {
-            const bool wholeNeeded = withUnit || endsWithFigure(plain, figure);
-            const qreal needed = wholeNeeded ? whole.width() : cutWidth(*document, html, font, figure.end);
-            fit.scale = std::min(fit.scale, (width - 0.5) / needed);
-            if (wholeNeeded) {
-                fit.size = whole * fit.scale;
-                fit.document = document;
-                return fit;
-            }
-            end = std::max(figure.end, longestCut(fit.scale));
+        const bool wholeNeeded = kept.keep == FigureKept::Whole;
+        const qreal needed = wholeNeeded ? whole.width() : cutWidth(*document, html, font, kept.figure.end);
+        fit.scale = std::min(fit.scale, (width - 0.5) / needed);
+        if (wholeNeeded) {
+            fit.size = whole * fit.scale;
+            fit.document = document;
+            return fit;
         }
+        end = std::max(kept.figure.end, longestCut(fit.scale));
     }
     document = std::make_shared<QTextDocument>();
     loadDocument(*document, html, font);
@@ -453,6 +607,78 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
     fit.plain = document->toPlainText();
     fit.document = document;
     return fit;
+}
+
+QStringList wrappedLines(const QString &text, const QFont &font, int width)
+{
+    if (text.isEmpty() || width <= 0)
+        return {text};
+    // The text as a layout reads it: a word joiner (U+2060, which shows
+    // nothing) in each gap where a line may not break, a zero-width space
+    // after a range's dash, where the layout would not break but a line may
+    // ("12,345,678.00元-" and "9,876,543,210,000.00元"); with each
+    // character's place in the text (-1 for one put in). The figures are
+    // read once: the cost follows the text's length.
+    constexpr QChar kJoiner(0x2060);
+    constexpr QChar kBreak(0x200b);
+    QString laid;
+    laid.reserve(text.size() + text.size() / 4);
+    QList<qsizetype> from;
+    from.reserve(laid.capacity());
+    const QList<Figure> found = figures(text);
+    qsizetype next = 0; // the first figure that ends past the gap
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && !(text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())) {
+            while (next < found.size() && found.at(next).end <= at)
+                ++next;
+            const bool inFigure = next < found.size() && found.at(next).start < at;
+            // Only a gap near a dash or a figure's end can part a range or a unit.
+            const auto near = [&text, at](qsizetype before, qsizetype after, auto is) {
+                for (qsizetype i = std::max<qsizetype>(0, at - before); i < std::min(text.size(), at + after); ++i) {
+                    if (is(text.at(i)))
+                        return true;
+                }
+                return false;
+            };
+            const bool nearDash = near(2, 2, [](QChar c) {
+                return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e);
+            });
+            const bool nearFigure = near(3, 1, [](QChar c) { return c.isDigit() || isPerMark(c); });
+            if (nearDash && followsRangeDash(text, at)) {
+                laid += kBreak;
+                from.append(-1);
+            } else if (inFigure || ((nearDash || nearFigure) && holdsTogetherAt(text, at))) {
+                laid += kJoiner;
+                from.append(-1);
+            }
+        }
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n'))
+            continue; // one line break
+        laid += isLineBreak(c) ? QChar(QChar::LineSeparator) : c;
+        from.append(at);
+    }
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        qsizetype first = line.textStart();
+        qsizetype last = line.textStart() + line.textLength() - 1;
+        while (first <= last && from.at(first) < 0)
+            ++first;
+        while (last >= first && from.at(last) < 0)
+            --last;
+        QString part = first <= last ? text.mid(from.at(first), from.at(last) + 1 - from.at(first)) : QString();
+        while (!part.isEmpty() && (part.back().isSpace() || isLineBreak(part.back())))
+            part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    return lines;
 }
 
 namespace {

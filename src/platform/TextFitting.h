@@ -22,7 +22,9 @@ int pixelSizeOf(const QFont &font);
 bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width);
 
 // A figure: a sign ("+", "-", "−") standing right before the digits
-// (not after a digit, where it joins two figures into one), the digits, and
+// (not after a digit, where it joins two figures into one, nor after a
+// figure's unit, where it is a range's dash: "12.00元-9,876.00元" is two
+// amounts, not a negative one), the digits, and
 // every mark joined between digits: "," "." ":" "/" "-" "~", or, in a number
 // grouped by spaces (a card's number, "1 234 567"), one space before each
 // group of three or four digits after a first group of at most four. A "%"
@@ -30,7 +32,7 @@ bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width);
 // "2024-06-01", "12:30:45", "2027/01/10", "8.50%" and the range
 // "100.00~200,000.00" are each one figure. A figure is never cut, never
 // broken over two lines and never partly replaced by "…"; only a range's two
-// amounts may part, on two lines, after its "~".
+// amounts may part, on two lines, after its "~" or dash.
 struct Figure {
     qsizetype start = 0;
     qsizetype end = 0; // one past its last character
@@ -42,8 +44,15 @@ QList<Figure> figures(const QString &text);
 // Whether a text may end (in "…", or cut) between text[at - 1] and text[at]:
 // not inside a figure, not inside a surrogate pair.
 bool mayCutAt(const QString &text, qsizetype at);
-// Whether a line may end there: where a cut may, and after a range's "~".
+// Whether a line may end there: where a cut may, after a range's "~" or a
+// dash between two amounts ("12,345,678.00元-" and "9,876,543,210,000.00元"),
+// and not between a figure and its unit ("19.56元", "12 个月") nor before a
+// range's dash, so that no line starts with a unit or a dash that reads as
+// a minus.
 bool mayBreakAt(const QString &text, qsizetype at);
+// Whether the text holds no line break of any kind ("\n", "\r", U+2028,
+// U+2029 and the other separators).
+bool isOneLine(const QString &text);
 // Whether the text holds a figure: as figures() finds them, every digit
 // belongs to one, so any digit is enough and nothing else is.
 bool holdsFigure(const QString &text);
@@ -73,6 +82,18 @@ struct Line {
 // whole, unit and all, and never reads "…"). Any other text ends in "…"
 // where the room ends, at its own size.
 Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize);
+
+// The lines of a text wrapped at the width, as a label that wraps shows it:
+// broken where a layout of the text breaks it (between words, around
+// ideographs, at the text's own line breaks), but only where mayBreakAt()
+// lets a line end, so that no figure is broken, none parted from its unit
+// and no line starts with a range's dash. Each line as the text has it,
+// without the spaces and line break that end it.
+QStringList wrappedLines(const QString &text, const QFont &font, int width);
+
+// The one way markup becomes a document here: no margin, the font as the
+// default, laid out on one line (no text width).
+void loadDocument(QTextDocument &document, const QString &html, const QFont &font);
 
 // A rich one-line text (a document of one line, from markup) in a room of
 // the width, by the rule of fitLine(): the whole document scaled down to fit

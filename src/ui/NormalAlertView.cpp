@@ -233,5 +233,8 @@ qreal NormalAlertView::getLabelFinalHeight(const QString &text, const QFont &fon
 QSizeF NormalAlertView::sizeWithContent(const QString &text, const QFont &font, qreal width)
 {
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).size();
+    return metrics
+        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                      Label::wrappedText(text, font, qFloor(width)))
+        .size();
 }

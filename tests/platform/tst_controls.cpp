@@ -23,6 +23,7 @@
 #include <QPropertyAnimation>
 #include <QProxyStyle>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -34,6 +35,9 @@
 #include <memory>
 
 namespace {
+
+// Labels fitted so far, counted through Label::setFittedHook().
+qint64 s_fittings = 0;
 
 struct Change {
     int location;
@@ -532,6 +536,18 @@ private Q_SLOTS:
         QTest::newRow("one figure kept, the rest cut") << "1,234.56元 回款中待确认" << "1,234.56元…" << false;
         QTest::newRow("one of two figures cut whole") << "回款 1,234.56元 待收 5,678.90元" << "回款 1,234.56元…" << false;
         QTest::newRow("not the text") << "1,234.56元" << "1,234.57元" << true;
+        QTest::newRow("a unit on a line of its own") << "应付利息19.56元" << "应付利息19.56\n元" << true;
+        QTest::newRow("a unit after a space on a line of its own") << "期限 12 个月" << "期限 12\n个月" << true;
+        QTest::newRow("a figure with its unit") << "应付利息19.56元" << "应付利息\n19.56元" << false;
+        QTest::newRow("a rate per mille without its ‰") << "罚息0.55‰" << "罚息0.55\n‰" << true;
+        QTest::newRow("a minus sign left above") << "收益−1,234.56元" << "收益−\n1,234.56元" << true;
+        QTest::newRow("a range parts after its dash")
+            << "12,345,678.00元-9,876,543,210,000.00元" << "12,345,678.00元-\n9,876,543,210,000.00元" << false;
+        QTest::newRow("a range's dash starts a line")
+            << "12,345,678.00元-9,876,543,210,000.00元" << "12,345,678.00元\n-9,876,543,210,000.00元" << true;
+        QTest::newRow("a unit on a text's own line") << "合计19.56\n元整" << "合计19.56\n元整" << false;
+        QTest::newRow("a line that starts with the space after a line break")
+            << "请登录 \r\n 使用网银充值。" << "请登录\n 使用网银充值。" << false;
     }
     void figureFaultReadsFiguresOfEveryShape()
     {
@@ -576,6 +592,16 @@ private Q_SLOTS:
         QTest::newRow("a range parts after its ~") << "100.00~200,000.00" << "200,000.00" << 12 << 44 << "100.00~\n200,000.00";
         QTest::newRow("a range on one line, never cut after its ~")
             << "100.00~200,000.00元" << "100.00~200,000" << 0 << 22 << "100.00~200,000.00元";
+        QTest::newRow("a range parts after its dash, which is no minus")
+            << "12,345,678.00元-9,876,543,210,000.00元" << "9,876,543,210,000.00元" << 12 << 44
+            << "12,345,678.00元-\n9,876,543,210,000.00元";
+        QTest::newRow("a unit stays with its figure") << "应付利息19.56元" << "应付利息19.56" << 12 << 44 << "应付利息\n19.56元";
+        QTest::newRow("a unit after a space stays with its figure")
+            << "投资期限 12 个月" << "投资期限 12" << 12 << 44 << "投资期限\n12 个月";
+        QTest::newRow("a minus sign keeps its amount") << "本期收益−1,234.56元" << "−1,234.56元" << 12 << 44
+                                                       << "本期收益\n−1,234.56元";
+        QTest::newRow("a rate per mille keeps its ‰") << "日罚息率0.55‰" << "日罚息率0.55" << 12 << 44 << "日罚息率\n0.55‰";
+        QTest::newRow("words after a rate are no unit") << "0.5%加息" << "0.5" << 0 << 22 << "0.5%…";
         QTest::newRow("a name's code stays on its line")
             << "安鑫计划优选QV2405005-转让12" << "安鑫计划优选QV240" << 12 << 44 << "安鑫计划优选\nQV2405005-转让12";
     }
@@ -614,6 +640,91 @@ private Q_SLOTS:
         twin->setFont(drawn.font);
         twin->setText(drawn.text);
         QCOMPARE(label->grab().toImage(), twin->grab().toImage());
+    }
+
+    // A text with line breaks of any kind in a label that does not wrap is
+    // drawn as its own lines, not fitted as one line (cut or shrunk).
+    void labelWithLineBreaksIsNotFitted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("\\n") << "第一行很长的说明文字\n第二行1,234.56元";
+        QTest::newRow("U+2028") << "第一行很长的说明文字\u2028第二行1,234.56元";
+        QTest::newRow("U+2029") << "第一行很长的说明文字\u2029第二行1,234.56元";
+    }
+    void labelWithLineBreaksIsNotFitted()
+    {
+        QFETCH(QString, text);
+        QWidget window;
+        window.resize(400, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("lines"), 16, Qt::black);
+        label->setText(text);
+        label->setGeometry(0, 0, 60, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Label::Shown drawn = Label::shown(label);
+        QCOMPARE(drawn.text, text);
+        QCOMPARE(drawn.font.pixelSize(), 16);
+        QVERIFY(!drawn.cut);
+    }
+
+    // A label that wraps breaks where its text's script lets it, but never
+    // between a figure and its unit, inside a figure, or before a range's
+    // dash: a range parts after it. It draws the lines it says it shows, as
+    // a plain label of them draws them. At 13 pixels an ideograph is 13 wide.
+    void wrappedLabelKeepsFiguresWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room"); // the width: this text's, and 2
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("a unit stays with its figure")
+            << "折让10.00元，应付利息19.56元" << "折让10.00元，应付利息19.56" << QStringList{"折让10.00元，应付利息", "19.56元"};
+        QTest::newRow("a unit after a text's line break")
+            << "购买安鑫计划\n本金1,000.00元，应付利息19.56元" << "本金1,000.00元，应付利息19.56"
+            << QStringList{"购买安鑫计划", "本金1,000.00元，应付利息", "19.56元"};
+        QTest::newRow("a range parts after its dash")
+            << "投资区间12,345,678.00元-9,876,543,210,000.00元" << "投资区间12,345,678.00元-9,8"
+            << QStringList{"投资区间12,345,678.00元-", "9,876,543,210,000.00元"};
+        QTest::newRow("a range with spaces parts after its ~")
+            << "投资区间 100.00元 ~ 200,000.00元" << "投资区间 100.00元 ~ 200,0"
+            << QStringList{"投资区间 100.00元 ~", "200,000.00元"};
+        QTest::newRow("a text's own line break, spaces around it")
+            << "温馨提示:充值1,000.00元以上请登录 \r\n 使用网银充值。" << "温馨提示:充值1,000.00元以上请登录 使用网银充值。"
+            << QStringList{"温馨提示:充值1,000.00元以上请登录", " 使用网银充值。"};
+        QTest::newRow("a signed amount and a rate per mille")
+            << "调整−19.56元，罚息0.55‰" << "调整−19.56元，罚息0.55" << QStringList{"调整−19.56元，罚息", "0.55‰"};
+    }
+    void wrappedLabelKeepsFiguresWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(QStringList, lines);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(400, 300);
+        QLabel *label = Label::make(&window, QStringLiteral("remark"), 13, Qt::black);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        const int width = qCeil(QFontMetricsF(label->font()).horizontalAdvance(room)) + 2;
+        label->setGeometry(0, 0, width, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString drawn = Label::shown(label).text;
+        QCOMPARE(drawn.split(QLatin1Char('\n')), lines);
+        QCOMPARE(label->text(), text);
+        const QString fault = ScreenTest::figureFault(text, drawn);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Drawn as a plain label of those lines draws them.
+        QLabel *twin = plainTwin(label);
+        twin->setText(drawn);
+        twin->setGeometry(label->geometry());
+        label->hide();
+        const QImage twinPicture = window.grab(label->geometry()).toImage();
+        twin->hide();
+        label->show();
+        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+        // A screen that sizes a card to the label measures those lines.
+        QCOMPARE(Label::wrappedText(text, label->font(), width), drawn);
     }
 
     // A label the screen made fit its width (26 pixels, down to 14, as a
@@ -702,14 +813,17 @@ private Q_SLOTS:
             Label::fitWidth(label, 10);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Fittings counted through the labels' seam for tests.
+        Label::setFittedHook([] { ++s_fittings; });
+        const auto unhook = qScopeGuard([] { Label::setFittedHook(nullptr); });
         // Paints alone fit nothing; each change is fitted, then its paints are free.
-        qint64 fitted = Label::fittingsDone();
+        qint64 fitted = s_fittings;
         const auto paintsAreFree = [label, &fitted](const char *after) {
             label->repaint();
-            const qint64 changed = Label::fittingsDone();
+            const qint64 changed = s_fittings;
             for (int i = 0; i < 20; ++i)
                 label->repaint();
-            const bool free = Label::fittingsDone() == changed;
+            const bool free = s_fittings == changed;
             const bool refitted = changed > fitted;
             fitted = changed;
             if (!free || !refitted)
@@ -717,10 +831,10 @@ private Q_SLOTS:
             return free && refitted;
         };
         label->repaint();
-        fitted = Label::fittingsDone();
+        fitted = s_fittings;
         for (int i = 0; i < 20; ++i)
             label->repaint();
-        QCOMPARE(Label::fittingsDone(), fitted);
+        QCOMPARE(s_fittings, fitted);
         const QImage first = label->grab().toImage();
         QVERIFY(Label::shown(label).text.contains(QStringLiteral("12,345,678.90")));
         // Another text: drawn as a label of it alone.
@@ -730,7 +844,7 @@ private Q_SLOTS:
         QLabel *twin = plainTwin(label);
         QCOMPARE(label->grab().toImage(), twin->grab().toImage());
         delete twin; // a rich twin is fitted too
-        fitted = Label::fittingsDone();
+        fitted = s_fittings;
         // The first text again, a new width, a new font.
         label->setText(wide);
         QVERIFY(paintsAreFree("the first text again"));

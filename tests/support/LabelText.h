@@ -12,13 +12,42 @@
 
 namespace ScreenTest {
 
+// The units a person reads as part of the figure before them (a space
+// between them or not): "19.56元", "12 个月", "3笔", "1,000万元".
+inline const QRegularExpression &unitPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^ ?(?:万元|个月|元|月|天|年|笔|期|个|张|次|时|分|秒)"));
+    return pattern;
+}
+
+// Whether a figure ends right before text[at] (a space between allowed):
+// its last digit, or its "%" or "‰".
+inline bool endsFigureBefore(const QString &text, qsizetype at)
+{
+    if (at > 0 && text.at(at - 1) == QLatin1Char(' '))
+        --at;
+    return at > 0 && (text.at(at - 1).isDigit() || text.at(at - 1) == QLatin1Char('%') || text.at(at - 1) == QChar(0x2030));
+}
+
+// Whether text[at] is a range's dash: a "-" or "~" after a figure's unit or
+// "%" ("12,345,678.00元-9,876,543,210,000.00元", "1.00元 ~ 2.00元"); the
+// amount after it is no negative one.
+inline bool isRangeDashAt(const QString &text, qsizetype at)
+{
+    static const QRegularExpression before(
+        QStringLiteral("(?:[\\d%\u2030] ?(?:万元|个月|元|月|天|年|笔|期|个|张|次|时|分|秒)|[%\u2030]) ?$"));
+    return at > 0 && at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('~'))
+           && before.match(text.left(at)).hasMatch();
+}
+
 // Figures as a person reads them, found by a pattern of the tests' own: a
-// sign right before the digits (not after a digit), then the digits with
-// every mark joined between digits (, . : / - ~), or a number grouped by
-// single spaces (a first group of up to four digits, then groups of three or
-// four), then an optional % or ‰. "-1,234,567.89", "2024-06-01", "12:30:45",
-// "2027/01/10", "8.50%", "100.00~200,000.00" and "6222 0212 3456 7890" are
-// each one figure.
+// sign right before the digits (not after a digit, nor a range's dash after
+// a figure's unit), then the digits with every mark joined between digits
+// (, . : / - ~), or a number grouped by single spaces (a first group of up
+// to four digits, then groups of three or four), then an optional % or ‰.
+// "-1,234,567.89", "−0.50‰", "2024-06-01", "12:30:45", "2027/01/10",
+// "8.50%", "100.00~200,000.00" and "6222 0212 3456 7890" are each one
+// figure; "1.00元-2.00元" is two, "1.00" and "2.00".
 inline QList<QPair<qsizetype, qsizetype>> figuresIn(const QString &text)
 {
     static const QRegularExpression pattern(
@@ -27,7 +56,10 @@ inline QList<QPair<qsizetype, qsizetype>> figuresIn(const QString &text)
     QList<QPair<qsizetype, qsizetype>> found; // start, end
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        found.append({match.capturedStart(), match.capturedEnd()});
+        qsizetype start = match.capturedStart();
+        if (isRangeDashAt(text, start))
+            ++start;
+        found.append({start, match.capturedEnd()});
     }
     return found;
 }
@@ -36,8 +68,10 @@ inline QList<QPair<qsizetype, qsizetype>> figuresIn(const QString &text)
 // text): its lines, joined by "\n", each a piece of the text in order (the
 // spaces between them left out), the last maybe ending in "…" in place of
 // the rest. Every line on its own holds only whole figures (a range may part
-// after its "~"), "…" never takes part of a figure, and a text with one
-// figure shows that figure. Empty when it is sound.
+// after its "~" or dash), no line starts with the unit of the figure that
+// ends the line before it or with a range's dash, "…" never takes part of a
+// figure, and a text with one figure shows that figure. Empty when it is
+// sound.
 inline QString figureFault(const QString &whole, const QString &drawn)
 {
     if (drawn == whole)
@@ -49,8 +83,20 @@ inline QString figureFault(const QString &whole, const QString &drawn)
     const auto place = [&whole](const QStringList &shown, QList<QPair<qsizetype, qsizetype>> *at) {
         qsizetype pos = 0;
         for (const QString &line : shown) {
+            // The text's own line breaks lie between lines; a line that starts
+            // with a space keeps the spaces before it.
+            const auto isBreak = [](QChar c) {
+                return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
+                       || c == QChar::ParagraphSeparator;
+            };
             while (pos < whole.size() && whole.at(pos).isSpace() && !(line.size() && line.front().isSpace()))
                 ++pos;
+            if (line.size() && line.front().isSpace()) {
+                for (qsizetype run = pos; run < whole.size() && whole.at(run).isSpace(); ++run) {
+                    if (isBreak(whole.at(run)))
+                        pos = run + 1;
+                }
+            }
             if (whole.mid(pos, line.size()) != line)
                 return false;
             at->append({pos, pos + line.size()});
@@ -73,6 +119,14 @@ inline QString figureFault(const QString &whole, const QString &drawn)
     const QList<QPair<qsizetype, qsizetype>> figures = figuresIn(whole);
     for (qsizetype i = 0; i < at.size(); ++i) {
         const auto [start, end] = at.at(i);
+        // A line that starts where the line before it ended inside a text line:
+        // not with the unit of the figure before it, nor with a range's dash.
+        if (i > 0 && !whole.mid(at.at(i - 1).second, start - at.at(i - 1).second).contains(QLatin1Char('\n'))) {
+            if (endsFigureBefore(whole, start) && unitPattern().match(whole.mid(start, 3)).hasMatch())
+                return QStringLiteral("line %1 starts with the unit of the figure before it").arg(i + 1);
+            if (isRangeDashAt(whole, start))
+                return QStringLiteral("line %1 starts with a range's dash").arg(i + 1);
+        }
         for (const auto &[figureStart, figureEnd] : figures) {
             const QString figure = whole.mid(figureStart, figureEnd - figureStart);
             // A figure that reaches into the line from before it or on past it.

@@ -5,6 +5,7 @@
 // places has left ink in the window's picture there.
 #include "SandboxLedger.h"
 #include "core/NvSceneContext.h"
+#include "funds/MoneyRecordVC.h"
 #include "invest/CouponsTableView.h"
 #include "invest/ProduListTableView.h"
 #include "invest/PurchaseProductsVC.h"
@@ -27,6 +28,7 @@
 #include "shell/AppPwdManageService.h"
 #include "shell/CustomTabBarVC.h"
 #include "support/EveryScene.h"
+#include "support/LabelText.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
@@ -35,7 +37,9 @@
 #include "ui/FingerUISwitch.h"
 #include "ui/SetpasswordViewController.h"
 
+#include <QProxyStyle>
 #include <QScreen>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -237,6 +241,81 @@ Opener withLongFigures(Opener open, const QString &name = QStringLiteral("安鑫
         useLongFigures(name);
         open(tabs);
     };
+}
+
+// The lines a layout of the text makes at the width when it breaks wherever
+// the text's script lets it (no rule of figures): where a label would part
+// what the test looks for.
+QStringList naiveLines(const QString &text, const QFont &font, int width)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A record of a claim bought, its remark as the platform writes it
+// ("购买…<br/>本金…元，折让…元，应付利息…元"), with amounts chosen so that a
+// layout that breaks wherever the script lets it starts a line of the
+// unfolded remark with the "元" of "应付利息19.56元" at the content's width
+// (a 13-pixel text, 20 pixels narrower than the screen); a last line holds
+// a rate in ‰ and a signed amount. Empty when no amounts do.
+QString claimRecordRemark(int screenWidth)
+{
+    QFont font;
+    font.setPixelSize(13);
+    const QStringList amounts{"1.00", "10.00", "100.00", "1,000.00", "10,000.00", "100,000.00", "1,000,000.00",
+                              "10,000,000.00", "100,000,000.00"};
+    for (const QString &principal : amounts) {
+        for (const QString &discount : amounts) {
+            const QString line = QStringLiteral("本金%1元，折让%2元，应付利息19.56元").arg(principal, discount);
+            const QStringList lines = naiveLines(line, font, screenWidth - 20);
+            if (lines.size() > 1 && lines.at(1).startsWith(QStringLiteral("元")))
+                return QStringLiteral("购买安鑫计划优选QV2405005-转让12<br/>%1<br/>逾期罚息按日0.55‰计，调整−19.56元").arg(line);
+        }
+    }
+    return {};
+}
+
+// What the label draws where it lies, its parent's background under it.
+QImage labelPicture(QLabel *label)
+{
+    return label->parentWidget()->grab(label->geometry()).toImage();
+}
+
+// What a plain label in the label's place draws of the text in the font,
+// set up alike but drawn by the platform's own style.
+QImage twinPicture(QLabel *label, const QString &text, const QFont &font)
+{
+    QLabel twin(label->parentWidget());
+    auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    if (proxy)
+        twin.setStyle(proxy->baseStyle());
+    twin.setTextFormat(Qt::PlainText);
+    twin.setFont(font);
+    twin.setPalette(label->palette());
+    twin.setStyleSheet(label->styleSheet());
+    twin.setWordWrap(label->wordWrap());
+    twin.setAlignment(label->alignment());
+    twin.setMargin(label->margin());
+    twin.setText(text);
+    twin.setGeometry(label->geometry());
+    label->hide();
+    twin.show();
+    const QImage picture = labelPicture(label);
+    twin.hide();
+    label->show();
+    return picture;
 }
 
 // The detail of the demo investor's first investment in a product.
@@ -778,6 +857,98 @@ private Q_SLOTS:
         QCOMPARE(pad->btnArray().size(), 4);
         QTest::mouseRelease(window, Qt::LeftButton, {}, centre(4));
         SETTLE_WINDOW();
+    }
+
+    // A line reads as the text: on the purchase form of a product of
+    // 12,345,678.00 to 9,876,543,210,000.00, the range 投资区间 parts after
+    // its dash if at all (no line starts with a dash that reads as a minus),
+    // and an unfolded fund-flow record keeps "应付利息19.56元" together (no
+    // line starts with its unit), read from the lines the labels draw with
+    // the tests' own pattern of a figure and its unit.
+    void lineReadsAsItsText_data() { addRowsAtPhoneSizes("screen", {"purchase range", "money record"}); }
+    void lineReadsAsItsText()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, screen);
+        start(size);
+        QLabel *label = nullptr;
+        if (screen == QLatin1String("purchase range")) {
+            {
+                SandboxState &state = m_app->state();
+                const auto guard = state.lock();
+                QJsonArray products = state.market.products;
+                QJsonObject first = products.at(0).toObject();
+                first.insert(QStringLiteral("amount"), 9876543210000.00);
+                first.insert(QStringLiteral("remainAmount"), 9876543210000.00);
+                first.insert(QStringLiteral("minAmount"), 12345678.00);
+                first.insert(QStringLiteral("maxAmount"), 9876543210000.00);
+                products.replace(0, first);
+                state.market.products = products;
+            }
+            screens().value(QStringLiteral("purchase"))(m_tabs);
+            SETTLE_WINDOW();
+            for (TableViewCell *cell : Window::instance()->findChildren<TableViewCell *>()) {
+                if (cell->isVisible() && cell->textLabel()->text() == QStringLiteral("投资区间"))
+                    label = cell->detailTextLabel();
+            }
+            QVERIFY(label);
+            QCOMPARE(label->text(), QStringLiteral("12,345,678.00元-9,876,543,210,000.00元"));
+        } else {
+            const QString remark = claimRecordRemark(Window::instance()->width());
+            QVERIFY2(!remark.isEmpty(), "no amounts put the unit at a line's start");
+            {
+                const auto guard = m_app->state().lock();
+                m_app->account().moneyRecords.prepend(QJsonObject{{"name", QStringLiteral("购买债权")},
+                                                                  {"money", -1009.56},
+                                                                  {"addTime", m_app->state().now()},
+                                                                  {"remark", remark}});
+            }
+            screens().value(QStringLiteral("money records"))(m_tabs);
+            SETTLE_WINDOW();
+            const auto rowCell = [] {
+                for (auto *cell : Window::instance()->findChildren<MoneyRecordTableViewCell *>()) {
+                    if (cell->isVisible() && cell->arrow()->tag() == 0)
+                        return cell;
+                }
+                return static_cast<MoneyRecordTableViewCell *>(nullptr);
+            };
+            QVERIFY(waitUntil([&] { return rowCell() != nullptr; }, 5000));
+            tap(rowCell()->arrow());
+            SETTLE_WINDOW();
+            QVERIFY(rowCell() && rowCell()->contentV()->isVisible());
+            label = rowCell()->contentLabel();
+            // Broken wherever the script lets it, a line would start with "元".
+            const QStringList naive = naiveLines(label->text(), label->font(), label->width());
+            QVERIFY2(std::any_of(naive.cbegin(), naive.cend(), [](const QString &line) { return line.startsWith(QStringLiteral("元")); }),
+                     qPrintable(naive.join(QLatin1Char('|'))));
+        }
+        const QImage picture = windowPicture(Window::instance());
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!dir.isEmpty())
+            picture.save(QStringLiteral("%1/lines_%2_%3.png").arg(dir, QString::fromLatin1(size), QString(screen).replace(' ', '_')));
+        const QString whole = label->text();
+        const QString drawn = Label::shown(label).text;
+        const QString fault = figureFault(whole, drawn);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + QString(drawn).replace('\n', '|')));
+        // Every line as drawn, read with the test's own pattern.
+        static const QRegularExpression unitFirst(QStringLiteral("^(?:万元|个月|元|天|笔|期|‰|%)"));
+        static const QRegularExpression dashFirst(QStringLiteral("^[-~]"));
+        const QStringList lines = drawn.split(QLatin1Char('\n'));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QVERIFY2(!unitFirst.match(lines.at(i)).hasMatch() && !dashFirst.match(lines.at(i)).hasMatch(),
+                     qPrintable(lines.join(QLatin1Char('|'))));
+        }
+        const QStringList faults = textFaults(Window::instance(), picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The label draws those lines, as a plain label of them draws them,
+        // and a label that wraps does not draw the lines a layout that
+        // breaks wherever the script lets it makes.
+        const QImage shownLines = twinPicture(label, drawn, Label::shown(label).font);
+        QCOMPARE(labelPicture(label), shownLines);
+        if (label->wordWrap()) {
+            const QString naive = naiveLines(whole, label->font(), label->width()).join(QLatin1Char('\n'));
+            QVERIFY(twinPicture(label, naive, label->font()) != shownLines);
+        }
     }
 
     void screenFits_data() { addRowsAtPhoneSizes("screen", screens().keys()); }
