@@ -883,7 +883,10 @@ inline QStringList costShapes()
                               // keys named by a value, and their values beside them
                               "<input name=\"pwd\" ", "<input name=\"pwd\" value=\"x\">", "<a name=\"pwd\" value=", "<key>pwd</key>",
                               "<key>pwd</key> <string>x</string>", "<key>a</key><string>", "name=\"pwd\"\r\n\r\nx\r\n", "name=\"pwd\"\n",
-                              "name=\"a\"\n\n"})
+                              "name=\"a\"\n\n",
+                              // code keys by what they code, fields however bracketed, a product's term
+                              "提现码：1，", "订单码", "码", "订单Code=1 ", "X-Code: 1\r\n", "<input name=\"pwd[\" value=\"x\">",
+                              "<key>pwd]</key>", "有效期：30天，", "validDate=2024-06-01至2024-06-30&"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
     out << numberCostShapes();
