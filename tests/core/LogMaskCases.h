@@ -1254,6 +1254,24 @@ inline QList<Case> brokenPairs(const QString &lineBreak)
     return out;
 }
 
+// A form's nested field before a line break {b}, then its separator: the
+// value is the field's.
+inline QList<Case> brokenFieldPairs(const QString &lineBreak)
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &field : {QStringLiteral("user[password]"), QStringLiteral("data[0][payPwd]"), QStringLiteral("pwd[0]"),
+                                 QStringLiteral("user%5BsmsCode%5D"), QStringLiteral("form[cardNo][]")}) {
+        for (const char *p : {"{k}{b}={v}", "{k}{b}={b}{v}", "{k} {b}: {v}", "note=1&{k}{b}={v}"}) {
+            const Markers markers(++n);
+            QString text = QString::fromUtf8(p);
+            text.replace(QLatin1String("{k}"), field).replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), markers.m);
+            out.append({text + tail(), {markers.m}, {tail()}, field + QStringLiteral(" / ") + QString::fromUtf8(p)});
+        }
+    }
+    return out;
+}
+
 // A key's quotes written as escapes: JSON's \u0022 (in a string in a string
 // too), a backslash, HTML's entity; the value quoted the same way, or not.
 inline QList<Case> escapedQuotes()

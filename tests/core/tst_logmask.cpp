@@ -1990,8 +1990,9 @@ private Q_SLOTS:
     }
 
     // No line break before a key's separator, written or escaped, of any
-    // kind, parts the key from its value, as none after it does; nor does an
-    // escaped one before a key hide it ("a=1\nsid=…").
+    // kind, parts the key from its value, as none after it does, a form's
+    // nested field's too; nor does an escaped one before a key hide it
+    // ("a=1\nsid=…").
     void lineBreaksAroundASeparator_data()
     {
         QTest::addColumn<QString>("lineBreak");
@@ -2001,7 +2002,7 @@ private Q_SLOTS:
     void lineBreaksAroundASeparator()
     {
         QFETCH(QString, lineBreak);
-        verifyCases(LogMaskCases::brokenPairs(lineBreak));
+        verifyCases(LogMaskCases::brokenPairs(lineBreak) + LogMaskCases::brokenFieldPairs(lineBreak));
     }
 
     // A key's quotes written as escapes close it as a quote does, and a value
@@ -2015,32 +2016,6 @@ private Q_SLOTS:
     // A secret's field whose brackets are left open, closed without
     // opening, or doubled: its value is masked as the closed one's is.
     void nestedFieldsHoweverBracketed() { verifyCases(LogMaskCases::nestedFieldNames(LogMaskCases::unevenFields())); }
-
-    // A form's nested field before a line break, then its separator: the
-    // value is the field's.
-    void nestedFieldsBeforeALineBreak_data()
-    {
-        QTest::addColumn<QString>("lineBreak");
-        for (const auto &[name, lineBreak] : LogMaskCases::lineBreaks())
-            QTest::newRow(name) << lineBreak;
-    }
-    void nestedFieldsBeforeALineBreak()
-    {
-        QFETCH(QString, lineBreak);
-        QList<LogMaskCases::Case> cases;
-        int n = 0;
-        for (const QString &field : {QStringLiteral("user[password]"), QStringLiteral("data[0][payPwd]"), QStringLiteral("pwd[0]"),
-                                     QStringLiteral("user%5BsmsCode%5D"), QStringLiteral("form[cardNo][]")}) {
-            for (const char *p : {"{k}{b}={v}", "{k}{b}={b}{v}", "{k} {b}: {v}", "note=1&{k}{b}={v}"}) {
-                const LogMaskCases::Markers markers(++n);
-                QString text = QString::fromUtf8(p);
-                text.replace(QLatin1String("{k}"), field).replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), markers.m);
-                cases.append({text + LogMaskCases::tail(), {markers.m}, {LogMaskCases::tail()}, field + QStringLiteral(" / ") + QString::fromUtf8(p)});
-            }
-        }
-        const QStringList failed = failures(cases);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 12).join(u'\n')));
-    }
 
     // An expiry's key hides a card's expiry, a month and a year in any
     // writing; a product's term under it (a number of days, a whole date, a
