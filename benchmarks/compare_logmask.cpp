@@ -167,6 +167,19 @@ int main(int argc, char **argv)
             compareText(tally, QStringLiteral("orderNo=") + number + QStringLiteral(" ok"));
         }
     }
+    // Every writing of a "…code" key, a code of four to eight digits under it.
+    const QStringList codePairs = LogMaskCases::codePairs() << QStringLiteral("{k}：{v}，");
+    int n = 0;
+    for (const LogMaskCases::CodeWords &code : LogMaskCases::codeWords() + LogMaskCases::chineseCodeWords()) {
+        for (const QString &key : LogMaskCases::codeKeyWritings(code)) {
+            for (const QString &value : LogMaskCases::typedCodes(++n)) {
+                for (const QString &pattern : codePairs)
+                    compareText(tally, LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail());
+                compare(tally, QStringLiteral("describeMasked(code)"), key + u'=' + value,
+                        OldLogMask::describeMasked(QJsonObject{{key, value}}, 4096), NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096));
+            }
+        }
+    }
     out() << "# generated cases: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
     if (args.size() > 1) {
         for (const QString &literal : literals(args.at(1)))

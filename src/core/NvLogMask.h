@@ -17,10 +17,12 @@
 // person's data names none ("bankCardType", "cardBank"); a word that holds a
 // key's spelling and is none ("monkey", "design") says so only where a word
 // of the key starts with it ("monkeyTest", not "daemonkey"). The bare key
-// "code" is a one-time code's, and so is a key whose last word is "code" when
-// another of its words names one ("smsCode", "verify_code", "mfaCode"); any
-// other "…code" key names a record's or an error's code ("sub_code",
-// "failCode", "bankCode").
+// "code" is a one-time code's (at the end of a path too: "user.code"), and
+// so is any key that ends in "code" or 码 ("loginCode", "X-Code", "提现码")
+// unless the words just before it name the kind of record it codes: then it
+// is a record's or an error's code ("sub_code", "failCode", "bankCode",
+// "订单码"). An expiry's key ("有效期", "validDate") hides a card's expiry and
+// shows a product's term ("30天", "2024-06-01至2024-06-30").
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
 // result or a record's code ("resCode", "sub_code") a value of an id's or a

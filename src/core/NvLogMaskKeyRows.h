@@ -19,12 +19,15 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
-    CodeKey,     // a key whose last word is "code": a one-time code's when another of its words
-                 // names one (OneTimeWord: "smsCode", "verify_code") and none a kind of record
-                 // (RecordKind: "smsTypeCode"); else a record's or an error's code ("sub_code",
-                 // "failCode", "templateCode"), kept as a record is
-    OneTimeWord, // a word that names a one-time code, before a last word "code"
-    RecordKind,  // a kind of record a code may name
+    CodeKey,     // a key that ends in "code" (or 码, 编码, 代码: "bankCode", "BANK_CODE", "提现码"):
+                 // a one-time code's unless the words just before it name the kind of record
+                 // it codes (RecordKind: "sub_code", "failCode", "templateCode", "smsTypeCode",
+                 // "订单码"), then a record's or an error's code, kept as a record is. What it
+                 // does not say is a one-time code: "loginCode", "payCode", "X-Code", "提现码"
+    RecordKind,  // a kind of record a code names, just before its "code" (Where::Codes)
+    Expiry,      // an expiry: a card's, a secret, unless the key's other words say what it is
+                 // about (About); shown when it has a product's term's shape (kTermShapes:
+                 // "30天", "2024-06-01至2024-06-30"), unless the key names a secret as well
     Personal,    // a card, account or ID number, a contact, an address: a secret, unless the
                  // key's other words say what it is about (About: "bankCardType")
     LoginName,   // a log-in name: a phone number as any long digit run, any other name as a personal value
@@ -54,6 +57,8 @@ enum class Where : quint8 {
     WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
     FirstWordIs,
     LastWordIs,
+    Codes,       // what stands just before the key's last "code" (码, 编码, 代码) ends with it:
+                 // "bank" of "bankCode", "BANK_CODE", "userBankCode"; "订单" of "订单编码"
 };
 
 struct KeyRow
@@ -106,30 +111,16 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"cvc"},
     {Family::Secret, Where::WordIs, u"cvc2"},
     {Family::Secret, Where::WordIs, u"cvn2"},
-    // One-time codes a user types: the bare key "code"; a key whose last word
-    // is "code" when another of its words names a one-time code (by SMS, to
-    // verify or check, to authenticate, a second factor, a captcha, a
-    // security or validation code: "sms_code", "dxCode", "mfaCode",
-    // "验证Code"); and the spellings that name one as a single word. Any other
-    // "…code" key names a record's or an error's code ("sub_code", "failCode",
-    // "templateCode", "batchCode"): what support reads first.
+    // One-time codes a user types: the bare key "code", and any key that ends
+    // in "code" but one whose words just before it name what record it codes
+    // (RecordKind, below: "sub_code", "failCode", "templateCode", "订单码"): a
+    // code sent to log in, pay, bind, withdraw or reset ("loginCode",
+    // "withdraw_code", "提现码") is none, nor one under a bare path or header
+    // ("user.code", "X-Code"). A number ("手机号码") is no code.
     {Family::Secret, Where::Is, u"code"},
-    {Family::CodeKey, Where::LastWordIs, u"code"},
-    {Family::OneTimeWord, Where::WordIs, u"sms"},
-    {Family::OneTimeWord, Where::WordIs, u"verify"},
-    {Family::OneTimeWord, Where::WordIs, u"verification"},
-    {Family::OneTimeWord, Where::WordIs, u"check"},
-    {Family::OneTimeWord, Where::WordIs, u"auth"},
-    {Family::OneTimeWord, Where::WordIs, u"otp"},
-    {Family::OneTimeWord, Where::WordIs, u"captcha"},
-    {Family::OneTimeWord, Where::WordIs, u"mfa"},
-    {Family::OneTimeWord, Where::WordIs, u"dx"}, // 短信 in initials
-    {Family::OneTimeWord, Where::WordIs, u"security"},
-    {Family::OneTimeWord, Where::WordIs, u"valid"},
-    // ... in Chinese, where no break parts words: anywhere in the key.
-    {Family::OneTimeWord, Where::Has, u"验证"},
-    {Family::OneTimeWord, Where::Has, u"校验"},
-    {Family::OneTimeWord, Where::Has, u"动态"},
+    {Family::CodeKey, Where::EndsWith, u"code"},
+    {Family::CodeKey, Where::EndsWith, u"码"},
+    {Family::CodeKey, Where::EndsWith, u"碼"},
     {Family::Secret, Where::Is, u"vcode"},
     {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
     {Family::Secret, Where::Is, u"totp"},
@@ -213,18 +204,22 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"tgt"},
     {Family::Secret, Where::WordIs, u"tgc"},
     {Family::Secret, Where::Is, u"castgc"},
-    // Card, account and ID numbers, and a card's expiry ("expDate",
-    // "expiryDate", "expMonth", "validThru", "有效期"; "cardExpire" by its
-    // "card") and check code ("CVV2码" by its "cvv2", "安全码").
-    {Family::Personal, Where::EndsWith, u"expdate"},
-    {Family::Personal, Where::EndsWith, u"expirydate"},
-    {Family::Personal, Where::EndsWith, u"expmonth"},
-    {Family::Personal, Where::EndsWith, u"expyear"},
-    {Family::Personal, Where::EndsWith, u"expirymonth"},
-    {Family::Personal, Where::EndsWith, u"expiryyear"},
-    {Family::Personal, Where::EndsWith, u"validdate"},
-    {Family::Personal, Where::Has, u"validthru"},
-    {Family::Personal, Where::Has, u"有效期"},
+    // Card, account and ID numbers; an expiry ("expDate", "expiryDate",
+    // "expMonth", "validThru", "有效期": a card's unless it has a term's shape;
+    // "cardExpire" is a card's by its "card") and a card's check code ("CVV2码"
+    // by its "cvv2", "安全码").
+    {Family::Expiry, Where::EndsWith, u"expdate"},
+    {Family::Expiry, Where::EndsWith, u"expirydate"},
+    {Family::Expiry, Where::EndsWith, u"expmonth"},
+    {Family::Expiry, Where::EndsWith, u"expyear"},
+    {Family::Expiry, Where::EndsWith, u"expirymonth"},
+    {Family::Expiry, Where::EndsWith, u"expiryyear"},
+    {Family::Expiry, Where::EndsWith, u"expiry"},
+    {Family::Expiry, Where::EndsWith, u"expiration"},
+    {Family::Expiry, Where::EndsWith, u"expirationdate"},
+    {Family::Expiry, Where::EndsWith, u"validdate"},
+    {Family::Expiry, Where::Has, u"validthru"},
+    {Family::Expiry, Where::Has, u"有效期"},
     {Family::Secret, Where::Has, u"安全码"},
     {Family::Secret, Where::Has, u"安全碼"},
     {Family::Personal, Where::HasAsWords, u"card"},
@@ -428,34 +423,48 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::EndsWith, u"bankname"},
     {Family::About, Where::Has, u"keyword"}, // a word searched for
     {Family::About, Where::Has, u"keyboard"},
-    // The kinds of record a code names: before a last word "code", the code is
-    // that kind's, not one a person types, whatever else the key says
-    // ("smsTypeCode", "verifyResultCode").
-    {Family::RecordKind, Where::WordIs, u"result"},   {Family::RecordKind, Where::WordIs, u"res"},
-    {Family::RecordKind, Where::WordIs, u"ret"},      {Family::RecordKind, Where::WordIs, u"resp"},
-    {Family::RecordKind, Where::WordIs, u"response"}, {Family::RecordKind, Where::WordIs, u"return"},
-    {Family::RecordKind, Where::WordIs, u"error"},    {Family::RecordKind, Where::WordIs, u"err"},
-    {Family::RecordKind, Where::WordIs, u"status"},   {Family::RecordKind, Where::WordIs, u"state"},
-    {Family::RecordKind, Where::WordIs, u"http"},     {Family::RecordKind, Where::WordIs, u"reason"},
-    {Family::RecordKind, Where::WordIs, u"bank"},     {Family::RecordKind, Where::WordIs, u"branch"},
-    {Family::RecordKind, Where::WordIs, u"area"},     {Family::RecordKind, Where::WordIs, u"zip"},
-    {Family::RecordKind, Where::WordIs, u"post"},     {Family::RecordKind, Where::WordIs, u"postal"},
-    {Family::RecordKind, Where::WordIs, u"city"},     {Family::RecordKind, Where::WordIs, u"prov"},
-    {Family::RecordKind, Where::WordIs, u"province"}, {Family::RecordKind, Where::WordIs, u"region"},
-    {Family::RecordKind, Where::WordIs, u"district"}, {Family::RecordKind, Where::WordIs, u"country"},
-    {Family::RecordKind, Where::WordIs, u"currency"}, {Family::RecordKind, Where::WordIs, u"lang"},
-    {Family::RecordKind, Where::WordIs, u"language"}, {Family::RecordKind, Where::WordIs, u"locale"},
-    {Family::RecordKind, Where::WordIs, u"product"},  {Family::RecordKind, Where::WordIs, u"goods"},
-    {Family::RecordKind, Where::WordIs, u"item"},     {Family::RecordKind, Where::WordIs, u"order"},
-    {Family::RecordKind, Where::WordIs, u"trade"},    {Family::RecordKind, Where::WordIs, u"trans"},
-    {Family::RecordKind, Where::WordIs, u"biz"},      {Family::RecordKind, Where::WordIs, u"business"},
-    {Family::RecordKind, Where::WordIs, u"merchant"}, {Family::RecordKind, Where::WordIs, u"channel"},
-    {Family::RecordKind, Where::WordIs, u"coupon"},   {Family::RecordKind, Where::WordIs, u"promo"},
-    {Family::RecordKind, Where::WordIs, u"discount"}, {Family::RecordKind, Where::WordIs, u"voucher"},
-    {Family::RecordKind, Where::WordIs, u"invite"},   {Family::RecordKind, Where::WordIs, u"invitation"},
-    {Family::RecordKind, Where::WordIs, u"referral"}, {Family::RecordKind, Where::WordIs, u"version"},
-    {Family::RecordKind, Where::WordIs, u"type"},     {Family::RecordKind, Where::WordIs, u"category"},
-    {Family::RecordKind, Where::WordIs, u"template"},
+    // The kinds of record a code names, just before its last "code": the code
+    // is that kind's, not one a person types ("bankCode", "errorCode", "订单码").
+    // "号" of "号码" makes a number, no code.
+    {Family::RecordKind, Where::Codes, u"result"}, {Family::RecordKind, Where::Codes, u"res"}, {Family::RecordKind, Where::Codes, u"ret"},
+    {Family::RecordKind, Where::Codes, u"resp"}, {Family::RecordKind, Where::Codes, u"response"}, {Family::RecordKind, Where::Codes, u"return"},
+    {Family::RecordKind, Where::Codes, u"error"}, {Family::RecordKind, Where::Codes, u"err"}, {Family::RecordKind, Where::Codes, u"status"},
+    {Family::RecordKind, Where::Codes, u"state"}, {Family::RecordKind, Where::Codes, u"http"}, {Family::RecordKind, Where::Codes, u"reason"},
+    {Family::RecordKind, Where::Codes, u"sub"}, {Family::RecordKind, Where::Codes, u"fail"}, {Family::RecordKind, Where::Codes, u"bank"},
+    {Family::RecordKind, Where::Codes, u"branch"}, {Family::RecordKind, Where::Codes, u"area"}, {Family::RecordKind, Where::Codes, u"zip"},
+    {Family::RecordKind, Where::Codes, u"post"}, {Family::RecordKind, Where::Codes, u"postal"}, {Family::RecordKind, Where::Codes, u"city"},
+    {Family::RecordKind, Where::Codes, u"prov"}, {Family::RecordKind, Where::Codes, u"province"}, {Family::RecordKind, Where::Codes, u"region"},
+    {Family::RecordKind, Where::Codes, u"district"}, {Family::RecordKind, Where::Codes, u"country"}, {Family::RecordKind, Where::Codes, u"currency"},
+    {Family::RecordKind, Where::Codes, u"lang"}, {Family::RecordKind, Where::Codes, u"language"}, {Family::RecordKind, Where::Codes, u"locale"},
+    {Family::RecordKind, Where::Codes, u"product"}, {Family::RecordKind, Where::Codes, u"goods"}, {Family::RecordKind, Where::Codes, u"item"},
+    {Family::RecordKind, Where::Codes, u"order"}, {Family::RecordKind, Where::Codes, u"trade"}, {Family::RecordKind, Where::Codes, u"trans"},
+    {Family::RecordKind, Where::Codes, u"biz"}, {Family::RecordKind, Where::Codes, u"business"}, {Family::RecordKind, Where::Codes, u"merchant"},
+    {Family::RecordKind, Where::Codes, u"channel"}, {Family::RecordKind, Where::Codes, u"project"}, {Family::RecordKind, Where::Codes, u"batch"},
+    {Family::RecordKind, Where::Codes, u"contract"}, {Family::RecordKind, Where::Codes, u"template"}, {Family::RecordKind, Where::Codes, u"coupon"},
+    {Family::RecordKind, Where::Codes, u"promo"}, {Family::RecordKind, Where::Codes, u"discount"}, {Family::RecordKind, Where::Codes, u"voucher"},
+    {Family::RecordKind, Where::Codes, u"invite"}, {Family::RecordKind, Where::Codes, u"invitation"}, {Family::RecordKind, Where::Codes, u"referral"},
+    {Family::RecordKind, Where::Codes, u"version"}, {Family::RecordKind, Where::Codes, u"type"}, {Family::RecordKind, Where::Codes, u"category"},
+    {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
+    {Family::RecordKind, Where::Codes, u"商品"}, {Family::RecordKind, Where::Codes, u"银行"}, {Family::RecordKind, Where::Codes, u"銀行"},
+    {Family::RecordKind, Where::Codes, u"分行"}, {Family::RecordKind, Where::Codes, u"支行"}, {Family::RecordKind, Where::Codes, u"网点"},
+    {Family::RecordKind, Where::Codes, u"網點"}, {Family::RecordKind, Where::Codes, u"区号"}, {Family::RecordKind, Where::Codes, u"區號"},
+    {Family::RecordKind, Where::Codes, u"地区"}, {Family::RecordKind, Where::Codes, u"地區"}, {Family::RecordKind, Where::Codes, u"区域"},
+    {Family::RecordKind, Where::Codes, u"區域"}, {Family::RecordKind, Where::Codes, u"城市"}, {Family::RecordKind, Where::Codes, u"省份"},
+    {Family::RecordKind, Where::Codes, u"国家"}, {Family::RecordKind, Where::Codes, u"國家"}, {Family::RecordKind, Where::Codes, u"行政区划"},
+    {Family::RecordKind, Where::Codes, u"邮政"}, {Family::RecordKind, Where::Codes, u"郵政"}, {Family::RecordKind, Where::Codes, u"项目"},
+    {Family::RecordKind, Where::Codes, u"項目"}, {Family::RecordKind, Where::Codes, u"错误"}, {Family::RecordKind, Where::Codes, u"錯誤"},
+    {Family::RecordKind, Where::Codes, u"状态"}, {Family::RecordKind, Where::Codes, u"狀態"}, {Family::RecordKind, Where::Codes, u"结果"},
+    {Family::RecordKind, Where::Codes, u"結果"}, {Family::RecordKind, Where::Codes, u"返回"}, {Family::RecordKind, Where::Codes, u"响应"},
+    {Family::RecordKind, Where::Codes, u"響應"}, {Family::RecordKind, Where::Codes, u"模板"}, {Family::RecordKind, Where::Codes, u"範本"},
+    {Family::RecordKind, Where::Codes, u"批次"}, {Family::RecordKind, Where::Codes, u"合同"}, {Family::RecordKind, Where::Codes, u"币种"},
+    {Family::RecordKind, Where::Codes, u"幣種"}, {Family::RecordKind, Where::Codes, u"货币"}, {Family::RecordKind, Where::Codes, u"貨幣"},
+    {Family::RecordKind, Where::Codes, u"邀请"}, {Family::RecordKind, Where::Codes, u"邀請"}, {Family::RecordKind, Where::Codes, u"推荐"},
+    {Family::RecordKind, Where::Codes, u"推薦"}, {Family::RecordKind, Where::Codes, u"优惠"}, {Family::RecordKind, Where::Codes, u"優惠"},
+    {Family::RecordKind, Where::Codes, u"优惠券"}, {Family::RecordKind, Where::Codes, u"優惠券"}, {Family::RecordKind, Where::Codes, u"商户"},
+    {Family::RecordKind, Where::Codes, u"商戶"}, {Family::RecordKind, Where::Codes, u"渠道"}, {Family::RecordKind, Where::Codes, u"业务"},
+    {Family::RecordKind, Where::Codes, u"業務"}, {Family::RecordKind, Where::Codes, u"版本"}, {Family::RecordKind, Where::Codes, u"类型"},
+    {Family::RecordKind, Where::Codes, u"類型"}, {Family::RecordKind, Where::Codes, u"类别"}, {Family::RecordKind, Where::Codes, u"類別"},
+    {Family::RecordKind, Where::Codes, u"号"}, {Family::RecordKind, Where::Codes, u"號"},
 };
 
 // A word that holds a key of a HasAsWords row and is no such key: "bid" in

@@ -156,6 +156,17 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
             return start >= 0 && starts[start] && key.mid(start).startsWith(holder);
         });
     };
+    // What a "…code" key codes: what stands before its last "code" (码, and
+    // a 编 or 代 before it: "订单编码", "错误代码").
+    QStringView coded;
+    for (const QStringView ending : {QStringView(u"code"), QStringView(u"码"), QStringView(u"碼")}) {
+        if (key.endsWith(ending)) {
+            coded = key.chopped(ending.size());
+            if (ending.size() == 1 && !coded.isEmpty() && QStringView(u"编編代").contains(coded.back()))
+                coded.chop(1);
+            break;
+        }
+    }
     const auto found = [&](Spelling spelling, bool words) {
         const QStringView s = view(spelling);
         for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
@@ -177,6 +188,7 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
         case Where::WordIs: match = wordMatches[r]; break;
         case Where::FirstWordIs: match = !first.isNull() && sameWord(first, row.spelling); break;
         case Where::LastWordIs: match = !last.isNull() && sameWord(last, row.spelling); break;
+        case Where::Codes: match = !coded.isEmpty() && coded.endsWith(s); break;
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
     }
@@ -188,6 +200,10 @@ std::array<bool, kFamilies> familiesOfKey(QStringView key)
     const QString plain = plainKey(key);
     const QStringView k(plain);
     const auto isBracket = [](QChar c) { return c == u'[' || c == u']'; };
+    // A bare "code" at the end of a path ("user.code", "order.code") is the
+    // bare key, whatever the path says.
+    if (const qsizetype dot = k.lastIndexOf(u'.'); dot >= 0 && k.mid(dot + 1).compare(u"code", Qt::CaseInsensitive) == 0)
+        return familiesOf(k.mid(dot + 1));
     if (!std::any_of(k.begin(), k.end(), isBracket))
         return familiesOf(k);
     // A form names a nested field in brackets ("user[password]", "pwd[0]",
@@ -227,17 +243,21 @@ KeyKind keyKind(QStringView key)
     // key says it is about ("bankCardType").
     const bool about = family[int(Family::About)];
     out.password = family[int(Family::Password)];
-    // A "…code" key: a one-time code's when a word of it names one, else a
-    // record's or an error's code ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
-    const bool oneTimeCode = family[int(Family::CodeKey)] && family[int(Family::OneTimeWord)] && !family[int(Family::RecordKind)];
+    // A "…code" key: a one-time code's unless what it codes is a kind of
+    // record ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
+    const bool oneTimeCode = family[int(Family::CodeKey)] && !family[int(Family::RecordKind)];
     const bool recordCode = family[int(Family::CodeKey)] && !oneTimeCode;
-    const bool secret = out.password || family[int(Family::Secret)] || oneTimeCode
-                        || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
+    const bool named = out.password || family[int(Family::Secret)] || oneTimeCode
+                       || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
+    // An expiry that names no other secret may show a product's term.
+    const bool expiry = !about && family[int(Family::Expiry)];
+    const bool secret = named || expiry;
     const bool loginName = !secret && !about && (family[int(Family::LoginName)] || family[int(Family::Contact)]);
     // A time a secret's key holds may be the secret ("pwdTime", a birthday
     // as a PIN): only a flag or a count, which no secret is, stays there.
     out.kept = (family[int(Family::Time)] || family[int(Family::When)]) && !secret ? Kept::Time
                : family[int(Family::Count)]                                        ? Kept::Count
+               : expiry && !named                                                  ? Kept::Term
                                                                                    : Kept::Nothing;
     if (secret)
         out.kind = Kind::Secret;
@@ -300,6 +320,7 @@ std::vector<ChineseKey> chineseKeys()
     std::vector<ChineseKey> keys;
     for (const KeyRow &row : kKeys) {
         const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Personal
+                          || row.family == Family::Expiry
                           || row.family == Family::Name || row.family == Family::Contact || row.family == Family::Record
                           || row.family == Family::Amount;
         const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
@@ -310,7 +331,39 @@ std::vector<ChineseKey> chineseKeys()
     return keys;
 }
 
+// A Chinese key that ends in 码 and no row names ("提现码", "订单码"), found at
+// its 码: what a few characters before it code decides, as for any "…code"
+// key (RecordKind). A number's 号码 is none, nor a password's 密码: their rows
+// read them.
+const ChineseKey *codeKeyAt(const Reads::CountedText &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c != u'码' && c != u'碼')
+        return nullptr;
+    const qsizetype from = codedWordsBefore(text, at);
+    if (from < at && QStringView(u"号號密").contains(text.at(at - 1)))
+        return nullptr;
+    thread_local ChineseKey key{u"码", false, {}};
+    key.kind = cachedKeyKind(text.mid(from, at + 1 - from));
+    return key.kind.matters() ? &key : nullptr;
+}
+
 } // namespace
+
+qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at)
+{
+    // The longest kind of record a code names, and a 编 or 代 after it.
+    static const qsizetype before = [] {
+        size_t longest = 0;
+        for (const KeyRow &row : kKeys)
+            longest = row.where == Where::Codes ? std::max(longest, row.spelling.size()) : longest;
+        return qsizetype(longest) + 1;
+    }();
+    qsizetype from = at;
+    while (from > 0 && at - from < before && isIdeograph(text.at(from - 1)) && text.at(from - 1) != u'码' && text.at(from - 1) != u'碼')
+        --from;
+    return from;
+}
 
 const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
 {
@@ -325,7 +378,7 @@ const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
         if (rest.startsWith(view(key.word)))
             return &key;
     }
-    return nullptr;
+    return codeKeyAt(text, at);
 }
 
 } // namespace NvLogMask::Rules

@@ -17,7 +17,7 @@ namespace NvLogMask::Rules {
 
 // What a key says of its value, read from the key alone.
 enum class Kind : quint8 { Plain, Secret, LoginName };
-enum class Kept : quint8 { Nothing, Time, Count, Record, Amount };
+enum class Kept : quint8 { Nothing, Time, Count, Record, Amount, Term };
 struct KeyKind
 {
     Kind kind = Kind::Plain;
@@ -53,6 +53,9 @@ struct ChineseKey
 // The Chinese key that starts at `at`, the longest that does, or null: read
 // through the text's counter, as far as the longest key reaches.
 const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
+// Where the Chinese words before a code's word at `at` ("码", "Code") that may
+// say what it codes start ("订单" of "订单码", "短信" of "短信Code"); `at` when none.
+qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at);
 
 
 } // namespace NvLogMask::Rules

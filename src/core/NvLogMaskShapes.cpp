@@ -59,6 +59,7 @@ private:
 
 constexpr qsizetype kTimeRows = std::size(kTimeShapes);
 constexpr qsizetype kCountRows = std::size(kCountShapes);
+constexpr qsizetype kTermRows = std::size(kTermShapes);
 constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
 constexpr qsizetype kAmountRows = std::size(kAmountShapes);
 constexpr qsizetype kCurrencyAmountRows = std::size(kCurrencyAmountShapes);
@@ -85,6 +86,12 @@ const CountedPattern &leadingTime()
 const CountedPattern &wholeCount()
 {
     static const CountedPattern pattern(tablePattern(kCountShapes, QStringLiteral("\\z")), kCountRows);
+    return pattern;
+}
+
+const CountedPattern &wholeTerm()
+{
+    static const CountedPattern pattern(tablePattern(kTermShapes, QStringLiteral("\\z")), kTermRows);
     return pattern;
 }
 
@@ -187,6 +194,11 @@ bool isCountText(QStringView text)
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeCount().match(text).hasMatch();
 }
 
+bool isTermText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTerm().match(text).hasMatch();
+}
+
 bool isRecordText(QStringView text)
 {
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeRecord().match(text).hasMatch()
@@ -230,7 +242,8 @@ bool keeps(const KeyKind &kind, QStringView value)
 {
     return (kind.kept == Kept::Time && isTimeText(value)) || (kind.kept == Kept::Record && isRecordText(value))
            || (kind.kept == Kept::Amount && isAmountText(value))
-           || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value));
+           || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value))
+           || (kind.kept == Kept::Term && isTermText(value));
 }
 
 bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawText::of(word)); }

@@ -18,6 +18,8 @@ bool startsShapedSecret(const Reads::CountedText &word);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);
+// A product's term under an expiry's key (kTermShapes).
+bool isTermText(QStringView text);
 // A record's id or code; no value that reads as a key of a secret
 // ("orderNo=token abc123" keeps no "token" over the secret after it).
 bool isRecordText(QStringView text);

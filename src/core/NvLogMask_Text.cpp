@@ -756,13 +756,14 @@ private:
     // that holds no phone, card or ID number ("密码是13800138000" is a value).
     bool isKeyName(qsizetype from, qsizetype to) const
     {
-        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_'))
+        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensField(t.at(from))))
             return false;
+        // A form's nested fields after it, however their brackets are written:
+        // "user[password]", "data[0][payPwd]", "pwd[", "data[pwd", "user[[pwd]]".
         qsizetype end = from;
-        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber()))
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensField(t.at(end)) || closesField(t.at(end))))
             ++end;
-        // A form's nested fields after it: "user[password]", "data[0][payPwd]".
-        if (end < to && nestedFieldsEnd(end) != to)
+        if (end < to)
             return false;
         for (qsizetype at = from; at < to; ++at) {
             const QChar c = t.at(at);
@@ -823,7 +824,10 @@ private:
         if (!attribute && !element && !part)
             return -1;
         const QuoteMark q = quoteAt(at);
-        const Span name = statedSpan(at);
+        Span name = statedSpan(at);
+        // An element's field name runs on over its brackets, however they stand ("<key>pwd]</key>").
+        while (q.length == 0 && name.to < n && (opensField(t.at(name.to)) || closesField(t.at(name.to)) || isKeyCharacter(t.at(name.to))))
+            name.next = ++name.to;
         if (!isKeyName(name.from, name.to))
             return -1;
         const KeyKind named = cachedKeyKind(t.mid(name.from, name.to - name.from));
@@ -979,6 +983,9 @@ private:
         }
         const KeyKind *named = namedAttributeKind(start, keyEnd);
         KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
+        // "订单Code", "短信Code": the Chinese words before a code's word say what it codes.
+        if (const qsizetype coded = named ? start : codedWordsBefore(t, start); coded < start && t.mid(start, keyEnd - start).equalsIgnoringCase(u"code"))
+            kind = cachedKeyKind(t.mid(coded, keyEnd - coded));
         // A code's key written half in Chinese ("CVV2码", "PIN码").
         if (!named && keyEnd == end && end < n && isCodeCharacter(t.at(end))) {
             if (const KeyKind withCode = cachedKeyKind(t.mid(start, end + 1 - start)); withCode.matters()) {

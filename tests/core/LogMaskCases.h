@@ -883,7 +883,10 @@ inline QStringList costShapes()
                               // keys named by a value, and their values beside them
                               "<input name=\"pwd\" ", "<input name=\"pwd\" value=\"x\">", "<a name=\"pwd\" value=", "<key>pwd</key>",
                               "<key>pwd</key> <string>x</string>", "<key>a</key><string>", "name=\"pwd\"\r\n\r\nx\r\n", "name=\"pwd\"\n",
-                              "name=\"a\"\n\n"})
+                              "name=\"a\"\n\n",
+                              // code keys by what they code, fields however bracketed, a product's term
+                              "提现码：1，", "订单码", "码", "订单Code=1 ", "X-Code: 1\r\n", "<input name=\"pwd[\" value=\"x\">",
+                              "<key>pwd]</key>", "有效期：30天，", "validDate=2024-06-01至2024-06-30&"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
     out << numberCostShapes();
@@ -1111,17 +1114,69 @@ inline QStringList ordersThatPassACheck()
 
 // --- A key's words, a record's code, no way around a secret's key ------------
 
-// The words that name a one-time code before a last word "code", and words
-// before it that name none: a record's, an error's or an action's code.
-inline QStringList oneTimeCodeWords()
+// A "…code" key codes a record only when the words before its "code" say
+// which: an order, a product, a bank, an area... Anything else is a code a
+// person is sent: to log in, pay, bind a card, withdraw, reset a password.
+// Written here from that rule, apart from the mask's own rows.
+struct CodeWords
 {
-    return {"sms", "verify", "verification", "check", "auth", "otp", "captcha", "mfa", "dx", "security", "valid",
-            QStringLiteral("验证"), QStringLiteral("校验"), QStringLiteral("动态")};
+    QStringList words; // before "code"
+    bool oneTime;      // the code is one a person is sent
+};
+inline QList<CodeWords> codeWords()
+{
+    QList<CodeWords> out;
+    for (const QStringList &words : QList<QStringList>{{"login"}, {"pay"}, {"bind"}, {"withdraw"}, {"reset"}, {"transfer"},
+                                                       {"one", "time"}, {"two", "factor"}, {"tfa"}, {"sms"}, {"verify"},
+                                                       {"register"}, {"confirm"}, {"activate"}, {"unlock"}, {"new"}, {"user"},
+                                                       {"apply"}, {"cash", "out"}, {"bank", "bind"}, {"order", "pay"}})
+        out.append({words, true});
+    for (const QStringList &words : QList<QStringList>{{"order"}, {"product"}, {"bank"}, {"area"}, {"city"}, {"branch"},
+                                                       {"project"}, {"error"}, {"status"}, {"result"}, {"template"}, {"batch"},
+                                                       {"contract"}, {"currency"}, {"invite"}, {"coupon"}, {"sub"}, {"fail"},
+                                                       {"bank", "branch"}, {"user", "bank"}, {"pay", "order"},
+                                                       // the kind of record, beside a word of how a code is sent
+                                                       {"sms", "type"}, {"verify", "result"}, {"sms", "template"}})
+        out.append({words, false});
+    return out;
 }
-inline QStringList recordCodeWords()
+// ... and in Chinese, before 码 (or 编码, 代码).
+inline QList<CodeWords> chineseCodeWords()
 {
-    return {"sub", "fail", "error", "result", "template", "batch", "contract", "product", "bank", "order", "area", "zip",
-            "biz", "trade", "transfer", "withdraw", "bind", "login", "reset", "apply"};
+    QList<CodeWords> out;
+    for (const char *word : {"提现", "短信", "支付", "登录", "绑卡", "转账", "重置", "付款", "取件", "授权"})
+        out.append({{QString::fromUtf8(word)}, true});
+    for (const char *word : {"订单", "产品", "银行", "邀请", "优惠", "错误", "状态", "城市", "项目", "合同", "批次"})
+        out.append({{QString::fromUtf8(word)}, false});
+    return out;
+}
+// Every writing of a "…code" key a server or a page gives: its words as a
+// key's (camel, snake, upper, kebab, joined), the last part of a dotted path
+// or of a form's bracketed field, a header's name; Chinese before 码, 编码 or
+// "Code".
+inline QStringList codeKeyWritings(const CodeWords &code)
+{
+    const QStringList words = code.words + QStringList{QStringLiteral("code")};
+    if (code.words.first().front().unicode() >= 0x4E00) {
+        const QString w = code.words.first();
+        return {w + QStringLiteral("码"), w + QStringLiteral("碼"), w + QStringLiteral("编码"), w + QStringLiteral("Code"),
+                QStringLiteral("data.") + w + QStringLiteral("码")};
+    }
+    QString camel = words.first();
+    QString title;
+    for (const QString &word : words) {
+        title += (title.isEmpty() ? QString() : QStringLiteral("-")) + word.left(1).toUpper() + word.mid(1);
+        if (&word != &words.first())
+            camel += word.left(1).toUpper() + word.mid(1);
+    }
+    return {camel, words.join(u'_'), words.join(u'_').toUpper(), words.join(u'-'), words.join(QString()),
+            QStringLiteral("data.") + camel, QStringLiteral("user[") + camel + u']', QStringLiteral("X-") + title};
+}
+// A code as a person types it, four to eight digits, the n-th of each.
+inline QStringList typedCodes(int n)
+{
+    return {QStringLiteral("%1").arg(4000 + n % 6000), QStringLiteral("48%1").arg(n % 10000, 4, 10, QLatin1Char('0')),
+            QStringLiteral("9%1").arg(n % 10000000, 7, 10, QLatin1Char('0'))};
 }
 // The n-th of each: what a record's or an error's code looks like.
 inline QStringList recordCodes(int n)
@@ -1199,6 +1254,24 @@ inline QList<Case> brokenPairs(const QString &lineBreak)
     return out;
 }
 
+// A form's nested field before a line break {b}, then its separator: the
+// value is the field's.
+inline QList<Case> brokenFieldPairs(const QString &lineBreak)
+{
+    QList<Case> out;
+    int n = 0;
+    for (const QString &field : {QStringLiteral("user[password]"), QStringLiteral("data[0][payPwd]"), QStringLiteral("pwd[0]"),
+                                 QStringLiteral("user%5BsmsCode%5D"), QStringLiteral("form[cardNo][]")}) {
+        for (const char *p : {"{k}{b}={v}", "{k}{b}={b}{v}", "{k} {b}: {v}", "note=1&{k}{b}={v}"}) {
+            const Markers markers(++n);
+            QString text = QString::fromUtf8(p);
+            text.replace(QLatin1String("{k}"), field).replace(QLatin1String("{b}"), lineBreak).replace(QLatin1String("{v}"), markers.m);
+            out.append({text + tail(), {markers.m}, {tail()}, field + QStringLiteral(" / ") + QString::fromUtf8(p)});
+        }
+    }
+    return out;
+}
+
 // A key's quotes written as escapes: JSON's \u0022 (in a string in a string
 // too), a backslash, HTML's entity; the value quoted the same way, or not.
 inline QList<Case> escapedQuotes()
@@ -1229,19 +1302,24 @@ inline QList<Case> escapedQuotes()
 
 // A form's field named in brackets ("user[password]") by a name attribute, a
 // form part or a property list: the value beside it is masked, the name stays.
-inline QList<Case> nestedFieldNames()
+inline QStringList closedFields() { return {"user[{k}]", "data[{k}]", "form[0][{k}]", "{k}[0]", "user%5B{k}%5D"}; }
+// ... with brackets a form's writer left open, closed without opening or doubled.
+inline QStringList unevenFields()
+{
+    return {"{k}[", "data[{k}", "{k}]", "data]{k}", "user[[{k}]]", "[{k}]", "data[{k}[", "user%5B{k}", "{k}%5B"};
+}
+inline QList<Case> nestedFieldNames(const QStringList &fields = closedFields())
 {
     static const char *pairs[] = {
         "<input type=\"password\" name=\"{n}\" value=\"{v}\">", "<input name='{n}' class=\"x\" value='{v}'/>",
         "<input name=\"{n}\" value=\"{v}\" />",                  "Content-Disposition: form-data; name=\"{n}\"\r\n\r\n{v}\r\n--b7Xk",
         "<key>{n}</key><string>{v}</string>",                    "<meta name=\"{n}\" content=\"{v}\">",
     };
-    static const char *fields[] = {"user[{k}]", "data[{k}]", "form[0][{k}]", "{k}[0]", "user%5B{k}%5D"};
     QList<Case> out;
     int n = 0;
     for (const QString &key : QStringList{"password", "payPwd", "pwd", "pin", "cvv2", "token", "cardNo", "idNo", "smsCode", "sid"}) {
-        for (const char *field : fields) {
-            const QString name = QString::fromUtf8(field).replace(QLatin1String("{k}"), key);
+        for (const QString &field : fields) {
+            const QString name = QString(field).replace(QLatin1String("{k}"), key);
             for (const char *p : pairs) {
                 const Markers markers(++n);
                 QString text = QString::fromUtf8(p);

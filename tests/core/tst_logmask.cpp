@@ -167,13 +167,13 @@ private Q_SLOTS:
         for (const char *k : {"androidKey", "androidkey", "validkey", "bidkey", "designkey", "paidSign", "bidCard", "keywordSign",
                               "discardKey", "assignCard", "monkeyCard"})
             QTest::newRow(k) << k << true;
-        // A key whose last word is "code" is a one-time code's when another of
-        // its words names one (or a row spells it: "emailCode" holds "mailcode");
-        // any other names a record's or an error's code.
-        for (const char *k : {"sms_code", "verifyCode", "AUTH_CODE", "mfa-code", "dxCode", "emailCode"})
+        // A key whose last word is "code" is a one-time code's unless the
+        // words before it name the kind of record it codes: one to transfer,
+        // withdraw, bind, log in or reset is a one-time code.
+        for (const char *k : {"sms_code", "verifyCode", "AUTH_CODE", "mfa-code", "dxCode", "emailCode", "transferCode",
+                              "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode"})
             QTest::newRow(k) << k << true;
-        for (const char *k : {"transferCode", "withdraw_code", "BIND_CODE", "login-code", "resetCode", "newCode", "sub_code",
-                              "failCode", "templateCode", "smsTemplateCode", "verifyResultCode"})
+        for (const char *k : {"sub_code", "failCode", "templateCode", "smsTemplateCode", "verifyResultCode"})
             QTest::newRow(k) << k << false;
         for (const char *k : {"zipCode", "zip_code", "productCode", "couponCode", "inviteCode", "countryCode", "CURRENCY_CODE",
                               "statusCode", "resultCode", "errorCode", "bank-code", "postcode", "typeCode"})
@@ -275,20 +275,18 @@ private Q_SLOTS:
         int n = 0;
         int rows = 0;
         for (const KeyRow &row : kKeys) {
-            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::OneTimeWord
-                                || row.family == Family::Personal || row.family == Family::Name || row.family == Family::Contact
-                                || row.family == Family::LoginName;
-            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result
-                              || row.family == Family::CodeKey;
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret
+                                || row.family == Family::Personal || row.family == Family::Expiry || row.family == Family::Name
+                                || row.family == Family::Contact || row.family == Family::LoginName || row.family == Family::CodeKey;
+            const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
             if (!hidden && !kept)
                 continue;
             ++rows;
             // The row's spelling as a key it matches: whole, or a word after
-            // another; a word that names a one-time code before "code".
+            // another.
             const QString spelling = QString::fromUtf16(row.spelling.data(), qsizetype(row.spelling.size()));
             const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
-            const QString key = keyWriting.write(row.family == Family::OneTimeWord ? spelling + QStringLiteral("_code")
-                                                 : whole                           ? spelling
+            const QString key = keyWriting.write(whole                             ? spelling
                                                  : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
                                                                                    : QStringLiteral("pay_") + spelling);
             if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
@@ -1833,54 +1831,99 @@ private Q_SLOTS:
         QCOMPARE(reads([&] { NvLogMask::describeMasked(largeResult, 4096); }), result);
     }
 
-    // A "…code" key is a one-time code's when another of its words names
-    // one, and the bare "code" is one's: every such word before "code", in
-    // every writing of a key's words, masks its value in free text, in an
-    // answer and in a dictionary. Any other names a record's or an error's
-    // code: its value stays when it has a record's shape, and a person's
-    // number under it is masked all the same.
+    // A "…code" key is a one-time code's unless the words before its "code"
+    // name the kind of record it codes, and then too when a word of it names
+    // a one-time code: in every writing of a key (camel, snake, upper, kebab,
+    // joined, a path's last part, a form's field, a header; in Chinese before
+    // 码), its value is masked or kept in free text, in an answer and in a
+    // dictionary. A person's number under any of them is masked all the same.
     void codeKeys_data()
     {
-        QTest::addColumn<int>("writing");
-        for (int w = 0; w < LogMaskCases::wordsWritings().size(); ++w)
-            QTest::newRow(LogMaskCases::wordsWritings().at(w).name) << w;
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<bool>("oneTime");
+        for (const LogMaskCases::CodeWords &code : LogMaskCases::codeWords() + LogMaskCases::chineseCodeWords())
+            QTest::newRow(qPrintable(code.words.join(u' '))) << code.words << code.oneTime;
     }
     void codeKeys()
     {
-        QFETCH(int, writing);
-        const auto &write = LogMaskCases::wordsWritings().at(writing).write;
-        const QStringList oneTime = LogMaskCases::oneTimeCodeWords();
+        QFETCH(QStringList, words);
+        QFETCH(bool, oneTime);
         QList<LogMaskCases::Case> cases;
         int n = 0;
-        for (const QString &word : oneTime + LogMaskCases::recordCodeWords()) {
-            const QString key = write({word, QStringLiteral("code")});
-            const bool secret = oneTime.contains(word);
-            QVERIFY2(NvLogMask::isSecretKey(key) == secret, qPrintable(key));
+        const QStringList pairs = LogMaskCases::codePairs() << QStringLiteral("{k}：{v}，");
+        for (const QString &key : LogMaskCases::codeKeyWritings({words, oneTime})) {
+            QVERIFY2(NvLogMask::isSecretKey(key) == oneTime, qPrintable(key));
             ++n;
-            QStringList values = LogMaskCases::recordCodes(n);
+            const QStringList values = LogMaskCases::typedCodes(n) + (oneTime ? QStringList{} : LogMaskCases::recordCodes(n));
             for (const QString &value : values) {
-                for (const QString &pattern : LogMaskCases::codePairs()) {
+                for (const QString &pattern : pairs) {
+                    if (pattern.startsWith(u'<') && key.contains(u'['))
+                        continue; // no tag is named so
                     const QString text = LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail();
-                    cases.append({text, secret ? QStringList{value} : QStringList{}, secret ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
+                    cases.append({text, oneTime ? QStringList{value} : QStringList{}, oneTime ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
                 }
                 const QString described = NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096);
-                QVERIFY2(described.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + described));
+                QVERIFY2(described.contains(value) != oneTime, qPrintable(key + QStringLiteral(": ") + described));
                 const QString map = NvLogMask::describe(QVariant(NvLogMask::masked(QVariantMap{{key, value}})));
-                QVERIFY2(map.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + map));
+                QVERIFY2(map.contains(value) != oneTime, qPrintable(key + QStringLiteral(": ") + map));
             }
             for (const QString &number : LogMaskCases::personsNumbers(n)) {
                 const QString prefix = number.chopped(4);
-                for (const QString &pattern : LogMaskCases::codePairs())
-                    cases.append({LogMaskCases::pair(pattern, key, number) + LogMaskCases::tail(), {prefix}, {LogMaskCases::tail()}, key});
+                for (const QString &pattern : pairs)
+                    if (!(pattern.startsWith(u'<') && key.contains(u'[')))
+                        cases.append({LogMaskCases::pair(pattern, key, number) + LogMaskCases::tail(), {prefix}, {LogMaskCases::tail()}, key});
                 QVERIFY2(!NvLogMask::describeMasked(QJsonObject{{key, number}}, 4096).contains(prefix), qPrintable(key + number));
             }
         }
         verifyCases(cases);
-        // The bare key, as it is.
-        for (const QString &key : {QStringLiteral("code"), QStringLiteral("Code"), QStringLiteral("CODE")}) {
-            QVERIFY(NvLogMask::isSecretKey(key));
-            QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=482913&n=1")), key + QStringLiteral("=******&n=1"));
-        }
+    }
+
+    // The bare key "code" is a one-time code's, and so is a bare "code" as
+    // the last part of a path or a form's field, or a header's name,
+    // whatever the path says.
+    void bareCodeKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *key : {"code", "Code", "CODE", "user.code", "order.code", "data.bank.Code", "user[code]", "order[code]", "X-Code"})
+            QTest::newRow(key) << QString::fromLatin1(key);
+    }
+    void bareCodeKeys()
+    {
+        QFETCH(QString, key);
+        QVERIFY(NvLogMask::isSecretKey(key));
+        QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=482913&n=1")), key + QStringLiteral("=******&n=1"));
+        QCOMPARE(NvLogMask::maskedText(key + QStringLiteral(": 482913\r\n")), key + QStringLiteral(": ******\r\n"));
+        QVERIFY(!NvLogMask::describeMasked(QJsonObject{{key, 482913}}, 4096).contains(QStringLiteral("482913")));
+    }
+
+    // A Chinese key that ends in 码 in free text, where nothing parts it
+    // from the words before it: what the few characters before 码 code
+    // decides; a number's 号码 and a password's 密码 are read as before.
+    void chineseCodeKeysInSentences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hidden"); // what must not show
+        QTest::addColumn<QString>("shown");  // what must
+        QTest::newRow("withdrawal") << "提现码：483920" << "483920" << "提现码：";
+        QTest::newRow("in a sentence") << "您在银行的提现码是483920，请勿告诉他人" << "483920" << "，请勿告诉他人";
+        QTest::newRow("no separator") << "请输入付款码48392017后确认" << "48392017" << "后确认";
+        QTest::newRow("a bracket") << "取件码【5521】" << "5521" << "取件码【";
+        QTest::newRow("an ASCII word before") << "短信Code：483920，" << "483920" << "，";
+        QTest::newRow("an invitation") << "您的邀请码：AB12CD，快去分享" << "" << "AB12CD，快去分享";
+        QTest::newRow("an order's code") << "订单编码：20161214001，已受理" << "" << "20161214001，已受理";
+        QTest::newRow("an error's code") << "错误码：1001 请稍后再试" << "" << "1001 请稍后再试";
+        QTest::newRow("a number is no code") << "号码：AB12CD" << "" << "AB12CD";
+        QTest::newRow("a phone number") << "手机号码：13912345678" << "1391234" << "5678";
+        QTest::newRow("a password") << "支付密码：hunter2，" << "hunter2" << "，";
+    }
+    void chineseCodeKeysInSentences()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, hidden);
+        QFETCH(QString, shown);
+        const QString line = NvLogMask::maskedText(text);
+        QVERIFY2(hidden.isEmpty() || !line.contains(hidden), qPrintable(line));
+        QVERIFY2(line.contains(shown), qPrintable(line));
     }
 
     // A word that holds a key's spelling and is none ("bid" of "bidNo",
@@ -1900,7 +1943,6 @@ private Q_SLOTS:
     }
     void excusingWordsStartAWord()
     {
-        using namespace NvLogMask::Rules;
         QFETCH(int, writing);
         QFETCH(bool, breaks);
         const auto write = [writing](const QStringList &words) {
@@ -1910,20 +1952,24 @@ private Q_SLOTS:
                 return words.join(QString()).toLower();
             return LogMaskCases::wordsWritings().at(writing).write(words);
         };
-        const auto text = [](Spelling s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); };
+        // Each word that holds a secret's key and is none, and what of the
+        // key follows it ("no" of an ID's number after the "id" of "bid").
+        struct Around
+        {
+            const char *word;
+            const char *after;
+        };
+        static const Around arounds[] = {
+            {"bid", "no"},     {"paid", "no"},    {"prepaid", "number"}, {"valid", "no"},  {"invalid", "no"}, {"void", "no"},
+            {"grid", "no"},    {"android", "no"}, {"hybrid", "number"},  {"solid", "no"},  {"said", "no"},    {"assign", ""},
+            {"design", ""},    {"consign", ""},   {"discard", ""},       {"monkey", ""},   {"donkey", ""},    {"turkey", ""},
+            {"hockey", ""},    {"whiskey", ""},
+        };
         QList<LogMaskCases::Case> cases;
         int n = 0;
-        for (const WordAroundKey &around : kWordsAroundKeys) {
-            // The spelling of a row that reads the key as words, and what of it
-            // follows the key ("no" of "idno").
-            QString spelling;
-            for (const KeyRow &row : kKeys) {
-                if (row.where == Where::HasAsWords && spelling.isEmpty() && text(row.spelling).startsWith(text(around.key)))
-                    spelling = text(row.spelling);
-            }
-            QVERIFY2(!spelling.isEmpty(), qPrintable(text(around.word)));
-            const QString holder = text(around.word);
-            const QString rest = spelling.mid(text(around.key).size());
+        for (const Around &around : arounds) {
+            const QString holder = QString::fromLatin1(around.word);
+            const QString rest = QString::fromLatin1(around.after);
             const QStringList after = rest.isEmpty() ? QStringList{} : QStringList{rest};
             const QString first = write(QStringList{holder} + after + QStringList{QStringLiteral("test")});
             const QString apart = write(QStringList{QStringLiteral("com"), holder} + after);
@@ -1944,8 +1990,9 @@ private Q_SLOTS:
     }
 
     // No line break before a key's separator, written or escaped, of any
-    // kind, parts the key from its value, as none after it does; nor does an
-    // escaped one before a key hide it ("a=1\nsid=…").
+    // kind, parts the key from its value, as none after it does, a form's
+    // nested field's too; nor does an escaped one before a key hide it
+    // ("a=1\nsid=…").
     void lineBreaksAroundASeparator_data()
     {
         QTest::addColumn<QString>("lineBreak");
@@ -1955,7 +2002,7 @@ private Q_SLOTS:
     void lineBreaksAroundASeparator()
     {
         QFETCH(QString, lineBreak);
-        verifyCases(LogMaskCases::brokenPairs(lineBreak));
+        verifyCases(LogMaskCases::brokenPairs(lineBreak) + LogMaskCases::brokenFieldPairs(lineBreak));
     }
 
     // A key's quotes written as escapes close it as a quote does, and a value
@@ -1965,6 +2012,52 @@ private Q_SLOTS:
     // A form's nested field named in an attribute, a form part or a property
     // list: its value beside it is masked, the name stays readable.
     void nestedFieldsNamedByAValue() { verifyCases(LogMaskCases::nestedFieldNames()); }
+
+    // A secret's field whose brackets are left open, closed without
+    // opening, or doubled: its value is masked as the closed one's is.
+    void nestedFieldsHoweverBracketed() { verifyCases(LogMaskCases::nestedFieldNames(LogMaskCases::unevenFields())); }
+
+    // An expiry's key hides a card's expiry, a month and a year in any
+    // writing; a product's term under it (a number of days, a whole date, a
+    // span of dates) is what support reads, and stays.
+    void expiryIsACardsShape_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("card");
+        QTest::newRow("MM/YY") << "12/28" << true;
+        QTest::newRow("MMYY") << "1228" << true;
+        QTest::newRow("MM/YYYY") << "12/2028" << true;
+        QTest::newRow("MM-YY") << "07-29" << true;
+        QTest::newRow("YYYY-MM") << "2028-12" << true;
+        QTest::newRow("a check code") << "123" << true;
+        QTest::newRow("days") << "30天" << false;
+        QTest::newRow("days, in English") << "7 days" << false;
+        QTest::newRow("months") << "12个月" << false;
+        QTest::newRow("a whole date") << "2024-06-30" << false;
+        QTest::newRow("a whole date, written in Chinese") << "2024年6月30日" << false;
+        QTest::newRow("a whole date as digits") << "20240630" << false;
+        QTest::newRow("a span of dates") << "2024-06-01至2024-06-30" << false;
+        QTest::newRow("a span, dotted") << "2024.06.01-2024.06.30" << false;
+    }
+    void expiryIsACardsShape()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, card);
+        for (const QString &key : {QStringLiteral("有效期"), QStringLiteral("加息券有效期"), QStringLiteral("validDate"),
+                                   QStringLiteral("expiryDate"), QStringLiteral("expiry"), QStringLiteral("valid_thru")}) {
+            for (const QString &text : {key + QStringLiteral("：") + value + QStringLiteral("，请尽快使用"),
+                                        QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\",\"n\":1}"),
+                                        key + QStringLiteral("=") + value + QStringLiteral("&n=1")}) {
+                const QString line = NvLogMask::maskedText(text);
+                QVERIFY2(line.contains(value) != card, qPrintable(line));
+                QVERIFY2(line.contains(key), qPrintable(line));
+            }
+            QVERIFY2(NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096).contains(value) != card, qPrintable(key));
+        }
+        // A key that names a card as well keeps nothing.
+        for (const QString &key : {QStringLiteral("card_expiry_date"), QStringLiteral("cardValidDate"), QStringLiteral("cardExpiry")})
+            QVERIFY(!NvLogMask::maskedText(key + QStringLiteral("=") + value + QStringLiteral("&n=1")).contains(value));
+    }
 
     // A card's expiry and check code under the keys pages give them.
     void cardExpiryAndCheckCode()
