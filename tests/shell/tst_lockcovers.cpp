@@ -582,17 +582,20 @@ private Q_SLOTS:
     // What a screen beneath the lock asks the HUD for, or the platform's
     // prompt, while the lock shows is not put over the lock. Once the lock
     // has gone, what still stands shows: a spinner not hidden meanwhile, a
-    // message the person must see (what became of their money), the prompt;
-    // a passing message is gone.
+    // message, passing (why a request failed) or lasting (what became of
+    // their money), once; the prompt.
     void askedFromBeneathTheLock_data()
     {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("kindAfter");
         QTest::addColumn<QString>("textAfter");
         const int none = int(Hud::Kind::None);
-        QTest::newRow("passing error") << "passing error" << none << QString();
+        QTest::newRow("passing error") << "passing error" << int(Hud::Kind::Error) << QStringLiteral("网络错误");
         QTest::newRow("lasting info") << "lasting info" << int(Hud::Kind::Info)
                                       << QStringLiteral("结果未知，请在提现记录中查看");
+        // On show already when the lock comes: it has not been read.
+        QTest::newRow("lasting info on show") << "lasting info on show" << int(Hud::Kind::Info)
+                                              << QStringLiteral("结果未知，请在提现记录中查看");
         QTest::newRow("spinner") << "spinner" << int(Hud::Kind::Spinner) << QStringLiteral("加载中");
         QTest::newRow("spinner hidden meanwhile") << "spinner hidden" << none << QString();
         QTest::newRow("fingerprint prompt") << "prompt" << none << QString();
@@ -603,6 +606,10 @@ private Q_SLOTS:
         QFETCH(int, kindAfter);
         QFETCH(QString, textAfter);
         Window *window = Window::instance();
+        if (asked == QLatin1String("lasting info on show")) {
+            Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+            Clock::advance(1);
+        }
         CHECKED(lockNow());
         QWidget *lockView = m_delegate->gestureVC()->view();
         Hud::clearHistory();
@@ -630,7 +637,14 @@ private Q_SLOTS:
         QCOMPARE(int(Hud::current().kind), kindAfter);
         QCOMPARE(Hud::current().text, textAfter);
         QCOMPARE(window->hudView()->isVisible(), kindAfter != int(Hud::Kind::None));
-        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
+        // A message shows once, for its time.
+        const Hud::State after{Hud::Kind(kindAfter), textAfter};
+        if (kindAfter != int(Hud::Kind::Spinner) && kindAfter != int(Hud::Kind::None)) {
+            QCOMPARE(Hud::history().count(after), 1);
+            Clock::advance(Hud::kLongestDisplay + 0.1);
+            QCOMPARE(Hud::history().count(after), 1);
+            QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        }
         if (prompt.control) {
             QCOMPARE(window->childAt(inWindow(prompt.control)), prompt.control.data());
             ScreenTest::clickInWindow(prompt.control);
