@@ -132,14 +132,7 @@ struct Opened {
     QPointer<TextField> field;
 };
 
-Button *buttonTitled(QWidget *in, const QString &title)
-{
-    for (Button *button : in->findChildren<Button *>()) {
-        if (button->title() == title)
-            return button;
-    }
-    return nullptr;
-}
+using WindowInput::buttonTitled;
 
 bool inside(const QWidget *widget, const QWidget *container)
 {

@@ -26,6 +26,9 @@
 #include <QScreen>
 
 using namespace ScreenTest;
+using WindowInput::buttonTitled;
+using WindowInput::difference;
+using WindowInput::onScreen;
 
 namespace {
 
@@ -34,25 +37,6 @@ const QString kPattern = QStringLiteral("A0A3A6A7");
 const QList<int> kPatternPoints{0, 3, 6, 7};
 const QString kRefresh = QStringLiteral("/app/user/refreshToken.html");
 const QString kBalance = QStringLiteral("总资产 86,000.00");
-
-QImage onScreen(QWidget *window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The mean difference of the grey levels of two pictures (0 the same).
-double difference(const QImage &a, const QImage &b)
-{
-    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-    if (w <= 0 || h <= 0)
-        return 255;
-    qint64 sum = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    }
-    return double(sum) / (qint64(w) * h);
-}
 
 // The fingerprint cards on show.
 QList<AlertController *> promptsShown()
@@ -63,15 +47,6 @@ QList<AlertController *> promptsShown()
             shown.append(alert);
     }
     return shown;
-}
-
-Button *buttonTitled(QWidget *in, const QString &title)
-{
-    for (Button *button : in->findChildren<Button *>()) {
-        if (button->title() == title)
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace

@@ -34,6 +34,9 @@
 
 #include <memory>
 
+using WindowInput::difference;
+using WindowInput::onScreen;
+
 namespace {
 
 constexpr qint64 kT0 = 1'700'000'000'000; // ms
@@ -45,26 +48,6 @@ public:
     void payPasswordViewFinish(const QString &) override { ++paid; }
     void forgetPayPwdButton() override {}
 };
-
-QImage onScreen(QWidget *window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// How far two pictures of the same area are apart: the mean difference of
-// their grey levels (0 the same, 255 black against white).
-double difference(const QImage &a, const QImage &b)
-{
-    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-    if (w <= 0 || h <= 0)
-        return 255;
-    qint64 sum = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    }
-    return double(sum) / (qint64(w) * h);
-}
 
 // For a look afterwards: what the screen showed, under $QUORVEL_SCREENSHOTS
 // or <build>/screenshots.
