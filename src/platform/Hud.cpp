@@ -4,6 +4,8 @@
 #include "MainQueue.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
@@ -18,6 +20,7 @@ constexpr qsizetype kHistoryLimit = 64;
 struct Held {
     Hud::State state;
     bool lasting = false;
+    QPointer<const QWidget> copy; // the screen's own copy of the words, if any
 };
 
 struct HudStore {
@@ -116,11 +119,11 @@ bool heldBeneath(Hud::By by)
 
 // A message asked for beneath the lock waits for it to go; a passing one
 // never takes the place of a lasting one.
-void holdMessage(Hud::Kind kind, const QString &text, bool lasting)
+void holdMessage(Hud::Kind kind, const QString &text, bool lasting, const QWidget *copy = nullptr)
 {
     auto &s = store();
     if (lasting || !s.messageBeneath || !s.messageBeneath->lasting)
-        s.messageBeneath = Held{{kind, text}, lasting};
+        s.messageBeneath = Held{{kind, text}, lasting, copy};
 }
 
 } // namespace
@@ -148,7 +151,10 @@ void lockedChanged(bool locked)
         return;
     }
     const std::optional<Hud::State> spinner = std::exchange(s.spinnerBeneath, std::nullopt);
-    const std::optional<Held> message = std::exchange(s.messageBeneath, std::nullopt);
+    std::optional<Held> message = std::exchange(s.messageBeneath, std::nullopt);
+    // The screen now in view shows the words itself: once is enough.
+    if (message && message->copy && message->copy->isVisible())
+        message.reset();
     // The lock's spinner goes with it; its message stays for its time, and
     // what waited beneath comes after it.
     if (isMessage(s.state.kind)) {
@@ -207,6 +213,15 @@ void Hud::showSuccess(const QString &text, By by) { showMessage(Kind::Success, t
 void Hud::showError(const QString &text, By by) { showMessage(Kind::Error, text, false, by); }
 void Hud::showInfo(const QString &text, By by) { showMessage(Kind::Info, text, false, by); }
 void Hud::showLastingInfo(const QString &text, By by) { showMessage(Kind::Info, text, true, by); }
+
+void Hud::showLastingInfo(const QString &text, const QWidget *copy)
+{
+    if (heldBeneath(By::Screens)) {
+        holdMessage(Kind::Info, text, true, copy);
+        return;
+    }
+    showMessage(Kind::Info, text, true, By::Screens);
+}
 
 void Hud::hide(By by)
 {

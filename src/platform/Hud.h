@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 // The progress HUD: a spinner with optional text, and self-dismissing text,
@@ -45,6 +47,11 @@ public:
     // An info the person has to act on (what became of their money): it stays
     // kLongestDisplay whatever its length, never less than an error does.
     static void showLastingInfo(const QString &text, By by = By::Screens);
+    // The same from a screen that also shows the words in itself (`copy`,
+    // the widget that shows them): held beneath the lock, the HUD's copy
+    // does not come after it when the screen's own is on show then; the
+    // person reads the words once.
+    static void showLastingInfo(const QString &text, const QWidget *copy);
     static void hide(By by = By::Screens);
 
     static State current();

@@ -586,6 +586,9 @@ private Q_SLOTS:
         QTest::newRow("passing error") << "passing error" << int(Hud::Kind::Error) << QStringLiteral("网络错误");
         QTest::newRow("lasting info") << "lasting info" << int(Hud::Kind::Info)
                                       << QStringLiteral("结果未知，请在提现记录中查看");
+        // The page shows the words in itself, in view once the lock has gone:
+        // they are read there, once.
+        QTest::newRow("lasting info the page shows") << "lasting info the page shows" << none << QString();
         // On show already when the lock comes: it has not been read.
         QTest::newRow("lasting info on show") << "lasting info on show" << int(Hud::Kind::Info)
                                               << QStringLiteral("结果未知，请在提现记录中查看");
@@ -611,6 +614,10 @@ private Q_SLOTS:
             Hud::showError(QStringLiteral("网络错误"));
         } else if (asked == QLatin1String("lasting info")) {
             Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+        } else if (asked == QLatin1String("lasting info the page shows")) {
+            auto *copy = new QLabel(QStringLiteral("结果未知，请在提现记录中查看"), m_root->view());
+            copy->show();
+            Hud::showLastingInfo(copy->text(), copy);
         } else if (asked.startsWith(QLatin1String("spinner"))) {
             Hud::showSpinner(QStringLiteral("加载中"));
             if (asked == QLatin1String("spinner hidden"))
