@@ -5,7 +5,6 @@
 #include "NvJsonMapper.h"
 #include "NvLogMask.h"
 #include "platform/Bundle.h"
-#include "platform/Hud.h"
 #include "platform/Network.h"
 #include "platform/Settings.h"
 
@@ -349,11 +348,7 @@ NvAppService::Outcome NvAppService::settle(QNetworkReply *reply, quint32 id) con
 
 void NvAppService::sendEnvelopeRequest(QNetworkReply *reply, quint32 id, Result result)
 {
-    // The answer is handled for whoever sent the request: the messages it
-    // brings (an error's own, NvAppError) are that one's (see Hud).
-    QPointer<QObject> asker(Hud::asker());
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, asker, result = std::move(result)] {
-        const Hud::AskedBy askedBy(asker);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, id, result = std::move(result)] {
         const Outcome outcome = settle(reply, id);
         if (outcome.error) {
             if (result)

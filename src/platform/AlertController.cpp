@@ -108,7 +108,7 @@ void AlertController::present()
     presentedAlerts().append(this);
     build();
     if (m_systemPrompt)
-        Window::instance()->addSystemOverlay(this);
+        Window::instance()->addSystemOverlay(this, m_askedBy);
     else
         Window::instance()->addOverlay(this);
 }

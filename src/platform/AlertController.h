@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -33,9 +34,15 @@ public:
     QString message() const { return m_message; }
     Style style() const { return m_style; }
 
-    // A prompt of the platform's own (the fingerprint check): shown on the
-    // window's system layer, above the lock screen. Set before present().
-    void setSystemPrompt(bool system) { m_systemPrompt = system; }
+    // A prompt of the platform's own (the fingerprint check), asked for by
+    // `askedBy`: shown on the window's system layer, above the lock screen
+    // when the lock asked for it (Window::addSystemOverlay()). Set before
+    // present().
+    void setSystemPrompt(bool system, const QObject *askedBy = nullptr)
+    {
+        m_systemPrompt = system;
+        m_askedBy = askedBy;
+    }
 
     // Shows it over the window (Window::instance()).
     void present();
@@ -80,6 +87,7 @@ private:
     bool m_closed = false;
     bool m_pressedOnBackdrop = false;
     bool m_systemPrompt = false;
+    QPointer<const QObject> m_askedBy;
     QWidget *m_card = nullptr;
     QWidget *m_cancelCard = nullptr;
 };

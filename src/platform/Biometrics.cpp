@@ -80,8 +80,9 @@ void Biometrics::evaluate(const QString &reason, QObject *context, Callback call
     // none, paint as a bare box over the window.
     auto *prompt = new AlertController(QStringLiteral("Touch ID"), reason);
     prompt->setObjectName(QStringLiteral("biometricsPrompt"));
-    // The phone's own prompt: above every screen, the lock screen's included.
-    prompt->setSystemPrompt(true);
+    // The phone's own prompt: above every screen, the lock screen's too when
+    // the lock asked for it.
+    prompt->setSystemPrompt(true, context);
     const bool guarded = context != nullptr;
     QPointer<QObject> guard(context);
     auto pending = std::make_shared<Callback>(std::move(callback));

@@ -34,7 +34,8 @@ public:
     // Whether an evaluation can run now; errorCode receives why not.
     static bool canEvaluate(int *errorCode = nullptr);
     // Asks for a fingerprint with the given reason text. No callback runs once
-    // the context (when given) is destroyed.
+    // the context (when given) is destroyed. The prompt lies above the lock
+    // screen when the context is the lock's own (AppLock::owns()).
     static void evaluate(const QString &reason, QObject *context, Callback callback);
 
     // --- test double ---

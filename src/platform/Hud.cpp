@@ -1,8 +1,11 @@
 #include "Hud.h"
 
+#include "AppLock.h"
 #include "MainQueue.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
@@ -13,6 +16,13 @@ namespace {
 // The history keeps the latest states only: a long-running app shows many.
 constexpr qsizetype kHistoryLimit = 64;
 
+// A message that waits to be shown, and whether it is a lasting one.
+struct Held {
+    Hud::State state;
+    bool lasting = false;
+    QPointer<const QWidget> copy; // the screen's own copy of the words, if any
+};
+
 struct HudStore {
     Hud::State state;
     bool lasting = false; // the message on show is one the person must see
@@ -22,23 +32,26 @@ struct HudStore {
     // A spinner asked for while a message is on show: it comes when the
     // message has had its time, unless the work it stands for ends first.
     std::optional<Hud::State> waitingSpinner;
-    // A lasting message that waited for a front to go, due when the
-    // message on show has had its time (before the waiting spinner).
-    std::optional<Hud::State> waitingMessage;
-    QPointer<QObject> asker;
-    QPointer<QObject> front;
-    bool fronted = false; // from setFront(a front) to setFront(nullptr)
-    // Asked for beneath the front while it stands.
+    // A message that waited for the lock to go, due when the message on
+    // show has had its time (before the waiting spinner).
+    std::optional<Held> waitingMessage;
+    // Asked for beneath the lock while it stands.
     std::optional<Hud::State> spinnerBeneath;
-    std::optional<Hud::State> messageBeneath;
+    std::optional<Held> messageBeneath;
     QObject context;
 };
+
+void lockedChanged(bool locked);
 
 bool isMessage(Hud::Kind kind) { return kind != Hud::Kind::None && kind != Hud::Kind::Spinner; }
 
 HudStore &store()
 {
-    static HudStore *s = new HudStore; // lives for the process, like the HUD itself
+    static HudStore *s = [] {
+        auto *made = new HudStore; // lives for the process, like the HUD itself
+        QObject::connect(&AppLock::instance(), &AppLock::lockedChanged, &made->context, &lockedChanged);
+        return made;
+    }();
     return *s;
 }
 
@@ -81,84 +94,69 @@ void show(Hud::Kind kind, const QString &text, double seconds, bool lasting = fa
     }
 }
 
-// The lasting message that waited, for its whole time; the spinner that
-// waited with it still comes after it.
+double durationOf(const Held &message)
+{
+    return message.lasting ? Hud::kLongestDisplay : Hud::displayDuration(message.state.text);
+}
+
+// The message that waited, for its whole time; the spinner that waited with
+// it still comes after it.
 void showWaitingMessage()
 {
     auto &s = store();
-    const Hud::State message = *std::exchange(s.waitingMessage, std::nullopt);
+    const Held message = *std::exchange(s.waitingMessage, std::nullopt);
     const std::optional<Hud::State> spinner = s.waitingSpinner;
-    show(message.kind, message.text, Hud::kLongestDisplay, true);
+    show(message.state.kind, message.state.text, durationOf(message), message.lasting);
     s.waitingSpinner = spinner;
 }
 
-// Whether what is asked now is kept from the screen by a front: asked
-// for beneath it while it stands.
-bool heldBeneath()
+// Whether what is asked now is kept from the screen by the lock: asked for
+// beneath it while it stands.
+bool heldBeneath(Hud::By by)
 {
-    return store().front && !Hud::isFrontAsking();
+    return by == Hud::By::Screens && !AppLock::instance().isUnlocked();
 }
 
-// A message asked for beneath the front: a lasting one waits, a passing one goes.
-void holdMessage(Hud::Kind kind, const QString &text, bool lasting)
+// A message asked for beneath the lock waits for it to go; a passing one
+// never takes the place of a lasting one.
+void holdMessage(Hud::Kind kind, const QString &text, bool lasting, const QWidget *copy = nullptr)
 {
-    if (lasting)
-        store().messageBeneath = Hud::State{kind, text};
+    auto &s = store();
+    if (lasting || !s.messageBeneath || !s.messageBeneath->lasting)
+        s.messageBeneath = Held{{kind, text}, lasting, copy};
 }
 
 } // namespace
 
-Hud::AskedBy::AskedBy(QObject *asker) : m_previous(store().asker)
-{
-    store().asker = asker;
-}
+namespace {
 
-Hud::AskedBy::~AskedBy() { store().asker = m_previous; }
-
-QObject *Hud::asker() { return store().asker; }
-
-bool Hud::isFrontAsking()
+void lockedChanged(bool locked)
 {
     auto &s = store();
-    if (!s.front)
-        return false;
-    for (const QObject *object = s.asker; object; object = object->parent()) {
-        if (object == s.front)
-            return true;
-    }
-    return false;
-}
-
-void Hud::setFront(QObject *front)
-{
-    auto &s = store();
-    if (front) {
-        s.front = front;
-        s.fronted = true;
-        // What shows now was asked for beneath the front.
-        if (s.state.kind == Kind::Spinner)
+    if (locked) {
+        // What shows now was asked for beneath the lock.
+        if (s.state.kind == Hud::Kind::Spinner)
             s.spinnerBeneath = s.state;
         else if (isMessage(s.state.kind) && s.lasting)
-            s.messageBeneath = s.state;
+            s.messageBeneath = Held{s.state, true};
         if (s.waitingSpinner)
             s.spinnerBeneath = std::exchange(s.waitingSpinner, std::nullopt);
         if (s.waitingMessage)
             s.messageBeneath = std::exchange(s.waitingMessage, std::nullopt);
-        if (s.state.kind != Kind::None) {
+        if (s.state.kind != Hud::Kind::None) {
             ++s.generation;
             s.lasting = false;
             present({});
         }
         return;
     }
-    if (!s.fronted)
-        return;
-    s.fronted = false;
-    s.front = nullptr;
-    const std::optional<State> spinner = std::exchange(s.spinnerBeneath, std::nullopt);
-    const std::optional<State> message = std::exchange(s.messageBeneath, std::nullopt);
-    // The front's spinner goes with it; its message stays for its time,
-    // and what waited beneath comes after it.
+    const std::optional<Hud::State> spinner = std::exchange(s.spinnerBeneath, std::nullopt);
+    std::optional<Held> message = std::exchange(s.messageBeneath, std::nullopt);
+    // The screen now in view shows the words itself: once is enough.
+    if (message && message->copy && message->copy->isVisible())
+        message.reset();
+    // The lock's spinner goes with it; its message stays for its time, and
+    // what waited beneath comes after it.
     if (isMessage(s.state.kind)) {
         s.waitingMessage = message;
         s.waitingSpinner = spinner;
@@ -171,19 +169,21 @@ void Hud::setFront(QObject *front)
         return;
     }
     if (spinner) {
-        show(Kind::Spinner, spinner->text, -1);
+        show(Hud::Kind::Spinner, spinner->text, -1);
         return;
     }
-    if (s.state.kind != Kind::None) {
+    if (s.state.kind != Hud::Kind::None) {
         ++s.generation;
         present({});
     }
 }
 
-void Hud::showSpinner(const QString &text)
+} // namespace
+
+void Hud::showSpinner(const QString &text, By by)
 {
     auto &s = store();
-    if (heldBeneath()) {
+    if (heldBeneath(by)) {
         s.spinnerBeneath = State{Kind::Spinner, text};
         return;
     }
@@ -197,9 +197,9 @@ void Hud::showSpinner(const QString &text)
 }
 namespace {
 
-void showMessage(Hud::Kind kind, const QString &text, bool lasting)
+void showMessage(Hud::Kind kind, const QString &text, bool lasting, Hud::By by)
 {
-    if (heldBeneath()) {
+    if (heldBeneath(by)) {
         holdMessage(kind, text, lasting);
         return;
     }
@@ -208,16 +208,25 @@ void showMessage(Hud::Kind kind, const QString &text, bool lasting)
 
 } // namespace
 
-void Hud::showText(const QString &text) { showMessage(Kind::Text, text, false); }
-void Hud::showSuccess(const QString &text) { showMessage(Kind::Success, text, false); }
-void Hud::showError(const QString &text) { showMessage(Kind::Error, text, false); }
-void Hud::showInfo(const QString &text) { showMessage(Kind::Info, text, false); }
-void Hud::showLastingInfo(const QString &text) { showMessage(Kind::Info, text, true); }
+void Hud::showText(const QString &text, By by) { showMessage(Kind::Text, text, false, by); }
+void Hud::showSuccess(const QString &text, By by) { showMessage(Kind::Success, text, false, by); }
+void Hud::showError(const QString &text, By by) { showMessage(Kind::Error, text, false, by); }
+void Hud::showInfo(const QString &text, By by) { showMessage(Kind::Info, text, false, by); }
+void Hud::showLastingInfo(const QString &text, By by) { showMessage(Kind::Info, text, true, by); }
 
-void Hud::hide()
+void Hud::showLastingInfo(const QString &text, const QWidget *copy)
+{
+    if (heldBeneath(By::Screens)) {
+        holdMessage(Kind::Info, text, true, copy);
+        return;
+    }
+    showMessage(Kind::Info, text, true, By::Screens);
+}
+
+void Hud::hide(By by)
 {
     auto &s = store();
-    if (heldBeneath()) {
+    if (heldBeneath(by)) {
         s.spinnerBeneath.reset();
         return;
     }
@@ -242,8 +251,6 @@ void Hud::reset()
     s.lasting = false;
     s.waitingSpinner.reset();
     s.waitingMessage.reset();
-    s.front = nullptr;
-    s.fronted = false;
     s.spinnerBeneath.reset();
     s.messageBeneath.reset();
     ++s.generation;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
+
+class QWidget;
 
 #include <functional>
 
@@ -15,38 +16,21 @@
 // screen starting to load) shows once the message has gone, and hide() ends
 // spinners only. A newer message takes the place of an older one at once.
 //
-// A layer may stand in front of every screen (the lock screen, setFront()).
-// While it does, the HUD is its own: only what the front's code asks for
-// shows. Its code says so by running within an AskedBy naming the front (or
-// a widget inside it); a request sent there answers there too (the API
-// client carries it), so the messages its answer brings are the front's.
-// What the screens beneath ask for meanwhile is not drawn over the front: a
-// spinner waits, and shows once the front has gone unless it was hidden
-// meanwhile; a lasting message (showLastingInfo) waits, and shows in full
-// once the front has gone; a passing message is dropped. What shows when
-// the front comes was asked for beneath it and is dealt with the same way.
+// While the lock stands (AppLock: from the moment it is due until it is
+// unlocked), what the screens beneath it show is not drawn over it; only
+// the lock's own messages (shown By::Lock) are. What the screens ask for
+// meanwhile waits: a spinner shows once the lock has gone unless it was
+// hidden meanwhile; their latest message shows in full once the lock has
+// gone, once (a lasting one is never pushed aside by a later passing one:
+// what became of the person's money must be read). What shows when the
+// lock falls due was asked for beneath it and is dealt with the same way; a
+// passing message already on show was seen, and goes. Where a message goes
+// follows from who shows it: code beneath the lock never has to say so.
 class Hud
 {
 public:
-    // Within its lifetime, the code that runs asks on behalf of `asker`.
-    class AskedBy
-    {
-    public:
-        explicit AskedBy(QObject *asker);
-        ~AskedBy();
-        AskedBy(const AskedBy &) = delete;
-        AskedBy &operator=(const AskedBy &) = delete;
-
-    private:
-        QPointer<QObject> m_previous;
-    };
-    // Who the running code asks for (nullptr: the app's screens).
-    static QObject *asker();
-    // The layer in front of every screen, or nullptr to end it.
-    static void setFront(QObject *front);
-    // Whether the running code asks for the front (there is one, and the
-    // asker is it or lies inside it).
-    static bool isFrontAsking();
+    // Who shows a message: the app's screens, or the lock itself.
+    enum class By { Screens, Lock };
 
     enum class Kind { None, Spinner, Text, Success, Error, Info };
     struct State {
@@ -55,15 +39,20 @@ public:
         bool operator==(const State &) const = default;
     };
 
-    static void showSpinner(const QString &text = {});
-    static void showText(const QString &text);
-    static void showSuccess(const QString &text);
-    static void showError(const QString &text);
-    static void showInfo(const QString &text);
+    static void showSpinner(const QString &text = {}, By by = By::Screens);
+    static void showText(const QString &text, By by = By::Screens);
+    static void showSuccess(const QString &text, By by = By::Screens);
+    static void showError(const QString &text, By by = By::Screens);
+    static void showInfo(const QString &text, By by = By::Screens);
     // An info the person has to act on (what became of their money): it stays
     // kLongestDisplay whatever its length, never less than an error does.
-    static void showLastingInfo(const QString &text);
-    static void hide();
+    static void showLastingInfo(const QString &text, By by = By::Screens);
+    // The same from a screen that also shows the words in itself (`copy`,
+    // the widget that shows them): held beneath the lock, the HUD's copy
+    // does not come after it when the screen's own is on show then; the
+    // person reads the words once.
+    static void showLastingInfo(const QString &text, const QWidget *copy);
+    static void hide(By by = By::Screens);
 
     static State current();
     // The latest states shown since the last clear (a few dozen at most),

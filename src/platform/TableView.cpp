@@ -7,6 +7,7 @@
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
+#include "TextField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -600,6 +601,14 @@ void TableView::reloadData()
 {
     if (m_tearingDown)
         return;
+    // A reload that lands while the person types in a cell (the form's data
+    // coming in as it appears) leaves them the keyboard: the field keeps it
+    // when its cell comes back, and it never passes meanwhile to whatever
+    // follows in the tab chain as the cells are put away.
+    QWidget *focus = window()->focusWidget();
+    const QPointer<QWidget> typing = focus && viewport()->isAncestorOf(focus) ? focus : nullptr;
+    if (typing)
+        setFocus(Qt::OtherFocusReason);
     m_geometryDirty = true;
     for (TableViewCell *cell : std::as_const(m_visible))
         recycle(cell);
@@ -607,6 +616,12 @@ void TableView::reloadData()
     dropSectionViews();
     m_selected = {};
     layoutVisible();
+    if (typing && typing->isVisible() && typing->isEnabled() && window()->focusWidget() == this) {
+        if (auto *field = qobject_cast<TextField *>(typing.data()))
+            field->becomeFirstResponder();
+        else
+            typing->setFocus(Qt::OtherFocusReason);
+    }
     didReloadData();
 }
 

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "AppLock.h"
 #include "ClickShield.h"
 #include "Hud.h"
 #include "HudView.h"
@@ -247,13 +248,22 @@ Window::Window()
     m_system->setGeometry(rect());
     m_hud = new HudView(this);
     m_hud->setGeometry(rect());
+    AppLock &lock = AppLock::instance();
+    connect(&lock, &AppLock::lockedChanged, this, [this](bool locked) {
+        if (locked)
+            guardInput();
+        else
+            endLock();
+    });
+    connect(&lock, &AppLock::viewShown, this, &Window::lockShown);
+    if (!lock.isUnlocked())
+        guardInput();
 }
 
 Window::~Window()
 {
     // Everything goes: nothing to give back.
-    QObject::disconnect(m_lockGone);
-    m_lock = nullptr;
+    disconnect(&AppLock::instance(), nullptr, this, nullptr);
     m_disabledByLock.clear();
     delete m_guard.data();
     // Nothing in the window reloads or builds a list while it comes apart.
@@ -289,6 +299,7 @@ void Window::reset()
     Hud::setPresenter({});
     delete s_window;
     s_window = nullptr;
+    AppLock::instance().reset();
 }
 
 void Window::installHudPresenter()
@@ -330,7 +341,7 @@ void Window::setRootViewController(ViewController *controller)
         old->setParent(nullptr);
         ViewController::disposeLater(old);
     }
-    if (m_lock)
+    if (lockView())
         raiseLayers();
 }
 
@@ -367,11 +378,18 @@ QWidget *Window::systemLayer() const { return m_system; }
 
 void Window::addOverlay(QWidget *widget) { addToLayer(m_overlay, widget); }
 
-void Window::addSystemOverlay(QWidget *widget)
+void Window::addSystemOverlay(QWidget *widget, const QObject *askedBy)
 {
-    // While the lock shows, only its own prompts lie above it: one asked for
-    // by a screen beneath waits beneath it with the other pop-ups.
-    addToLayer(m_lock && !Hud::isFrontAsking() ? m_overlay : m_system, widget);
+    const AppLock &lock = AppLock::instance();
+    addToLayer(lock.isUnlocked() || lock.owns(askedBy) ? m_system : m_overlay, widget);
+}
+
+bool Window::isLocked() const { return !AppLock::instance().isUnlocked(); }
+
+QWidget *Window::lockView() const
+{
+    const AppLock &lock = AppLock::instance();
+    return lock.isUnlocked() ? nullptr : lock.view();
 }
 
 void Window::addToLayer(Layer *layer, QWidget *widget)
@@ -386,35 +404,23 @@ void Window::addToLayer(Layer *layer, QWidget *widget)
     layer->updateVisibility();
 }
 
-void Window::setLockView(QWidget *view)
+void Window::lockShown(QWidget *view)
 {
-    if (view == m_lock)
+    if (!view || view != lockView())
         return;
-    if (m_lock)
-        endLock();
-    if (!view)
-        return;
-    m_lock = view;
-    m_lockGone = connect(view, &QObject::destroyed, this, [this] { endLock(); });
     // What was open is answered by its own cancel, never by a tap that
     // reaches it while the lock shows or after it.
     m_overlay->closeChildren();
     m_system->closeChildren();
-    Hud::setFront(view);
-    if (!m_guard)
-        setLockDue(nullptr);
+    guardInput();
     // From the guard, which holds the focus since the lock was due, and
     // gets it back when the lock goes.
     PopupFocus::takeFocus(view);
     raiseLayers();
 }
 
-void Window::setLockDue(QObject *until)
+void Window::guardInput()
 {
-    if (until) {
-        m_lockDue = until;
-        connect(until, &QObject::destroyed, this, &Window::endGuardWhenDone, Qt::UniqueConnection);
-    }
     if (m_guard)
         return;
     m_guard = new InputGuard(this);
@@ -424,16 +430,6 @@ void Window::setLockDue(QObject *until)
     PopupFocus::takeFocus(m_guard);
 }
 
-void Window::endGuardWhenDone()
-{
-    if (!m_guard || m_lock || m_lockDue)
-        return;
-    QPointer<InputGuard> guard = m_guard;
-    m_guard = nullptr;
-    PopupFocus::popupClosing(guard);
-    delete guard.data();
-}
-
 bool Window::takesInputWhileGuarded(const QWidget *widget) const
 {
     const auto within = [widget](const QWidget *area) {
@@ -441,24 +437,24 @@ bool Window::takesInputWhileGuarded(const QWidget *widget) const
     };
     if (within(m_guard) || within(m_hud))
         return true;
-    if (!m_lock)
+    QWidget *lock = lockView();
+    if (!lock)
         return false;
     if (within(m_system))
         return true;
     // The lock and what it presents over itself.
-    const qsizetype at = m_presentedViews.indexOf(m_lock);
+    const qsizetype at = m_presentedViews.indexOf(lock);
     for (qsizetype i = at; at >= 0 && i < m_presentedViews.size(); ++i) {
         if (within(m_presentedViews.at(i)))
             return true;
     }
-    return within(m_lock);
+    return within(lock);
 }
 
 void Window::endLock()
 {
-    QObject::disconnect(m_lockGone);
-    const QPointer<QWidget> lock = m_lock;
-    m_lock = nullptr;
+    // Called as the lock turns unlocked, while AppLock still names its screen.
+    const QPointer<QWidget> lock = AppLock::instance().view();
     for (const QPointer<QWidget> &widget : std::as_const(m_disabledByLock)) {
         if (widget)
             widget->setEnabled(true);
@@ -466,8 +462,12 @@ void Window::endLock()
     m_disabledByLock.clear();
     if (lock)
         PopupFocus::popupClosing(lock);
-    Hud::setFront(nullptr);
-    endGuardWhenDone();
+    if (m_guard) {
+        QPointer<InputGuard> guard = m_guard;
+        m_guard = nullptr;
+        PopupFocus::popupClosing(guard);
+        delete guard.data();
+    }
     raiseLayers();
     // A card opened while the lock showed is in front of the person now.
     m_overlay->focusTopChild();
@@ -515,8 +515,8 @@ void Window::removePresentedView(QWidget *view)
 {
     if (!view)
         return;
-    if (view == m_lock)
-        endLock();
+    if (view == lockView())
+        AppLock::instance().release();
     m_presentedViews.removeAll(view);
     view->hide();
     if (view->parentWidget() == this)
@@ -525,17 +525,18 @@ void Window::removePresentedView(QWidget *view)
 
 void Window::presentedViewLeaving(QWidget *view)
 {
-    if (view && view == m_lock)
-        endLock();
+    if (view && view == lockView())
+        AppLock::instance().release();
 }
 
 void Window::raiseLayers()
 {
     if (m_overlay->isVisible())
         m_overlay->raise();
-    if (m_lock) {
+    QWidget *lock = lockView();
+    if (lock) {
         m_presentedViews.removeAll(nullptr);
-        const qsizetype at = m_presentedViews.indexOf(m_lock);
+        const qsizetype at = m_presentedViews.indexOf(lock);
         QList<QWidget *> beneath{m_overlay};
         if (m_root && m_root->m_view && m_root->m_view->parentWidget() == this)
             beneath.append(m_root->m_view);
@@ -547,7 +548,7 @@ void Window::raiseLayers()
                 beneath.append(view);
         }
         if (at < 0)
-            m_lock->raise();
+            lock->raise();
         for (QWidget *widget : std::as_const(beneath)) {
             if (widget->isEnabled()) {
                 widget->setEnabled(false);
@@ -558,12 +559,12 @@ void Window::raiseLayers()
     if (m_guard) {
         // Right under the lock once it shows; until then over everything
         // but the HUD.
-        if (m_lock)
-            m_guard->stackUnder(m_lock);
+        if (lock)
+            m_guard->stackUnder(lock);
         else
             m_guard->raise();
     }
-    if (m_system->isVisible() && (m_lock || !m_guard))
+    if (m_system->isVisible() && (lock || !m_guard))
         m_system->raise();
     m_hud->raise();
 }

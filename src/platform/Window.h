@@ -19,23 +19,25 @@ class QAbstractAnimation;
 // prompts, such as the fingerprint check, which the phone draws above every
 // screen of the app) and the HUD, which lets touches through.
 //
-// The lock screen is the one presentation that lies above the overlay layer.
-// When it comes (setLockView()), every pop-up open on the overlay and system
-// layers is closed: each takes QWidget::close() as its own cancel, so nothing
-// it asked for is answered on the person's behalf (one that ignores the close
-// stays and waits under the lock); the HUD's message goes and the keyboard
-// focus moves into the lock. While it shows, the screens, the presentations
-// and the overlay layer beneath it take no input, and a pop-up opened
-// meanwhile on the overlay layer waits under it. What the lock itself
-// presents, the system layer and the HUD lie above it. It ends when its
-// dismissal begins, before the screens beneath hear they appear (so they come
-// back as after any dismissal), or when its view leaves the window.
+// The lock (AppLock, which owns its state) lies above everything the app
+// shows. From the moment it is due until it is unlocked nothing beneath it
+// takes a key, a shortcut, a click, a wheel or typing, whatever widget it is
+// sent to (a web page's own view included), and the keyboard focus leaves
+// the screens at once; it goes back to the widget that had it when the lock
+// ends.
 //
-// The lock begins before its screen shows: from the moment it is due
-// (setLockDue()) nothing beneath it takes a key, a shortcut, a click, a wheel
-// or typing, whatever widget it is sent to (a web page's own view included),
-// and the keyboard focus leaves the screens at once. It goes back to where
-// it was when the lock has gone.
+// Its screen (AppLock::view(), a presented view, see showPresentedView()) is
+// the one presentation that lies above the overlay layer. When it comes,
+// every pop-up open on the overlay and system layers is closed: each takes
+// QWidget::close() as its own cancel, so nothing it asked for is answered on
+// the person's behalf (one that ignores the close stays and waits under the
+// lock); the keyboard focus moves into the lock. While the lock stands, the
+// screens, the presentations and the overlay layer beneath it take no input,
+// and a pop-up opened meanwhile on the overlay layer waits under it. What
+// the lock itself presents, the lock's own system prompts and the HUD lie
+// above it. The lock ends (AppLock::release()) when its screen's dismissal
+// begins, before the screens beneath hear they appear (so they come back as
+// after any dismissal), or when its view leaves the window.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -61,17 +63,14 @@ public:
     // over every screen, under the lock screen while that shows.
     void addOverlay(QWidget *widget);
     QWidget *systemLayer() const;
-    // The same on the system layer: over the lock screen too.
-    void addSystemOverlay(QWidget *widget);
+    // The same on the system layer, for a prompt of the platform's own asked
+    // for by `askedBy`: over the lock screen when the lock asked for it (see
+    // AppLock::owns()); one asked for by a screen beneath waits beneath the
+    // lock with the other pop-ups.
+    void addSystemOverlay(QWidget *widget, const QObject *askedBy = nullptr);
 
-    // Makes a presented view (see showPresentedView()) the lock screen, as
-    // described above; it stays so until it is removed or deleted.
-    void setLockView(QWidget *view);
-    bool isLocked() const { return !m_lock.isNull(); }
-    // The lock is due: its screen comes in a moment. From now on the window
-    // takes input only for the lock (see above), while `until` lives and,
-    // once the lock screen has come, until it has gone.
-    void setLockDue(QObject *until);
+    // Whether the lock stands (AppLock: not unlocked).
+    bool isLocked() const;
 
     HudView *hudView() const { return m_hud; }
     // (Re)connects Hud to this window's HUD view, e.g. after Hud::reset().
@@ -100,9 +99,11 @@ private:
     // Stacks the layers in their order and, while locked, keeps what lies
     // beneath the lock from taking input.
     void raiseLayers();
+    // The lock screen, while the lock stands.
+    QWidget *lockView() const;
+    void lockShown(QWidget *view);
+    void guardInput();
     void endLock();
-    // The guard goes once the lock is neither due nor showing.
-    void endGuardWhenDone();
     // Whether input sent to the widget is for the lock (the lock screen, what
     // it presents over itself, the system layer above it, the guard).
     bool takesInputWhileGuarded(const QWidget *widget) const;
@@ -112,10 +113,8 @@ private:
     Layer *m_overlay = nullptr;
     Layer *m_system = nullptr;
     HudView *m_hud = nullptr;
-    QPointer<QWidget> m_lock;
-    QMetaObject::Connection m_lockGone;
     // What the lock disabled, to enable again when it ends.
     QList<QPointer<QWidget>> m_disabledByLock;
-    QPointer<QObject> m_lockDue;
+    // Stands for the lock while it stands.
     QPointer<InputGuard> m_guard;
 };

@@ -195,7 +195,8 @@ void NVWebViewVC::showLoadFailure(WebView *view, int errorCode, bool cancelled, 
     }
     qWarning("NVWebViewVC: the page failed (%d) after its request may have reached the server: outcome unknown",
              errorCode);
-    Hud::showLastingInfo(text);
+    // The page shows the words too (when it is in view).
+    Hud::showLastingInfo(text, view ? view->findChild<QWidget *>(QStringLiteral("webViewMessage")) : nullptr);
 }
 
 double NVWebViewVC::moneyPageDeadline()

@@ -14,6 +14,7 @@
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
 #include "platform/AdvertisingId.h"
+#include "platform/AppLock.h"
 #include "platform/Biometrics.h"
 #include "platform/Bundle.h"
 #include "platform/Hud.h"
@@ -186,17 +187,20 @@ void AppDelegate::showLockView()
         if (!lockIsDue() || m_lockPending)
             return;
         m_lockPending = true;
-        // The lock is due: from now on no key, tap or shortcut reaches the
-        // screens or a pop-up, though the lock screen comes only in a moment.
-        auto *due = new QObject(this);
-        window()->setLockDue(due);
-        MainQueue::after(kLockDelay, this, [this, due] {
+        // The lock is due, whatever it was: from now on no key, tap or
+        // shortcut reaches the screens or a pop-up, though the lock screen
+        // comes only in a moment, and nothing accepted before counts.
+        window(); // the window guards from now on
+        AppLock::instance().fallDue();
+        MainQueue::after(kLockDelay, this, [this] {
             m_lockPending = false;
             if (NormalAlertView::hasSharedView())
                 NormalAlertView::dismiss(true);
             showGestureView();
             showFingerVerifyView();
-            delete due; // the lock screen, when it came, holds the window now
+            // No screen could ask: nothing holds the window.
+            if (!AppLock::instance().view())
+                AppLock::instance().release();
         });
         return;
     }
@@ -212,9 +216,13 @@ bool AppDelegate::isLockShowing() const { return m_gestureVC && m_gestureVC->pre
 
 void AppDelegate::showGestureView()
 {
-    if (isLockShowing())
-        return; // one lock screen at a time
     Window::finishTransitions();
+    if (isLockShowing()) {
+        // One lock screen at a time: the one on show asks again, whatever it
+        // was given before the lock fell due again.
+        m_gestureVC->askAgain();
+        return;
+    }
     // From the top of the presentation chain, so the lock also covers the
     // login screens or any other presented screen.
     ViewController *presenter = window()->topMostViewController();
@@ -228,7 +236,7 @@ void AppDelegate::showGestureView()
     // Above every pop-up too: what was open is cancelled, and nothing beneath
     // takes a tap or a key until the lock has gone.
     if (gesture->presentingViewController())
-        window()->setLockView(gesture->view());
+        AppLock::instance().setView(gesture->view());
 }
 
 void AppDelegate::showFingerVerifyView()
@@ -247,10 +255,9 @@ void AppDelegate::showFingerVerifyView()
     m_bgView = cover;
 
     const QString reason = Bundle::localizedString(QStringLiteral("请进行指纹识别"));
-    // The prompt and the messages of its answer are the lock's own: over it.
-    const Hud::AskedBy askedBy(m_gestureVC->view());
-    Biometrics::evaluate(reason, this, [this](bool success, int errorCode) {
-        const Hud::AskedBy askedBy(m_gestureVC ? m_gestureVC->view() : nullptr);
+    // The prompt is the lock's own, over it, and goes with its screen; so are
+    // the messages of its answer.
+    Biometrics::evaluate(reason, m_gestureVC->view(), [this](bool success, int errorCode) {
         if (m_bgView) {
             m_bgView->hide();
             m_bgView->deleteLater();
@@ -264,7 +271,7 @@ void AppDelegate::showFingerVerifyView()
         switch (errorCode) {
         case Biometrics::UserFallback:
             qInfo().noquote() << QStringLiteral("User tapped Enter Password");
-            Hud::showInfo(QStringLiteral("您需要重新登录"));
+            Hud::showInfo(QStringLiteral("您需要重新登录"), Hud::By::Lock);
             if (m_gestureVC)
                 m_gestureVC->dismiss(false, [] { Hud::hide(); });
             else
@@ -275,11 +282,11 @@ void AppDelegate::showFingerVerifyView()
             qInfo().noquote() << QStringLiteral("User tapped Cancel");
             break;
         case Biometrics::NotEnrolled:
-            Hud::showError(QStringLiteral("设备中没有注册指纹"));
+            Hud::showError(QStringLiteral("设备中没有注册指纹"), Hud::By::Lock);
             break;
         default:
             qInfo().noquote() << QStringLiteral("Authenticated failed.");
-            Hud::showError(QStringLiteral("指纹解锁失败，请使用手势密码解锁"));
+            Hud::showError(QStringLiteral("指纹解锁失败，请使用手势密码解锁"), Hud::By::Lock);
             break;
         }
     });
@@ -292,7 +299,7 @@ void AppDelegate::refreshUserToken()
         m_gestureVC->refreshUserToken();
         return;
     }
-    Hud::showSpinner(QStringLiteral("请稍后"));
+    Hud::showSpinner(QStringLiteral("请稍后"), Hud::By::Lock);
     refreshTokens(this, {});
 }
 
@@ -306,7 +313,7 @@ void AppDelegate::refreshTokens(QObject *context, std::function<void()> finished
             if (!guard)
                 return;
             if (error.errCode() == NvAppError::Success) {
-                Hud::hide();
+                Hud::hide(Hud::By::Lock); // the lock's spinner
                 P2PAccountService::saveUserInfoWithModel(model);
             }
             if (finished)

@@ -24,8 +24,10 @@ struct ShortcutItem;
 // The lock: going to the background while logged on stores the time in the
 // profile ("timegoBack"); at launch and on every return the lock check asks
 // for the gesture pattern (and the fingerprint, when enabled) after at least
-// 5 whole seconds away, or when the clock went backwards. From that decision
-// until the lock screen shows, the window takes no input.
+// 5 whole seconds away, or when the clock went backwards. That decision
+// makes the lock due (AppLock), whatever state it was in: from then on the
+// window takes no input for what lies beneath, and only a pattern or
+// fingerprint given after it unlocks.
 class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT
@@ -62,8 +64,10 @@ public:
 
     // The lock check (also run at launch).
     void showLockView();
-    // The gesture screen in verify mode, over whatever is on top: the
-    // window's lock screen (Window::setLockView()), above every pop-up.
+    // The gesture screen in verify mode, over whatever is on top: the lock's
+    // screen (AppLock::view()), above every pop-up. When one shows already
+    // (its pattern may have been accepted, its refresh on its way), that one
+    // asks again instead.
     void showGestureView();
     // The fingerprint prompt over the gesture screen, when the device can
     // check fingerprints and the user enabled it.

@@ -480,6 +480,16 @@ void AliPayViews::FailblockAction()
     sendResult(AttemptsUsedUp);
 }
 
+void AliPayViews::verifyAgain()
+{
+    endJudging();
+    cancelPendingSuccess();
+    m_tracking = false;
+    resetPoints();
+    setMessage(QStringLiteral("验证密码"), Qt::white);
+    update();
+}
+
 void AliPayViews::clean()
 {
     endJudging();

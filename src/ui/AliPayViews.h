@@ -74,6 +74,10 @@ public:
     static int wrongCounter();
     static void setWrongCounter(int value);
 
+    // Verify mode, asked again: the drawing being judged and a success on
+    // its way are dropped, and the grid waits for a new drawing.
+    void verifyAgain();
+
     // The actions of the buttons.
     void clean();
     void back();

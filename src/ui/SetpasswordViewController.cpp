@@ -6,6 +6,7 @@
 #include "api/P2PAccountService.h"
 #include "api/UserService.h"
 #include "core/UIColor_Palette.h"
+#include "platform/AppLock.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/NotificationCenter.h"
@@ -44,7 +45,7 @@ protected:
 } // namespace
 
 SetpasswordViewController::SetpasswordViewController(QObject *parent)
-    : ViewController(parent)
+    : ViewController(parent), m_asking(AppLock::instance().asking())
 {
 }
 
@@ -151,16 +152,30 @@ void SetpasswordViewController::refreshUserToken()
 {
     if (m_unlocked)
         return;
+    if (!AppLock::instance().beginProving(m_asking)) {
+        askAgain();
+        return;
+    }
     m_unlocked = true;
-    // The lock's own messages: they show over it (the refresh's answer too).
-    const Hud::AskedBy askedBy(view());
-    Hud::showSpinner(QStringLiteral("请稍后"));
+    // The lock's own message: it shows over the lock.
+    Hud::showSpinner(QStringLiteral("请稍后"), Hud::By::Lock);
+    // One refresh at a time: a second, sent with the same refresh token,
+    // would retire the tokens the first brings. The one on its way answers
+    // for this proof too.
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
     QPointer<SetpasswordViewController> self(this);
     // Success or not, the pattern was right: the screen closes either way and
-    // a failed refresh leaves the old tokens (the error shows its own message).
-    // It stays unlocked: one unlock, one refresh.
+    // a failed refresh leaves the old tokens (the error shows its own message,
+    // once the lock has gone). It closes only for a proof of the lock's
+    // current asking: when the lock fell due again while the refresh was on
+    // its way, the screen asks again and waits for a new pattern.
     auto finished = [self] {
-        if (self)
+        if (!self)
+            return;
+        self->m_refreshing = false;
+        if (self->m_unlocked && AppLock::instance().counts(self->m_asking))
             self->dismiss(true);
     };
     if (const TokenRefresh refresh = refreshHook()) {
@@ -170,9 +185,18 @@ void SetpasswordViewController::refreshUserToken()
     UserService::refreshTokenResultCallBack(
         [finished](const std::optional<DoLoginModel> &model, const NvAppError &error) {
             if (error.errCode() == 1) {
-                Hud::hide();
+                Hud::hide(Hud::By::Lock);
                 P2PAccountService::saveUserInfoWithModel(model);
             }
             finished();
         });
+}
+
+void SetpasswordViewController::askAgain()
+{
+    m_asking = AppLock::instance().asking();
+    m_unlocked = false;
+    Hud::hide(Hud::By::Lock);
+    if (m_grid)
+        m_grid->verifyAgain();
 }

@@ -176,7 +176,8 @@ private Q_SLOTS:
         } else {
             if (over != QLatin1String("lock at launch")) {
                 CHECKED(lockLater());
-                QCOMPARE(screen->heard, QStringList({"willDisappear enabled unlocked", "didDisappear enabled unlocked"}));
+                // Locked from the moment the lock was due, before its screen came.
+                QCOMPARE(screen->heard, QStringList({"willDisappear enabled locked", "didDisappear enabled locked"}));
                 screen->heard.clear();
             }
             CHECKED(unlock());
@@ -201,6 +202,8 @@ private Q_SLOTS:
         const QStringList withdraw{QStringLiteral("/app/account/toCash.html")};
         QTest::newRow("home at launch, out of reach") << "home at launch" << true << home << QList<int>{1, 1};
         QTest::newRow("home at launch, loaded") << "home at launch" << false << home << QList<int>{0, 0};
+        // Loaded once: a reload that failed later is not asked again.
+        QTest::newRow("home loaded, reload failed") << "home reload failed" << false << home << QList<int>{0, 0};
         QTest::newRow("account tab later") << "account tab" << false << account << QList<int>{1, 1};
         QTest::newRow("withdraw form later") << "withdraw" << false << withdraw << QList<int>{1};
     }
@@ -210,15 +213,28 @@ private Q_SLOTS:
         QFETCH(bool, unreachable);
         QFETCH(QStringList, paths);
         QFETCH(QList<int>, counts);
-        if (unreachable) {
-            // The server list too: its answer would lead the app past the proxy.
+        // The server list's answer would lead the app past the proxy.
+        if (unreachable || screen == QLatin1String("home reload failed"))
             m_proxy->cut(QStringLiteral("/app/extra/servers.html"), 0);
+        if (unreachable) {
             for (const QString &path : paths)
                 m_proxy->cut(path, 0);
         }
         CHECKED(launchLocked());
         if (screen != QLatin1String("home at launch")) {
             CHECKED(unlock());
+            if (screen == QLatin1String("home reload failed")) {
+                settle();
+                auto *home = qobject_cast<HomePageVC *>(tab(0)->topViewController());
+                QVERIFY(home && home->dataModel());
+                for (const QString &path : paths)
+                    m_proxy->cut(path, 0);
+                const int cut = m_proxy->cutCount();
+                home->tableView()->beginRefreshing();
+                home->getBannerResult();
+                settle();
+                QCOMPARE(m_proxy->cutCount(), cut + 2);
+            }
             if (screen == QLatin1String("account tab") || screen == QLatin1String("withdraw"))
                 tabBar()->setSelectedIndex(2);
             if (screen == QLatin1String("withdraw")) {

@@ -127,14 +127,7 @@ struct Opened {
     QPointer<TextField> field;
 };
 
-Button *buttonTitled(QWidget *in, const QString &title)
-{
-    for (Button *button : in->findChildren<Button *>()) {
-        if (button->title() == title)
-            return button;
-    }
-    return nullptr;
-}
+using WindowInput::buttonTitled;
 
 bool inside(const QWidget *widget, const QWidget *container)
 {
@@ -669,17 +662,23 @@ private Q_SLOTS:
     // What a screen beneath the lock asks the HUD for, or the platform's
     // prompt, while the lock shows is not put over the lock. Once the lock
     // has gone, what still stands shows: a spinner not hidden meanwhile, a
-    // message the person must see (what became of their money), the prompt;
-    // a passing message is gone.
+    // message, passing (why a request failed) or lasting (what became of
+    // their money), once; the prompt.
     void askedFromBeneathTheLock_data()
     {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("kindAfter");
         QTest::addColumn<QString>("textAfter");
         const int none = int(Hud::Kind::None);
-        QTest::newRow("passing error") << "passing error" << none << QString();
+        QTest::newRow("passing error") << "passing error" << int(Hud::Kind::Error) << QStringLiteral("网络错误");
         QTest::newRow("lasting info") << "lasting info" << int(Hud::Kind::Info)
                                       << QStringLiteral("结果未知，请在提现记录中查看");
+        // The page shows the words in itself, in view once the lock has gone:
+        // they are read there, once.
+        QTest::newRow("lasting info the page shows") << "lasting info the page shows" << none << QString();
+        // On show already when the lock comes: it has not been read.
+        QTest::newRow("lasting info on show") << "lasting info on show" << int(Hud::Kind::Info)
+                                              << QStringLiteral("结果未知，请在提现记录中查看");
         QTest::newRow("spinner") << "spinner" << int(Hud::Kind::Spinner) << QStringLiteral("加载中");
         QTest::newRow("spinner hidden meanwhile") << "spinner hidden" << none << QString();
         QTest::newRow("fingerprint prompt") << "prompt" << none << QString();
@@ -690,6 +689,10 @@ private Q_SLOTS:
         QFETCH(int, kindAfter);
         QFETCH(QString, textAfter);
         Window *window = Window::instance();
+        if (asked == QLatin1String("lasting info on show")) {
+            Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+            Clock::advance(1);
+        }
         CHECKED(lockNow());
         QWidget *lockView = m_delegate->gestureVC()->view();
         Hud::clearHistory();
@@ -698,6 +701,10 @@ private Q_SLOTS:
             Hud::showError(QStringLiteral("网络错误"));
         } else if (asked == QLatin1String("lasting info")) {
             Hud::showLastingInfo(QStringLiteral("结果未知，请在提现记录中查看"));
+        } else if (asked == QLatin1String("lasting info the page shows")) {
+            auto *copy = new QLabel(QStringLiteral("结果未知，请在提现记录中查看"), m_root->view());
+            copy->show();
+            Hud::showLastingInfo(copy->text(), copy);
         } else if (asked.startsWith(QLatin1String("spinner"))) {
             Hud::showSpinner(QStringLiteral("加载中"));
             if (asked == QLatin1String("spinner hidden"))
@@ -717,7 +724,14 @@ private Q_SLOTS:
         QCOMPARE(int(Hud::current().kind), kindAfter);
         QCOMPARE(Hud::current().text, textAfter);
         QCOMPARE(window->hudView()->isVisible(), kindAfter != int(Hud::Kind::None));
-        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}));
+        // A message shows once, for its time.
+        const Hud::State after{Hud::Kind(kindAfter), textAfter};
+        if (kindAfter != int(Hud::Kind::Spinner) && kindAfter != int(Hud::Kind::None)) {
+            QCOMPARE(Hud::history().count(after), 1);
+            Clock::advance(Hud::kLongestDisplay + 0.1);
+            QCOMPARE(Hud::history().count(after), 1);
+            QCOMPARE(int(Hud::current().kind), int(Hud::Kind::None));
+        }
         if (prompt.control) {
             QCOMPARE(window->childAt(inWindow(prompt.control)), prompt.control.data());
             ScreenTest::clickInWindow(prompt.control);

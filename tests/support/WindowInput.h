@@ -8,6 +8,7 @@
 // Header-only: it reaches into the ui library, which the
 // quorvel_testsupport library does not link.
 
+#include "platform/Button.h"
 #include "platform/EngineWebView.h"
 #include "support/ScreenTest.h"
 #include "ui/AliPayItem.h"
@@ -15,6 +16,8 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -79,6 +82,37 @@ inline void drawInWindow(AliPayViews *grid, const QList<int> &points)
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(points.last()));
     ScreenTest::flushEvents();
+}
+
+// A button inside `in` with this title (nullptr when none).
+inline Button *buttonTitled(QWidget *in, const QString &title)
+{
+    for (Button *button : in->findChildren<Button *>()) {
+        if (button->title() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+// What the X server shows of the window.
+inline QImage onScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How far two pictures of the same area are apart: the mean difference of
+// their grey levels (0 the same, 255 black against white).
+inline double difference(const QImage &a, const QImage &b)
+{
+    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
+    if (w <= 0 || h <= 0)
+        return 255;
+    qint64 sum = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    }
+    return double(sum) / (qint64(w) * h);
 }
 
 // Returns once the widget has been painted again (and with it what changed

@@ -4,7 +4,8 @@
 // and submit no page. The withdrawal's web page with its trading password
 // typed receives no submission, and the sandbox no money request, until the
 // pattern is drawn; the purchase form's amount stays as typed. Once the lock
-// has gone, the web page has the keyboard again.
+// has gone, the web page has the keyboard again, and so has the amount:
+// a digit typed then lands in it.
 #include "core/NvSceneContext.h"
 #include "funds/CashTableViewController.h"
 #include "funds/FundsScenes.h"
@@ -105,6 +106,10 @@ private Q_SLOTS:
                      QStringLiteral("password"));
             typeInWindow(digitKeys(kPayPassword));
             QCOMPARE(askPageFor(view, kPasswordValue, kPayPassword), kPayPassword);
+            // From now on the page writes down every key it is given.
+            QCOMPARE(askPage(view, QStringLiteral("(function(){window.keysSeen=[];document.addEventListener('keydown',"
+                                                  "function(e){window.keysSeen.push(e.key);},true);return 'ok';})()")),
+                     QStringLiteral("ok"));
             auto guard = app.state().lock();
             balance = app.account().useMoney;
         } else {
@@ -164,8 +169,17 @@ private Q_SLOTS:
         QCOMPARE(app.requestCount(kInvestPath), 0);
         if (!web) {
             QCOMPARE(amount->text(), QStringLiteral("5000"));
+            // The amount has the keyboard again.
+            typeInWindow({Qt::Key_7});
+            QCOMPARE(amount->text(), QStringLiteral("50007"));
             return;
         }
+        // A key that changes nothing, typed now that the page has the
+        // keyboard: once the page has it, it has every key sent before it,
+        // and it was given none of those typed under the lock.
+        typeInWindow({Qt::Key_Shift});
+        QCOMPARE(askPageFor(view, QStringLiteral("window.keysSeen.join(',')"), QStringLiteral("Shift")),
+                 QStringLiteral("Shift"));
         QCOMPARE(askPage(view, kPasswordValue), kPayPassword);
         {
             auto guard = app.state().lock();

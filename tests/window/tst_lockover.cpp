@@ -34,6 +34,9 @@
 
 #include <memory>
 
+using WindowInput::difference;
+using WindowInput::onScreen;
+
 namespace {
 
 constexpr qint64 kT0 = 1'700'000'000'000; // ms
@@ -45,26 +48,6 @@ public:
     void payPasswordViewFinish(const QString &) override { ++paid; }
     void forgetPayPwdButton() override {}
 };
-
-QImage onScreen(QWidget *window)
-{
-    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// How far two pictures of the same area are apart: the mean difference of
-// their grey levels (0 the same, 255 black against white).
-double difference(const QImage &a, const QImage &b)
-{
-    const int w = std::min(a.width(), b.width()), h = std::min(a.height(), b.height());
-    if (w <= 0 || h <= 0)
-        return 255;
-    qint64 sum = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
-    }
-    return double(sum) / (qint64(w) * h);
-}
 
 // For a look afterwards: what the screen showed, under $QUORVEL_SCREENSHOTS
 // or <build>/screenshots.
@@ -220,12 +203,12 @@ private Q_SLOTS:
         keep(after, QStringLiteral("lockover-%1-unlocked").arg(QString::fromLatin1(size)));
     }
 
-    // The page's money request reached its deadline while the lock showed:
-    // what it says is not drawn over the lock, and shows, whole, once the
-    // lock has gone.
+    // The page's money request reached its deadline, or a request failed,
+    // while the lock showed: what it says is not drawn over the lock, and
+    // shows, whole and once, once the lock has gone.
     void messageFromBeneathWaitsForTheUnlock_data()
     {
-        ScreenTest::addRowsAtPhoneSizes("message", {QStringLiteral("lasting info")});
+        ScreenTest::addRowsAtPhoneSizes("message", {QStringLiteral("lasting info"), QStringLiteral("passing error")});
     }
     void messageFromBeneathWaitsForTheUnlock()
     {
@@ -236,15 +219,21 @@ private Q_SLOTS:
         Window *window = Window::instance();
         SetpasswordViewController *lock = lockNow();
         QVERIFY(lock);
-        const QString message = QStringLiteral("结果未知，请在提现记录中查看");
-        Hud::showLastingInfo(message); // as the page does at its deadline
+        QFETCH(QString, message);
+        const bool lasting = message == QLatin1String("lasting info");
+        const Hud::State shown = lasting ? Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在提现记录中查看")}
+                                         : Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")};
+        if (lasting)
+            Hud::showLastingInfo(shown.text); // as the page does at its deadline
+        else
+            Hud::showError(shown.text); // as a failed request does
         QVERIFY(WindowInput::repainted(lock->view()));
         const QImage screen = onScreen(window);
         const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double apart = difference(screen, lockAlone);
         QVERIFY2(apart < 8, qPrintable(QStringLiteral("the window differs from the lock by %1").arg(apart)));
         QVERIFY(!window->hudView()->isVisible());
-        keep(screen, QStringLiteral("lockover-%1-message-locked").arg(QString::fromLatin1(size)));
+        keep(screen, QStringLiteral("lockover-%1-%2-locked").arg(QString::fromLatin1(size), message));
 
         WindowInput::drawInWindow(lock->gridView(), kPatternPoints);
         QVERIFY(ScreenTest::waitUntil([&refreshes] {
@@ -254,15 +243,19 @@ private Q_SLOTS:
         QVERIFY(ScreenTest::waitUntil([lock = QPointer<SetpasswordViewController>(lock)] { return !lock; }, 3000));
         HudView *hud = window->hudView();
         QVERIFY(hud->isVisible());
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, message}));
-        QCOMPARE(hud->shownText(), message);
+        QCOMPARE(Hud::current(), shown);
+        QCOMPARE(hud->shownText(), shown.text);
         QVERIFY(WindowInput::repainted(hud));
         const QImage after = onScreen(window);
         const QRect card = hud->cardRect();
         const QImage pageAlone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const double drawn = difference(after.copy(card), pageAlone.copy(card));
         QVERIFY2(drawn > 40, qPrintable(QStringLiteral("the message's card differs from the page by %1 only").arg(drawn)));
-        keep(after, QStringLiteral("lockover-%1-message-unlocked").arg(QString::fromLatin1(size)));
+        keep(after, QStringLiteral("lockover-%1-%2-unlocked").arg(QString::fromLatin1(size), message));
+        // Once: it goes after its time and does not come back.
+        Clock::advance(Hud::kLongestDisplay + 0.1);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        QCOMPARE(Hud::history().count(shown), 1);
     }
 };
 

@@ -1,0 +1,79 @@
+#include "AppLock.h"
+
+AppLock &AppLock::instance()
+{
+    static AppLock *lock = new AppLock; // lives for the process, like the app
+    return *lock;
+}
+
+quint64 AppLock::fallDue()
+{
+    ++m_asking;
+    setState(State::Locked);
+    return m_asking;
+}
+
+bool AppLock::beginProving(quint64 asking)
+{
+    if (asking != m_asking)
+        return false;
+    if (m_state == State::Locked)
+        setState(State::Proving);
+    return true;
+}
+
+void AppLock::release() { setState(State::Unlocked); }
+
+void AppLock::setView(QWidget *view)
+{
+    if (view == m_view)
+        return;
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    if (!view)
+        return;
+    // A screen that asks stands for a lock: none without it.
+    if (m_state == State::Unlocked)
+        fallDue();
+    // A screen deleted without leaving first takes its lock with it.
+    connect(view, &QObject::destroyed, this, [this] {
+        if (m_view.isNull())
+            release();
+    });
+    Q_EMIT viewShown(view);
+}
+
+bool AppLock::owns(const QObject *object) const
+{
+    if (!m_view)
+        return false;
+    for (const QObject *o = object; o; o = o->parent()) {
+        if (o == m_view)
+            return true;
+    }
+    return false;
+}
+
+void AppLock::reset()
+{
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = nullptr;
+    m_state = State::Unlocked;
+}
+
+void AppLock::setState(State state)
+{
+    if (state == m_state)
+        return;
+    const bool wasLocked = m_state != State::Unlocked;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+    if (wasLocked != (state != State::Unlocked))
+        Q_EMIT lockedChanged(!wasLocked);
+    if (state == State::Unlocked && m_view) {
+        disconnect(m_view, nullptr, this, nullptr);
+        m_view = nullptr;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// The app lock's one state, read by the window (which keeps input from what
+// lies beneath), the HUD (which keeps the screens' messages beneath) and the
+// lock's own code:
+//
+// - unlocked;
+// - locked, from the moment the lock is due: nothing has been proven since;
+// - proving: a pattern or fingerprint was accepted for the lock's current
+//   asking, and its proof (the token refresh) has not answered yet.
+//
+// Every time the lock falls due it starts a new asking, whatever the state:
+// what was accepted for an earlier asking no longer counts, and its proof's
+// answer unlocks nothing. So a person who leaves while the refresh is on its
+// way is asked again when they come back, however late the answer comes.
+//
+// The lock screen (view()) is what asks; it and what lies in it are the lock's
+// own: their messages and prompts lie above the lock, and the window gives
+// them input.
+class AppLock : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Unlocked, Locked, Proving };
+
+    static AppLock &instance();
+
+    State state() const { return m_state; }
+    bool isUnlocked() const { return m_state == State::Unlocked; }
+    // The lock's current asking: a new one each time the lock falls due.
+    quint64 asking() const { return m_asking; }
+
+    // The lock is due (again): locked, with a new asking, returned.
+    quint64 fallDue();
+    // A pattern or fingerprint was accepted for `asking`: proving, and true,
+    // unless the lock fell due again since (false: it must be asked again).
+    // Unlocked, it changes nothing and answers whether `asking` is current.
+    bool beginProving(quint64 asking);
+    // Whether what was accepted for `asking` still counts: the lock has not
+    // fallen due again since. A proof's answer closes the lock screen only
+    // then; otherwise the screen stays and asks again.
+    bool counts(quint64 asking) const { return asking == m_asking; }
+    // The lock ends: its screen leaves (closed after its proof answered, or
+    // because the person logged out), or it could not be shown.
+    void release();
+
+    // The screen that asks, while it shows; it stays the lock's until it
+    // leaves (removed from the window or deleted).
+    QWidget *view() const { return m_view; }
+    void setView(QWidget *view);
+    // Whether `object` is the lock's own: its screen or what lies in it.
+    bool owns(const QObject *object) const;
+
+    // Unlocked, no screen: a fresh start for tests.
+    void reset();
+
+Q_SIGNALS:
+    void stateChanged(AppLock::State state);
+    // Only when it changes between unlocked and not; the screen (view()) is
+    // still set when `locked` turns false, and goes right after.
+    void lockedChanged(bool locked);
+    // A screen came to ask (never emitted for its going).
+    void viewShown(QWidget *view);
+
+private:
+    AppLock() = default;
+    void setState(State state);
+
+    State m_state = State::Unlocked;
+    quint64 m_asking = 0;
+    QPointer<QWidget> m_view;
+};
