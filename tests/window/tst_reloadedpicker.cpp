@@ -31,15 +31,6 @@ namespace {
 constexpr qint64 kT0 = 1'700'000'000'000; // ms
 const QString kToCash = QStringLiteral("/app/account/toCash.html");
 
-Button *buttonTitled(QWidget *in, const QString &title)
-{
-    for (Button *button : in->findChildren<Button *>()) {
-        if (button->title() == title)
-            return button;
-    }
-    return nullptr;
-}
-
 // What the screen shows (the real window's picture), for a person to look at.
 void keepPicture(const QString &name) { screenshot(name, shownPicture(Window::instance())); }
 
