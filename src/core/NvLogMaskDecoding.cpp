@@ -69,31 +69,6 @@ Decoded entityAt(const CountedText &in, qsizetype at)
     return {};
 }
 
-// One UTF-16 unit written "\u5bc6" after a run of backslashes starting at
-// `at`; its value and where it ends, or -1.
-struct EscapedUnit
-{
-    int unit = -1;
-    qsizetype end = 0;
-};
-
-EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
-{
-    qsizetype i = at;
-    while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
-        ++i;
-    if (i == at || i + 5 > in.size() || in.at(i) != u'u')
-        return {};
-    int unit = 0;
-    for (qsizetype h = i + 1; h < i + 5; ++h) {
-        const int digit = TextScan::hexDigit(in.at(h));
-        if (digit < 0)
-            return {};
-        unit = unit * 16 + digit;
-    }
-    return {unit, i + 5};
-}
-
 Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
 {
     const EscapedUnit first = escapedUnitAt(in, at);
@@ -112,6 +87,23 @@ Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
     return {QString(c), first.end - at};
 }
 
+// JSON's other escape of a character the mask reads: "\/" is "/", as between
+// the groups of a number ("6222\/0212").
+Decoded slashEscapeAt(const CountedText &in, qsizetype at)
+{
+    const qsizetype letter = escapeLetterAt(in, at);
+    if (letter == at || in.at(letter) != u'/')
+        return {};
+    return {QStringLiteral("/"), letter + 1 - at};
+}
+
+// A JSON escape that starts with the backslashes at `at`.
+Decoded backslashEscapeAt(const CountedText &in, qsizetype at)
+{
+    const Decoded unit = unicodeEscapeAt(in, at);
+    return unit.length > 0 ? unit : slashEscapeAt(in, at);
+}
+
 } // namespace
 
 Decoded decodedAt(const CountedText &in, qsizetype at)
@@ -121,7 +113,7 @@ Decoded decodedAt(const CountedText &in, qsizetype at)
     if (isInvisible(c))
         return {QString(), 1};
     Decoded decoded = c == u'%' ? percentEscapeAt(in, at, true) : c == u'&' ? entityAt(in, at)
-                      : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
+                      : c == u'\\' ? backslashEscapeAt(in, at) : Decoded{};
     if (decoded.text.size() == 1 && isInvisible(decoded.text.front()))
         decoded.text.clear();
     return decoded;

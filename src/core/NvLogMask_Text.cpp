@@ -166,56 +166,35 @@ private:
     // length, or 0.
     qsizetype escapedBreakLength(qsizetype at) const
     {
-        const qsizetype letter = afterBackslashes(at);
-        if (letter == at || letter >= n)
+        const qsizetype letter = escapeLetterAt(t, at);
+        if (letter == at)
             return 0;
         const QChar c = t.at(letter);
         if (c == u'n' || c == u'r' || c == u't')
             return letter + 1 - at;
-        const int unit = escapedUnitAt(letter);
-        return unit == u'\n' || unit == u'\r' || unit == u'\t' ? letter + 5 - at : 0;
-    }
-
-    // After the backslashes of an escape that start at `at` (as many as a
-    // text written inside texts takes), or `at`.
-    qsizetype afterBackslashes(qsizetype at) const
-    {
-        qsizetype i = at;
-        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
-            ++i;
-        return i - at > kDeepestQuote ? at : i;
-    }
-
-    // The unit a "u" and four hexadecimal digits at `at` stand for, or -1.
-    // The reading decodes all but the marks and controls that a text's
-    // escapes must keep.
-    int escapedUnitAt(qsizetype at) const
-    {
-        if (at + 5 > n || t.at(at) != u'u')
-            return -1;
-        int unit = 0;
-        for (qsizetype h = at + 1; h < at + 5; ++h) {
-            const int digit = TextScan::hexDigit(t.at(h));
-            if (digit < 0)
-                return -1;
-            unit = unit * 16 + digit;
-        }
-        return unit;
+        const EscapedUnit escaped = escapedUnitAt(t, at);
+        return escaped.unit == u'\n' || escaped.unit == u'\r' || escaped.unit == u'\t' ? escaped.end - at : 0;
     }
 
     // The run of backslashes at `at`, read once, and the escape it starts
     // that no word starts inside ("\u0022pwd", "\nsid="): a line break, a
-    // tab or a JSON "\u" escape left in the reading.
+    // tab or a JSON "\u" escape left in the reading (it decodes all but the
+    // marks and controls that a text's escapes must keep). A run too long
+    // for an escape is passed whole.
     void passEscape(qsizetype at)
     {
-        qsizetype letter = at;
-        while (letter < n && t.at(letter) == u'\\')
-            ++letter;
+        bool tooDeep = false;
+        qsizetype letter = backslashesEnd(t, at);
+        for (qsizetype from = at; letter - from > kDeepestEscape; letter = backslashesEnd(t, from)) {
+            tooDeep = true;
+            from = letter;
+        }
         m_backslashesDone = letter;
-        if (letter - at > kDeepestQuote || letter >= n)
+        if (tooDeep || letter >= n)
             return;
         const QChar c = t.at(letter);
-        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitAt(letter) >= 0 ? letter + 5 : letter;
+        const EscapedUnit escaped = escapedUnitAt(t, at);
+        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escaped.unit >= 0 ? escaped.end : letter;
         m_wordEnd = std::max(m_wordEnd, end);
     }
 
@@ -231,20 +210,17 @@ private:
         QChar mark;
         bool unicode = false; // "\u0022"
     };
-    static constexpr qsizetype kDeepestQuote = 15;
 
     QuoteMark quoteAt(qsizetype at) const
     {
-        qsizetype i = at;
-        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
-            ++i;
+        const qsizetype i = escapeLetterAt(t, at);
         if (i >= n)
             return {};
         const QChar c = t.at(i);
         if (c == u'"' || (c == u'\'' && i == at))
             return {i + 1 - at, i - at, c};
-        if (i > at && escapedUnitAt(i) == u'"')
-            return {i + 5 - at, i - at, u'"', true};
+        if (const EscapedUnit escaped = escapedUnitAt(t, at); escaped.unit == u'"')
+            return {escaped.end - at, i - at, u'"', true};
         return {};
     }
 
@@ -262,7 +238,7 @@ private:
             const QChar c = t.at(at);
             if (c == u'\n')
                 return at;
-            if (q.unicode ? run == q.escapes && escapedUnitAt(at) == u'"'
+            if (q.unicode ? run == q.escapes && c == u'u' && escapedUnitAt(t, at - run).unit == u'"'
                           : c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
                 return at - q.escapes;
             run = c == u'\\' ? run + 1 : 0;
