@@ -133,6 +133,8 @@ public:
     qsizetype end() const { return m_at; }
     // Once it has ended: after the X that follows it, or -1.
     qsizetype xEnd() const { return m_xEnd; }
+    // The most groups held at once: what reading the number costs in memory.
+    qsizetype mostHeld() const { return m_mostHeld; }
 
 private:
     void readGroup();
@@ -146,6 +148,7 @@ private:
     qsizetype m_digits = 0;
     qsizetype m_forgotten = 0;
     qsizetype m_xEnd = -1;
+    qsizetype m_mostHeld = 0;
     qsizetype m_before = 0; // where the gap before the last group starts, and its length
     qsizetype m_beforeLength = 0;
     NumberGroups m_groups;
@@ -166,6 +169,7 @@ template <typename Text> void NumberReader<Text>::readGroup()
     }
     m_groups.starts.append(m_groups.digits.size());
     ++m_read;
+    m_mostHeld = std::max(m_mostHeld, m_groups.count());
     qsizetype gap = 0;
     m_digits += m_groups.length(m_groups.count() - 1);
     if (!m_bound || m_digits <= kLongestPersonalNumber) {

@@ -214,8 +214,9 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     if (length == 0
         || (kind.kept == Kept::Record && (cachedKeyKind(text.left(length)).kind != Kind::Plain || holdsPersonalNumber(text.left(length)))))
         return 0;
-    // "138" of "138 0013 8000" is no record: the number goes on after the blank.
-    const bool groupGoesOn = isDigit(text.at(length - 1)) && groupGapLength(text.mid(length)) > 0;
+    // "138" of "138 0013 8000" is no record: the number goes on after the
+    // blank, or an ID number's X closes it ("11010519491231002 X").
+    const bool groupGoesOn = isDigit(text.at(length - 1)) && (groupGapLength(text.mid(length)) > 0 || closingXLength(text.mid(length, kGapWindow)) > 0);
     return groupGoesOn ? 0 : length;
 }
 
