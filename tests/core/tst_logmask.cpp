@@ -704,7 +704,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QStringList failed;
         for (const char *writing : {"orderNo=%1 ok", "order_no: %1 ok", "订单号：%1 ok", "{\"tradeNo\":\"%1\",\"n\":1}", "outTradeNo=\"%1\" ok",
-                                    "流水号=%1 ok"}) {
+                                    "流水号=%1 ok", "bondId->%1\tx-api-key"}) {
             const QString text = QString::fromUtf8(writing).arg(number);
             if (NvLogMask::maskedText(text) != text)
                 failed << text + QStringLiteral(" -> ") + NvLogMask::maskedText(text);
