@@ -222,7 +222,7 @@ bool isCardNumber(QStringView digits)
 // day ("2016-12-14", "2016 5 1"), or the eight digits of one ("20161214").
 bool startsWithDate(const NumberGroups &number, qsizetype first)
 {
-    const QStringView digits(number.digits);
+    const QStringView digits = number.view();
     const qsizetype at = number.starts.at(first);
     if (number.length(first) == 8)
         return isBirthDate(digits, at, 8);
@@ -297,7 +297,7 @@ NumberEnd personalNumberFrom(const NumberGroups &number, qsizetype first, bool l
 {
     NumberEnd out;
     const qsizetype groups = number.count();
-    const QStringView digits(number.digits);
+    const QStringView digits = number.view();
     const qsizetype from = number.starts.at(first);
     if (longRuns && number.length(first) >= kLongDigitRun)
         out.last = first;

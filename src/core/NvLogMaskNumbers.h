@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace NvLogMask::Rules {
 
@@ -66,11 +67,14 @@ template <typename Text> qsizetype groupEnd(const Text &text, qsizetype at)
 // A number read through its gaps: its digits, where each group starts among
 // them (and, last, their count), and whether an X closes it, right after its
 // last digit or after a gap ("…163X", "1 6 3 X").
+// A number's reading holds a bounded window of its groups: these hold it
+// without asking the heap, but for a group of very many digits.
 struct NumberGroups
 {
-    QString digits;
-    QList<qsizetype> starts{0};
+    QVarLengthArray<QChar, 256> digits;
+    QVarLengthArray<qsizetype, 128> starts{0};
     bool closingX = false;
+    QStringView view() const { return QStringView(digits.constData(), digits.size()); }
     qsizetype count() const { return starts.size() - 1; }
     qsizetype length(qsizetype group) const { return starts.at(group + 1) - starts.at(group); }
 };
@@ -152,8 +156,8 @@ private:
     qsizetype m_before = 0; // where the gap before the last group starts, and its length
     qsizetype m_beforeLength = 0;
     NumberGroups m_groups;
-    QList<qsizetype> m_from;
-    QList<qsizetype> m_to;
+    QVarLengthArray<qsizetype, 128> m_from;
+    QVarLengthArray<qsizetype, 128> m_to;
 };
 
 template <typename Text> void NumberReader<Text>::readGroup()
@@ -196,14 +200,11 @@ template <typename Text> void NumberReader<Text>::forgetBefore(qsizetype group)
     const qsizetype count = group - m_forgotten;
     if (count < 4 * kGroupsLookedAt || count < m_read - group)
         return;
-    NumberGroups kept;
     const qsizetype base = m_groups.starts.at(count);
-    kept.digits = m_groups.digits.mid(base);
-    kept.starts.clear();
-    for (qsizetype g = count; g < m_groups.starts.size(); ++g)
-        kept.starts.append(m_groups.starts.at(g) - base);
-    kept.closingX = m_groups.closingX;
-    m_groups = std::move(kept);
+    m_groups.digits.remove(0, base);
+    m_groups.starts.remove(0, count);
+    for (qsizetype &start : m_groups.starts)
+        start -= base;
     m_from.remove(0, count);
     m_to.remove(0, count);
     m_forgotten = group;
