@@ -69,9 +69,10 @@ Decoded entityAt(const CountedText &in, qsizetype at)
     return {};
 }
 
-Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
+// JSON's "\u5bc6" whose backslashes start at `at` and whose "u" is at `letter`.
+Decoded unicodeEscapeAt(const CountedText &in, qsizetype at, qsizetype letter)
 {
-    const EscapedUnit first = escapedUnitAt(in, at);
+    const EscapedUnit first = escapedUnitFromLetter(in, letter);
     if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
         return {};
     if (QChar::isHighSurrogate(char32_t(first.unit))) {
@@ -87,21 +88,17 @@ Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
     return {QString(c), first.end - at};
 }
 
-// JSON's other escape of a character the mask reads: "\/" is "/", as between
+// A JSON escape that starts with the backslashes at `at`: a "\u" escape, or
+// "\/", JSON's other escape of a character the mask reads: "/", as between
 // the groups of a number ("6222\/0212").
-Decoded slashEscapeAt(const CountedText &in, qsizetype at)
-{
-    const qsizetype letter = escapeLetterAt(in, at);
-    if (letter == at || in.at(letter) != u'/')
-        return {};
-    return {QStringLiteral("/"), letter + 1 - at};
-}
-
-// A JSON escape that starts with the backslashes at `at`.
 Decoded backslashEscapeAt(const CountedText &in, qsizetype at)
 {
-    const Decoded unit = unicodeEscapeAt(in, at);
-    return unit.length > 0 ? unit : slashEscapeAt(in, at);
+    const qsizetype letter = escapeLetterAt(in, at);
+    if (letter == at)
+        return {};
+    if (in.at(letter) == u'/')
+        return {QStringLiteral("/"), letter + 1 - at};
+    return unicodeEscapeAt(in, at, letter);
 }
 
 } // namespace

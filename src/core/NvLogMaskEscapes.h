@@ -70,10 +70,13 @@ struct EscapedUnit
     int unit = -1;
     qsizetype end = 0;
 };
-template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at)
+template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at);
+
+// The same read from the escape's letter, where the backslashes before it
+// are read already.
+template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsizetype letter)
 {
-    const qsizetype letter = escapeLetterAt(text, at);
-    if (letter == at || letter + 5 > text.size() || text.at(letter) != u'u')
+    if (letter + 5 > text.size() || text.at(letter) != u'u')
         return {};
     int unit = 0;
     for (qsizetype h = letter + 1; h < letter + 5; ++h) {
@@ -83,6 +86,12 @@ template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype a
         unit = unit * 16 + digit;
     }
     return {unit, letter + 5};
+}
+
+template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at)
+{
+    const qsizetype letter = escapeLetterAt(text, at);
+    return letter == at ? EscapedUnit{} : escapedUnitFromLetter(text, letter);
 }
 
 } // namespace NvLogMask::Rules

@@ -172,7 +172,7 @@ private:
         const QChar c = t.at(letter);
         if (c == u'n' || c == u'r' || c == u't')
             return letter + 1 - at;
-        const EscapedUnit escaped = escapedUnitAt(t, at);
+        const EscapedUnit escaped = escapedUnitFromLetter(t, letter);
         return escaped.unit == u'\n' || escaped.unit == u'\r' || escaped.unit == u'\t' ? escaped.end - at : 0;
     }
 
@@ -193,8 +193,7 @@ private:
         if (tooDeep || letter >= n)
             return;
         const QChar c = t.at(letter);
-        const EscapedUnit escaped = escapedUnitAt(t, at);
-        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escaped.unit >= 0 ? escaped.end : letter;
+        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitFromLetter(t, letter).unit >= 0 ? letter + 5 : letter;
         m_wordEnd = std::max(m_wordEnd, end);
     }
 
@@ -219,8 +218,8 @@ private:
         const QChar c = t.at(i);
         if (c == u'"' || (c == u'\'' && i == at))
             return {i + 1 - at, i - at, c};
-        if (const EscapedUnit escaped = escapedUnitAt(t, at); escaped.unit == u'"')
-            return {escaped.end - at, i - at, u'"', true};
+        if (i > at && escapedUnitFromLetter(t, i).unit == u'"')
+            return {i + 5 - at, i - at, u'"', true};
         return {};
     }
 
@@ -238,7 +237,7 @@ private:
             const QChar c = t.at(at);
             if (c == u'\n')
                 return at;
-            if (q.unicode ? run == q.escapes && c == u'u' && escapedUnitAt(t, at - run).unit == u'"'
+            if (q.unicode ? run == q.escapes && escapedUnitFromLetter(t, at).unit == u'"'
                           : c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
                 return at - q.escapes;
             run = c == u'\\' ? run + 1 : 0;
