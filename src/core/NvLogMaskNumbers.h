@@ -101,7 +101,7 @@ static_assert(kGroupsLookedAt > std::tuple_size_v<decltype(GroupedNumber::groups
 // far as it goes or, with `bound`, about as far as a person's number at its
 // start could. It holds the groups that may still be looked at, never the
 // whole of a long number: what is let go of is never read again, so its
-// memory, like its cost, does not grow with the number.
+// memory, like its cost, does not grow with the number's count of groups.
 template <typename Text> class NumberReader
 {
 public:
