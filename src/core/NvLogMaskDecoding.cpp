@@ -69,34 +69,10 @@ Decoded entityAt(const CountedText &in, qsizetype at)
     return {};
 }
 
-// One UTF-16 unit written "\u5bc6" after a run of backslashes starting at
-// `at`; its value and where it ends, or -1.
-struct EscapedUnit
+// JSON's "\u5bc6" whose backslashes start at `at` and whose "u" is at `letter`.
+Decoded unicodeEscapeAt(const CountedText &in, qsizetype at, qsizetype letter)
 {
-    int unit = -1;
-    qsizetype end = 0;
-};
-
-EscapedUnit escapedUnitAt(const CountedText &in, qsizetype at)
-{
-    qsizetype i = at;
-    while (i < in.size() && i - at < kDeepestUnicodeEscape && in.at(i) == u'\\')
-        ++i;
-    if (i == at || i + 5 > in.size() || in.at(i) != u'u')
-        return {};
-    int unit = 0;
-    for (qsizetype h = i + 1; h < i + 5; ++h) {
-        const int digit = TextScan::hexDigit(in.at(h));
-        if (digit < 0)
-            return {};
-        unit = unit * 16 + digit;
-    }
-    return {unit, i + 5};
-}
-
-Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
-{
-    const EscapedUnit first = escapedUnitAt(in, at);
+    const EscapedUnit first = escapedUnitFromLetter(in, letter);
     if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
         return {};
     if (QChar::isHighSurrogate(char32_t(first.unit))) {
@@ -112,6 +88,19 @@ Decoded unicodeEscapeAt(const CountedText &in, qsizetype at)
     return {QString(c), first.end - at};
 }
 
+// A JSON escape that starts with the backslashes at `at`: a "\u" escape, or
+// "\/", JSON's other escape of a character the mask reads: "/", as between
+// the groups of a number ("6222\/0212").
+Decoded backslashEscapeAt(const CountedText &in, qsizetype at)
+{
+    const qsizetype letter = escapeLetterAt(in, at);
+    if (letter == at)
+        return {};
+    if (in.at(letter) == u'/')
+        return {QStringLiteral("/"), letter + 1 - at};
+    return unicodeEscapeAt(in, at, letter);
+}
+
 } // namespace
 
 Decoded decodedAt(const CountedText &in, qsizetype at)
@@ -121,7 +110,7 @@ Decoded decodedAt(const CountedText &in, qsizetype at)
     if (isInvisible(c))
         return {QString(), 1};
     Decoded decoded = c == u'%' ? percentEscapeAt(in, at, true) : c == u'&' ? entityAt(in, at)
-                      : c == u'\\' ? unicodeEscapeAt(in, at) : Decoded{};
+                      : c == u'\\' ? backslashEscapeAt(in, at) : Decoded{};
     if (decoded.text.size() == 1 && isInvisible(decoded.text.front()))
         decoded.text.clear();
     return decoded;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Reading a percent-escape, at any depth, for the key's reader and the
-// scanner alike.
+// Reading an escape, for the key's reader, the decoding and the scanner
+// alike: a percent-escape at any depth, and the backslashes of JSON's escapes
+// (a text inside a text doubles them: "\\u0031", "\\\"").
 
 #include "core/TextScan.h"
 
@@ -33,6 +34,64 @@ template <typename Text> EscapedByte escapedByteAt(const Text &text, qsizetype a
     if (high < 0 || low < 0)
         return {};
     return {high * 16 + low, i + 2 - at};
+}
+
+// A run of backslashes before an escape's letter is one escape up to this
+// many: a text written inside texts four times over ("\\\\\\\\\\\\\\\"").
+// A longer run escapes nothing.
+inline constexpr qsizetype kDeepestEscape = 15;
+
+// Where the run of backslashes that starts at `at` of `text` ends: read no
+// further than one past kDeepestEscape, so a long run costs as much as a
+// short one wherever it is looked at.
+template <typename Text> qsizetype backslashesEnd(const Text &text, qsizetype at)
+{
+    qsizetype i = at;
+    while (i < text.size() && i - at <= kDeepestEscape && text.at(i) == u'\\')
+        ++i;
+    return i;
+}
+
+// The letter of the escape whose backslashes start at `at` (as many as a
+// text written inside texts takes), or `at` when none starts there.
+template <typename Text> qsizetype escapeLetterAt(const Text &text, qsizetype at)
+{
+    const qsizetype letter = backslashesEnd(text, at);
+    return letter - at > kDeepestEscape || letter >= text.size() ? at : letter;
+}
+
+// JSON's "\u5bc6" whose backslashes start at `at`: the UTF-16 unit it
+// stands for and where it ends; unit -1 when there is none. The reading
+// decodes it (a pair of them as one character beyond the first plane), but
+// not a mark that would end or escape the string it is written in (a Quote,
+// an Escapes) nor a control: those belong to the value.
+struct EscapedUnit
+{
+    int unit = -1;
+    qsizetype end = 0;
+};
+template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at);
+
+// The same read from the escape's letter, where the backslashes before it
+// are read already.
+template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsizetype letter)
+{
+    if (letter + 5 > text.size() || text.at(letter) != u'u')
+        return {};
+    int unit = 0;
+    for (qsizetype h = letter + 1; h < letter + 5; ++h) {
+        const int digit = TextScan::hexDigit(text.at(h));
+        if (digit < 0)
+            return {};
+        unit = unit * 16 + digit;
+    }
+    return {unit, letter + 5};
+}
+
+template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at)
+{
+    const qsizetype letter = escapeLetterAt(text, at);
+    return letter == at ? EscapedUnit{} : escapedUnitFromLetter(text, letter);
 }
 
 } // namespace NvLogMask::Rules

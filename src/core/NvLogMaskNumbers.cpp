@@ -45,19 +45,13 @@ bool closesBracket(QChar c)
 
 } // namespace
 
-qsizetype groupGapLength(QStringView text, bool bracketed)
+namespace {
+
+// After the blanks, invisible characters and one mark from `from` of `text`
+// that may part two groups of a number, up to kWidestGroupGap of them.
+qsizetype gapEnd(QStringView text, qsizetype from)
 {
-    Reads::lookedUp(text.left(kWidestGroupGap + 2), 1);
-    if (text.isEmpty())
-        return 0;
-    // "1,234": a thousands separator, then three digits and no fourth.
-    if (text.front() == kThousandsSeparator && !bracketed) {
-        const bool three = text.size() > 3 && isDigit(text.at(1)) && isDigit(text.at(2)) && isDigit(text.at(3));
-        return three && !(text.size() > 4 && (isDigit(text.at(4)) || isInvisible(text.at(4)))) ? 1 : 0;
-    }
-    // A group in brackets ends with the bracket that closes it: "(139) 1234", "(139)1234".
-    qsizetype at = bracketed && closesBracket(text.front()) ? 1 : 0;
-    const qsizetype from = at;
+    qsizetype at = from;
     bool mark = false;
     while (at < text.size() && at - from < kWidestGroupGap) {
         const QChar c = text.at(at);
@@ -70,10 +64,36 @@ qsizetype groupGapLength(QStringView text, bool bracketed)
         mark = true;
         ++at;
     }
+    return at;
+}
+
+} // namespace
+
+qsizetype groupGapLength(QStringView text, bool bracketed)
+{
+    Reads::lookedUp(text.left(kWidestGroupGap + 2), 1);
+    if (text.isEmpty())
+        return 0;
+    // "1,234": a thousands separator, then three digits and no fourth.
+    if (text.front() == kThousandsSeparator && !bracketed) {
+        const bool three = text.size() > 3 && isDigit(text.at(1)) && isDigit(text.at(2)) && isDigit(text.at(3));
+        return three && !(text.size() > 4 && (isDigit(text.at(4)) || isInvisible(text.at(4)))) ? 1 : 0;
+    }
+    // A group in brackets ends with the bracket that closes it: "(139) 1234", "(139)1234".
+    qsizetype at = gapEnd(text, bracketed && closesBracket(text.front()) ? 1 : 0);
     if (at < text.size() && openedBy(text.at(at)) && closesAfterItsGroup(text, at))
         ++at;
     return at > 0 && at < text.size() && isDigit(text.at(at)) ? at : 0;
 }
+
+qsizetype closingXLength(QStringView text)
+{
+    Reads::lookedUp(text.left(kWidestGroupGap + 1), 1);
+    const qsizetype at = gapEnd(text, 0);
+    return at < text.size() && (text.at(at) == u'X' || text.at(at) == u'x') ? at + 1 : 0;
+}
+
+qsizetype closingXLength(const Reads::CountedText &text) { return closingXLength(RawText::of(text)); }
 
 bool opensGroupBracket(QChar c) { return openedBy(c) != nullptr; }
 
@@ -202,7 +222,7 @@ bool isCardNumber(QStringView digits)
 // day ("2016-12-14", "2016 5 1"), or the eight digits of one ("20161214").
 bool startsWithDate(const NumberGroups &number, qsizetype first)
 {
-    const QStringView digits(number.digits);
+    const QStringView digits = number.view();
     const qsizetype at = number.starts.at(first);
     if (number.length(first) == 8)
         return isBirthDate(digits, at, 8);
@@ -273,50 +293,44 @@ bool isPersonalNumber(QStringView number)
     return isPhoneNumber(number) || isCardNumber(number) || isIdNumber(number);
 }
 
-QList<GroupSpan> personalNumbers(const NumberGroups &number, bool longRuns)
+NumberEnd personalNumberFrom(const NumberGroups &number, qsizetype first, bool longRuns)
 {
-    QList<GroupSpan> spans;
+    NumberEnd out;
     const qsizetype groups = number.count();
-    const QStringView digits(number.digits);
+    const QStringView digits = number.view();
+    const qsizetype from = number.starts.at(first);
+    if (longRuns && number.length(first) >= kLongDigitRun)
+        out.last = first;
+    out.last = std::max(out.last, groupedShapeEnd(number, first));
+    if (startsWithDate(number, first))
+        return out;
+    // Each candidate is a run of whole groups of at most the longest
+    // number's digits: a few of them at every group.
+    bool rises = true; // each group from `first` to `end` counts on from the one before
     QString withX;
-    for (qsizetype first = 0; first < groups; ++first) {
-        qsizetype last = -1;
-        const qsizetype from = number.starts.at(first);
-        if (longRuns && number.length(first) >= kLongDigitRun)
-            last = first;
-        last = std::max(last, groupedShapeEnd(number, first));
-        if (!startsWithDate(number, first)) {
-            // Each candidate is a run of whole groups of at most the longest
-            // number's digits: a few of them at every group.
-            bool rises = true; // each group from `first` to `end` counts on from the one before
-            for (qsizetype end = first; end < groups; ++end) {
-                const qsizetype length = number.starts.at(end + 1) - from;
-                if (length > kLongestPersonalNumber)
-                    break;
-                if (end > first)
-                    rises = rises && countsOn(number, end, end - 1);
-                const bool counting = rises && end - first + 1 > kMostGroupsOfANumber;
-                // The digits the checks read (and the comparison of this
-                // group with the one before): a window of at most the
-                // longest number's at each group.
-                Reads::add(number.length(end));
-                QStringView candidate = digits.mid(from, length);
-                if (end == groups - 1 && number.closingX && length == kIdDigits - 1) {
-                    withX = candidate.toString() + u'X';
-                    candidate = withX;
-                }
-                if (length >= kPhoneDigits && !counting && isPersonalNumber(candidate))
-                    last = std::max(last, end);
-            }
+    for (qsizetype end = first; end < groups; ++end) {
+        const qsizetype length = number.starts.at(end + 1) - from;
+        if (length > kLongestPersonalNumber)
+            break;
+        if (end > first)
+            rises = rises && countsOn(number, end, end - 1);
+        const bool counting = rises && end - first + 1 > kMostGroupsOfANumber;
+        // The digits the checks read (and the comparison of this group with
+        // the one before): a window of at most the longest number's at each
+        // group.
+        Reads::add(number.length(end));
+        QStringView candidate = digits.mid(from, length);
+        const bool closedByX = end == groups - 1 && number.closingX && length == kIdDigits - 1;
+        if (closedByX) {
+            withX = candidate.toString() + u'X';
+            candidate = withX;
         }
-        if (last < 0)
-            continue;
-        if (!spans.isEmpty() && first <= spans.last().last)
-            spans.last().last = std::max(spans.last().last, last);
-        else
-            spans.append({first, last});
+        if (length >= kPhoneDigits && !counting && isPersonalNumber(candidate)) {
+            out.last = std::max(out.last, end);
+            out.withX = out.withX || closedByX;
+        }
     }
-    return spans;
+    return out;
 }
 
 bool holdsPersonalNumber(QStringView text)
@@ -328,28 +342,12 @@ bool holdsPersonalNumber(QStringView text)
             ++at;
             continue;
         }
-        NumberGroups number;
-        QStringView before;
-        bool bracketed = at > 0 && opensGroupBracket(text.at(at - 1));
-        for (;;) {
-            const qsizetype groupFrom = at;
-            const qsizetype end = groupEnd(text, at);
-            bracketed = bracketed && end - groupFrom <= kLongestBracketedGroup;
-            for (; at < end; ++at) {
-                if (isDigit(text.at(at)))
-                    number.digits.append(text.at(at));
-            }
-            number.starts.append(number.digits.size());
-            const qsizetype gap = groupGapLength(text.mid(at, kGapWindow), bracketed);
-            if (gap == 0 || endsAtFraction(before, end - groupFrom, text.mid(at, gap)))
-                break;
-            before = text.mid(at, gap);
-            bracketed = opensGroupBracket(text.at(at + gap - 1));
-            at += gap;
-        }
-        number.closingX = at < text.size() && (text.at(at) == u'X' || text.at(at) == u'x');
-        if (!personalNumbers(number, false).isEmpty())
+        NumberReader<QStringView> number(text, at);
+        bool found = false;
+        findPersonalNumbers(number, false, [&found](qsizetype, qsizetype) { found = true; });
+        if (found)
             return true;
+        at = number.end();
     }
     return false;
 }

@@ -168,6 +168,7 @@ class RawText
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);
     friend qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed);
+    friend qsizetype closingXLength(const Reads::CountedText &text);
     friend bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after);
     friend QString maskedLoginNameOf(const Reads::CountedText &value);
 };

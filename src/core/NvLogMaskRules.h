@@ -440,13 +440,6 @@ inline constexpr qsizetype kLongestKeptValue = 48;
 
 // --- Escapes the mask reads through -------------------------------------------
 
-// JSON's "\u5bc6" (and "\\u5bc6" in a string inside a string: any run of
-// backslashes, up to this many) is read as the character it stands for, a
-// pair of them as one character beyond the first plane; but not a mark that
-// would end or escape the string it is written in (a Quote, an Escapes) nor a
-// control: those belong to the value.
-inline constexpr qsizetype kDeepestUnicodeEscape = 15;
-
 // HTML's named characters that can stand for a mark ("pwd&equals;x",
 // "{&quot;pwd&quot;:&quot;x&quot;}"); numbered ones ("&#61;", "&#x3D;") are
 // read by their number.

@@ -226,8 +226,19 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     if (length == 0
         || (kind.kept == Kept::Record && (cachedKeyKind(text.left(length)).kind != Kind::Plain || holdsPersonalNumber(text.left(length)))))
         return 0;
-    // "138" of "138 0013 8000" is no record: the number goes on after the blank.
-    const bool groupGoesOn = isDigit(text.at(length - 1)) && groupGapLength(text.mid(length)) > 0;
+    // "138" of "138 0013 8000" is no record: the number goes on after the
+    // blank, or an X after it closes an ID number ("11010519491231002 X").
+    const auto closedByX = [&] {
+        if (closingXLength(text.mid(length, kGapWindow)) == 0)
+            return false;
+        QString digits;
+        for (const QChar c : text.left(length)) {
+            if (isDigit(c))
+                digits += c;
+        }
+        return digits.size() == kIdDigits - 1 && isPersonalNumber(digits + u'X');
+    };
+    const bool groupGoesOn = isDigit(text.at(length - 1)) && (groupGapLength(text.mid(length)) > 0 || closedByX());
     return groupGoesOn ? 0 : length;
 }
 

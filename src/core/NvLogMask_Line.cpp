@@ -1,5 +1,6 @@
 #include "NvLogMask.h"
 #include "NvLogMaskDecoding.h"
+#include "NvLogMaskEscapes.h"
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskReads.h"
 #include "NvLogMaskRules.h"
@@ -34,7 +35,7 @@ struct EscapeBefore
 
 EscapeBefore escapeBefore(const CountedText &text, qsizetype at)
 {
-    constexpr qsizetype kLongestEscape = 2 * (kDeepestUnicodeEscape + 5);
+    constexpr qsizetype kLongestEscape = 2 * (kDeepestEscape + 5);
     for (qsizetype from = at - 1; from >= 0 && at - from <= kLongestEscape; --from) {
         const QChar c = text.at(from);
         if (c != u'%' && c != u'&' && c != u'\\')

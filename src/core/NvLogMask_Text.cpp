@@ -166,56 +166,34 @@ private:
     // length, or 0.
     qsizetype escapedBreakLength(qsizetype at) const
     {
-        const qsizetype letter = afterBackslashes(at);
-        if (letter == at || letter >= n)
+        const qsizetype letter = escapeLetterAt(t, at);
+        if (letter == at)
             return 0;
         const QChar c = t.at(letter);
         if (c == u'n' || c == u'r' || c == u't')
             return letter + 1 - at;
-        const int unit = escapedUnitAt(letter);
-        return unit == u'\n' || unit == u'\r' || unit == u'\t' ? letter + 5 - at : 0;
-    }
-
-    // After the backslashes of an escape that start at `at` (as many as a
-    // text written inside texts takes), or `at`.
-    qsizetype afterBackslashes(qsizetype at) const
-    {
-        qsizetype i = at;
-        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
-            ++i;
-        return i - at > kDeepestQuote ? at : i;
-    }
-
-    // The unit a "u" and four hexadecimal digits at `at` stand for, or -1.
-    // The reading decodes all but the marks and controls that a text's
-    // escapes must keep.
-    int escapedUnitAt(qsizetype at) const
-    {
-        if (at + 5 > n || t.at(at) != u'u')
-            return -1;
-        int unit = 0;
-        for (qsizetype h = at + 1; h < at + 5; ++h) {
-            const int digit = TextScan::hexDigit(t.at(h));
-            if (digit < 0)
-                return -1;
-            unit = unit * 16 + digit;
-        }
-        return unit;
+        const EscapedUnit escaped = escapedUnitFromLetter(t, letter);
+        return escaped.unit == u'\n' || escaped.unit == u'\r' || escaped.unit == u'\t' ? escaped.end - at : 0;
     }
 
     // The run of backslashes at `at`, read once, and the escape it starts
     // that no word starts inside ("\u0022pwd", "\nsid="): a line break, a
-    // tab or a JSON "\u" escape left in the reading.
+    // tab or a JSON "\u" escape left in the reading (it decodes all but the
+    // marks and controls that a text's escapes must keep). A run too long
+    // for an escape is passed whole.
     void passEscape(qsizetype at)
     {
-        qsizetype letter = at;
-        while (letter < n && t.at(letter) == u'\\')
-            ++letter;
+        bool tooDeep = false;
+        qsizetype letter = backslashesEnd(t, at);
+        for (qsizetype from = at; letter - from > kDeepestEscape; letter = backslashesEnd(t, from)) {
+            tooDeep = true;
+            from = letter;
+        }
         m_backslashesDone = letter;
-        if (letter - at > kDeepestQuote || letter >= n)
+        if (tooDeep || letter >= n)
             return;
         const QChar c = t.at(letter);
-        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitAt(letter) >= 0 ? letter + 5 : letter;
+        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitFromLetter(t, letter).unit >= 0 ? letter + 5 : letter;
         m_wordEnd = std::max(m_wordEnd, end);
     }
 
@@ -231,19 +209,16 @@ private:
         QChar mark;
         bool unicode = false; // "\u0022"
     };
-    static constexpr qsizetype kDeepestQuote = 15;
 
     QuoteMark quoteAt(qsizetype at) const
     {
-        qsizetype i = at;
-        while (i < n && i - at <= kDeepestQuote && t.at(i) == u'\\')
-            ++i;
+        const qsizetype i = escapeLetterAt(t, at);
         if (i >= n)
             return {};
         const QChar c = t.at(i);
         if (c == u'"' || (c == u'\'' && i == at))
             return {i + 1 - at, i - at, c};
-        if (i > at && escapedUnitAt(i) == u'"')
+        if (i > at && escapedUnitFromLetter(t, i).unit == u'"')
             return {i + 5 - at, i - at, u'"', true};
         return {};
     }
@@ -262,7 +237,7 @@ private:
             const QChar c = t.at(at);
             if (c == u'\n')
                 return at;
-            if (q.unicode ? run == q.escapes && escapedUnitAt(at) == u'"'
+            if (q.unicode ? run == q.escapes && escapedUnitFromLetter(t, at).unit == u'"'
                           : c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
                 return at - q.escapes;
             run = c == u'\\' ? run + 1 : 0;
@@ -1062,81 +1037,48 @@ private:
 
     // --- Numbers ---
 
-    // A number read through its gaps from `start`, as far as it goes or, with
-    // `bound`, about as far as a person's number at its start could: its
-    // groups and where they stand in the text.
-    struct Number
-    {
-        NumberGroups groups;
-        QList<qsizetype> from; // where each group starts in the text
-        QList<qsizetype> to;   // and ends
-        qsizetype end = 0;
-    };
-
-    Number readNumber(qsizetype start, bool bound = false) const
-    {
-        Number number;
-        qsizetype at = start;
-        qsizetype before = 0; // where the gap before this group starts, and its length
-        qsizetype beforeLength = 0;
-        // Whether a bracket opened before this group, in the gap before it or
-        // before the number: "(139) 1234 5678".
-        bool bracketed = start > 0 && opensGroupBracket(t.at(start - 1));
-        for (;;) {
-            const qsizetype groupFrom = at;
-            const qsizetype end = groupEnd(t, at);
-            bracketed = bracketed && end - groupFrom <= kLongestBracketedGroup;
-            number.from.append(at);
-            number.to.append(end);
-            for (; at < end; ++at) {
-                if (const QChar c = t.at(at); isDigit(c))
-                    number.groups.digits.append(c);
-            }
-            number.groups.starts.append(number.groups.digits.size());
-            if (bound && number.groups.digits.size() > kLongestPersonalNumber)
-                break;
-            const qsizetype gap = groupGapLength(t.mid(at, kGapWindow), bracketed);
-            if (gap == 0 || endsAtFraction(t.mid(before, beforeLength), end - groupFrom, t.mid(at, gap)))
-                break;
-            bracketed = opensGroupBracket(t.at(at + gap - 1));
-            before = at;
-            beforeLength = gap;
-            at += gap;
-        }
-        number.end = at;
-        number.groups.closingX = at < n && (t.at(at) == u'X' || t.at(at) == u'x');
-        return number;
-    }
+    using Number = NumberReader<CountedText>;
 
     // Where the person's number that starts at `start` ends ("6222 0212 3456
     // 7890"), or `start`.
     qsizetype digitRunEnd(qsizetype start) const
     {
-        const Number number = readNumber(start, true);
-        const QList<GroupSpan> spans = personalNumbers(number.groups, true);
-        return !spans.isEmpty() && spans.first().first == 0 ? number.to.at(spans.first().last) : start;
+        Number number(t, start, true);
+        qsizetype end = start;
+        findPersonalNumbers(number, true, [&end, start](qsizetype from, qsizetype to) {
+            if (from == start)
+                end = to;
+        });
+        return end;
     }
 
-    // The last four digits stay, enough to tell two cards apart.
+    // The last four digits stay, enough to tell two cards apart, and an ID
+    // number's X.
     QString lastDigits(qsizetype start, qsizetype end) const
     {
+        const QChar last = t.at(end - 1);
+        const QString x = last == u'X' || last == u'x' ? QString(last) : QString();
         QString tail;
         for (qsizetype at = end; at > start && tail.size() < 4; --at) {
             if (isDigit(t.at(at - 1)))
                 tail.prepend(t.at(at - 1));
         }
-        return tail;
+        return tail + x;
     }
 
     // Whether `number`, at `start`, is an amount within its bound that its
     // currency follows ("1234567890.50元"): its long group is no long run.
     // Only a number with such a group, and the few characters of an amount, are looked at.
-    bool isCurrencyAmount(qsizetype start, const Number &number) const
+    bool isCurrencyAmount(qsizetype start, Number &number) const
     {
+        number.readPast(start + kLongestKeptValue);
+        if (!number.ended() || number.end() - start > kLongestKeptValue)
+            return false;
+        const NumberGroups &groups = number.groups();
         bool longGroup = false;
-        for (qsizetype g = 0; g < number.groups.count() && !longGroup; ++g)
-            longGroup = number.groups.length(g) >= kLongDigitRun;
-        return longGroup && currencyAmountLength(t.mid(start, kLongestKeptValue + 1)) > number.end - start;
+        for (qsizetype g = 0; g < groups.count() && !longGroup; ++g)
+            longGroup = groups.length(g) >= kLongDigitRun;
+        return longGroup && currencyAmountLength(t.mid(start, kLongestKeptValue + 1)) > number.end() - start;
     }
 
     // Every person's number in the number that starts at `start`, read once
@@ -1144,13 +1086,14 @@ private:
     // masked from `maskFrom` (a value it ends).
     void maskDigitRun(qsizetype start, qsizetype maskFrom = -1)
     {
-        const Number number = readNumber(start);
-        for (const GroupSpan &span : personalNumbers(number.groups, !isCurrencyAmount(start, number))) {
-            const qsizetype from = span.first == 0 && maskFrom >= 0 ? maskFrom : number.from.at(span.first);
-            const qsizetype to = number.to.at(span.last);
+        Number number(t, start);
+        const bool longRuns = !isCurrencyAmount(start, number);
+        findPersonalNumbers(number, longRuns, [&](qsizetype from, qsizetype to) {
+            if (from == start && maskFrom >= 0)
+                from = maskFrom;
             cut(from, to, kMask + lastDigits(from, to));
-        }
-        m_digitsDone = number.end;
+        });
+        m_digitsDone = number.end();
     }
 
     // The numbers that start inside [from, to), a key's.

@@ -2,6 +2,7 @@
 #include "core/NvLogMask.h"
 #include "core/NvLogMaskKeyRows.h"
 #include "core/NvLogMaskDecoding.h"
+#include "core/NvLogMaskNumbers.h"
 #include "core/NvLogMaskReads.h"
 #include "core/NvLogMaskScanner.h"
 #include "support/TestMain.h"
@@ -701,7 +702,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QStringList failed;
         for (const char *writing : {"orderNo=%1 ok", "order_no: %1 ok", "订单号：%1 ok", "{\"tradeNo\":\"%1\",\"n\":1}", "outTradeNo=\"%1\" ok",
-                                    "流水号=%1 ok"}) {
+                                    "流水号=%1 ok", "bondId->%1\tx-api-key"}) {
             const QString text = QString::fromUtf8(writing).arg(number);
             if (NvLogMask::maskedText(text) != text)
                 failed << text + QStringLiteral(" -> ") + NvLogMask::maskedText(text);
@@ -723,6 +724,136 @@ private Q_SLOTS:
 
     // Counting numbers are a list of pages or terms, whatever their digits
     // read as once their gaps are gone: each group larger than the one before.
+    // An ID number whose check character is X, written one character at a
+    // time or in groups with any separator, the X after one too: all but its
+    // last four digits and its X are hidden. The numbers are made here from
+    // the rule: a province, a real birth date, and the ISO 7064 MOD 11-2
+    // check character, kept when it is X.
+    void idNumbersClosedByX_data()
+    {
+        QTest::addColumn<QString>("id");
+        const QList<int> provinces = LogMaskCases::provinceCodes();
+        quint32 seed = 72;
+        const auto next = [&seed](int bound) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % quint32(bound));
+        };
+        int made = 0;
+        while (made < 150) {
+            const QString digits = QString::number(provinces.at(next(provinces.size()))) + QStringLiteral("%1").arg(next(10000), 4, 10, QLatin1Char('0'))
+                                   + QString::number(1930 + next(80)) + QStringLiteral("%1").arg(1 + next(12), 2, 10, QLatin1Char('0'))
+                                   + QStringLiteral("%1").arg(1 + next(28), 2, 10, QLatin1Char('0'))
+                                   + QStringLiteral("%1").arg(next(1000), 3, 10, QLatin1Char('0'));
+            const QString id = LogMaskCases::withIdCheck(digits);
+            if (!id.endsWith(u'X'))
+                continue;
+            QVERIFY(LogMaskCases::isIdByItsMarks(id));
+            QTest::newRow(qPrintable(id)) << id;
+            ++made;
+        }
+    }
+    void idNumbersClosedByX()
+    {
+        QFETCH(QString, id);
+        QStringList failed;
+        for (const QString &x : {QStringLiteral("X"), QStringLiteral("x")}) {
+            const QString written = id.chopped(1) + x;
+            const QString shown = NvLogMask::kMask + id.mid(13, 4) + x;
+            for (const QList<qsizetype> &lengths : QList<QList<qsizetype>>{{1}, {6, 8, 4}, {6, 4, 4, 4}, {6, 8, 3, 1}, {17, 1}, {3, 3, 4, 4, 4}}) {
+                const QStringList groups = LogMaskCases::cutInto(written, lengths);
+                QStringList digitGroups = groups;
+                digitGroups.last().chop(1);
+                if (digitGroups.last().isEmpty())
+                    digitGroups.removeLast();
+                if (LogMaskCases::countsUpwards(digitGroups))
+                    continue;
+                for (const QString &gap : {QStringLiteral(" "), QStringLiteral("-"), QStringLiteral("."), QStringLiteral("/"), QStringLiteral("\u00A0"),
+                                           QStringLiteral(" - "), QStringLiteral("\u3000")}) {
+                    for (const char *writing : {"见 %1 处", "orderNo=%1 处", "note: %1, 处"}) {
+                        const QString text = QString::fromUtf8(writing).arg(groups.join(gap));
+                        const QString masked = NvLogMask::maskedText(text);
+                        if (masked != QString::fromUtf8(writing).arg(shown))
+                            failed << text + QStringLiteral(" -> ") + masked;
+                    }
+                }
+            }
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 8).join(u'\n')));
+    }
+
+    // A card written as JSON's "\u" escapes, its groups parted by a "/"
+    // written as it is or escaped ("\/", "\u002f"), in a text or in a text
+    // inside a text, is read decoded: all but its last four digits are
+    // hidden. The cards are made here: an issuer's start and Luhn's check.
+    void cardsWrittenAsEscapes_data()
+    {
+        QTest::addColumn<QString>("card");
+        int n = 0;
+        for (const auto &[first, last] : LogMaskCases::cardIssuerStarts()) {
+            for (const int start : {first, last}) {
+                const QString body = QString::number(start) + QStringLiteral("%1").arg(++n * 7919 % 1000000, 6, 10, QLatin1Char('0'))
+                                     + QStringLiteral("80237519640871352");
+                const QString card = LogMaskCases::withLuhnDigit(body.left(15), true);
+                QVERIFY(LogMaskCases::isCardByItsMarks(card));
+                QTest::newRow(qPrintable(card)) << card;
+            }
+        }
+    }
+    void cardsWrittenAsEscapes()
+    {
+        QFETCH(QString, card);
+        QStringList failed;
+        for (const QString &backslash : {QStringLiteral("\\"), QStringLiteral("\\\\")}) {
+            QStringList groups;
+            for (const QString &group : LogMaskCases::cutInto(card, {4})) {
+                QString escaped;
+                for (const QChar digit : group)
+                    escaped += backslash + QStringLiteral("u%1").arg(digit.unicode(), 4, 16, QLatin1Char('0'));
+                groups << escaped;
+            }
+            for (const QString &slash : {QStringLiteral("/"), backslash + QStringLiteral("/"), backslash + QStringLiteral("u002f"), QStringLiteral(" / ")}) {
+                for (const char *writing : {"见 %1 处", "{\"remark\":\"%1\",\"n\":1}", "orderNo=%1 处"}) {
+                    const QString text = QString::fromUtf8(writing).arg(groups.join(slash));
+                    const QString masked = NvLogMask::maskedText(text);
+                    if (masked != QString::fromUtf8(writing).arg(NvLogMask::kMask + card.right(4)))
+                        failed << text + QStringLiteral(" -> ") + masked;
+                }
+            }
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.mid(0, 8).join(u'\n')));
+    }
+
+    // A number of any length is read holding a bounded window of its groups:
+    // what it holds at 320,000 characters is what it holds at 20,000, so its
+    // cost stays linear in memory as in reads.
+    void numbersAreReadInABoundedWindow_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const QString &shape : LogMaskCases::numberCostShapes())
+            QTest::newRow(qPrintable(shape)) << shape;
+    }
+    void numbersAreReadInABoundedWindow()
+    {
+        QFETCH(QString, shape);
+        const auto mostHeld = [&shape](qsizetype size) {
+            const QString text = shape.repeated(size / shape.size() + 1).left(size);
+            const QStringView view(text);
+            qsizetype most = 0;
+            for (qsizetype at = 0; at < view.size(); ++at) {
+                if (!view.at(at).isDigit() || (at > 0 && view.at(at - 1).isDigit()))
+                    continue;
+                NvLogMask::Rules::NumberReader<QStringView> number(view, at);
+                NvLogMask::Rules::findPersonalNumbers(number, true, [](qsizetype, qsizetype) {});
+                most = std::max(most, number.mostHeld());
+                at = std::max(at, number.end() - 1);
+            }
+            return most;
+        };
+        const qsizetype small = mostHeld(20000);
+        QCOMPARE(mostHeld(320000), small);
+        QVERIFY2(small <= 8 * NvLogMask::Rules::kGroupsLookedAt, qPrintable(QString::number(small)));
+    }
+
     void countingNumbersStay_data()
     {
         QTest::addColumn<QString>("text");
