@@ -394,6 +394,7 @@ void registerFundsRoutes(SandboxServer &server)
         const std::optional<QJsonObject> p = findIn(state.market.products, "uuid", param(r, "uuid"));
         if (!p)
             return notFound(QStringLiteral("产品"));
+        const SandboxCouponTerms coupons = sandboxProductCouponTerms(*p);
         return SandboxServer::ok(QJsonObject{
             {"authorized", a.authorized ? 1 : 0},
             {"authorizeType", a.authorized ? "1,2,3" : ""},
@@ -410,10 +411,10 @@ void registerFundsRoutes(SandboxServer &server)
             {"timeToStart", secondsToStart(*p, state.now())},
             {"status", p->value("status")},
             {"progress", p->value("progress")},
-            {"tenderRedEnvelopeRate", double(kRedEnvelopeShareBasisPoints) / 10000.0},
+            {"tenderRedEnvelopeRate", double(coupons.redShareBasisPoints) / 10000.0},
             {"availableRedEnvelopes", usable(a.redEnvelopes, state.now())},
-            {"canUseExperience", 1},
-            {"canUseMaxExperienceAmount", 10000},
+            {"canUseExperience", coupons.experience ? 1 : 0},
+            {"canUseMaxExperienceAmount", yuanOf(coupons.experienceCapCents)},
             {"availableExperiences", usable(a.experiences, state.now())},
             {"availableUpRates", usable(a.upRates, state.now())},
             {"sessionId", state.issueSessionId("invest/" + r.userId, param(r, "oauthToken"))},

@@ -86,6 +86,11 @@ std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64
     return sum;
 }
 
+SandboxCouponChoice chosenCoupons(const SandboxRequest &r)
+{
+    return SandboxCouponChoice{param(r, "red_ids"), param(r, "up_rate_id"), param(r, "experience_ids")};
+}
+
 // The trading password of the request: Base64 "paypwd" from the app, or
 // "tradepwd" typed on the page. Nothing when neither came.
 std::optional<QString> payPasswordOf(const SandboxRequest &r)
@@ -147,8 +152,7 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     if (moneyCents < qMin(remainCents, centsOf(p.value("minAmount").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
 
-    if (auto refused = sandboxRedPacketRefusal(a.redEnvelopes, param(r, "red_ids"), moneyCents,
-                                               kRedEnvelopeShareBasisPoints, now))
+    if (auto refused = sandboxCouponRefusal(a, chosenCoupons(r), moneyCents, sandboxProductCouponTerms(p), now))
         return SandboxServer::fail(kRefused, *refused);
 
     QJsonArray reds = a.redEnvelopes;
@@ -216,7 +220,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
     if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-    if (auto refused = sandboxRedPacketRefusal(a.redEnvelopes, param(r, "red_ids"), moneyCents, 0, now))
+    if (auto refused = sandboxCouponRefusal(a, chosenCoupons(r), moneyCents, SandboxCouponTerms{}, now))
         return SandboxServer::fail(kRefused, *refused);
     const qint64 priceCents = sandboxClaimPrice(c, moneyCents, now);
     if (priceCents > centsOf(a.useMoney))
@@ -327,8 +331,25 @@ bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now)
     return statusOf(coupon) == 0 && coupon.value("expireTime").toInteger() > now;
 }
 
-std::optional<QString> sandboxRedPacketRefusal(const QJsonArray &packets, const QString &ids, qint64 moneyCents,
-                                               qint64 shareBasisPoints, qint64 now)
+namespace {
+
+// Below its least investment ("limitmoney") a red packet or rate-up coupon
+// serves only while its time rule holds ("timetype" with "ifcontenttime"),
+// as the app reads them when the investor picks it; `name` is its kind.
+std::optional<QString> leastInvestmentRefusal(const QJsonObject &coupon, qint64 moneyCents, const QString &name)
+{
+    const qint64 limitCents = centsOf(coupon.value("limitmoney").toDouble());
+    if (limitCents <= moneyCents)
+        return std::nullopt;
+    if (!coupon.value("timetype").toBool())
+        return QStringLiteral("该%1需投资%2元,才可使用").arg(name, QString::number(yuanOf(limitCents), 'f', 2));
+    if (!coupon.value("ifcontenttime").toBool())
+        return QStringLiteral("%1不可用").arg(name);
+    return std::nullopt;
+}
+
+std::optional<QString> redPacketRefusal(const QJsonArray &packets, const QString &ids, qint64 moneyCents,
+                                        qint64 shareBasisPoints, qint64 now)
 {
     const QStringList named = couponIds(ids);
     if (named.isEmpty())
@@ -352,21 +373,85 @@ std::optional<QString> sandboxRedPacketRefusal(const QJsonArray &packets, const 
         }
         if (!sandboxCouponUsable(*packet, now))
             return QStringLiteral("该红包已过期");
-        // Below its least investment a packet serves only while its time
-        // rule holds ("timetype" with "ifcontenttime"), as the app reads them.
-        const qint64 limitCents = centsOf(packet->value("limitmoney").toDouble());
-        if (limitCents > moneyCents) {
-            if (!packet->value("timetype").toBool())
-                return QStringLiteral("该红包需投资%1元,才可使用").arg(QString::number(yuanOf(limitCents), 'f', 2));
-            if (!packet->value("ifcontenttime").toBool())
-                return QStringLiteral("红包不可用");
-        }
+        if (auto refused = leastInvestmentRefusal(*packet, moneyCents, QStringLiteral("红包")))
+            return refused;
         totalCents += centsOf(packet->value("amount").toDouble());
     }
     const qint64 capCents = moneyCents * shareBasisPoints / 10000;
     if (totalCents > capCents)
         return QStringLiteral("红包使用总额不得超过%1元").arg(QString::number(yuanOf(capCents), 'f', 2));
     return std::nullopt;
+}
+
+// The coupons `ids` of a list, each known, usable now and named once;
+// nothing when one is not.
+std::optional<QList<QJsonObject>> spendable(const QJsonArray &coupons, const QString &ids, qint64 now)
+{
+    QList<QJsonObject> out;
+    QSet<QString> seen;
+    for (const QString &id : couponIds(ids)) {
+        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
+        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id))
+            return std::nullopt;
+        out << *c;
+    }
+    return out;
+}
+
+std::optional<QString> upRateRefusal(const QJsonArray &rates, const QString &ids, qint64 moneyCents,
+                                     const SandboxCouponTerms &terms, qint64 now)
+{
+    if (couponIds(ids).isEmpty())
+        return std::nullopt;
+    // A purchase whose preparing answer offers no red packet share offers no
+    // rate-up coupon either (a claim's).
+    if (terms.redShareBasisPoints <= 0)
+        return QStringLiteral("该项目不可使用加息券");
+    const std::optional<QList<QJsonObject>> chosen = spendable(rates, ids, now);
+    if (!chosen)
+        return QStringLiteral("所选优惠券不可用");
+    for (const QJsonObject &rate : *chosen) {
+        if (auto refused = leastInvestmentRefusal(rate, moneyCents, QStringLiteral("加息券")))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> experienceRefusal(const QJsonArray &experiences, const QString &ids,
+                                         const SandboxCouponTerms &terms, qint64 now)
+{
+    if (couponIds(ids).isEmpty())
+        return std::nullopt;
+    if (!terms.experience)
+        return QStringLiteral("不支持体验券投标");
+    const std::optional<QList<QJsonObject>> chosen = spendable(experiences, ids, now);
+    if (!chosen)
+        return QStringLiteral("所选优惠券不可用");
+    qint64 totalCents = 0;
+    for (const QJsonObject &experience : *chosen)
+        totalCents += centsOf(experience.value("amount").toDouble());
+    if (totalCents > terms.experienceCapCents)
+        return QStringLiteral("体验券使用总额不得超过%1元").arg(QString::number(yuanOf(terms.experienceCapCents), 'f', 2));
+    return std::nullopt;
+}
+
+} // namespace
+
+SandboxCouponTerms sandboxProductCouponTerms(const QJsonObject &product)
+{
+    // Unset on a product: experience coupons allowed, up to 10,000 yuan.
+    return SandboxCouponTerms{kRedEnvelopeShareBasisPoints, product.value("canUseExperience").toInt(1) == 1,
+                              centsOf(product.value("canUseMaxExperienceAmount").toDouble(10000))};
+}
+
+std::optional<QString> sandboxCouponRefusal(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
+                                            const SandboxCouponTerms &terms, qint64 now)
+{
+    if (auto refused = redPacketRefusal(a.redEnvelopes, chosen.redPackets, moneyCents, terms.redShareBasisPoints, now))
+        return refused;
+    if (auto refused = upRateRefusal(a.upRates, chosen.upRates, moneyCents, terms, now))
+        return refused;
+    return experienceRefusal(a.experiences, chosen.experiences, terms, now);
 }
 
 void registerPurchasePaymentRoutes(SandboxServer &server)

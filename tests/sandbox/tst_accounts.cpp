@@ -895,19 +895,22 @@ private Q_SLOTS:
         }
     }
 
-    // The coupons of a purchase earn with its loan: the last 10 yuan of
-    // 车贷通QV2406017 (11.8 %, monthly interest, six months) with "1%加息券"
-    // and "新手体验金" (5,888) fill it, the loan runs from the seed's moment:
-    // (10 + 5,888) × 12.8 % ÷ 12 = 62.91 a month, the investor's own 10 back
-    // with the last, the experience coupon's sum to the platform.
+    // The coupons of a purchase earn with its loan: the last 10,020 yuan of
+    // 新手专享QV2406015 (30,000 at 66.6 % sold; 12.5 %, everything at the end,
+    // fifteen days) with "1%加息券" (from 10,000 on) and "新手体验金" (5,888,
+    // within the 10,000 the product allows) fill it, the loan runs from the
+    // seed's moment: (10,020 + 5,888) × 13.5 % × 15 ÷ 360 = 89.4825, so 89.48
+    // with the investor's own 10,020 back at the end, the experience coupon's
+    // sum to the platform.
     void couponsEarnWithTheirLoan()
     {
-        const QJsonObject product = state().market.products.at(16).toObject();
+        const QJsonObject product = state().market.products.at(14).toObject();
         const QString uuid = product.value("uuid").toString();
-        QCOMPARE(product.value("remainAmount").toDouble(), 10.0);
+        QCOMPARE(product.value("name").toString(), QStringLiteral("新手专享QV2406015"));
+        QCOMPARE(cents(product.value("remainAmount")), qint64(1002000));
         const QJsonObject before = data("/app/account/basic.html");
         const QString session = data("/app/invest/toInvest.html", {{"uuid", uuid}}).value("sessionId").toString();
-        QCOMPARE(call("/app/invest/doInvest.html", {{"uuid", uuid}, {"money", "10.00"}, {"session_id", session},
+        QCOMPARE(call("/app/invest/doInvest.html", {{"uuid", uuid}, {"money", "10020.00"}, {"session_id", session},
                                                     {"paypwd", base64(demo().payPassword)}, {"up_rate_id", "402"},
                                                     {"experience_ids", "501"}})
                      .value("resCode").toInt(), 1);
@@ -917,11 +920,10 @@ private Q_SLOTS:
         for (const QJsonValue v : data("/app/account/investRecordDetail.html", {{"id", record.value("id")}}).value("collections").toArray())
             periods << local(v.toObject().value("addTime")) + QLatin1Char(' ')
                            + QString::number(v.toObject().value("amount").toDouble(), 'f', 2);
-        QCOMPARE(periods, (QStringList{"2027-02-13 10:00 62.91", "2027-03-13 10:00 62.91", "2027-04-13 10:00 62.91",
-                                       "2027-05-13 10:00 62.91", "2027-06-13 10:00 62.91", "2027-07-13 10:00 72.91"}));
+        QCOMPARE(periods, (QStringList{"2027-01-28 10:00 10109.48"}));
         const QJsonObject after = data("/app/account/basic.html");
-        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) - 1000);
-        QCOMPARE(cents(after.value("toCollectMoney")), cents(before.value("toCollectMoney")) + 1000 + 6 * 6291);
+        QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) - 1002000);
+        QCOMPARE(cents(after.value("toCollectMoney")), cents(before.value("toCollectMoney")) + 1002000 + 8948);
         const QJsonObject tender = wholeList("/app/invest/tenderList.html", {{"id", product.value("id")}}).first().toObject();
         QCOMPARE(tender.value("usedUpRate").toDouble(), 1.0);
         QCOMPARE(tender.value("usedExperienceMoney").toDouble(), 5888.0);

@@ -1,12 +1,17 @@
 // Red packets pay part of a purchase only by the platform's rules: together
 // at most the share of the amount the preparing answer announces (1 %, cut
 // down to the cent), each only from its least investment on, and only while
-// it is usable (not used, expired, frozen or void). A purchase that breaks one
-// is refused whole, through the JSON call and through the signed page: no
-// money moves and no packet is spent. A claim's preparing answer announces no
-// share, so a claim takes none. The seed is laid out around a fixed moment
-// (2027-01-13 10:00 in Shanghai); the demo investor's packets: 301 (50, from
-// 5,000), 302 (20, from 2,000), 303 used, 304 expired, 305 void, 306 frozen.
+// it is usable (not used, expired, frozen or void). Rate-up coupons serve
+// from their least investment on; experience coupons only where the product
+// allows them ("canUseExperience") and together up to the cap it announces
+// ("canUseMaxExperienceAmount"). A purchase that breaks one is refused
+// whole, through the JSON call and through the signed page: no money moves
+// and no coupon is spent. A claim's preparing answer announces no coupon, so
+// a claim takes none. The seed is laid out around a fixed moment (2027-01-13
+// 10:00 in Shanghai); the demo investor's packets: 301 (50, from 5,000), 302
+// (20, from 2,000), 303 used, 304 expired, 305 void, 306 frozen; rate-up
+// coupons 401 (0.5 %, from 1,000), 402 (1 %, from 10,000), 403 used, 404
+// expired; experience coupons 501 (5,888), 502 used, 503 expired.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
 #include "SandboxState.h"
@@ -33,6 +38,8 @@ struct Books {
     qsizetype ledgerEntries = 0;
     qsizetype holdings = 0;
     QJsonArray packets;
+    QJsonArray rates;
+    QJsonArray experiences;
     QJsonArray products;
     QJsonArray claims;
 };
@@ -59,7 +66,7 @@ class TestRedPackets : public QObject
         auto guard = state().lock();
         const SandboxAccount &a = demo();
         return Books{qRound64(a.useMoney * 100), qRound64(a.noUseMoney * 100), a.ledger.size(), a.holdings.size(),
-                     a.redEnvelopes, state().market.products, state().market.claims};
+                     a.redEnvelopes, a.upRates, a.experiences, state().market.products, state().market.claims};
     }
 
     // What moved between two looks at the books; empty when nothing did.
@@ -76,6 +83,10 @@ class TestRedPackets : public QObject
             what << QStringLiteral("holdings");
         if (after.packets != before.packets)
             what << QStringLiteral("red packets");
+        if (after.rates != before.rates)
+            what << QStringLiteral("rate-up coupons");
+        if (after.experiences != before.experiences)
+            what << QStringLiteral("experience coupons");
         if (after.products != before.products)
             what << QStringLiteral("products");
         if (after.claims != before.claims)
@@ -132,15 +143,48 @@ class TestRedPackets : public QObject
         demo().redEnvelopes.append(packet);
     }
 
-    QJsonObject packet(const QString &id)
+    // A rate-up coupon like 401, from `limit` on, with its time rule.
+    void addRate(const QString &id, double upApr, double limit, bool timetype, bool ifcontenttime)
     {
         auto guard = state().lock();
-        for (const QJsonValue v : std::as_const(demo().redEnvelopes)) {
+        QJsonObject rate = demo().upRates.at(0).toObject();
+        rate.insert("id", id);
+        rate.insert("upApr", upApr);
+        rate.insert("limitmoney", limit);
+        rate.insert("timetype", timetype);
+        rate.insert("ifcontenttime", ifcontenttime);
+        demo().upRates.append(rate);
+    }
+
+    void addExperience(const QString &id, double amount)
+    {
+        auto guard = state().lock();
+        QJsonObject experience = demo().experiences.at(0).toObject();
+        experience.insert("id", id);
+        experience.insert("amount", amount);
+        demo().experiences.append(experience);
+    }
+
+    // The product's own coupon terms, as its preparing answer will announce them.
+    void setProductTerms(const QVariantMap &terms)
+    {
+        auto guard = state().lock();
+        QJsonObject product = state().market.products.at(0).toObject();
+        for (auto it = terms.cbegin(); it != terms.cend(); ++it)
+            product.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        state().market.products.replace(0, product);
+    }
+
+    QJsonObject coupon(const QJsonArray SandboxAccount::*list, const QString &id)
+    {
+        auto guard = state().lock();
+        for (const QJsonValue v : demo().*list) {
             if (v.toObject().value("id").toString() == id)
                 return v.toObject();
         }
         return {};
     }
+    QJsonObject packet(const QString &id) { return coupon(&SandboxAccount::redEnvelopes, id); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -168,6 +212,12 @@ private Q_SLOTS:
         addPacket("3903", 12.35, 100, m_now + 24 * kHour);
         addPacket("3904", 12.34, 100, m_now + 24 * kHour);
         addPacket("3905", 5, 100, m_now + 24 * kHour);
+        // Rate-up coupons from 3,000 on whose time rule lets them serve
+        // below it (4902) or not (4901); an experience coupon that makes
+        // 501 up to 10,000.00 exactly.
+        addRate("4901", 0.8, 3000, true, false);
+        addRate("4902", 0.8, 3000, true, true);
+        addExperience("5901", 4112);
     }
 
     void cleanup()
@@ -184,6 +234,8 @@ private Q_SLOTS:
     {
         const QJsonObject prepared = call("/app/invest/toInvest.html", {{"uuid", productUuid()}}).value("resData").toObject();
         QCOMPARE(prepared.value("tenderRedEnvelopeRate").toDouble(), 0.01);
+        QCOMPARE(prepared.value("canUseExperience").toInt(), 1);
+        QCOMPARE(prepared.value("canUseMaxExperienceAmount").toDouble(), 10000.0);
         QStringList offered;
         for (const QJsonValue v : prepared.value("availableRedEnvelopes").toArray())
             offered << v.toObject().value("id").toString();
@@ -298,6 +350,131 @@ private Q_SLOTS:
         const auto [again, whyNot] = buy(money, redId, viaPage);
         QCOMPARE(again, qint64(1005));
         QCOMPARE(whyNot, QStringLiteral("该红包已使用"));
+        const QString what = moved(after, books());
+        QVERIFY2(what.isEmpty(), qPrintable(what));
+    }
+
+    // Rate-up and experience coupons beyond their rules, through the call
+    // and through the page: the message, and nothing moved or spent. The
+    // product's terms (`terms`) are set first and its preparing answer
+    // announces them.
+    void couponBeyondItsRulesMovesNothing_data()
+    {
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QVariantMap>("coupons");
+        QTest::addColumn<QVariantMap>("terms");
+        QTest::addColumn<QString>("claimId"); // empty: the product
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("1% from 10,000 on 9,999.99")
+            << "9999.99" << QVariantMap{{"up_rate_id", "402"}} << QVariantMap{} << "" << "该加息券需投资10000.00元,才可使用";
+        QTest::newRow("0.5% from 1,000 on 999.00")
+            << "999.00" << QVariantMap{{"up_rate_id", "401"}} << QVariantMap{} << "" << "该加息券需投资1000.00元,才可使用";
+        QTest::newRow("below its least investment, its time rule over")
+            << "2999.99" << QVariantMap{{"up_rate_id", "4901"}} << QVariantMap{} << "" << "加息券不可用";
+        QTest::newRow("rate-up used") << "20000.00" << QVariantMap{{"up_rate_id", "403"}} << QVariantMap{} << ""
+                                      << "所选优惠券不可用";
+        QTest::newRow("rate-up expired") << "20000.00" << QVariantMap{{"up_rate_id", "404"}} << QVariantMap{} << ""
+                                         << "所选优惠券不可用";
+        QTest::newRow("a good packet beside a rate-up below its least investment")
+            << "5000.00" << QVariantMap{{"red_ids", "301"}, {"up_rate_id", "402"}} << QVariantMap{} << ""
+            << "该加息券需投资10000.00元,才可使用";
+        QTest::newRow("experience on a product without it")
+            << "5000.00" << QVariantMap{{"experience_ids", "501"}} << QVariantMap{{"canUseExperience", 0}} << ""
+            << "不支持体验券投标";
+        // 5,888 + 4,112 = 10,000.00, a cent over the 9,999.99 announced.
+        QTest::newRow("5,888 + 4,112 over a cap of 9,999.99")
+            << "5000.00" << QVariantMap{{"experience_ids", "501,5901"}}
+            << QVariantMap{{"canUseMaxExperienceAmount", 9999.99}} << "" << "体验券使用总额不得超过9999.99元";
+        QTest::newRow("5,888 over a cap of 5,000")
+            << "5000.00" << QVariantMap{{"experience_ids", "501"}} << QVariantMap{{"canUseMaxExperienceAmount", 5000}}
+            << "" << "体验券使用总额不得超过5000.00元";
+        QTest::newRow("experience used") << "5000.00" << QVariantMap{{"experience_ids", "502"}} << QVariantMap{} << ""
+                                         << "所选优惠券不可用";
+        QTest::newRow("a rate-up coupon on a claim")
+            << "500.00" << QVariantMap{{"up_rate_id", "401"}} << QVariantMap{} << "5004" << "该项目不可使用加息券";
+        QTest::newRow("an experience coupon on a claim")
+            << "500.00" << QVariantMap{{"experience_ids", "501"}} << QVariantMap{} << "5004" << "不支持体验券投标";
+    }
+    void couponBeyondItsRulesMovesNothing()
+    {
+        QFETCH(QString, money);
+        QFETCH(QVariantMap, coupons);
+        QFETCH(QVariantMap, terms);
+        QFETCH(QString, claimId);
+        QFETCH(QString, message);
+        setProductTerms(terms);
+        const QJsonObject prepared = call("/app/invest/toInvest.html", {{"uuid", productUuid()}}).value("resData").toObject();
+        for (auto it = terms.cbegin(); it != terms.cend(); ++it)
+            QCOMPARE(prepared.value(it.key()).toDouble(), it.value().toDouble());
+        for (const bool viaPage : {false, true}) {
+            const Books before = books();
+            const auto [code, said] = buy(money, coupons.value("red_ids").toString(), viaPage, claimId, coupons);
+            QCOMPARE(code, qint64(1005));
+            QCOMPARE(said, message);
+            const QString what = moved(before, books());
+            QVERIFY2(what.isEmpty(), qPrintable((viaPage ? "page: " : "call: ") + what));
+        }
+    }
+
+    // A rate-up or experience coupon within its rules is spent once: the
+    // balance falls by the amount (neither pays any of it), the coupons are
+    // used at this moment, and a second purchase with them is refused.
+    void couponWithinItsRulesIsSpentOnce_data()
+    {
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QVariantMap>("coupons");
+        QTest::addColumn<bool>("viaPage");
+        QTest::addColumn<qint64>("paidCents");
+
+        QTest::newRow("1% from 10,000 on 10,000.00")
+            << "10000.00" << QVariantMap{{"up_rate_id", "402"}} << false << qint64(1000000);
+        QTest::newRow("0.5% from 1,000 on 1,000.00, through the page")
+            << "1000.00" << QVariantMap{{"up_rate_id", "401"}} << true << qint64(100000);
+        QTest::newRow("below its least investment while its time rule holds")
+            << "100.00" << QVariantMap{{"up_rate_id", "4902"}} << false << qint64(10000);
+        QTest::newRow("5,888 + 4,112: the whole cap of 10,000")
+            << "100.00" << QVariantMap{{"experience_ids", "501,5901"}} << false << qint64(10000);
+        QTest::newRow("5,888 through the page, with 1% on 10,000.00")
+            << "10000.00" << QVariantMap{{"experience_ids", "501"}, {"up_rate_id", "402"}} << true << qint64(1000000);
+    }
+    void couponWithinItsRulesIsSpentOnce()
+    {
+        QFETCH(QString, money);
+        QFETCH(QVariantMap, coupons);
+        QFETCH(bool, viaPage);
+        QFETCH(qint64, paidCents);
+
+        const Books before = books();
+        const auto [code, said] = buy(money, "", viaPage, {}, coupons);
+        QCOMPARE(code, qint64(1));
+        const Books after = books();
+        QCOMPARE(after.balanceCents, before.balanceCents - paidCents);
+        QCOMPARE(after.packets, before.packets);
+        const QMap<QString, const QJsonArray SandboxAccount::*> lists{{"up_rate_id", &SandboxAccount::upRates},
+                                                                      {"experience_ids", &SandboxAccount::experiences}};
+        QStringList spent;
+        for (auto it = coupons.cbegin(); it != coupons.cend(); ++it) {
+            for (const QString &id : it.value().toString().split(QLatin1Char(','))) {
+                const QJsonObject c = coupon(lists.value(it.key()), id);
+                QCOMPARE(c.value("status").toVariant().toInt(), 1);
+                QCOMPARE(c.value("usedTime").toInteger(), m_now);
+                spent << id;
+            }
+        }
+        // No other coupon was touched.
+        for (const QJsonArray Books::*list : {&Books::rates, &Books::experiences}) {
+            QCOMPARE((after.*list).size(), (before.*list).size());
+            for (qsizetype i = 0; i < (before.*list).size(); ++i) {
+                if (!spent.contains((before.*list).at(i).toObject().value("id").toString()))
+                    QCOMPARE((after.*list).at(i), (before.*list).at(i));
+            }
+        }
+
+        m_now += kHour;
+        const auto [again, whyNot] = buy(money, "", viaPage, {}, coupons);
+        QCOMPARE(again, qint64(1005));
+        QCOMPARE(whyNot, QStringLiteral("所选优惠券不可用"));
         const QString what = moved(after, books());
         QVERIFY2(what.isEmpty(), qPrintable(what));
     }
