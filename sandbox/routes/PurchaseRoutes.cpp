@@ -410,6 +410,10 @@ std::optional<QString> upRateRefusal(const QJsonArray &rates, const QString &ids
     const std::optional<QList<QJsonObject>> chosen = spendable(rates, ids, now);
     if (!chosen)
         return QStringLiteral("所选优惠券不可用");
+    // The call names one coupon ("up_rate_id") and extra rates do not add
+    // up: a list of several is not a choice the platform offers.
+    if (chosen->size() > 1)
+        return QStringLiteral("每次投资只能使用一张加息券");
     for (const QJsonObject &rate : *chosen) {
         if (auto refused = leastInvestmentRefusal(rate, moneyCents, QStringLiteral("加息券")))
             return refused;

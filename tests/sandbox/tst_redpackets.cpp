@@ -379,6 +379,8 @@ private Q_SLOTS:
         QTest::newRow("a good packet beside a rate-up below its least investment")
             << "5000.00" << QVariantMap{{"red_ids", "301"}, {"up_rate_id", "402"}} << QVariantMap{} << ""
             << "该加息券需投资10000.00元,才可使用";
+        QTest::newRow("two rate-up coupons, each within its rule")
+            << "20000.00" << QVariantMap{{"up_rate_id", "401,402"}} << QVariantMap{} << "" << "每次投资只能使用一张加息券";
         QTest::newRow("experience on a product without it")
             << "5000.00" << QVariantMap{{"experience_ids", "501"}} << QVariantMap{{"canUseExperience", 0}} << ""
             << "不支持体验券投标";
