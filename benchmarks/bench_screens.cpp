@@ -7,7 +7,8 @@
 //   ring    one partial progress ring painted        vs QPainter::drawArc, same arc and pen
 //   scroll  one frame of scrolling the product list  vs a QTableView of 1,000 text rows
 //   page    a 1,000-row product page, answer to painted
-//                                                    vs QJsonDocument -> QStandardItemModel -> QTableView
+//                                                    vs the same bytes: QJsonDocument -> a fresh
+//                                                       QStandardItemModel -> QTableView::setModel -> painted
 //   cycle   heap and live QObjects per product detail + purchase open/close cycle
 //   message each step of a message centre row unfolded and folded, with its paint:
 //           1 MB of "<br>", 1 MB of Chinese and an ordinary message
@@ -310,8 +311,7 @@ void benchPage(int rounds)
     qint64 rowsAt = 0;
     QObject::connect(tab.table->pages(), &NvPagedList::rowsChanged, [&] { rowsAt = clock.nsecsElapsed(); });
 
-    QStandardItemModel model;
-    QTableView *anchor = anchorTable(&model);
+    QTableView *anchor = anchorTable(new QStandardItemModel);
     watch.roots.append(anchor);
     settle();
 
@@ -337,13 +337,16 @@ void benchPage(int rounds)
             std::printf("answer->rows %.1f ms, rows->painted %.1f ms\n", (rowsAt - from) / 1e6, (clock.nsecsElapsed() - rowsAt) / 1e6);
         settle();
 
-        // The anchor: the same bytes parsed, mapped onto a model, shown.
-        model.clear();
+        // The anchor, the plain path: the same bytes parsed, mapped onto a
+        // fresh model, the model handed to the view, the view painted.
         settle();
         const qint64 start = clock.nsecsElapsed();
         const QJsonDocument document = QJsonDocument::fromJson(answer);
-        fillModel(model, document.object().value("resData").toObject().value("list").toArray());
-        anchor->viewport()->update();
+        auto *model = new QStandardItemModel;
+        fillModel(*model, document.object().value("resData").toObject().value("list").toArray());
+        QAbstractItemModel *old = anchor->model();
+        anchor->setModel(model);
+        delete old;
         watch.painted = false;
         waitFor([&] { return watch.painted; });
         anchorTimes.push_back(double(clock.nsecsElapsed() - start));
@@ -351,6 +354,7 @@ void benchPage(int rounds)
     }
     row("1,000-row page, answer to painted", median(appTimes), median(anchorTimes), "ms", 1e-6);
     qApp->removeEventFilter(&watch);
+    delete anchor->model();
     delete anchor;
 }
 
