@@ -49,6 +49,7 @@
 #include <private/qhooks_p.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -78,6 +79,13 @@ void settle(int rounds = 3)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 bool waitFor(const std::function<bool()> &done, int ms = 20000)
@@ -285,12 +293,14 @@ void benchPage(int rounds)
     // The answer is in when the network manager reports the reply finished
     // (before the reply's own handlers run); painted when the list's viewport
     // has been painted with the new rows.
-    qint64 answerAt = 0;
+    qint64 answerAt = 0, answerCpuAt = 0;
     QElapsedTimer clock;
     clock.start();
     QObject::connect(Network::poolForTests(Network::Rules::Pool::Api), &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
-        if (reply->url().path().endsWith(QLatin1String("investList.html")))
+        if (reply->url().path().endsWith(QLatin1String("investList.html"))) {
             answerAt = clock.nsecsElapsed();
+            answerCpuAt = threadCpuNanoseconds();
+        }
     });
     // Any widget of the list (a row, a label, the ring) or of the anchor.
     struct PaintWatch : QObject {
@@ -315,7 +325,7 @@ void benchPage(int rounds)
     watch.roots.append(anchor);
     settle();
 
-    std::vector<double> appTimes, anchorTimes;
+    std::vector<double> appTimes, anchorTimes, appCpu, anchorCpu;
     for (int r = 0; r < rounds * 3; ++r) {
         // The app: ask again, wait for the answer, then for the painted rows.
         answerAt = 0;
@@ -333,6 +343,7 @@ void benchPage(int rounds)
             std::printf("page: not painted (painted %d, request out %d, rows %zu)\n", int(watch.painted),
                         int(tab.table->pages()->isRequestOut()), tab.table->dataArry().size());
         appTimes.push_back(double(clock.nsecsElapsed() - from));
+        appCpu.push_back(double(threadCpuNanoseconds() - answerCpuAt));
         if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
             std::printf("answer->rows %.1f ms, rows->painted %.1f ms\n", (rowsAt - from) / 1e6, (clock.nsecsElapsed() - rowsAt) / 1e6);
         settle();
@@ -340,7 +351,9 @@ void benchPage(int rounds)
         // The anchor, the plain path: the same bytes parsed, mapped onto a
         // fresh model, the model handed to the view, the view painted.
         settle();
+        if (qEnvironmentVariableIsSet("BENCH_APP_ONLY")) { anchorTimes.push_back(1); continue; }
         const qint64 start = clock.nsecsElapsed();
+        const qint64 startCpu = threadCpuNanoseconds();
         const QJsonDocument document = QJsonDocument::fromJson(answer);
         auto *model = new QStandardItemModel;
         fillModel(*model, document.object().value("resData").toObject().value("list").toArray());
@@ -350,9 +363,13 @@ void benchPage(int rounds)
         watch.painted = false;
         waitFor([&] { return watch.painted; });
         anchorTimes.push_back(double(clock.nsecsElapsed() - start));
+        anchorCpu.push_back(double(threadCpuNanoseconds() - startCpu));
         settle();
     }
     row("1,000-row page, answer to painted", median(appTimes), median(anchorTimes), "ms", 1e-6);
+    // The main thread's own time over the same stretch: on a shared machine
+    // the figure that others' load moves least.
+    row("1,000-row page, main thread CPU", median(appCpu), median(anchorCpu), "ms", 1e-6);
     qApp->removeEventFilter(&watch);
     delete anchor->model();
     delete anchor;

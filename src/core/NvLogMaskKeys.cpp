@@ -271,7 +271,12 @@ KeyKind keyKind(QStringView key)
     return out;
 }
 
-KeyKind cachedKeyKind(QStringView key)
+namespace {
+
+// What keyKind() said of the last key kept in each slot; a key is read again
+// only when another took its slot. `hitReads` is what a look-up that finds
+// its key counts as read.
+KeyKind keptKeyKind(QStringView key, qint64 hitReads)
 {
     struct Entry
     {
@@ -279,16 +284,29 @@ KeyKind cachedKeyKind(QStringView key)
         KeyKind kind;
     };
     thread_local std::array<Entry, 256> cache;
-    Reads::lookedUp(key, 2); // hashed, and compared with the key kept
     Entry &entry = cache[qHash(key) % cache.size()];
     if (entry.key.isNull() || entry.key != key) {
         entry.key = key.toString();
         entry.kind = keyKind(key);
+    } else {
+        Reads::lookedUp(key, hitReads);
     }
     return entry.kind;
 }
 
-bool namesPassword(QStringView key) { return keyKind(key).password; }
+} // namespace
+
+KeyKind cachedKeyKind(QStringView key)
+{
+    Reads::lookedUp(key, 2); // hashed, and compared with the key kept
+    return keptKeyKind(key, 0);
+}
+
+// Counted as a whole reading, kept or not: what a description reads then
+// follows the members it describes, whatever the cache happens to hold.
+KeyKind memberKeyKind(QStringView key) { return keptKeyKind(key, keyKindPasses()); }
+
+bool namesPassword(QStringView key) { return memberKeyKind(key).password; }
 
 KeyKind cachedKeyKind(const Reads::CountedText &key) { return cachedKeyKind(RawText::of(key)); }
 

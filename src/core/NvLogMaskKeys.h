@@ -34,6 +34,9 @@ KeyKind keyKind(QStringView key);
 // look-up costs less than the verdict.
 KeyKind cachedKeyKind(QStringView key);
 KeyKind cachedKeyKind(const Reads::CountedText &key);
+// keyKind() through the same cache, for a map's member keys: counted as
+// keyKind() counts, whether the cache held the key or not.
+KeyKind memberKeyKind(QStringView key);
 // The kind of a key written in two words apart ("Error Code").
 KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
 bool sameWord(const Reads::CountedText &word, Spelling spelling);

@@ -167,7 +167,7 @@ enum class Shown : quint8 { AsItIs, Mask, LoginName, Masked };
 
 template <typename Value, typename Map> Shown shownOf(const QString &key, const Value &value, const LogIn<Map> &logIn)
 {
-    const KeyKind kind = keyKind(key);
+    const KeyKind kind = memberKeyKind(key);
     if (keepsValue(kind, value))
         return Shown::AsItIs;
     if (isText(value) && (kind.kind == Kind::LoginName || (isIdentifierBesidePassword(key) && logIn())))

@@ -3,6 +3,8 @@
 #include "ProductListCircleStyleCell.h"
 #include "ui/NVRootViewController.h"
 
+#include <utility>
+
 ProduListTableView::ProduListTableView(NVRootViewController *screen, QWidget *parent)
     : NvTableView(parent)
 {
@@ -49,10 +51,10 @@ void ProduListTableView::requestMoreData()
     m_pages->loadMore();
 }
 
-bool ProduListTableView::refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model)
+bool ProduListTableView::refreshCell(const NvPagedList::Request &request, ProdulistViewModel *model)
 {
     if (model)
-        return m_pages->pageArrived(request, model->tenderList);
+        return m_pages->pageArrived(request, std::exchange(model->tenderList, {}));
     return m_pages->pageFailed(request);
 }
 

@@ -58,8 +58,9 @@ public:
 
     // The answer of `request`: the page's view model, or nullptr when the
     // request failed (its message is already shown). Stale answers are dropped
-    // (false).
-    bool refreshCell(const NvPagedList::Request &request, const ProdulistViewModel *model);
+    // (false). The rows move into the table (a page may hold thousands): the
+    // model keeps its page numbers and no rows.
+    bool refreshCell(const NvPagedList::Request &request, ProdulistViewModel *model);
 
     // The page last asked for (1 at creation).
     int currentPage() const { return m_currentPage; }

@@ -34,9 +34,9 @@ void ProductListVC::requestData(const NvPagedList::Request &request)
                 if (!self || !self->m_tableView)
                     return;
                 if (error.errCode() == 1 && page) {
-                    const auto model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Product, false);
+                    auto model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Product, false);
                     if (self->m_tableView->refreshCell(request, &model))
-                        self->m_model = model;
+                        self->m_model = std::move(model);
                 } else {
                     self->m_tableView->refreshCell(request, nullptr);
                 }
@@ -48,9 +48,9 @@ void ProductListVC::requestData(const NvPagedList::Request &request)
                 if (!self || !self->m_tableView)
                     return;
                 if (error.errCode() == 1 && page) {
-                    const auto model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Claim, false);
+                    auto model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Claim, false);
                     if (self->m_tableView->refreshCell(request, &model))
-                        self->m_model = model;
+                        self->m_model = std::move(model);
                 } else {
                     self->m_tableView->refreshCell(request, nullptr);
                 }

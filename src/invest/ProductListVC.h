@@ -22,7 +22,8 @@ public:
     void setModuleType(qint64 type) { m_moduleType = type; }
 
     ProduListTableView *tableView() const { return m_tableView; }
-    // The view model of the last page that arrived.
+    // The view model of the last page that arrived: its page numbers (the
+    // rows are the table's).
     const std::optional<ProdulistViewModel> &model() const { return m_model; }
 
     void requestData(const NvPagedList::Request &request) override;

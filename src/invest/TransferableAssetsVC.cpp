@@ -47,7 +47,7 @@ void TransferableAssetsVC::requestData(const NvPagedList::Request &request)
             if (!table)
                 return;
             if (error.errCode() == 1 && page) {
-                const ProdulistViewModel model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Claim, true);
+                ProdulistViewModel model = ProdulistViewModel::initWithData(*page, ProdulistViewModel::Claim, true);
                 table->refreshCell(request, &model);
             } else {
                 table->refreshCell(request, nullptr);

@@ -441,6 +441,24 @@ qint64 Reply::bytesAvailable() const
     return m_unread + QNetworkReply::bytesAvailable();
 }
 
+QByteArray Reply::readUnread(qint64 maxSize)
+{
+    if (m_data.size() == 1 && m_readAt == 0 && m_data.front().size() <= maxSize && QNetworkReply::bytesAvailable() == 0) {
+        QByteArray whole = std::move(m_data.front());
+        m_data.clear();
+        m_unread -= whole.size();
+        return whole;
+    }
+    return read(maxSize);
+}
+
+QByteArray &Reply::openPiece()
+{
+    if (m_data.empty() || (m_data.size() == 1 && m_readAt > 0))
+        m_data.emplace_back();
+    return m_data.back();
+}
+
 qint64 Reply::readData(char *data, qint64 maxSize)
 {
     if (m_unread == 0)
@@ -849,7 +867,7 @@ void Reply::bodyBytes(const char *data, qsizetype size)
         return;
     }
     if (size > 0)
-        m_data.emplace_back(data, size);
+        openPiece().append(data, size);
     m_unread += size;
     m_decodedBytes += size;
     if (m_decodedBytes > m_maximumBytes) {
@@ -867,11 +885,12 @@ void Reply::inflateStep()
         // One byte past the bound tells that the answer is too large: the
         // work on a bomb ends there, whatever is left of it.
         const qint64 room = qMin(kInflateStepBytes, m_maximumBytes - m_decodedBytes + 1);
-        QByteArray piece;
+        QByteArray &piece = openPiece();
+        const qsizetype before = piece.size();
         const bool valid = m_inflater->step(piece, room);
-        const qint64 produced = piece.size();
-        if (produced > 0)
-            m_data.push_back(std::move(piece));
+        const qint64 produced = piece.size() - before;
+        if (piece.isEmpty())
+            m_data.pop_back();
         m_unread += produced;
         m_decodedBytes += produced;
         m_largestInflateStep = qMax(m_largestInflateStep, produced);

@@ -119,6 +119,10 @@ public:
     qint64 decodedBytes() const { return m_decodedBytes; }
     qint64 largestInflateStep() const { return m_largestInflateStep; }
 
+    // What is left to read, at most maxSize bytes, as read() gives it; the
+    // body itself, not a copy, when nothing of it has been read yet.
+    QByteArray readUnread(qint64 maxSize);
+
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
 
@@ -154,6 +158,7 @@ private:
     void tooLarge();
     void finish();
     void releaseConnection(bool reusable);
+    QByteArray &openPiece();
 
     QPointer<Manager> m_manager;
     QByteArray m_method;
@@ -187,8 +192,11 @@ private:
     qint64 m_largestInflateStep = 0;
     QUrl m_redirectTo;
 
-    // The answer's body, decoded and not yet read: pieces as they came, never
-    // one buffer grown (and copied whole) as a large answer arrives.
+    // The answer's body, decoded and not yet read. Bytes go to the last piece
+    // while nothing of it has been read (it grows geometrically: each byte is
+    // moved a bounded number of times), so an answer read at its end is one
+    // piece, handed over as it is; a reader that reads as bytes arrive starts
+    // a new piece and frees each one it has read.
     std::deque<QByteArray> m_data;
     qsizetype m_readAt = 0; // in the first piece
     qint64 m_unread = 0;

@@ -153,6 +153,20 @@ QHash<const QObject *, Fitted> &fittedLabels()
     return fitted;
 }
 
+// Whether a rich one-line text fits its label as the label lays it out. The
+// label's size hint is its own document's width (no document margin, as a
+// fitted document has none), laid out once for its paint anyway: a row's text
+// that fits costs no second document.
+bool fitsAsLaidOut(const QLabel *label, const QString &text, const QFont &font, const QRect &room)
+{
+    if (label->frameWidth() > 0 || label->indent() > 0 || label->wordWrap() || label->textFormat() != Qt::RichText
+        || text != label->text() || font != label->font())
+        return false;
+    const QMargins margins = label->contentsMargins();
+    const int laidOut = label->QLabel::sizeHint().width() - margins.left() - margins.right() - 2 * label->margin();
+    return laidOut <= room.width();
+}
+
 const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, Kind kind)
 {
     auto &all = fittedLabels();
@@ -177,7 +191,9 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.wrapped.clear();
     switch (kind) {
     case Kind::RichLine:
-        fitted.richLine = TextFitting::fitRichLine(text, font, room.width(), floor);
+        // Its plain text is read only when asked for (shown()).
+        if (!fitsAsLaidOut(label, text, font, room))
+            fitted.richLine = TextFitting::fitRichLine(text, font, room.width(), floor);
         break;
     case Kind::Line:
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
@@ -359,17 +375,21 @@ Shown shown(const QLabel *label)
     if (label->textFormat() == Qt::RichText) {
         if (!label->wordWrap() && room.width() > 0 && !result.text.isEmpty()) {
             const TextFitting::RichLine &fit = fittedFor(label, result.text, result.font, room, Kind::RichLine).richLine;
-            result.text = fit.plain;
             if (!fit.fits) {
                 result.scale = fit.scale;
                 result.size = fit.size;
                 result.cut = fit.cut;
             }
-        } else {
-            QTextDocument document;
-            TextFitting::loadDocument(document, result.text, label->font());
-            result.text = document.toPlainText();
+            // A text that fits as the label lays it out was never read into a
+            // document of its own.
+            if (!fit.plain.isNull()) {
+                result.text = fit.plain;
+                return result;
+            }
         }
+        QTextDocument document;
+        TextFitting::loadDocument(document, result.text, label->font());
+        result.text = document.toPlainText();
         return result;
     }
     if (result.text.isEmpty())

@@ -136,7 +136,10 @@ QByteArray body(QNetworkReply *reply)
     // Read what arrived, never more than the bound: reading with the bound as
     // the size would reserve it whole (megabytes) for every answer.
     const qint64 bound = reply->request().attribute(BoundedHttp::kMaximumBytesAttribute).toLongLong();
-    return reply->read(qMin(bound, reply->bytesAvailable()));
+    const qint64 size = qMin(bound, reply->bytesAvailable());
+    if (auto *own = qobject_cast<BoundedHttp::Reply *>(reply))
+        return own->readUnread(size);
+    return reply->read(size);
 }
 
 bool deadlinePassed(const QNetworkReply *reply)

@@ -716,6 +716,55 @@ private Q_SLOTS:
         }
     }
 
+    // A reader that reads while the answer arrives, a few bytes at a time,
+    // gets it whole and in order, plain or compressed, however its pieces
+    // fall; what it leaves unread at the end, a byte of it read already,
+    // comes in one read.
+    void answersReadAsTheyArrive_data()
+    {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<int>("pieceBytes");
+        QTest::addColumn<int>("readBytes");
+        QTest::newRow("plain, 7-byte pieces, 3 read") << QByteArray("identity") << 7 << 3;
+        QTest::newRow("plain, 4 KB pieces, 1000 read") << QByteArray("identity") << 4096 << 1000;
+        QTest::newRow("plain, 4 KB pieces, 5000 read") << QByteArray("identity") << 4096 << 5000;
+        QTest::newRow("gzip, 64 KB pieces, 1000 read") << QByteArray("gzip") << 64 * 1024 << 1000;
+        QTest::newRow("gzip, 1 KB pieces, 300000 read") << QByteArray("gzip") << 1024 << 300000;
+        QTest::newRow("plain, 4 KB pieces, none read") << QByteArray("identity") << 4096 << 0;
+        QTest::newRow("gzip, at once, none read") << QByteArray("gzip") << 0 << 0;
+    }
+    void answersReadAsTheyArrive()
+    {
+        QFETCH(QByteArray, coding);
+        QFETCH(int, pieceBytes);
+        QFETCH(int, readBytes);
+        QByteArray text;
+        for (int i = 0; text.size() < 600 * 1024; ++i)
+            text += "{\"id\":" + QByteArray::number(i) + ",\"title\":\"Loan " + QByteArray::number(i * 7919 % 10007) + "\"},";
+        m_server->mode = HostileServer::Mode::Compressed;
+        m_server->coding = coding;
+        m_server->compressed = coding == "gzip" ? Gzip::packed(text) : text;
+        m_server->pieceBytes = pieceBytes;
+        const QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/app/compressed.html").arg(m_server->port())));
+        std::unique_ptr<QNetworkReply> reply(Network::get(request, Network::Rules::api(60000)));
+        QByteArray read;
+        int reads = 0;
+        connect(reply.get(), &QIODevice::readyRead, reply.get(), [&] {
+            if (readBytes > 0)
+                read += reply->read(readBytes);
+            ++reads;
+        });
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(60000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QVERIFY2(reads > 0, QByteArray::number(reads).constData());
+        read += reply->read(1);
+        read += Network::body(reply.get());
+        QCOMPARE(read.size(), text.size());
+        QVERIFY(read == text);
+        QVERIFY(Network::body(reply.get()).isEmpty());
+    }
+
     // A server whose certificate the app cannot trust gets no request.
     void untrustedServersGetNothing()
     {

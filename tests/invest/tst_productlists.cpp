@@ -540,7 +540,7 @@ private Q_SLOTS:
         holding.borrowName = QStringLiteral("安鑫计划");
         NvPagedData<SaleableBondModel> data;
         data.dataArray = {holding, holding};
-        const ProdulistViewModel model = ProdulistViewModel::initWithData(data, 1, true);
+        ProdulistViewModel model = ProdulistViewModel::initWithData(data, 1, true);
         QVERIFY(table.refreshCell(feeder.asked.front(), &model));
         table.show();
         flushEvents();
