@@ -15,6 +15,9 @@
 #include <QTextDocument>
 #include <QtMath>
 
+#include <memory>
+#include <unordered_map>
+
 #include <algorithm>
 
 namespace Label {
@@ -142,8 +145,11 @@ struct Fitted {
     QSize room;
     int floor = 0;
     Kind kind = Kind::Line;
+    Qt::Alignment alignment;
     TextFitting::Line line;         // plain text on one line
-    TextFitting::RichLine richLine; // rich text
+    TextFitting::RichLine richLine; // rich text that does not fit as it is
+    // Rich text that fits: laid out as the label lays out its own.
+    std::shared_ptr<const QTextDocument> laidOut;
     QString wrapped;                // plain text that wraps: its lines, joined by "\n"
 };
 
@@ -153,18 +159,48 @@ QHash<const QObject *, Fitted> &fittedLabels()
     return fitted;
 }
 
-// Whether a rich one-line text fits its label as the label lays it out. The
-// label's size hint is its own document's width (no document margin, as a
-// fitted document has none), laid out once for its paint anyway: a row's text
-// that fits costs no second document.
-bool fitsAsLaidOut(const QLabel *label, const QString &text, const QFont &font, const QRect &room)
+// A rich text laid out as QLabel lays out its own document: no margin, the
+// label's font and alignment, lines broken only where the text breaks them,
+// as wide as the room. One document serves every label that shows the same
+// text in the same room: a list's rows repeat their rates, terms and amounts,
+// and each row's label would otherwise read and shape its text again. A
+// bounded number is kept; many new texts empty the store, never grow it.
+std::shared_ptr<const QTextDocument> laidOutRichText(const QString &html, const QFont &font, int width, Qt::Alignment alignment)
 {
-    if (label->frameWidth() > 0 || label->indent() > 0 || label->wordWrap() || label->textFormat() != Qt::RichText
-        || text != label->text() || font != label->font())
-        return false;
-    const QMargins margins = label->contentsMargins();
-    const int laidOut = label->QLabel::sizeHint().width() - margins.left() - margins.right() - 2 * label->margin();
-    return laidOut <= room.width();
+    struct Key
+    {
+        QString html;
+        QFont font;
+        int width;
+        int alignment;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const
+        {
+            return qHashMulti(0, key.html, key.font, key.width, key.alignment);
+        }
+    };
+    constexpr size_t kMostKept = 256;
+    static std::unordered_map<Key, std::shared_ptr<const QTextDocument>, KeyHash> kept;
+    Key key{html, font, width, int(alignment)};
+    if (const auto it = kept.find(key); it != kept.end())
+        return it->second;
+    if (kept.size() >= kMostKept)
+        kept.clear();
+    auto document = std::make_shared<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(alignment);
+    option.setWrapMode(QTextOption::ManualWrap);
+    document->setDefaultTextOption(option);
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font);
+    document->setTextWidth(width);
+    document->setHtml(html);
+    kept.emplace(std::move(key), document);
+    return document;
 }
 
 const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, Kind kind)
@@ -178,7 +214,7 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     Fitted &fitted = it.value();
     const int floor = floorFor(label, pixelSizeOf(font));
     if (fitted.floor == floor && fitted.kind == kind && fitted.room == room.size() && fitted.text == text
-        && fitted.font == font)
+        && fitted.font == font && fitted.alignment == label->alignment())
         return fitted;
     tellFitted();
     fitted.text = text;
@@ -186,15 +222,20 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.room = room.size();
     fitted.floor = floor;
     fitted.kind = kind;
+    fitted.alignment = label->alignment();
     fitted.line = {};
     fitted.richLine = {};
+    fitted.laidOut.reset();
     fitted.wrapped.clear();
     switch (kind) {
-    case Kind::RichLine:
-        // Its plain text is read only when asked for (shown()).
-        if (!fitsAsLaidOut(label, text, font, room))
+    case Kind::RichLine: {
+        auto laidOut = laidOutRichText(text, font, room.width(), label->alignment());
+        if (qCeil(laidOut->idealWidth()) <= room.width())
+            fitted.laidOut = std::move(laidOut);
+        else
             fitted.richLine = TextFitting::fitRichLine(text, font, room.width(), floor);
         break;
+    }
     case Kind::Line:
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
         break;
@@ -205,17 +246,46 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     return fitted;
 }
 
-// A rich one-line label that fits nowhere as it is: its kept document drawn
-// at its scale; false (QLabel draws it) when the text fits or the label is
-// of another kind.
+// A rich one-line text that fits, drawn where and as QLabel draws its own
+// document: aligned in the room, clipped to it, in the label's colours.
+void drawLaidOut(QLabel *label, const QTextDocument &document, const QRect &room)
+{
+    const qreal height = document.documentLayout()->documentSize().height();
+    qreal below = 0;
+    if (label->alignment() & Qt::AlignVCenter)
+        below = qMax((room.height() - height) / 2, qreal(0));
+    else if (label->alignment() & Qt::AlignBottom)
+        below = qMax(room.height() - height, qreal(0));
+    const QRect at = QRectF(room.x(), room.y() + below, room.width(), room.height()).toAlignedRect();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = label->palette();
+    if (label->foregroundRole() != QPalette::Text && label->isEnabled())
+        context.palette.setColor(QPalette::Text, context.palette.color(label->foregroundRole()));
+    QPainter painter(label);
+    painter.translate(at.topLeft());
+    painter.setClipRect(at.translated(-at.x(), -at.y()));
+    document.documentLayout()->draw(&painter, context);
+}
+
+// A rich one-line label: its text drawn from the document kept for it, as
+// laid out when it fits, at its scale when it fits nowhere as it is; false
+// (QLabel draws it) for a label of another kind, or one a person may select
+// text in.
 bool paintFittedRichText(QLabel *label)
 {
-    if (label->frameWidth() > 0 || label->textFormat() != Qt::RichText || label->wordWrap() || label->text().isEmpty())
+    if (label->frameWidth() > 0 || label->indent() > 0 || label->textFormat() != Qt::RichText || label->wordWrap()
+        || label->text().isEmpty()
+        || (label->textInteractionFlags() & ~Qt::TextInteractionFlags(Qt::LinksAccessibleByMouse)))
         return false;
     const QRect room = textRoom(label);
     if (room.width() <= 0)
         return false;
-    const TextFitting::RichLine &fit = fittedFor(label, label->text(), label->font(), room, Kind::RichLine).richLine;
+    const Fitted &fitted = fittedFor(label, label->text(), label->font(), room, Kind::RichLine);
+    if (fitted.laidOut) {
+        drawLaidOut(label, *fitted.laidOut, room);
+        return true;
+    }
+    const TextFitting::RichLine &fit = fitted.richLine;
     if (fit.fits || !fit.document)
         return false;
     const QRect at = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
@@ -374,22 +444,23 @@ Shown shown(const QLabel *label)
     const QRect room = textRoom(label);
     if (label->textFormat() == Qt::RichText) {
         if (!label->wordWrap() && room.width() > 0 && !result.text.isEmpty()) {
-            const TextFitting::RichLine &fit = fittedFor(label, result.text, result.font, room, Kind::RichLine).richLine;
+            const Fitted &fitted = fittedFor(label, result.text, result.font, room, Kind::RichLine);
+            if (fitted.laidOut) {
+                result.text = fitted.laidOut->toPlainText();
+                return result;
+            }
+            const TextFitting::RichLine &fit = fitted.richLine;
+            result.text = fit.plain;
             if (!fit.fits) {
                 result.scale = fit.scale;
                 result.size = fit.size;
                 result.cut = fit.cut;
             }
-            // A text that fits as the label lays it out was never read into a
-            // document of its own.
-            if (!fit.plain.isNull()) {
-                result.text = fit.plain;
-                return result;
-            }
+        } else {
+            QTextDocument document;
+            TextFitting::loadDocument(document, result.text, label->font());
+            result.text = document.toPlainText();
         }
-        QTextDocument document;
-        TextFitting::loadDocument(document, result.text, label->font());
-        result.text = document.toPlainText();
         return result;
     }
     if (result.text.isEmpty())

@@ -789,6 +789,73 @@ private Q_SLOTS:
     // at each paint (nor its size, for a label that fits its width); a new
     // text (a reused row's), font or width is fitted anew, and the text it
     // showed before, shown again, is drawn as before.
+    // A rich line that fits is drawn exactly as QLabel draws its own rich
+    // text, whatever its alignment, room and colours; labels that show the
+    // same text in the same room, and a label shown again after another
+    // text, too.
+    void richLineThatFitsDrawsAsQLabel_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QSize>("size");
+        const QString rate = QStringLiteral("<html><body style=\"white-space:pre\"><span style=\"font-size:30px;\">12</span>.50%</body></html>");
+        const QString term = QStringLiteral("<html><body style=\"white-space:pre\">项目期限 <span style=\"color:#000000;\">12</span> 个月</body></html>");
+        const QString amount = QStringLiteral("<html><body style=\"white-space:pre\">起购金额 <span style=\"color:#000000;font-size:16px;\">1,000</span>元</body></html>");
+        const QString lines = QStringLiteral("第一行<br/>第二行 <b>8.5%</b>");
+        const int left = int(Qt::AlignLeft | Qt::AlignVCenter);
+        QTest::newRow("rate, left") << rate << left << QSize(105, 92);
+        QTest::newRow("rate, top left") << rate << int(Qt::AlignLeft | Qt::AlignTop) << QSize(120, 60);
+        QTest::newRow("term, left") << term << left << QSize(140, 24);
+        QTest::newRow("term, centred") << term << int(Qt::AlignCenter) << QSize(151, 25);
+        QTest::newRow("amount, right") << amount << int(Qt::AlignRight | Qt::AlignVCenter) << QSize(157, 23);
+        QTest::newRow("amount, bottom right") << amount << int(Qt::AlignRight | Qt::AlignBottom) << QSize(160, 41);
+        QTest::newRow("two lines, centred") << lines << int(Qt::AlignCenter) << QSize(120, 61);
+        QTest::newRow("term, a room too low") << term << left << QSize(140, 9);
+    }
+    void richLineThatFitsDrawsAsQLabel()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, alignment);
+        QFETCH(QSize, size);
+        QWidget window;
+        window.resize(400, 300);
+        const auto make = [&](int y, bool own) {
+            QLabel *label = own ? Label::make(&window, QStringLiteral("rich"), 13, QColor(0x99, 0x33, 0x11))
+                                : new QLabel(&window);
+            if (own) {
+                Label::useRichText(label, true);
+            } else {
+                // QLabel as it is: the style's own drawing, its own rich text.
+                if (auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style()))
+                    label->setStyle(proxy->baseStyle());
+                QFont font = label->font();
+                font.setPixelSize(13);
+                label->setFont(font);
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, QColor(0x99, 0x33, 0x11));
+                label->setPalette(palette);
+                label->ensurePolished();
+                label->setTextFormat(Qt::RichText);
+            }
+            label->setAlignment(Qt::Alignment(alignment));
+            label->setGeometry(QRect(QPoint(10, y), size));
+            return label;
+        };
+        QLabel *own = make(10, true);
+        QLabel *twin = make(150, true);
+        QLabel *qt = make(80, false);
+        own->setText(QStringLiteral("<b>8.50%</b>"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        own->repaint();
+        for (QLabel *label : {own, twin, qt})
+            label->setText(html);
+        QVERIFY(Label::shown(own).cut == false && Label::shown(own).scale == 1);
+        const QImage expected = qt->grab().toImage();
+        QCOMPARE(own->grab().toImage(), expected);
+        QCOMPARE(twin->grab().toImage(), expected);
+    }
+
     void labelIsFittedOncePerChange_data()
     {
         QTest::addColumn<bool>("rich");
