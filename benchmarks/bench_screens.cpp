@@ -9,6 +9,8 @@
 //   page    a 1,000-row product page, answer to painted
 //                                                    vs the same bytes: QJsonDocument -> a fresh
 //                                                       QStandardItemModel -> QTableView::setModel -> painted
+//           (wall time and the main thread's CPU time; BENCH_DEBUG=1 prints each page's
+//           answer->rows and rows->painted, BENCH_APP_ONLY=1 leaves the anchor out)
 //   cycle   heap and live QObjects per product detail + purchase open/close cycle
 //   message each step of a message centre row unfolded and folded, with its paint:
 //           1 MB of "<br>", 1 MB of Chinese and an ordinary message
@@ -325,6 +327,8 @@ void benchPage(int rounds)
     watch.roots.append(anchor);
     settle();
 
+    // BENCH_APP_ONLY: the app's pages alone, to profile them.
+    const bool appOnly = qEnvironmentVariableIsSet("BENCH_APP_ONLY");
     std::vector<double> appTimes, anchorTimes, appCpu, anchorCpu;
     for (int r = 0; r < rounds * 3; ++r) {
         // The app: ask again, wait for the answer, then for the painted rows.
@@ -351,7 +355,8 @@ void benchPage(int rounds)
         // The anchor, the plain path: the same bytes parsed, mapped onto a
         // fresh model, the model handed to the view, the view painted.
         settle();
-        if (qEnvironmentVariableIsSet("BENCH_APP_ONLY")) { anchorTimes.push_back(1); continue; }
+        if (appOnly)
+            continue;
         const qint64 start = clock.nsecsElapsed();
         const qint64 startCpu = threadCpuNanoseconds();
         const QJsonDocument document = QJsonDocument::fromJson(answer);
