@@ -856,6 +856,27 @@ private Q_SLOTS:
         QCOMPARE(twin->grab().toImage(), expected);
     }
 
+    // A rich line's link, drawn from the shared document, still answers a tap.
+    void richLinkAnswersATap()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        QLabel *label = Label::make(&window, QStringLiteral("protocol"), 13, Qt::black);
+        Label::useRichText(label, true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setText(QStringLiteral("<a href=\"protocol\" style=\"color:#ff8000;text-decoration:none\">《债权转让协议》</a>"));
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        label->setGeometry(10, 10, 200, 30);
+        QSignalSpy activated(label, &QLabel::linkActivated);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        label->repaint();
+        const QPoint onText(label->width() - 20, label->height() / 2);
+        QTest::mouseClick(label, Qt::LeftButton, {}, onText);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.first().first().toString(), QStringLiteral("protocol"));
+    }
+
     void labelIsFittedOncePerChange_data()
     {
         QTest::addColumn<bool>("rich");
