@@ -544,13 +544,15 @@ std::optional<std::array<Memory, 2>> refreshes(int first, int total, const std::
     return out;
 }
 
-// The sandbox of the refresh measure, in a process of its own: a server's
-// worker threads each take a malloc arena of their own at their first
-// answer, and it moves a kept-alive connection to another worker every
-// 1,000 requests, so in this process it would add about 700 KB of resident
-// memory every 1,000 refreshes that are none of the app's. It is forked
-// before the app starts a thread, answers the list with the two answers in
-// turn, and ends when this process does (its pipe closes).
+// The sandbox of the refresh measure, in a process of its own. In this one
+// its memory would be counted as the app's: the server closes a kept-alive
+// connection after 1,000 requests, the app's next connection is served by
+// another of its worker threads, and a worker takes a malloc arena of its
+// own (about 700 KB once it has answered a 290 KB list) at its first
+// answer, so the process would grow by that every 1,000 refreshes until
+// every worker has one. It is forked before the app starts a thread, answers
+// the list with the two answers in turn, and ends when this process does
+// (its pipe closes).
 struct SandboxProcess {
     QString baseUrl, caFile, appKey, appSecret;
     int alive = -1; // the child reads this pipe's other end until it closes
