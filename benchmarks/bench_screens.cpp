@@ -3,7 +3,7 @@
 // ratios, not the milliseconds). The app runs in-process against the sandbox
 // with 1,000 loan products, in a real window:
 //   xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb build/bin/bench_screens [what] [rounds]
-// what: ring | scroll | page | cycle | message | all (default all).
+// what: ring | scroll | page | cycle | message | all (default all), or refresh.
 //   ring    one partial progress ring painted        vs QPainter::drawArc, same arc and pen
 //   scroll  one frame of scrolling the product list  vs a QTableView of 1,000 text rows
 //   page    a 1,000-row product page, answer to painted
@@ -16,6 +16,18 @@
 //           1 MB of "<br>", 1 MB of Chinese and an ordinary message
 //                                                    vs a word-wrapped QLabel of the row's width
 //                                                       given the same text and painted, then emptied
+//   refresh the process's resident memory (VmRSS), malloc's heap in use and
+//           free (mallinfo2, every arena) and live QObjects after rounds * 30
+//           and rounds * 300 refreshes of the product list (pulled down, the
+//           two answers in turn, waited for until painted; 300 and 3,000 by
+//           default), and the growth between
+//                                                    vs as many plain refreshes: the same bytes
+//                                                       through QJsonDocument -> a fresh QStandardItemModel
+//                                                       -> QTableView, run after the app's in this process
+//           Not part of "all": a run takes a few minutes. Its sandbox runs in
+//           a process of its own (see SandboxProcess); BENCH_SANDBOX_IN_PROCESS=1
+//           runs it in this one, to show what it adds; BENCH_MALLOC_INFO=1
+//           prints malloc_info() (each arena's size) at every reading.
 
 #include "BenchStats.h"
 #include "core/NvSceneContext.h"
@@ -33,6 +45,7 @@
 #include "platform/Painting.h"
 #include "platform/Settings.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "support/ResidentMemory.h"
 #include "support/ScreenTestApp.h"
 
 #include <QApplication>
@@ -52,10 +65,14 @@
 
 #include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <memory>
 #include <cstdio>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -141,10 +158,10 @@ void benchRing(int rounds)
 
 // --- the app with 1,000 products ---------------------------------------------------
 
-QJsonArray productItems(ScreenTest::TestApp &app)
+QJsonArray productItems(SandboxState &state)
 {
-    auto guard = app.state().lock();
-    QJsonArray &products = app.state().market.products;
+    auto guard = state.lock();
+    QJsonArray &products = state.market.products;
     const QJsonArray seed = products;
     products = {};
     for (int i = 0; i < kProducts; ++i) {
@@ -168,6 +185,11 @@ QJsonArray productItems(ScreenTest::TestApp &app)
         items.append(item);
     }
     return items;
+}
+
+QJsonArray productItems(ScreenTest::TestApp &app)
+{
+    return productItems(app.state());
 }
 
 QJsonObject onePage(const QJsonArray &items)
@@ -226,6 +248,18 @@ void fillModel(QStandardItemModel &model, const QJsonArray &list)
     }
 }
 
+// The plain path from an answer to a table: the bytes parsed, mapped onto a
+// fresh model, the model handed to the view, the old one deleted.
+void showPlainly(QTableView *view, const QByteArray &answer)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    auto *model = new QStandardItemModel;
+    fillModel(*model, document.object().value("resData").toObject().value("list").toArray());
+    QAbstractItemModel *old = view->model();
+    view->setModel(model);
+    delete old;
+}
+
 // One frame: move the list, then let the window paint and flush what changed.
 double frame(const std::function<void()> &move)
 {
@@ -274,6 +308,36 @@ void benchScroll(int rounds)
     delete anchor;
 }
 
+// Two lists of the same products taken in turn, so that every page shows
+// something new: the second with other names and progress.
+std::array<QJsonArray, 2> twoAnswers(SandboxState &state)
+{
+    std::array<QJsonArray, 2> items = {productItems(state), productItems(state)};
+    for (qsizetype i = 0; i < items[1].size(); ++i) {
+        QJsonObject item = items[1].at(i).toObject();
+        item.insert("name", item.value("name").toString() + QStringLiteral("期"));
+        item.insert("progress", double((i + 50) % 100));
+        items[1][i] = item;
+    }
+    return items;
+}
+
+// Whether any widget under the roots (a row, a label, the ring, or the
+// anchor's table) was painted since `painted` was last cleared.
+struct PaintWatch : QObject {
+    QList<QWidget *> roots;
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            for (QWidget *root : std::as_const(roots))
+                painted = painted || root == widget || root->isAncestorOf(widget);
+        }
+        return false;
+    }
+};
+
 void benchPage(int rounds)
 {
     ScreenTest::TestApp app;
@@ -282,14 +346,7 @@ void benchPage(int rounds)
         std::printf("page: the product list did not load\n");
         return;
     }
-    // Two answers taken in turn, so that every page shows something new.
-    QJsonArray items[2] = {productItems(app), productItems(app)};
-    for (qsizetype i = 0; i < items[1].size(); ++i) {
-        QJsonObject item = items[1].at(i).toObject();
-        item.insert("name", item.value("name").toString() + QStringLiteral("期"));
-        item.insert("progress", double((i + 50) % 100));
-        items[1][i] = item;
-    }
+    const std::array<QJsonArray, 2> items = twoAnswers(app.state());
     const QByteArray answer = SandboxServer::envelope(1, QStringLiteral("成功"), onePage(items[0]));
 
     // The answer is in when the network manager reports the reply finished
@@ -304,20 +361,7 @@ void benchPage(int rounds)
             answerCpuAt = threadCpuNanoseconds();
         }
     });
-    // Any widget of the list (a row, a label, the ring) or of the anchor.
-    struct PaintWatch : QObject {
-        QList<QWidget *> roots;
-        bool painted = false;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-                auto *widget = static_cast<QWidget *>(watched);
-                for (QWidget *root : std::as_const(roots))
-                    painted = painted || root == widget || root->isAncestorOf(widget);
-            }
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     watch.roots = {tab.table};
     qApp->installEventFilter(&watch);
     qint64 rowsAt = 0;
@@ -359,12 +403,7 @@ void benchPage(int rounds)
             continue;
         const qint64 start = clock.nsecsElapsed();
         const qint64 startCpu = threadCpuNanoseconds();
-        const QJsonDocument document = QJsonDocument::fromJson(answer);
-        auto *model = new QStandardItemModel;
-        fillModel(*model, document.object().value("resData").toObject().value("list").toArray());
-        QAbstractItemModel *old = anchor->model();
-        anchor->setModel(model);
-        delete old;
+        showPlainly(anchor, answer);
         watch.painted = false;
         waitFor([&] { return watch.painted; });
         anchorTimes.push_back(double(clock.nsecsElapsed() - start));
@@ -472,6 +511,202 @@ void benchCycle(int rounds)
     std::fflush(stdout);
 }
 
+// --- refresh -----------------------------------------------------------------------
+
+struct Memory {
+    qint64 resident = 0; // VmRSS
+    qint64 heap = 0;     // malloc's bytes in use, every arena, mmapped blocks included
+    qint64 heapFree = 0; // free bytes malloc holds in its arenas
+    qint64 objects = 0;  // live QObjects
+};
+
+// Read as the app runs: no malloc_trim, which a running app never calls.
+Memory memoryNow()
+{
+    settle(10);
+    if (qEnvironmentVariableIsSet("BENCH_MALLOC_INFO"))
+        malloc_info(0, stderr);
+    const struct mallinfo2 info = mallinfo2();
+    return {residentBytes(), qint64(info.uordblks + info.hblkhd), qint64(info.fordblks), liveObjects.load()};
+}
+
+void memoryRows(const char *what, const Memory &app, const Memory &anchor, double per)
+{
+    const auto print = [&](const char *measure, double a, double b, const char *unit) {
+        std::printf("%-34s %10.2f %s %10.2f %s  %s\n", qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(measure))),
+                    a / per, unit, b / per, unit, buildType());
+    };
+    const bool growth = per != 1048576.0;
+    print("resident", double(app.resident), double(anchor.resident), growth ? "KB" : "MB");
+    print("heap in use", double(app.heap), double(anchor.heap), growth ? "KB" : "MB");
+    print("heap free", double(app.heapFree), double(anchor.heapFree), growth ? "KB" : "MB");
+    std::printf("%-34s %10lld    %10lld     %s\n", qPrintable(QStringLiteral("%1, live QObjects").arg(QLatin1String(what))),
+                qlonglong(app.objects), qlonglong(anchor.objects), buildType());
+    std::fflush(stdout);
+}
+
+Memory operator-(const Memory &a, const Memory &b)
+{
+    return {a.resident - b.resident, a.heap - b.heap, a.heapFree - b.heapFree, a.objects - b.objects};
+}
+
+// Refreshes the product list `total` times and reads the memory after `first`
+// and after `total` refreshes: `refresh(i)` does one and returns false when it
+// failed.
+std::optional<std::array<Memory, 2>> refreshes(int first, int total, const std::function<bool(int)> &refresh)
+{
+    std::array<Memory, 2> out;
+    for (int i = 0; i < total; ++i) {
+        if (!refresh(i))
+            return std::nullopt;
+        if (i + 1 == first)
+            out[0] = memoryNow();
+    }
+    out[1] = memoryNow();
+    return out;
+}
+
+// The sandbox of the refresh measure, in a process of its own. In this one
+// its memory would be counted as the app's: the server closes a kept-alive
+// connection after 1,000 requests, the app's next connection is served by
+// another of its worker threads, and a worker takes a malloc arena of its
+// own (about 700 KB once it has answered a 290 KB list) at its first
+// answer, so the process would grow by that every 1,000 refreshes until
+// every worker has one. It is forked before the app starts a thread, answers
+// the list with the two answers in turn, and ends when this process does
+// (its pipe closes).
+struct SandboxProcess {
+    QString baseUrl, caFile, appKey, appSecret;
+    int alive = -1; // the child reads this pipe's other end until it closes
+};
+
+std::optional<SandboxProcess> startSandboxProcess()
+{
+    int info[2], alive[2];
+    if (pipe(info) != 0 || pipe(alive) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return std::nullopt;
+    if (pid == 0) {
+        close(info[0]);
+        close(alive[1]);
+        int code = 1;
+        {
+            SandboxServer server;
+            if (server.start()) {
+                const std::array<QJsonArray, 2> items = twoAnswers(server.state());
+                const std::array<SandboxReply, 2> replies = {SandboxServer::ok(onePage(items[1])),
+                                                             SandboxServer::ok(onePage(items[0]))};
+                auto served = std::make_shared<std::atomic<int>>(0);
+                server.addRoute(QStringLiteral("/app/invest/investList.html"),
+                                [replies, served](const SandboxRequest &, SandboxState &) { return replies[(*served)++ % 2]; });
+                const QByteArray lines = QStringList{server.baseUrl(), server.caPemPath(), server.appKey(), server.appSecret()}
+                                             .join(QLatin1Char('\n'))
+                                             .toUtf8();
+                code = write(info[1], lines.constData(), size_t(lines.size())) == lines.size() ? 0 : 1;
+                close(info[1]);
+                char c;
+                while (code == 0 && read(alive[0], &c, 1) > 0) {
+                }
+            }
+        }
+        std::_Exit(code);
+    }
+    close(info[1]);
+    close(alive[0]);
+    QByteArray lines;
+    char buffer[4096];
+    for (ssize_t n; (n = read(info[0], buffer, sizeof buffer)) > 0;)
+        lines.append(buffer, n);
+    close(info[0]);
+    const QStringList values = QString::fromUtf8(lines).split(QLatin1Char('\n'));
+    if (values.size() != 4)
+        return std::nullopt;
+    return SandboxProcess{values[0], values[1], values[2], values[3], alive[1]};
+}
+
+// `sandbox`: the forked sandbox, or none to run the in-process one (its own
+// growth counted, to show it).
+void benchRefresh(int rounds, const std::optional<SandboxProcess> &sandbox)
+{
+    ScreenTest::TestApp app;
+    if (sandbox) {
+        qputenv("QUORVEL_API_SERVER", sandbox->baseUrl.toUtf8());
+        qputenv("QUORVEL_TEST_SERVER", sandbox->baseUrl.toUtf8());
+        qputenv("QUORVEL_CA_FILE", sandbox->caFile.toUtf8());
+        qputenv("QUORVEL_APP_KEY", sandbox->appKey.toUtf8());
+        qputenv("QUORVEL_APP_SECRET", sandbox->appSecret.toUtf8());
+        NvAppService::sharedInstance().configureFromSettings();
+    }
+    ProductTab tab = openProductTab(app);
+    if (!tab.table) {
+        std::printf("refresh: the product list did not load\n");
+        return;
+    }
+    const std::array<QJsonArray, 2> items = twoAnswers(app.state());
+    const SandboxReply replies[2] = {SandboxServer::ok(onePage(items[0])), SandboxServer::ok(onePage(items[1]))};
+    const QByteArray answers[2] = {SandboxServer::envelope(1, QStringLiteral("成功"), onePage(items[0])),
+                                   SandboxServer::envelope(1, QStringLiteral("成功"), onePage(items[1]))};
+
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    watch.roots = {tab.table};
+    int arrived = 0;
+    QObject::connect(tab.table->pages(), &NvPagedList::rowsChanged, [&] {
+        ++arrived;
+        watch.painted = false;
+    });
+    // One pull-down with a new answer, waited for until its rows are painted.
+    const auto refreshApp = [&](int i) {
+        tab.table->scrollToRow(IndexPath(0, 3), TableView::ScrollPosition::Top, false);
+        settle();
+        if (!sandbox)
+            app.server().setOverride(QStringLiteral("/app/invest/investList.html"), replies[(i + 1) % 2]);
+        const int before = arrived;
+        tab.table->refreshData();
+        const bool done = waitFor([&] { return arrived > before && watch.painted && !tab.table->pages()->isRequestOut(); });
+        app.server().clearRequests();
+        if (!done)
+            std::printf("refresh: no painted answer after %d refreshes\n", i);
+        return done;
+    };
+
+    // The plain path: the same bytes parsed, mapped onto a fresh model, the
+    // model handed to the view, the old one deleted, the view painted.
+    QTableView *anchor = anchorTable(new QStandardItemModel);
+    const auto refreshAnchor = [&](int i) {
+        showPlainly(anchor, answers[(i + 1) % 2]);
+        watch.painted = false;
+        return waitFor([&] { return watch.painted; });
+    };
+    settle();
+
+    // The first reading comes after 300 refreshes: first-use caches (fonts,
+    // glyphs, the connection) are filled by then and are not growth.
+    const int first = rounds * 30, total = rounds * 300;
+    const auto appMemory = refreshes(first, total, refreshApp);
+    watch.roots = {anchor};
+    if (!appMemory)
+        return;
+    const auto anchorMemory = refreshes(first, total, refreshAnchor);
+    if (!anchorMemory)
+        return;
+    // The anchor runs after the app, in the same process: its own figures
+    // are its growth; its absolute ones hold the app's too.
+    std::printf("%s\n", sandbox ? "the sandbox in a process of its own" : "the sandbox in this process (its memory counted)");
+    memoryRows(qPrintable(QStringLiteral("after %1").arg(first)), appMemory->at(0), anchorMemory->at(0), 1048576.0);
+    memoryRows(qPrintable(QStringLiteral("after %1").arg(total)), appMemory->at(1), anchorMemory->at(1), 1048576.0);
+    memoryRows(qPrintable(QStringLiteral("growth %1 -> %2").arg(first).arg(total)), appMemory->at(1) - appMemory->at(0),
+               anchorMemory->at(1) - anchorMemory->at(0), 1024.0);
+    std::printf("%-34s %10.0f B  %10.0f B   %s\n", "resident growth per refresh",
+                double(appMemory->at(1).resident - appMemory->at(0).resident) / (total - first),
+                double(anchorMemory->at(1).resident - anchorMemory->at(0).resident) / (total - first), buildType());
+    qApp->removeEventFilter(&watch);
+    delete anchor->model();
+    delete anchor;
+}
+
 // --- message centre ----------------------------------------------------------------
 
 void benchMessage(int rounds)
@@ -556,9 +791,18 @@ int main(int argc, char *argv[])
     qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&addObject);
     qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&removeObject);
 
+    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
+    // Before QApplication starts its threads.
+    std::optional<SandboxProcess> sandbox;
+    if (what == "refresh" && !qEnvironmentVariableIsSet("BENCH_SANDBOX_IN_PROCESS")) {
+        sandbox = startSandboxProcess();
+        if (!sandbox) {
+            std::printf("refresh: the sandbox did not start\n");
+            return 1;
+        }
+    }
     QApplication application(argc, argv);
     Label::install(); // as the app draws its labels
-    const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("all");
     const int rounds = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 10;
     header();
     if (what == "ring" || what == "all")
@@ -571,5 +815,7 @@ int main(int argc, char *argv[])
         benchCycle(rounds);
     if (what == "message" || what == "all")
         benchMessage(rounds);
+    if (what == "refresh")
+        benchRefresh(rounds, sandbox);
     return 0;
 }

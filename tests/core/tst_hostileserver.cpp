@@ -10,6 +10,7 @@
 #include "platform/Network.h"
 #include "platform/Window.h"
 #include "support/Gzip.h"
+#include "support/ResidentMemory.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 
@@ -35,19 +36,6 @@ const QByteArray kEnvelope = "{\"resCode\":1,\"resMsg\":\"ok\"}";
 
 // What becomes of a compressed answer.
 enum class Outcome { Decoded, TooLarge, Broken };
-
-// The memory the process holds now.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
-}
 
 } // namespace
 
