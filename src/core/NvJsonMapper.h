@@ -105,13 +105,11 @@ int appendElements(const QJsonArray &array, std::vector<T> &out)
 {
     for (const QJsonValueConstRef element : array) {
         switch (element.type()) {
-        case QJsonValue::Object: {
-            T item{};
-            if (const int error = readObject(element.toObject(), item))
+        case QJsonValue::Object:
+            // Read in place: on a failure the whole list is dropped.
+            if (const int error = readObject(element.toObject(), out.emplace_back()))
                 return error;
-            out.push_back(std::move(item));
             break;
-        }
         case QJsonValue::Array:
             if (const int error = appendElements(element.toArray(), out))
                 return error;
