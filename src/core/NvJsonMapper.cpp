@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +29,7 @@ bool truncatedInteger(double d, qint64 &out)
 // beyond 2^53 survive. A number beyond them becomes a double, and one that
 // rounds to -2^63 is then kept as qint64's minimum: that value may stand for
 // any number near it and is no exact integer.
-bool exactInteger(const QJsonValue &value, qint64 &out)
+bool exactInteger(QJsonValueConstRef value, qint64 &out)
 {
     // toInteger() gives the default for a number that is no whole number
     // within 64 bits; the default is the one value refused anyway.
@@ -40,7 +41,7 @@ bool exactInteger(const QJsonValue &value, qint64 &out)
 }
 
 // A JSON number without a fraction, as a 64-bit integer.
-bool integralValue(const QJsonValue &value, qint64 &out)
+bool integralValue(QJsonValueConstRef value, qint64 &out)
 {
     if (exactInteger(value, out))
         return true;
@@ -48,11 +49,46 @@ bool integralValue(const QJsonValue &value, qint64 &out)
     return d == std::trunc(d) && truncatedInteger(d, out);
 }
 
+// Plain decimal text ("1234.50", "-3", "0.05"): what servers send for
+// amounts, read without QString::toDouble's locale machinery. Both read the
+// exact decimal and round it once to the nearest double, so they agree on
+// every such text; any other form goes the general way.
+bool plainDecimal(QStringView text, double &out)
+{
+    char digits[64];
+    const qsizetype n = text.size();
+    if (n == 0 || n > qsizetype(sizeof digits))
+        return false;
+    qsizetype i = 0;
+    if (text[0] == u'-')
+        ++i;
+    const qsizetype wholeFrom = i;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    const qsizetype wholeDigits = i - wholeFrom;
+    if (wholeDigits == 0 || (wholeDigits > 1 && text[wholeFrom] == u'0'))
+        return false;
+    if (i < n) {
+        if (text[i] != u'.' || i + 1 == n)
+            return false;
+        for (++i; i < n; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return false;
+        }
+    }
+    for (qsizetype k = 0; k < n; ++k)
+        digits[k] = char(text[k].unicode());
+    const auto [end, ec] = std::from_chars(digits, digits + n, out);
+    return ec == std::errc() && end == digits + n && std::isfinite(out);
+}
+
 bool numberFromText(const QString &text, double &out)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return false;
+    if (plainDecimal(trimmed, out))
+        return true;
     bool ok = false;
     const double d = trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(d))
@@ -74,7 +110,7 @@ bool integerFromText(const QString &text, qint64 &out)
     return numberFromText(trimmed, d) && truncatedInteger(d, out);
 }
 
-bool numberOf(const QJsonValue &value, double &out)
+bool numberOf(QJsonValueConstRef value, double &out)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -103,7 +139,7 @@ bool epochMsecs(double seconds, qint64 &out)
 
 } // namespace
 
-bool read(const QJsonValue &value, QString &out)
+bool read(QJsonValueConstRef value, QString &out)
 {
     switch (value.type()) {
     case QJsonValue::String:
@@ -125,7 +161,7 @@ bool read(const QJsonValue &value, QString &out)
     }
 }
 
-bool read(const QJsonValue &value, qint64 &out)
+bool read(QJsonValueConstRef value, qint64 &out)
 {
     switch (value.type()) {
     case QJsonValue::Double:
@@ -140,7 +176,7 @@ bool read(const QJsonValue &value, qint64 &out)
     }
 }
 
-bool read(const QJsonValue &value, qint32 &out)
+bool read(QJsonValueConstRef value, qint32 &out)
 {
     qint64 wide = 0;
     if (!read(value, wide) || wide < std::numeric_limits<qint32>::min()
@@ -150,12 +186,12 @@ bool read(const QJsonValue &value, qint32 &out)
     return true;
 }
 
-bool read(const QJsonValue &value, double &out)
+bool read(QJsonValueConstRef value, double &out)
 {
     return numberOf(value, out);
 }
 
-bool read(const QJsonValue &value, bool &out)
+bool read(QJsonValueConstRef value, bool &out)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -184,7 +220,7 @@ bool read(const QJsonValue &value, bool &out)
     }
 }
 
-bool read(const QJsonValue &value, QDateTime &out)
+bool read(QJsonValueConstRef value, QDateTime &out)
 {
     if (value.type() != QJsonValue::Double && value.type() != QJsonValue::String)
         return false;
@@ -196,7 +232,7 @@ bool read(const QJsonValue &value, QDateTime &out)
     return true;
 }
 
-bool read(const QJsonValue &value, QJsonArray &out)
+bool read(QJsonValueConstRef value, QJsonArray &out)
 {
     if (!value.isArray())
         return false;
@@ -204,7 +240,7 @@ bool read(const QJsonValue &value, QJsonArray &out)
     return true;
 }
 
-bool read(const QJsonValue &value, QJsonObject &out)
+bool read(QJsonValueConstRef value, QJsonObject &out)
 {
     if (!value.isObject())
         return false;

@@ -42,9 +42,12 @@
 #include <boost/describe/modifiers.hpp>
 #include <boost/mp11/algorithm.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -73,16 +76,17 @@ inline constexpr bool IsModel = boost::describe::has_describe_members<T>::value;
 template <class T> struct IsChecked : std::false_type {};
 template <class T, class R> struct IsChecked<Checked<T, R>> : std::true_type {};
 
-// Scalar readers. They are given a value that is neither undefined nor null
-// and return false when it cannot be converted.
-bool read(const QJsonValue &value, QString &out);
-bool read(const QJsonValue &value, qint64 &out);
-bool read(const QJsonValue &value, qint32 &out);
-bool read(const QJsonValue &value, double &out);
-bool read(const QJsonValue &value, bool &out);
-bool read(const QJsonValue &value, QDateTime &out);
-bool read(const QJsonValue &value, QJsonArray &out);
-bool read(const QJsonValue &value, QJsonObject &out);
+// Scalar readers. They read a value where it sits in its object or array
+// (no copy of it), are given one that is not null and return false when it
+// cannot be converted.
+bool read(QJsonValueConstRef value, QString &out);
+bool read(QJsonValueConstRef value, qint64 &out);
+bool read(QJsonValueConstRef value, qint32 &out);
+bool read(QJsonValueConstRef value, double &out);
+bool read(QJsonValueConstRef value, bool &out);
+bool read(QJsonValueConstRef value, QDateTime &out);
+bool read(QJsonValueConstRef value, QJsonArray &out);
+bool read(QJsonValueConstRef value, QJsonObject &out);
 
 QJsonValue write(const QString &value);
 QJsonValue write(qint64 value);
@@ -99,23 +103,27 @@ template <class T> QJsonObject writeObject(const T &model);
 template <class T>
 int appendElements(const QJsonArray &array, std::vector<T> &out)
 {
-    for (const QJsonValue element : array) {
-        if (element.isObject()) {
-            T item{};
-            if (const int error = readObject(element.toObject(), item))
+    for (const QJsonValueConstRef element : array) {
+        switch (element.type()) {
+        case QJsonValue::Object:
+            // Read in place: on a failure the whole list is dropped.
+            if (const int error = readObject(element.toObject(), out.emplace_back()))
                 return error;
-            out.push_back(std::move(item));
-        } else if (element.isArray()) {
+            break;
+        case QJsonValue::Array:
             if (const int error = appendElements(element.toArray(), out))
                 return error;
+            break;
+        default:
+            break;
         }
     }
     return NoError;
 }
 
-// `value` is neither undefined nor null.
+// `value` is not null.
 template <class T>
-int readValue(const QJsonValue &value, T &out)
+int readValue(QJsonValueConstRef value, T &out)
 {
     static_assert(!std::is_same_v<T, float>, "money and rates are double, never float");
     if constexpr (IsVector<T>::value) {
@@ -150,36 +158,120 @@ int readValue(const QJsonValue &value, T &out)
     }
 }
 
+// A member whose key the object lacks, or holds null.
 template <class T>
-int readMember(const QJsonValue &value, T &out)
+int readAbsent(T &out)
 {
-    const bool absent = value.isUndefined() || value.isNull();
     if constexpr (IsOptional<T>::value) {
-        if (absent) {
-            out.reset();
-            return NoError;
-        }
+        out.reset();
+        return NoError;
+    } else {
+        return KeyOrTypeError;
+    }
+}
+
+template <class T>
+int readMember(QJsonValueConstRef value, T &out)
+{
+    if (value.isNull())
+        return readAbsent(out);
+    if constexpr (IsOptional<T>::value) {
         typename T::value_type inner{};
         if (const int error = readValue(value, inner))
             return error;
         out = std::move(inner);
         return NoError;
     } else {
-        if (absent)
-            return KeyOrTypeError;
         return readValue(value, out);
     }
 }
+
+// A model's member names in sorted order, built at compile time, and the
+// member a key names.
+template <class T>
+struct MemberNames {
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    static constexpr unsigned count = unsigned(boost::mp11::mp_size<Members>::value);
+    struct Entry {
+        std::string_view name;
+        unsigned index = 0; // in declaration order
+    };
+    static constexpr std::array<Entry, count> sorted = [] {
+        std::array<Entry, count> table{};
+        unsigned i = 0;
+        boost::mp11::mp_for_each<Members>([&](auto member) {
+            table[i] = {std::string_view(member.name), i};
+            ++i;
+        });
+        std::sort(table.begin(), table.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+        return table;
+    }();
+
+    static bool equal(std::string_view name, QStringView key)
+    {
+        if (name.size() != size_t(key.size()))
+            return false;
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (char16_t(uchar(name[i])) != key[qsizetype(i)].unicode())
+                return false;
+        }
+        return true;
+    }
+
+    static bool less(const Entry &entry, QStringView key)
+    {
+        const size_t n = std::min(entry.name.size(), size_t(key.size()));
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t a = char16_t(uchar(entry.name[i]));
+            const char16_t b = key[qsizetype(i)].unicode();
+            if (a != b)
+                return a < b;
+        }
+        return entry.name.size() < size_t(key.size());
+    }
+
+    // The declaration index of the member named `key`, or count. `next` is
+    // where the following key is looked for first: an object keeps its keys
+    // sorted, so that a key of the model usually sits right after the last.
+    static unsigned find(QStringView key, unsigned &next)
+    {
+        if (next < count && equal(sorted[next].name, key))
+            return sorted[next++].index;
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), key, less);
+        if (at == sorted.end() || !equal(at->name, key))
+            return count;
+        next = unsigned(at - sorted.begin()) + 1;
+        return at->index;
+    }
+};
 
 template <class T>
 int readObject(const QJsonObject &object, T &out)
 {
     static_assert(IsModel<T>, "describe the model with BOOST_DESCRIBE_STRUCT");
-    using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
+    using Names = MemberNames<T>;
+    // One pass over the object's keys finds where each member's value sits
+    // (the first of keys held twice, as QJsonObject::value finds it); keys
+    // the model does not declare cost one look-up each.
+    std::array<qsizetype, Names::count> at;
+    at.fill(-1);
+    const QJsonObject::const_iterator begin = object.constBegin();
+    const QJsonObject::const_iterator end = object.constEnd();
+    unsigned next = 0;
+    for (QJsonObject::const_iterator it = begin; it != end; ++it) {
+        const unsigned m = Names::find(it.key(), next);
+        if (m < Names::count && at[m] < 0)
+            at[m] = it - begin;
+    }
+    // Then the members in the order they are declared, so that the first one
+    // that fails names the error, each read where it sits.
     int error = NoError;
-    boost::mp11::mp_for_each<Members>([&](auto member) {
-        if (error == NoError)
-            error = readMember(object.value(QLatin1String(member.name)), out.*member.pointer);
+    unsigned index = 0;
+    boost::mp11::mp_for_each<typename Names::Members>([&](auto member) {
+        const unsigned i = index++;
+        if (error != NoError)
+            return;
+        error = at[i] < 0 ? readAbsent(out.*member.pointer) : readMember((begin + at[i]).value(), out.*member.pointer);
     });
     // A model may refuse a value that its member's type would take but that
     // means something else to it (static bool refusesJson(const QJsonObject &)).

@@ -1,17 +1,25 @@
 #include "NvMoney.h"
 
-#include "NSString_FormatNumber.h"
-
-#include <QLocale>
 #include <QRegularExpression>
 #include <QtNumeric>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace NvMoney {
 
 namespace {
+
+// The shortest text that reads back as the same non-negative double, in
+// fixed notation, into `out`; its end. Below 2^53 the whole part is exact.
+// The smallest doubles take some 330 characters.
+using ShortestText = char[400];
+char *writeShortest(ShortestText &out, double value)
+{
+    return std::to_chars(out, out + sizeof out, value, std::chars_format::fixed).ptr;
+}
 
 // The amount in units of 10^-places yuan, rounded half away from zero on its
 // shortest decimal text; nothing beyond kMaxCents cents.
@@ -20,21 +28,57 @@ std::optional<qint64> roundedUnits(double yuan, int places)
     // 10^13 yuan and a little: anything larger is refused before it is printed.
     if (!std::isfinite(yuan) || std::fabs(yuan) > 1.0e13 + 1.0)
         return std::nullopt;
-    const QByteArray text = QByteArray::number(std::fabs(yuan), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = text.indexOf('.');
-    const QByteArray whole = point < 0 ? text : text.left(point);
-    const QByteArray fraction = point < 0 ? QByteArray() : text.mid(point + 1);
+    ShortestText text;
+    char *const end = writeShortest(text, std::fabs(yuan));
+    const char *const point = std::find(text, end, '.');
+    const char *const fraction = point == end ? end : point + 1;
+    const std::ptrdiff_t fractionSize = end - fraction;
     qint64 magnitude = 0;
-    for (const char c : whole)
-        magnitude = magnitude * 10 + (c - '0');
+    for (const char *c = text; c != point; ++c)
+        magnitude = magnitude * 10 + (*c - '0');
     for (int i = 0; i < places; ++i)
-        magnitude = magnitude * 10 + (i < fraction.size() ? fraction.at(i) - '0' : 0);
+        magnitude = magnitude * 10 + (i < fractionSize ? fraction[i] - '0' : 0);
     // Half away from zero on the magnitude: the first decimal cut off decides.
-    if (fraction.size() > places && fraction.at(places) >= '5')
+    if (fractionSize > places && fraction[places] >= '5')
         ++magnitude;
     if (magnitude > kMaxCents)
         return std::nullopt;
     return std::signbit(yuan) ? -magnitude : magnitude;
+}
+
+// "-1,234.56" or "-1234.56" into `out` (room for 32 characters); the end.
+char *writeCents(char *out, qint64 cents, bool grouped)
+{
+    // Unsigned, so that the most negative value has a magnitude too.
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    char whole[24];
+    const char *const wholeEnd = std::to_chars(whole, whole + sizeof whole, magnitude / 100).ptr;
+    if (cents < 0)
+        *out++ = '-';
+    const std::ptrdiff_t digits = wholeEnd - whole;
+    for (std::ptrdiff_t i = 0; i < digits; ++i) {
+        if (grouped && i > 0 && (digits - i) % 3 == 0)
+            *out++ = ',';
+        *out++ = whole[i];
+    }
+    *out++ = '.';
+    *out++ = char('0' + magnitude % 100 / 10);
+    *out++ = char('0' + magnitude % 10);
+    return out;
+}
+
+QString centsText(qint64 cents, bool grouped, bool trimmed)
+{
+    char text[32];
+    const char *end = writeCents(text, cents, grouped);
+    if (trimmed) {
+        // The cents always follow the point, so that only they are cut.
+        while (end[-1] == '0')
+            --end;
+        if (end[-1] == '.')
+            --end;
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 } // namespace
@@ -69,19 +113,20 @@ qint64 shareCents(qint64 cents, double fraction)
         return 0;
     // fraction = digits ÷ 10^places exactly, on its shortest text; at most 17
     // significant digits, so cents × digits stays within 128 bits.
-    const QByteArray text = QByteArray::number(fraction, 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = text.indexOf('.');
-    const qsizetype places = point < 0 ? 0 : text.size() - point - 1;
+    ShortestText text;
+    char *const end = writeShortest(text, fraction);
+    const char *const point = std::find(text, end, '.');
+    const std::ptrdiff_t places = point == end ? 0 : end - point - 1;
     // Below 10^-38 the share of any 64-bit amount is less than a cent.
     if (places >= 38)
         return 0;
     unsigned __int128 digits = 0;
-    for (const char c : text) {
-        if (c != '.')
-            digits = digits * 10 + unsigned(c - '0');
+    for (const char *c = text; c != end; ++c) {
+        if (*c != '.')
+            digits = digits * 10 + unsigned(*c - '0');
     }
     unsigned __int128 scale = 1;
-    for (qsizetype i = 0; i < places; ++i)
+    for (std::ptrdiff_t i = 0; i < places; ++i)
         scale *= 10;
     return qint64(static_cast<unsigned __int128>(cents) * digits / scale);
 }
@@ -102,10 +147,7 @@ qint64 cents(double yuan)
 
 QString plainText(qint64 cents)
 {
-    // Unsigned, so that the most negative value has a magnitude too.
-    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.')
-        + QStringLiteral("%1").arg(uint(magnitude % 100), 2, 10, QLatin1Char('0'));
+    return centsText(cents, false, false);
 }
 
 QString wholeYuanText(double yuan)
@@ -117,8 +159,12 @@ QString wholeYuanText(double yuan)
 
 QString groupedText(qint64 cents)
 {
-    QString text = plainText(cents);
-    return FormatNumber::formatNumberWithString(text, text.size() - 4);
+    return centsText(cents, true, false);
+}
+
+QString groupedTextWithoutZeroCents(qint64 cents)
+{
+    return centsText(cents, true, true);
 }
 
 } // namespace NvMoney

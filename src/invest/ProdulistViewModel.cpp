@@ -6,13 +6,28 @@
 
 #include <QDebug>
 
+#include <initializer_list>
+
 namespace {
 
 const QColor kBlack(Qt::black);
 
+// The parts one after another, in one allocation.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (const QStringView part : parts)
+        text.append(part);
+    return text;
+}
+
 AttributedText rateText(double apr)
 {
-    AttributedText rate(QString::asprintf("%.2f%%", apr));
+    AttributedText rate(FormatNumber::fixedTextTiesAway(apr, 2) + u'%');
     const qsizetype point = rate.text.indexOf(QLatin1Char('.'));
     if (point >= 0)
         rate.addSpan(0, int(point), QColor(), 30);
@@ -71,7 +86,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vect
     std::vector<ProduListViewCellModel> rows;
     rows.reserve(items.size());
     for (const BorrowListItemModel &item : items) {
-        ProduListViewCellModel row;
+        ProduListViewCellModel &row = rows.emplace_back();
         row.name = AttributedText(item.name);
         row.id = item.id;
         row.uuid = item.uuid;
@@ -80,24 +95,23 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setmodel(const std::vect
 
         // A term in months is written like the detail header's ("%.0ld": no
         // digit for 0), one in days always with its number.
-        const QString limit = QString::number(item.timeLimit);
+        const QString term = wholeNumberOrEmpty(item.timeLimit);
         if (item.timeType.toInt() == 0) {
-            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 个月").arg(wholeNumberOrEmpty(item.timeLimit)));
-            row.timeLimited.emphasize(wholeNumberOrEmpty(item.timeLimit), kBlack);
+            row.timeLimited = AttributedText(joined({u"项目期限 ", term, u" 个月"}));
+            row.timeLimited.emphasize(term, kBlack);
         } else {
-            row.timeLimited = AttributedText(QStringLiteral("项目期限 %1 天").arg(limit));
-            row.timeLimited.emphasize(wholeNumberOrEmpty(item.timeLimit), kBlack, 16);
+            row.timeLimited = AttributedText(joined({u"项目期限 ", QString::number(item.timeLimit), u" 天"}));
+            row.timeLimited.emphasize(term, kBlack, 16);
         }
 
         row.loweraccount = AttributedText(
-            QStringLiteral("起购金额 %1元").arg(FormatNumber::stringDisposeAndFormatWithFloat(item.minAmount)));
+            joined({u"起购金额 ", FormatNumber::stringDisposeAndFormatWithFloat(item.minAmount), u"元"}));
         row.loweraccount.emphasize(NvMoney::wholeYuanText(item.minAmount), kBlack, 16);
 
         row.SoldOut = item.progress == 100.0;
         if (row.SoldOut)
             row.type = QStringLiteral("已售罄");
         row.apr = rateText(item.apr);
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -107,25 +121,24 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondModel(const std::
     std::vector<ProduListViewCellModel> rows;
     rows.reserve(items.size());
     for (const CreditAssignmentModel &item : items) {
-        ProduListViewCellModel row;
+        ProduListViewCellModel &row = rows.emplace_back();
         row.name = AttributedText(item.name);
         row.id = item.id.value_or(QString());
         row.uuid = item.uuid.value_or(QString());
         row.remainMoney = item.remainAmount;
         row.progress = item.progress;
 
-        row.timeLimited = AttributedText(QStringLiteral("剩余期限 %1 天").arg(item.remainDays));
+        row.timeLimited = AttributedText(joined({u"剩余期限 ", QString::number(item.remainDays), u" 天"}));
         row.timeLimited.emphasize(wholeNumberOrEmpty(item.remainDays), kBlack);
 
         const QString discount = FormatNumber::stringDisposeWithFloat(item.apr);
-        row.loweraccount = AttributedText(QStringLiteral("折让率 %1%").arg(discount));
+        row.loweraccount = AttributedText(joined({u"折让率 ", discount, u"%"}));
         row.loweraccount.emphasize(discount + QLatin1Char('%'), kBlack);
 
         row.SoldOut = item.progress == 100.0;
         if (row.SoldOut)
             row.type = QStringLiteral("已售罄");
         row.apr = rateText(item.borrowApr);
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -135,7 +148,7 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondSellableModel(con
     std::vector<ProduListViewCellModel> rows;
     rows.reserve(items.size());
     for (const SaleableBondModel &item : items) {
-        ProduListViewCellModel row;
+        ProduListViewCellModel &row = rows.emplace_back();
         row.name = AttributedText(item.borrowName);
         row.borrowId = item.borrowId;
         row.type = item.type;
@@ -144,16 +157,15 @@ std::vector<ProduListViewCellModel> ProdulistViewModel::setBondSellableModel(con
         row.remainMoney = item.remainMoney;
         row.uuid = item.uuid;
 
-        row.timeLimited = AttributedText(QStringLiteral("持有天数 %1 天").arg(item.holdDays));
+        row.timeLimited = AttributedText(joined({u"持有天数 ", QString::number(item.holdDays), u" 天"}));
         row.timeLimited.emphasize(wholeNumberOrEmpty(item.holdDays), kBlack);
 
         const QString money = FormatNumber::stringFormatNumberWithFloat(item.remainMoney);
-        row.loweraccount = AttributedText(QStringLiteral("可转让金额 %1元").arg(money));
+        row.loweraccount = AttributedText(joined({u"可转让金额 ", money, u"元"}));
         row.loweraccount.emphasize(money, kBlack);
 
         row.SoldOut = false;
         row.apr = rateText(item.apr);
-        rows.push_back(std::move(row));
     }
     return rows;
 }

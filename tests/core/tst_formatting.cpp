@@ -70,6 +70,32 @@ private Q_SLOTS:
         QTest::newRow("dispose money keeps its cents") << "disposeMoney" << 1234567.89 << "1,234,567.89";
         QTest::newRow("dispose large amount") << "dispose" << 20000000.01 << "20000000.01";
         QTest::newRow("dispose money negative") << "disposeMoney" << -100.0 << "-100";
+        // The money texts round the amount's shortest text half away from
+        // zero; "%f" and "%.2f" the exact double, a tie to the even digit.
+        QTest::newRow("money half a cent") << "money" << 0.005 << "0.01";
+        QTest::newRow("money negative zero") << "money" << -0.0 << "0.00";
+        QTest::newRow("money just above the ceiling") << "money" << 10000000000000.01 << "10,000,000,000,000.00";
+        QTest::newRow("money far above the ceiling") << "money" << 1e300 << "10,000,000,000,000.00";
+        QTest::newRow("money not a number") << "money" << qQNaN() << "0.00";
+        QTest::newRow("money minus infinity") << "money" << -qInf() << "-10,000,000,000,000.00";
+        QTest::newRow("dispose money half a cent") << "disposeMoney" << 0.005 << "0.01";
+        QTest::newRow("dispose money 1.005") << "disposeMoney" << 1.005 << "1.01";
+        QTest::newRow("dispose money 10.10") << "disposeMoney" << 10.1 << "10.1";
+        QTest::newRow("dispose money negative zero") << "disposeMoney" << -0.0 << "0";
+        QTest::newRow("dispose money negative cents") << "disposeMoney" << -1234.05 << "-1,234.05";
+        QTest::newRow("dispose money at the ceiling") << "disposeMoney" << 1e13 << "10,000,000,000,000";
+        QTest::newRow("dispose money not a number") << "disposeMoney" << qQNaN() << "0";
+        QTest::newRow("dispose a tie goes to even") << "dispose" << 0.0078125 << "0.007812";
+        QTest::newRow("dispose a tie goes to even, up") << "dispose" << 0.0234375 << "0.023438";
+        QTest::newRow("dispose 2.675") << "dispose" << 2.675 << "2.675";
+        QTest::newRow("dispose below a millionth") << "dispose" << 0.0000004 << "0";
+        QTest::newRow("dispose negative zero") << "dispose" << -0.0 << "-0";
+        QTest::newRow("dispose negative") << "dispose" << -12.5 << "-12.5";
+        QTest::newRow("dispose 1e22") << "dispose" << 1e22 << "10000000000000000000000";
+        QTest::newRow("dispose not a number") << "dispose" << qQNaN() << "nan";
+        QTest::newRow("dispose minus infinity") << "dispose" << -qInf() << "-inf";
+        QTest::newRow("percent a tie goes to even") << "percent" << 0.125 << "0.12%";
+        QTest::newRow("percent 2.675 below its text") << "percent" << 2.675 << "2.67%";
         QTest::newRow("unit above") << "unit" << 25000.0 << "2.50万";
         QTest::newRow("unit exactly") << "unit" << 10000.0 << "1.00万";
         QTest::newRow("unit below") << "unit" << 9999.5 << "9,999.50";
@@ -103,6 +129,16 @@ private Q_SLOTS:
         QTest::newRow("0.285") << 0.285 << qint64(29);
         QTest::newRow("whole") << 5000.0 << qint64(500000);
         QTest::newRow("negative half cent") << -0.005 << qint64(-1);
+        QTest::newRow("half cent") << 0.005 << qint64(1);
+        QTest::newRow("just under half a cent") << 0.0049999999999999 << qint64(0);
+        QTest::newRow("negative zero") << -0.0 << qint64(0);
+        QTest::newRow("smallest double") << 5e-324 << qint64(0);
+        QTest::newRow("a cent above the ceiling") << 10000000000000.01 << qint64(-1);
+        QTest::newRow("a yuan above the ceiling") << 10000000000001.0 << qint64(-1);
+        // The double nearest 9999999999999.995 is 9999999999999.994140625;
+        // of the texts of three decimals that read back as it, .994 is nearest.
+        QTest::newRow("below the ceiling, shortest text .994") << 9999999999999.995 << qint64(999999999999999);
+        QTest::newRow("a cent below the ceiling") << 9999999999999.99 << qint64(999999999999999);
         QTest::newRow("ceiling") << 1e13 << qint64(1000000000000000);
         QTest::newRow("1e17") << 1e17 << qint64(-1);
         QTest::newRow("infinite") << qInf() << qint64(-1);
@@ -156,6 +192,11 @@ private Q_SLOTS:
         QTest::newRow("zero") << qint64(0) << "0.00" << "0.00";
         QTest::newRow("half yuan below zero") << qint64(-50) << "-0.50" << "-0.50";
         QTest::newRow("grouped") << qint64(2586013) << "25860.13" << "25,860.13";
+        QTest::newRow("three whole digits") << qint64(99999) << "999.99" << "999.99";
+        QTest::newRow("four whole digits") << qint64(100000) << "1000.00" << "1,000.00";
+        QTest::newRow("one cent below zero") << qint64(-1) << "-0.01" << "-0.01";
+        QTest::newRow("six whole digits below zero") << qint64(-12345678) << "-123456.78" << "-123,456.78";
+        QTest::newRow("seven whole digits below zero") << qint64(-123456789) << "-1234567.89" << "-1,234,567.89";
         QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-92233720368547758.08"
                                        << "-92,233,720,368,547,758.08";
         QTest::newRow("largest") << std::numeric_limits<qint64>::max() << "92233720368547758.07"

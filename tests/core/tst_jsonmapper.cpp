@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <cmath>
+
 #include <boost/describe/class.hpp>
 
 namespace {
@@ -79,6 +81,15 @@ struct Irregular {
 };
 BOOST_DESCRIBE_STRUCT(Irregular, (), (bid_no, most_accoun, addtime, addTime, protrcolUrl))
 
+// Declared out of alphabetical order, as models are: the first member in
+// this order that fails names the error.
+struct Ordered {
+    Yuan zeta;
+    QString alpha;
+    std::optional<QString> mid;
+};
+BOOST_DESCRIBE_STRUCT(Ordered, (), (zeta, alpha, mid))
+
 // Everything at once, for the fuzzer.
 struct Everything {
     QString text;
@@ -103,7 +114,11 @@ BOOST_DESCRIBE_STRUCT(Everything, (), (text, optText, i64, i32, d, b, when, raw,
 QString show(const QString &s) { return s; }
 QString show(qint64 n) { return QString::number(n); }
 QString show(qint32 n) { return QString::number(n); }
-QString show(double d) { return QString::number(d, 'g', QLocale::FloatingPointShortest); }
+QString show(double d)
+{
+    // QString::number drops the sign of zero.
+    return d == 0 && std::signbit(d) ? QStringLiteral("-0") : QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
 QString show(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 QString show(const QDateTime &t) { return t.toUTC().toString(Qt::ISODateWithMs); }
 QString show(const QJsonArray &a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
@@ -218,6 +233,11 @@ private Q_SLOTS:
         row("text: largest id", "text", "9223372036854775807", ok, "9223372036854775807");
         row("text: true", "text", "true", ok, "1");
         row("text: empty string", "text", "\"\"", ok, "");
+        row("text: negative 64-bit id", "text", "-9007199254740993", ok, "-9007199254740993");
+        row("text: negative zero", "text", "-0", ok, "0");
+        row("text: negative zero with a point", "text", "-0.0", ok, "0");
+        row("text: beyond 64 bits", "text", "1e300", ok, "1e+300");
+        row("text: false", "text", "false", ok, "0");
         row("text: null", "text", "null", bad, none);
         row("text: missing", "text", "", bad, none);
         row("text: object", "text", "{}", bad, none);
@@ -266,6 +286,19 @@ private Q_SLOTS:
         row("double: integer", "double", "100", ok, "100");
         row("double: text", "double", "\"0.05\"", ok, "0.05");
         row("double: exponent text", "double", "\"1e3\"", ok, "1000");
+        // Amounts as text: the nearest double to the decimal written.
+        row("double: amount text", "double", "\"1234.50\"", ok, "1234.5");
+        row("double: padded text", "double", "\" 12.5 \"", ok, "12.5");
+        row("double: negative text", "double", "\"-0.05\"", ok, "-0.05");
+        row("double: negative zero text", "double", "\"-0\"", ok, "-0");
+        row("double: text of 2^53 + 1 rounds to even", "double", "\"9007199254740993\"", ok, "9007199254740992");
+        row("double: long fraction text", "double", "\"0.1000000000000000055511151231257827\"", ok, "0.1");
+        row("double: 400 digits of text", "double", "\"1" + QByteArray(400, '0') + "\"", bad, none);
+        row("double: a lone minus", "double", "\"-\"", bad, none);
+        row("double: two points", "double", "\"1.2.3\"", bad, none);
+        row("double: hex text", "double", "\"0x10\"", bad, none);
+        row("double: minus inf text", "double", "\"-inf\"", bad, none);
+        row("double: full-width digits", "double", "\"１２\"", bad, none);
         row("double: inf text", "double", "\"inf\"", bad, none);
         row("double: grouped text", "double", "\"1,000\"", bad, none);
         row("double: null", "double", "null", bad, none);
@@ -337,6 +370,10 @@ private Q_SLOTS:
         const QString none = QStringLiteral("<no model>");
         QTest::newRow("balance") << "yuan" << QByteArray("25860.125") << "25860.125" << ok;
         QTest::newRow("balance as text") << "yuan" << QByteArray("\"1000.5\"") << "1000.5" << ok;
+        QTest::newRow("balance as text with cents") << "yuan" << QByteArray("\"1234.50\"") << "1234.5" << ok;
+        QTest::newRow("balance negative zero as text") << "yuan" << QByteArray("\"-0\"") << "-0" << ok;
+        QTest::newRow("balance a cent above the ceiling as text") << "yuan" << QByteArray("\"10000000000000.01\"") << none << rejected;
+        QTest::newRow("balance -0.01 as text") << "yuan" << QByteArray("\"-0.01\"") << none << rejected;
         QTest::newRow("balance zero") << "yuan" << QByteArray("0") << "0" << ok;
         QTest::newRow("balance at the ceiling") << "yuan" << QByteArray("1e13") << "1e+13" << ok;
         QTest::newRow("balance 1e17") << "yuan" << QByteArray("1e17") << none << rejected;
@@ -539,6 +576,54 @@ private Q_SLOTS:
         const auto noProtocol = NvJson::fromJsonText<Irregular>(R"({"bid_no":"B","most_accoun":1,"addtime":1,"addTime":2,"protocolUrl":"u"})");
         QVERIFY(noProtocol);
         QVERIFY(!noProtocol->protrcolUrl);
+    }
+
+    // Which key a member takes, among keys held twice, keys in another case,
+    // keys beyond ASCII and many the model does not declare; and which
+    // member's failure is reported.
+    void keys_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected"); // zeta|alpha|mid
+
+        const int ok = NvJson::NoError;
+        const int bad = NvJson::KeyOrTypeError;
+        const int rejected = NvJson::ModelRejected;
+        QTest::newRow("all present") << QByteArray(R"({"alpha":"a","mid":"m","zeta":5})") << ok << "5|a|m";
+        QTest::newRow("the first declared fails first") << QByteArray(R"({"alpha":null,"zeta":-5})") << rejected << "";
+        QTest::newRow("the first declared fails first, sent last") << QByteArray(R"({"zeta":-5,"alpha":{}})") << rejected << "";
+        QTest::newRow("the second fails alone") << QByteArray(R"({"alpha":null,"zeta":5})") << bad << "";
+        QTest::newRow("a key held twice: the last one") << QByteArray(R"({"alpha":"a","zeta":1,"alpha":"b"})") << ok << "1|b|";
+        QTest::newRow("a key held twice, null last") << QByteArray(R"({"alpha":"a","zeta":1,"alpha":null})") << bad << "";
+        QTest::newRow("a key held twice, null first") << QByteArray(R"({"mid":null,"alpha":"a","zeta":1,"mid":"m"})") << ok << "1|a|m";
+        QTest::newRow("a key in another case") << QByteArray(R"({"Alpha":"a","zeta":1})") << bad << "";
+        QTest::newRow("keys in every case") << QByteArray(R"({"ALPHA":"x","Alpha":"y","alpha":"a","aLpha":"z","zeta":1,"ZETA":2})") << ok << "1|a|";
+        QTest::newRow("keys beyond ASCII") << QByteArray(R"({"alphä":"x","alpha":"a","zéta":2,"zeta":1,"中文":3,"ｚｅｔａ":4,"😀":5})") << ok << "1|a|";
+        QTest::newRow("only keys beyond ASCII") << QByteArray(R"({"alphа":"x","zetа":1})") << bad << ""; // Cyrillic а
+        QTest::newRow("a key with a NUL after the name") << QByteArray(R"({"alpha\u0000":"x","zeta":1})") << bad << "";
+        QTest::newRow("a NUL key beside the name") << QByteArray(R"({"alpha\u0000":"x","alpha":"a","zeta":1})") << ok << "1|a|";
+        QTest::newRow("prefixes and extensions of the names") << QByteArray(R"({"alph":"x","alphaa":"y","alpha":"a","zet":2,"zetaa":3,"zeta":1,"":0})") << ok << "1|a|";
+        QTest::newRow("an escaped name") << QByteArray(R"({"\u0061lpha":"a","zeta":1})") << ok << "1|a|";
+
+        QByteArray many = "{";
+        for (int i = 0; i < 2000; ++i)
+            many += "\"" + QByteArray(i % 2 ? "b" : "zz") + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        QTest::newRow("among 2,000 undeclared keys") << many + R"("alpha":"a","zeta":1,"mid":"m"})" << ok << "1|a|m";
+        QTest::newRow("missing among 2,000 undeclared keys") << many + R"("alpha":"a","mid":"m"})" << bad << "";
+    }
+
+    void keys()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        int code = -1;
+        const std::optional<Ordered> model = NvJson::fromJsonText<Ordered>(json, &code);
+        QCOMPARE(code, error);
+        QCOMPARE(model.has_value(), error == NvJson::NoError);
+        if (model)
+            QCOMPARE(show(double(model->zeta)) + u'|' + model->alpha + u'|' + model->mid.value_or(QString()), expected);
     }
 
     void roundTrip()

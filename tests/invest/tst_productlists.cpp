@@ -117,6 +117,28 @@ private Q_SLOTS:
         QTest::newRow("zero months") << productRow(product("0", 0, 100, 8.5, 10)) << "项目期限  个月|"
                                      << "起购金额 100元|100@black/16" << "8.50%|8@-/30";
 
+        // The minimum in the money text without zero cents, its span the
+        // whole yuan (half away from zero) where that text occurs; the rate
+        // as QString::asprintf writes "%.2f" (an exact tie away from zero).
+        QTest::newRow("minimum with cents, rate a tie")
+            << productRow(product("0", 6, 100.5, 12.125, 10)) << "项目期限 6 个月|6@black/0" << "起购金额 100.5元|"
+            << "12.13%|12@-/30";
+        QTest::newRow("minimum 1.005, rate below its text") << productRow(product("1", 7, 1.005, 2.675, 10))
+                                                            << "项目期限 7 天|7@black/16" << "起购金额 1.01元|1@black/16"
+                                                            << "2.67%|2@-/30";
+        QTest::newRow("minimum half a cent, rate half a hundredth")
+            << productRow(product("0", 12, 0.005, 0.125, 10)) << "项目期限 12 个月|12@black/0" << "起购金额 0.01元|0@black/16"
+            << "0.13%|0@-/30";
+        QTest::newRow("minimum negative zero, rate zero") << productRow(product("0", 1, -0.0, 0, 10))
+                                                          << "项目期限 1 个月|1@black/0" << "起购金额 0元|0@black/16"
+                                                          << "0.00%|0@-/30";
+        QTest::newRow("minimum at the ceiling, rate 100") << productRow(product("1", 365, 1e13, 100, 10))
+                                                          << "项目期限 365 天|365@black/16"
+                                                          << "起购金额 10,000,000,000,000元|" << "100.00%|100@-/30";
+        QTest::newRow("minimum 12,345.60, rate 99.995") << productRow(product("0", 24, 12345.6, 99.995, 10))
+                                                        << "项目期限 24 个月|24@black/0" << "起购金额 12,345.6元|"
+                                                        << "100.00%|100@-/30";
+
         CreditAssignmentModel claim;
         claim.id = QStringLiteral("5001");
         claim.uuid = QStringLiteral("u-claim");
@@ -127,6 +149,12 @@ private Q_SLOTS:
         claim.progress = 25;
         QTest::newRow("claim") << ProdulistViewModel::setBondModel({claim}).front() << "剩余期限 245 天|245@black/0"
                                << "折让率 8.5%|8.5%@black/0" << "11.50%|11@-/30";
+        claim.remainDays = 0;
+        claim.apr = 0.0078125;
+        claim.borrowApr = 8.875;
+        QTest::newRow("claim, discount a tie at the sixth decimal")
+            << ProdulistViewModel::setBondModel({claim}).front() << "剩余期限 0 天|" << "折让率 0.007812%|0.007812%@black/0"
+            << "8.88%|8@-/30";
 
         SaleableBondModel holding;
         holding.borrowName = QStringLiteral("安鑫计划");
@@ -136,6 +164,11 @@ private Q_SLOTS:
         QTest::newRow("holding") << ProdulistViewModel::setBondSellableModel({holding}).front()
                                  << "持有天数 40 天|40@black/0" << "可转让金额 12,345.60元|12,345.60@black/0"
                                  << "11.50%|11@-/30";
+        holding.holdDays = 0;
+        holding.remainMoney = 0.005;
+        holding.apr = 0.625;
+        QTest::newRow("holding of half a cent") << ProdulistViewModel::setBondSellableModel({holding}).front()
+                                                << "持有天数 0 天|" << "可转让金额 0.01元|0.01@black/0" << "0.63%|0@-/30";
     }
     void rowTexts()
     {
