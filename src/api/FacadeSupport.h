@@ -154,8 +154,8 @@ void paged(const QString &path, const QVariantMap &params, PagedCompletion<Item>
              int mapping = NvJson::NoError;
              if (envelope) {
                  page.emplace();
-                 if (const auto list = NvJson::fromJson<ListModel>(resDataOf(envelope), &mapping))
-                     *page = NvPagedData<Item>::fromListModel(*list);
+                 if (auto list = NvJson::fromJson<ListModel>(resDataOf(envelope), &mapping))
+                     *page = NvPagedData<Item>::fromListModel(std::move(*list));
              }
              noteUnmappedData(path, mapping);
              const NvAppError error(envelope, transport);

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // One page of a paged list: the items, the page they are (counted from 1) and
@@ -12,12 +13,14 @@ struct NvPagedData {
     quint64 currentPage = 0;
     quint64 pageCount = 0;
 
-    // From a list model carrying "pageNumber", "pageCount" and "list".
+    // From a list model carrying "pageNumber", "pageCount" and "list". Taken
+    // by value: a caller done with its model moves it in, and its list (a
+    // page may hold thousands of items) moves with it.
     template <class ListModel>
-    static NvPagedData fromListModel(const ListModel &model)
+    static NvPagedData fromListModel(ListModel model)
     {
         NvPagedData page;
-        page.dataArray = model.list;
+        page.dataArray = std::move(model.list);
         page.currentPage = quint64(model.pageNumber);
         page.pageCount = quint64(model.pageCount);
         return page;
