@@ -13,8 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <optional>
 
 namespace FormatNumber {
 
@@ -58,55 +56,14 @@ QString unknownFigure()
     return QStringLiteral("----");
 }
 
-namespace {
-
-// "%.<decimals>f" of a finite value into `out` (400 characters hold every
-// finite double with up to 20 decimals); its end, or nothing when
-// `decimals` is outside 0 to 20. An exact tie goes to the even digit, as
-// the C library rounds, or away from zero.
-std::optional<qsizetype> writeFixed(char (&out)[400], double value, int decimals, bool tiesAway)
-{
-    if (decimals < 0 || decimals > 20)
-        return std::nullopt;
-    // A value exactly half way between two texts has decimals + 1 decimals,
-    // the last a 5: its fraction is then a multiple of 2^-(decimals + 1),
-    // and that many decimals print it exactly.
-    const double scaled = std::ldexp(value, decimals + 1);
-    if (!tiesAway || scaled != std::trunc(scaled))
-        return std::to_chars(out, out + sizeof out, value, std::chars_format::fixed, decimals).ptr - out;
-    char *end = std::to_chars(out, out + sizeof out, value, std::chars_format::fixed, decimals + 1).ptr;
-    const bool up = *--end >= '5';
-    if (decimals == 0)
-        --end; // the point
-    if (up) {
-        // Carry through the digits, over the point; a carry out of the first
-        // digit makes it a 1 before a 0.
-        char *digit = end;
-        while (digit != out && (digit[-1] == '9' || digit[-1] == '.')) {
-            --digit;
-            if (*digit == '9')
-                *digit = '0';
-        }
-        if (digit != out && digit[-1] != '-') {
-            ++digit[-1];
-        } else {
-            std::memmove(digit + 1, digit, size_t(end - digit));
-            *digit = '1';
-            ++end;
-        }
-    }
-    return end - out;
-}
-
-} // namespace
-
 QString fixedText(double value, int decimals)
 {
+    // std::to_chars rounds the double's exact value as printf does, without
+    // its format parsing (400 characters hold every finite double with up to
+    // 20 decimals).
     char buffer[400];
-    if (std::isfinite(value)) {
-        if (const std::optional<qsizetype> size = writeFixed(buffer, value, decimals, false))
-            return QString::fromLatin1(buffer, *size);
-    }
+    if (std::isfinite(value) && decimals >= 0 && decimals <= 20)
+        return QString::fromLatin1(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr - buffer);
     const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     if (n < 0)
         return QString();
@@ -115,19 +72,6 @@ QString fixedText(double value, int decimals)
     QByteArray big(n + 1, Qt::Uninitialized);
     std::snprintf(big.data(), size_t(big.size()), "%.*f", decimals, value);
     return QString::fromLatin1(big.constData(), n);
-}
-
-QString fixedTextTiesAway(double value, int decimals)
-{
-    if (std::isnan(value))
-        return QStringLiteral("nan");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-    char buffer[400];
-    // Zero is written without a sign.
-    if (const std::optional<qsizetype> size = writeFixed(buffer, value == 0 ? 0.0 : value, decimals, true))
-        return QString::fromLatin1(buffer, *size);
-    return QString::asprintf("%.*f", decimals, value);
 }
 
 QString stringFormatPercentNumberWithFloat(float value)
@@ -150,7 +94,7 @@ QString stringDisposeWithFloat(double value)
 
 QString stringDisposeAndFormatWithFloat(double value)
 {
-    return NvMoney::groupedTextWithoutZeroCents(NvMoney::cents(value));
+    return cutTrailingZeros(stringFormatNumberWithFloat(value));
 }
 
 QString stringWithUnit(double value)

@@ -18,9 +18,6 @@ QString unknownFigure();
 // an exact tie to the even digit (0.125 -> "0.12"), "-0.00" for -0.0,
 // "nan", "-nan", "inf", "-inf".
 QString fixedText(double value, int decimals);
-// The same as QString::asprintf writes it: an exact tie away from zero
-// (0.125 -> "0.13", -0.125 -> "-0.13"), zero without a sign, "nan".
-QString fixedTextTiesAway(double value, int decimals);
 // Percent: "%.2f%%", then separators in the integer part (1234.5 -> "1,234.50%").
 QString stringFormatPercentNumberWithFloat(float value);
 // The object's description with separators in its integer part, every decimal kept.

@@ -67,18 +67,10 @@ char *writeCents(char *out, qint64 cents, bool grouped)
     return out;
 }
 
-QString centsText(qint64 cents, bool grouped, bool trimmed)
+QString centsText(qint64 cents, bool grouped)
 {
     char text[32];
-    const char *end = writeCents(text, cents, grouped);
-    if (trimmed) {
-        // The cents always follow the point, so that only they are cut.
-        while (end[-1] == '0')
-            --end;
-        if (end[-1] == '.')
-            --end;
-    }
-    return QString::fromLatin1(text, end - text);
+    return QString::fromLatin1(text, writeCents(text, cents, grouped) - text);
 }
 
 } // namespace
@@ -147,7 +139,7 @@ qint64 cents(double yuan)
 
 QString plainText(qint64 cents)
 {
-    return centsText(cents, false, false);
+    return centsText(cents, false);
 }
 
 QString wholeYuanText(double yuan)
@@ -159,12 +151,7 @@ QString wholeYuanText(double yuan)
 
 QString groupedText(qint64 cents)
 {
-    return centsText(cents, true, false);
-}
-
-QString groupedTextWithoutZeroCents(qint64 cents)
-{
-    return centsText(cents, true, true);
+    return centsText(cents, true);
 }
 
 } // namespace NvMoney

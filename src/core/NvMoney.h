@@ -48,7 +48,5 @@ QString plainText(qint64 cents);
 QString wholeYuanText(double yuan);
 // "12,345.67", "-1,234.50": the money text the user sees.
 QString groupedText(qint64 cents);
-// The same without trailing zeros in the cents: "12,345.6", "1,000".
-QString groupedTextWithoutZeroCents(qint64 cents);
 
 } // namespace NvMoney

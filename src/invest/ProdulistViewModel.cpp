@@ -27,7 +27,8 @@ QString joined(std::initializer_list<QStringView> parts)
 
 AttributedText rateText(double apr)
 {
-    AttributedText rate(FormatNumber::fixedTextTiesAway(apr, 2) + u'%');
+    // Qt's rounding, an exact tie away from zero ("12.13%" for 12.125).
+    AttributedText rate(QString::number(apr, 'f', 2) + u'%');
     const qsizetype point = rate.text.indexOf(QLatin1Char('.'));
     if (point >= 0)
         rate.addSpan(0, int(point), QColor(), 30);
