@@ -13,9 +13,15 @@ quint64 AppLock::fallDue()
     return m_asking;
 }
 
-bool AppLock::beginProving(quint64 asking)
+void AppLock::ask()
 {
-    if (asking != m_asking)
+    if (m_state != State::Unlocked && m_view)
+        m_asked = m_asking;
+}
+
+bool AppLock::beginProving()
+{
+    if (!isAsked())
         return false;
     if (m_state == State::Locked)
         setState(State::Proving);
@@ -36,6 +42,7 @@ void AppLock::setView(QWidget *view)
     // A screen that asks stands for a lock: none without it.
     if (m_state == State::Unlocked)
         fallDue();
+    m_asked = m_asking;
     // A screen deleted without leaving first takes its lock with it.
     connect(view, &QObject::destroyed, this, [this] {
         if (m_view.isNull())
@@ -61,6 +68,7 @@ void AppLock::reset()
         disconnect(m_view, nullptr, this, nullptr);
     m_view = nullptr;
     m_state = State::Unlocked;
+    m_asked = m_asking;
 }
 
 void AppLock::setState(State state)

@@ -5,18 +5,21 @@
 #include <QWidget>
 
 // The app lock's one state, read by the window (which keeps input from what
-// lies beneath), the HUD (which keeps the screens' messages beneath) and the
-// lock's own code:
+// lies beneath), the HUD (which keeps the screens' messages beneath), the
+// lock screen and the app delegate:
 //
 // - unlocked;
 // - locked, from the moment the lock is due: nothing has been proven since;
 // - proving: a pattern or fingerprint was accepted for the lock's current
 //   asking, and its proof (the token refresh) has not answered yet.
 //
-// Every time the lock falls due it starts a new asking, whatever the state:
-// what was accepted for an earlier asking no longer counts, and its proof's
-// answer unlocks nothing. So a person who leaves while the refresh is on its
-// way is asked again when they come back, however late the answer comes.
+// Every time the lock falls due it starts a new asking, whatever the state,
+// and the lock screen asks it only when it shows (again) a moment later.
+// Until then, nothing given on the screen counts: what was accepted for an
+// earlier asking, or in that moment, proves nothing, and a proof's answer
+// opens nothing unless the lock is still proving when it comes. So a person
+// who leaves while the refresh is on its way is asked again when they come
+// back, however late the answer comes.
 //
 // The lock screen (view()) is what asks; it and what lies in it are the lock's
 // own: their messages and prompts lie above the lock, and the window gives
@@ -36,20 +39,24 @@ public:
 
     // The lock is due (again): locked, with a new asking, returned.
     quint64 fallDue();
-    // A pattern or fingerprint was accepted for `asking`: proving, and true,
-    // unless the lock fell due again since (false: it must be asked again).
-    // Unlocked, it changes nothing and answers whether `asking` is current.
-    bool beginProving(quint64 asking);
-    // Whether what was accepted for `asking` still counts: the lock has not
-    // fallen due again since. A proof's answer closes the lock screen only
-    // then; otherwise the screen stays and asks again.
-    bool counts(quint64 asking) const { return asking == m_asking; }
+    // The lock screen puts the current asking to the person: it shows anew.
+    void ask();
+    // Whether the lock screen asks for the current asking: not from the
+    // moment the lock falls due until its screen shows (again).
+    bool isAsked() const { return m_state != State::Unlocked && m_view && m_asked == m_asking; }
+    // Whether the lock is due and its screen has yet to ask.
+    bool awaitsScreen() const { return m_state != State::Unlocked && !isAsked(); }
+    // A pattern or fingerprint was accepted on the lock screen: proving, and
+    // true, when the screen asks for the current asking; false otherwise
+    // (nothing changes: the screen is about to ask again).
+    bool beginProving();
     // The lock ends: its screen leaves (closed after its proof answered, or
     // because the person logged out), or it could not be shown.
     void release();
 
     // The screen that asks, while it shows; it stays the lock's until it
-    // leaves (removed from the window or deleted).
+    // leaves (removed from the window or deleted). A screen that comes asks
+    // for the current asking (and makes the lock due when it was not).
     QWidget *view() const { return m_view; }
     void setView(QWidget *view);
     // Whether `object` is the lock's own: its screen or what lies in it.
@@ -72,5 +79,6 @@ private:
 
     State m_state = State::Unlocked;
     quint64 m_asking = 0;
+    quint64 m_asked = 0; // the asking the screen last put to the person
     QPointer<QWidget> m_view;
 };

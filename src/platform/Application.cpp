@@ -7,8 +7,10 @@
 #include "FirstPaintProbe.h"
 #include "Label.h"
 #include "Settings.h"
+#include "Window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLockFile>
 #include <QMessageBox>
@@ -156,6 +158,7 @@ void Application::enterBackground()
     if (m_state != State::Inactive)
         return;
     setState(State::Background);
+    closeOtherWindows();
     if (m_delegate)
         m_delegate->didEnterBackground();
 }
@@ -237,7 +240,8 @@ void Application::onApplicationStateChanged(int qtState)
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && watched->isWidgetType()
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowStateChange || type == QEvent::Hide || type == QEvent::Show) && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->isWindow()) {
         // Let the widget finish its own state change first.
         QMetaObject::invokeMethod(this, &Application::updateFromWindows, Qt::QueuedConnection);
@@ -249,23 +253,33 @@ void Application::updateFromWindows()
 {
     if (m_state == State::NotRunning || m_state == State::Terminated)
         return;
-    bool anyShown = false;
-    bool anyVisible = false;
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        const Qt::WindowType type = w->windowType();
-        if (!w->isVisible() || (type != Qt::Window && type != Qt::Dialog))
-            continue;
-        anyVisible = true;
-        if (!(w->windowState() & Qt::WindowMinimized))
-            anyShown = true;
-    }
-    if (!anyVisible)
+    // The app is its window: hidden or minimised, the app is in the
+    // background, whatever other window of ours still shows.
+    if (!Window::hasInstance())
         return;
-    if (anyShown)
-        enterForeground();
-    else
+    const QWidget *window = Window::instance();
+    if (!window->isVisible() || window->isMinimized())
         enterBackground();
+    else
+        enterForeground();
+}
+
+void Application::closeOtherWindows()
+{
+    // Whatever other window the app opened (a file dialog, a web page's
+    // dialog, menu or pop-up) goes with the app: nothing of it stays on the
+    // screen or takes input while the app is away, nor over the lock when it
+    // comes back. A dialog goes as its cancel.
+    const QWidget *window = Window::hasInstance() ? Window::instance() : nullptr;
+    const auto others = QApplication::topLevelWidgets();
+    for (QWidget *w : others) {
+        if (w == window || !w->isVisible())
+            continue;
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
 }
 
 void Application::installSignalHandlers()

@@ -13,7 +13,9 @@ class QWidget;
 // Drives the app's lifecycle the way the phone does, from what the desktop
 // offers:
 //   launch                      -> didFinishLaunching, didBecomeActive
-//   window minimised / hidden   -> willResignActive, didEnterBackground
+//   window minimised / hidden   -> willResignActive, didEnterBackground (the app's
+//                                  window, Window, whatever other window shows;
+//                                  the others close as the app goes)
 //   window restored             -> willEnterForeground, didBecomeActive
 //   focus lost / regained       -> willResignActive / didBecomeActive
 //   last window closed, quit(), SIGTERM, SIGINT -> willTerminate (exactly once), then the loop quits
@@ -77,6 +79,7 @@ private:
     void onSignalPipe();
     void onApplicationStateChanged(int qtState);
     void updateFromWindows();
+    void closeOtherWindows();
 
     ApplicationDelegate *m_delegate = nullptr;
     State m_state = State::NotRunning;

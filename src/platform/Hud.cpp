@@ -26,6 +26,7 @@ struct Held {
 struct HudStore {
     Hud::State state;
     bool lasting = false; // the message on show is one the person must see
+    QPointer<const QWidget> copy; // the screen's own copy of the message on show, if any
     QList<Hud::State> history;
     Hud::Presenter presenter;
     quint64 generation = 0; // a newer message cancels the older one's dismissal
@@ -71,12 +72,18 @@ void present(const Hud::State &state)
 
 void showWaitingMessage();
 
+// Whether the screen in view shows the message's words itself: then the
+// person reads them there, and the HUD does not draw them over it a second
+// time.
+bool shownByTheScreen(const QWidget *copy) { return copy && copy->isVisible(); }
+
 // A message goes after `seconds`; a spinner (seconds < 0) stays until hidden.
-void show(Hud::Kind kind, const QString &text, double seconds, bool lasting = false)
+void show(Hud::Kind kind, const QString &text, double seconds, bool lasting = false, const QWidget *copy = nullptr)
 {
     auto &s = store();
     s.waitingSpinner.reset();
     s.lasting = lasting;
+    s.copy = copy;
     const quint64 generation = ++s.generation;
     present({kind, text});
     if (seconds >= 0) {
@@ -106,7 +113,11 @@ void showWaitingMessage()
     auto &s = store();
     const Held message = *std::exchange(s.waitingMessage, std::nullopt);
     const std::optional<Hud::State> spinner = s.waitingSpinner;
-    show(message.state.kind, message.state.text, durationOf(message), message.lasting);
+    if (shownByTheScreen(message.copy)) {
+        present(std::exchange(s.waitingSpinner, std::nullopt).value_or(Hud::State{}));
+        return;
+    }
+    show(message.state.kind, message.state.text, durationOf(message), message.lasting, message.copy);
     s.waitingSpinner = spinner;
 }
 
@@ -138,7 +149,7 @@ void lockedChanged(bool locked)
         if (s.state.kind == Hud::Kind::Spinner)
             s.spinnerBeneath = s.state;
         else if (isMessage(s.state.kind) && s.lasting)
-            s.messageBeneath = Held{s.state, true};
+            s.messageBeneath = Held{s.state, true, s.copy};
         if (s.waitingSpinner)
             s.spinnerBeneath = std::exchange(s.waitingSpinner, std::nullopt);
         if (s.waitingMessage)
@@ -153,7 +164,7 @@ void lockedChanged(bool locked)
     const std::optional<Hud::State> spinner = std::exchange(s.spinnerBeneath, std::nullopt);
     std::optional<Held> message = std::exchange(s.messageBeneath, std::nullopt);
     // The screen now in view shows the words itself: once is enough.
-    if (message && message->copy && message->copy->isVisible())
+    if (message && shownByTheScreen(message->copy))
         message.reset();
     // The lock's spinner goes with it; its message stays for its time, and
     // what waited beneath comes after it.
@@ -220,7 +231,12 @@ void Hud::showLastingInfo(const QString &text, const QWidget *copy)
         holdMessage(Kind::Info, text, true, copy);
         return;
     }
-    showMessage(Kind::Info, text, true, By::Screens);
+    if (shownByTheScreen(copy)) {
+        // Read on the screen at once; what the screen was waiting for is over.
+        hide(By::Screens);
+        return;
+    }
+    show(Kind::Info, text, kLongestDisplay, true, copy);
 }
 
 void Hud::hide(By by)

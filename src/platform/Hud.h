@@ -48,9 +48,9 @@ public:
     // kLongestDisplay whatever its length, never less than an error does.
     static void showLastingInfo(const QString &text, By by = By::Screens);
     // The same from a screen that also shows the words in itself (`copy`,
-    // the widget that shows them): held beneath the lock, the HUD's copy
-    // does not come after it when the screen's own is on show then; the
-    // person reads the words once.
+    // the widget that shows them): the person reads them once. While the
+    // screen's own is on show, the HUD draws none (it only ends its
+    // spinner), now or when the lock goes; otherwise the HUD shows them.
     static void showLastingInfo(const QString &text, const QWidget *copy);
     static void hide(By by = By::Screens);
 

@@ -141,8 +141,14 @@ void AppDelegate::ackstart()
 void AppDelegate::didEnterBackground()
 {
     NvAppUserProfile &profile = NvAppUserProfile::sharedInstance();
-    if (profile.isLogon())
-        profile.customAttributes()[kTimeGoBack] = double(Clock::currentMSecsSinceEpoch()) / 1000.0;
+    // Left while the lock stands (due, on show or proving), the app owes it:
+    // 0 makes the next check due however soon it runs, after a return or
+    // after the process ended in the background, as after a termination.
+    if (profile.isLogon()) {
+        profile.customAttributes()[kTimeGoBack] = AppLock::instance().isUnlocked()
+                                                      ? QVariant(double(Clock::currentMSecsSinceEpoch()) / 1000.0)
+                                                      : QVariant(qint64(0));
+    }
     profile.save();
 }
 
@@ -184,16 +190,19 @@ void AppDelegate::showLockView()
     if (!profile.isLogon())
         return;
     if (AppPwdManageService::isSave()) {
-        if (!lockIsDue() || m_lockPending)
+        if (!lockIsDue())
             return;
-        m_lockPending = true;
+        AppLock &lock = AppLock::instance();
+        // A screen already on its way asks for the new asking too.
+        const bool screenComing = lock.awaitsScreen();
         // The lock is due, whatever it was: from now on no key, tap or
         // shortcut reaches the screens or a pop-up, though the lock screen
         // comes only in a moment, and nothing accepted before counts.
         window(); // the window guards from now on
-        AppLock::instance().fallDue();
+        lock.fallDue();
+        if (screenComing)
+            return;
         MainQueue::after(kLockDelay, this, [this] {
-            m_lockPending = false;
             if (NormalAlertView::hasSharedView())
                 NormalAlertView::dismiss(true);
             showGestureView();
@@ -212,7 +221,9 @@ void AppDelegate::showLockView()
         root->dismiss(false);
 }
 
-bool AppDelegate::isLockShowing() const { return m_gestureVC && m_gestureVC->presentingViewController(); }
+bool AppDelegate::isLockShowing() const { return m_gestureVC && m_gestureVC->isLockScreen(); }
+
+bool AppDelegate::isLockPending() const { return AppLock::instance().awaitsScreen(); }
 
 void AppDelegate::showGestureView()
 {

@@ -27,7 +27,10 @@ struct ShortcutItem;
 // 5 whole seconds away, or when the clock went backwards. That decision
 // makes the lock due (AppLock), whatever state it was in: from then on the
 // window takes no input for what lies beneath, and only a pattern or
-// fingerprint given after it unlocks.
+// fingerprint given after it unlocks. Left while the lock stands, the app
+// stores 0 instead of the time, so the lock stays owed across a return or
+// the process's end. The delegate keeps no lock state of its own: AppLock
+// has it.
 class AppDelegate : public QObject, public ApplicationDelegate
 {
     Q_OBJECT
@@ -85,7 +88,8 @@ public:
     QWidget *bgView() const { return m_bgView; }
     // The white cover over the tab bar during the first second (nullptr once gone).
     QWidget *coverView() const { return m_cover; }
-    bool isLockPending() const { return m_lockPending; }
+    // Whether the lock is due and its screen has yet to ask (AppLock).
+    bool isLockPending() const;
 
     // What the gesture screen and the fingerprint unlock use to renew the
     // tokens: the refresh call, storing a good answer; `finished` runs once
@@ -98,5 +102,4 @@ private:
     QPointer<SetpasswordViewController> m_gestureVC;
     QPointer<QWidget> m_bgView;
     QPointer<QWidget> m_cover;
-    bool m_lockPending = false;
 };

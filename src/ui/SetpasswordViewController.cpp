@@ -45,7 +45,7 @@ protected:
 } // namespace
 
 SetpasswordViewController::SetpasswordViewController(QObject *parent)
-    : ViewController(parent), m_asking(AppLock::instance().asking())
+    : ViewController(parent)
 {
 }
 
@@ -107,6 +107,13 @@ void SetpasswordViewController::viewDidLoad()
     connect(m_backButton, &Button::touchUpInside, this, &SetpasswordViewController::back);
 }
 
+bool SetpasswordViewController::isLockScreen() const
+{
+    const QWidget *lockView = AppLock::instance().view();
+    // view() only loads what isViewLoaded() says is there already.
+    return lockView && isViewLoaded() && lockView == const_cast<SetpasswordViewController *>(this)->view();
+}
+
 void SetpasswordViewController::viewDidLayoutSubviews()
 {
     if (m_grid)
@@ -120,9 +127,10 @@ void SetpasswordViewController::back()
 
 void SetpasswordViewController::handleResult(int code)
 {
-    // An unlocked screen is only closing: a pattern drawn meanwhile neither
-    // renews the tokens again nor counts as a wrong attempt.
-    if (m_unlocked)
+    // A verify screen that proves its unlock, or is only closing, neither
+    // renews the tokens again nor counts a pattern drawn meanwhile as a
+    // wrong attempt.
+    if (m_gestureType == Verify && (!isLockScreen() || AppLock::instance().state() == AppLock::State::Proving))
         return;
     switch (code) {
     case 0:
@@ -150,13 +158,16 @@ void SetpasswordViewController::handleResult(int code)
 
 void SetpasswordViewController::refreshUserToken()
 {
-    if (m_unlocked)
+    AppLock &lock = AppLock::instance();
+    if (!isLockScreen() || lock.state() == AppLock::State::Proving)
         return;
-    if (!AppLock::instance().beginProving(m_asking)) {
-        askAgain();
+    if (!lock.beginProving()) {
+        // Given before the screen asked anew: it proves nothing, and the
+        // screen is about to ask again.
+        if (m_grid)
+            m_grid->verifyAgain();
         return;
     }
-    m_unlocked = true;
     // The lock's own message: it shows over the lock.
     Hud::showSpinner(QStringLiteral("请稍后"), Hud::By::Lock);
     // One refresh at a time: a second, sent with the same refresh token,
@@ -168,14 +179,14 @@ void SetpasswordViewController::refreshUserToken()
     QPointer<SetpasswordViewController> self(this);
     // Success or not, the pattern was right: the screen closes either way and
     // a failed refresh leaves the old tokens (the error shows its own message,
-    // once the lock has gone). It closes only for a proof of the lock's
-    // current asking: when the lock fell due again while the refresh was on
-    // its way, the screen asks again and waits for a new pattern.
+    // once the lock has gone). It closes only while the lock is proving: when
+    // the lock fell due again while the refresh was on its way, the screen
+    // asks again and waits for a new pattern.
     auto finished = [self] {
         if (!self)
             return;
         self->m_refreshing = false;
-        if (self->m_unlocked && AppLock::instance().counts(self->m_asking))
+        if (self->isLockScreen() && AppLock::instance().state() == AppLock::State::Proving)
             self->dismiss(true);
     };
     if (const TokenRefresh refresh = refreshHook()) {
@@ -194,9 +205,9 @@ void SetpasswordViewController::refreshUserToken()
 
 void SetpasswordViewController::askAgain()
 {
-    m_asking = AppLock::instance().asking();
-    m_unlocked = false;
     Hud::hide(Hud::By::Lock);
+    // What the grid has on its way is cancelled before the new asking starts.
     if (m_grid)
         m_grid->verifyAgain();
+    AppLock::instance().ask();
 }

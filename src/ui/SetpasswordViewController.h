@@ -29,13 +29,16 @@ public:
     // Renews the login tokens after an unlock, then closes the screen: once
     // per asking of the lock (AppLock), whatever unlocks it (a pattern or the
     // fingerprint), and one refresh at a time. The screen closes when the
-    // refresh answers only for a proof of the lock's current asking: one
-    // given before the lock fell due again counts no more, and the screen
-    // asks again.
+    // refresh answers only while the lock is still proving: when it fell due
+    // again meanwhile, the screen stays and asks again. What is given before
+    // the screen has asked anew proves nothing.
     void refreshUserToken();
     // The lock fell due again while the screen showed: whatever it accepted
     // counts no more, and it asks for the pattern anew.
     void askAgain();
+    // Whether this screen is the lock's (AppLock::view()): the verify screen
+    // the lock check shows is, until the lock ends.
+    bool isLockScreen() const;
     // What the screen does with one of the grid's result codes.
     void handleResult(int code);
 
@@ -57,7 +60,5 @@ private:
     qint64 m_gestureType = 0;
     AliPayViews *m_grid = nullptr;
     Button *m_backButton = nullptr;
-    bool m_unlocked = false; // verified for m_asking: the screen closes once the refresh answers
     bool m_refreshing = false; // a token refresh is on its way
-    quint64 m_asking = 0; // the lock's asking the screen answers (AppLock)
 };

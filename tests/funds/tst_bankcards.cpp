@@ -124,7 +124,10 @@ private Q_SLOTS:
         QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
         QVERIFY(m_app->account().bankCards.isEmpty());
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在我的银行卡中查看")}));
+        // Read on the page, once.
+        const QString unknown = QStringLiteral("结果未知，请在我的银行卡中查看");
+        QCOMPARE(RecordingWebView::last()->message(), unknown);
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
 
         tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
         QCOMPARE(m_app->top(), static_cast<ViewController *>(list));

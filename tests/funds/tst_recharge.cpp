@@ -133,7 +133,10 @@ private Q_SLOTS:
         QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
         QCOMPARE(m_app->account().useMoney, 20886.06);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在充值记录中查看")}));
+        // Read on the page, once.
+        const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");
+        QCOMPARE(RecordingWebView::last()->message(), unknown);
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
 
         tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
         QVERIFY(!qobject_cast<NVWebViewVC *>(m_app->top()));

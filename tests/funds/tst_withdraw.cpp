@@ -136,7 +136,10 @@ private Q_SLOTS:
         QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
         QCOMPARE(m_app->account().useMoney, 19386.06);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请在提现记录中查看")}));
+        // Read on the page, once.
+        const QString unknown = QStringLiteral("结果未知，请在提现记录中查看");
+        QCOMPARE(RecordingWebView::last()->message(), unknown);
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
 
         tap(Window::instance()->findChild<Button *>(QStringLiteral("webBackButton")));
         QCOMPARE(m_app->top(), static_cast<ViewController *>(form));

@@ -118,18 +118,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("returnedFirst");
-        QTest::addColumn<Hud::State>("shown");
-        QTest::newRow("connection lost") << int(WebView::NetworkConnectionLost) << false
-                                         << Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")};
+        QTest::addColumn<Hud::State>("shown"); // by the HUD
+        QTest::addColumn<QString>("said"); // by the page
+        // An unknown outcome is read on the page, once.
+        QTest::newRow("connection lost") << int(WebView::NetworkConnectionLost) << false << Hud::State{}
+                                         << QStringLiteral("结果未知，请稍后查看");
         QTest::newRow("cannot connect") << int(WebView::CannotConnectToHost) << false
-                                        << Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")};
-        QTest::newRow("after the return link") << int(WebView::NetworkConnectionLost) << true << Hud::State{};
+                                        << Hud::State{Hud::Kind::Error, QStringLiteral("网络错误")}
+                                        << QStringLiteral("网络错误");
+        QTest::newRow("after the return link") << int(WebView::NetworkConnectionLost) << true << Hud::State{} << QString();
     }
     void failures()
     {
         QFETCH(int, code);
         QFETCH(bool, returnedFirst);
         QFETCH(Hud::State, shown);
+        QFETCH(QString, said);
         open();
         QPointer<RecordingWebView> view = RecordingWebView::last();
         if (returnedFirst) {
@@ -141,7 +145,7 @@ private Q_SLOTS:
         view->simulateLoadFailed(code);
         QCOMPARE(Hud::history().value(0), shown);
         if (!returnedFirst)
-            QCOMPARE(view->message(), shown.text); // the page is not left blank
+            QCOMPARE(view->message(), said); // the page is not left blank
     }
 
     // A payment page that has not loaded within the deadline of the API's
@@ -166,10 +170,10 @@ private Q_SLOTS:
         if (loads)
             view->simulateLoadFinished();
         Clock::advance(0.1);
-        const Hud::State unknown{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")};
-        QCOMPARE(Hud::history(), loads ? QList<Hud::State>{} : QList<Hud::State>{unknown});
+        // Read on the page, once.
+        QCOMPARE(Hud::history(), QList<Hud::State>{});
         QCOMPARE(view->stopCount(), loads ? 0 : 1);
-        QCOMPARE(view->message(), loads ? QString() : unknown.text);
+        QCOMPARE(view->message(), loads ? QString() : QStringLiteral("结果未知，请稍后查看"));
         QCOMPARE(m_nav->viewControllers().size(), 3); // the page stays, with its words
     }
 

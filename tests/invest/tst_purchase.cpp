@@ -535,16 +535,18 @@ private Q_SLOTS:
             // deadline of the API's calls that act on the server.
             QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
             Clock::advance(NVWebViewVC::moneyPageDeadline() - 0.1);
-            QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
+            QVERIFY(page->webView()->message().isEmpty());
             QCOMPARE(Hud::current().kind, Hud::Kind::Spinner);
             Clock::advance(0.2);
-            QVERIFY(hudShowed(Hud::Kind::Info, unknown));
             QCOMPARE(page->webView()->message(), unknown);
             QTRY_COMPARE_WITH_TIMEOUT(proxy->heldClosedCount(), 1, 10000);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(page->webView()->message(), unknown, 30000);
             QCOMPARE(proxy->cutCount(), 1);
         }
+        // Read on the page, once.
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
@@ -613,14 +615,16 @@ private Q_SLOTS:
         if (held) {
             QTRY_COMPARE_WITH_TIMEOUT(proxy->heldCount(), 1, 30000);
             Clock::advance(deadline - 0.1);
-            QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
+            QVERIFY(engine->message().isEmpty());
             Clock::advance(0.2);
-            QVERIFY(hudShowed(Hud::Kind::Info, unknown));
             QCOMPARE(engine->message(), unknown);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(hudShowed(Hud::Kind::Info, unknown), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(engine->message(), unknown, 30000);
             QCOMPARE(proxy->cutCount(), 1);
         }
+        // Read on the page, once.
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
+        QVERIFY(!hudShowed(Hud::Kind::Info, unknown));
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
@@ -637,8 +641,7 @@ private Q_SLOTS:
     // a proxy that lets the request reach the sandbox and holds the answer:
     // it waits as long as an API call that acts on the server and no longer,
     // then stops (the connection closed, nothing sent again) and says that
-    // the outcome is unknown and where to look. The words stay in the HUD at
-    // least as long as any error and stay on the page after the HUD goes.
+    // the outcome is unknown and where to look, on the page, once.
     void moneyPagesThatNeverAnswer_data()
     {
         QTest::addColumn<QString>("path");
@@ -699,17 +702,14 @@ private Q_SLOTS:
         QVERIFY(Hud::history().isEmpty());
         QVERIFY(view->message().isEmpty());
         Clock::advance(0.2);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, said}));
         QCOMPARE(view->message(), said);
+        QCOMPARE(Hud::current().kind, Hud::Kind::None); // the page's spinner has ended
         QTRY_COMPARE_WITH_TIMEOUT(proxy->heldClosedCount(), 1, 10000);
         QTest::qWait(300); // room for the engine's own end of the load, or a second attempt
 
-        // As long as the longest error, and the page keeps the words after.
-        Clock::advance(Hud::kLongestDisplay - 0.2);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, said}));
-        Clock::advance(0.2);
-        QCOMPARE(Hud::current().kind, Hud::Kind::None);
-        QCOMPARE(Hud::history(), QList<Hud::State>{(Hud::State{Hud::Kind::Info, said})});
+        // The page keeps the words, and the HUD draws them nowhere else.
+        Clock::advance(Hud::kLongestDisplay);
+        QCOMPARE(Hud::history(), QList<Hud::State>{});
         QCOMPARE(view->message(), said);
         QCOMPARE(top(), page);
         QCOMPARE(m_app->requestCount(path), 1);

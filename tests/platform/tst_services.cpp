@@ -29,6 +29,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLockFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -329,24 +330,64 @@ private Q_SLOTS:
         QCOMPARE(delegate.calls, QStringList({"willTerminate"}));
     }
 
-    void minimisingTheWindowSendsTheAppToTheBackground()
+    // The app is its window: minimised or hidden, the app is in the
+    // background, whatever other window of ours shows; those go with it (a
+    // dialog as its cancel), and the app comes back with its window.
+    void theAppsWindowHiddenSendsTheAppToTheBackground_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("other"); // another top-level window of ours on show
+        for (const char *how : {"minimised", "hidden"}) {
+            QTest::addRow("%s", how) << how << "";
+            QTest::addRow("%s, the image picker's file dialog open", how) << how << "file dialog";
+            QTest::addRow("%s, a window of its own open", how) << how << "window";
+        }
+    }
+    void theAppsWindowHiddenSendsTheAppToTheBackground()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, other);
+        const auto cleanup = qScopeGuard([] { Window::reset(); });
         RecordingDelegate delegate;
         Application app(&delegate);
         app.setQuitOnTerminate(false);
-        QWidget window;
-        window.resize(200, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Window *window = Window::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         app.launch();
+
+        std::optional<std::optional<QImage>> picked;
+        QPointer<QWidget> open;
+        if (other == QLatin1String("file dialog")) {
+            ImagePicker::pick(ImagePicker::Source::PhotoLibrary, true, nullptr, nullptr,
+                              [&](std::optional<QImage> i) { picked = i; });
+            open = waitForWindow<QFileDialog>(QStringLiteral("imagePickerDialog"));
+        } else if (other == QLatin1String("window")) {
+            open = new QWidget;
+            open->setAttribute(Qt::WA_DeleteOnClose);
+            open->resize(100, 100);
+            open->show();
+        }
+        if (!other.isEmpty()) {
+            QVERIFY(open);
+            QVERIFY(QTest::qWaitForWindowExposed(open));
+        }
+        QTRY_COMPARE(app.state(), Application::State::Active);
         delegate.calls.clear();
 
-        window.showMinimized();
+        if (how == QLatin1String("minimised"))
+            window->showMinimized();
+        else
+            window->hide();
         QTRY_COMPARE(app.state(), Application::State::Background);
         QCOMPARE(delegate.calls.mid(delegate.calls.size() - 2), QStringList({"willResignActive", "didEnterBackground"}));
+        QTRY_VERIFY(!open || !open->isVisible());
+        if (other == QLatin1String("file dialog")) {
+            QTRY_VERIFY(picked.has_value());
+            QVERIFY(!picked->has_value()); // cancelled
+        }
 
         delegate.calls.clear();
-        window.showNormal();
+        window->showNormal();
         QTRY_COMPARE(app.state(), Application::State::Active);
         QCOMPARE(delegate.calls.mid(0, 2), QStringList({"willEnterForeground", "didBecomeActive"}));
     }

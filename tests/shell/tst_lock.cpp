@@ -5,8 +5,11 @@
 
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
+#include "platform/AlertController.h"
 #include "platform/Animation.h"
+#include "platform/AppLock.h"
 #include "platform/Biometrics.h"
+#include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/HudView.h"
 #include "platform/MainQueue.h"
@@ -16,6 +19,7 @@
 #include "shell/AppPwdManageService.h"
 #include "support/FreshApp.h"
 #include "support/SandboxFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
 #include "ui/AliPayViews.h"
@@ -49,6 +53,28 @@ class Screen : public ViewController
 {
     Q_OBJECT
 };
+
+// The fingerprint cards on show.
+QList<AlertController *> promptsShown()
+{
+    QList<AlertController *> shown;
+    for (AlertController *alert : Window::instance()->findChildren<AlertController *>(QStringLiteral("biometricsPrompt"))) {
+        if (alert->isVisible())
+            shown.append(alert);
+    }
+    return shown;
+}
+
+Button *buttonTitled(QWidget *in, const QString &title)
+{
+    for (Button *button : in->findChildren<Button *>()) {
+        if (button->title() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+const QString kRefreshPath = QStringLiteral("/app/user/refreshToken.html");
 
 } // namespace
 
@@ -99,6 +125,41 @@ private:
                                                 {"userId", "42"}, {"username", "investor"}, {"expiresIn", "7200"},
                                                 {"bindingId", ""}, {"tokenType", "bearer"}}));
         return path;
+    }
+    // The process ends where it is, without a termination (what it saved is
+    // all that remains), and the app starts again on the same home at
+    // `launchMs`, as far as its lock check.
+    void relaunch(qint64 launchMs)
+    {
+        m_delegate.reset();
+        Window::reset();
+        flushDeletions();
+        startFreshApp(launchMs);
+        AppPwdManageService::installAsGestureStore();
+        m_root = new Screen;
+        Window::instance()->setRootViewController(m_root);
+        m_delegate = std::make_unique<AppDelegate>();
+        m_delegate->showLockView();
+    }
+    // The right pattern drawn on the lock screen; its success is reported
+    // 0.8 s later (on the app's clock).
+    void drawRightPattern()
+    {
+        AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+        AliPayViews *grid = m_delegate->gestureVC()->gridView();
+        grid->setPswMethod(QStringLiteral("A0A1A2A4"));
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
+    }
+    // Locked, and the right pattern's refresh held by the server: proving.
+    void lockAndProve()
+    {
+        m_sandbox->server().holdAnswers(answerRefreshWithNewTokens());
+        lockNow();
+        drawRightPattern();
+        Clock::advance(0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Proving);
     }
     // Locked with the fingerprint on, its prompt about to succeed.
     void lockWithFingerprint()
@@ -275,6 +336,185 @@ private Q_SLOTS:
         away(kT0, kT0 + 10'000);
         Clock::advance(0.3);
         QVERIFY(!NormalAlertView::sharedView()->isShowing());
+    }
+
+    // What the app saves as it leaves while the lock stands makes the next
+    // lock check due, however soon it runs: after a return, and after the
+    // process ended in the background and the app started again.
+    void lockStaysOwed_data()
+    {
+        QTest::addColumn<QString>("left"); // the lock as the app left
+        QTest::addColumn<bool>("relaunched"); // the process ended meanwhile
+        QTest::addColumn<qint64>("awayMs");
+        QTest::addColumn<bool>("asks");
+        for (const bool relaunched : {true, false}) {
+            const char *how = relaunched ? "started again" : "back";
+            QTest::addRow("lock on show, %s after 1 s", how) << "shown" << relaunched << qint64(1'000) << true;
+            QTest::addRow("proving, %s after 1 s", how) << "proving" << relaunched << qint64(1'000) << true;
+            QTest::addRow("due, its screen to come, %s after 1 s", how) << "due" << relaunched << qint64(1'000) << true;
+            QTest::addRow("unlocked, %s after 1 s", how) << "unlocked" << relaunched << qint64(1'000) << false;
+            QTest::addRow("unlocked, %s after 4.9 s", how) << "unlocked" << relaunched << qint64(4'900) << false;
+            QTest::addRow("unlocked, %s after 5 s", how) << "unlocked" << relaunched << qint64(5'000) << true;
+        }
+    }
+    void lockStaysOwed()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, relaunched);
+        QFETCH(qint64, awayMs);
+        QFETCH(bool, asks);
+        if (left == QLatin1String("proving")) {
+            lockAndProve();
+        } else if (left == QLatin1String("shown")) {
+            lockNow();
+        } else {
+            logOn();
+            AppPwdManageService::setPSW(QStringLiteral("0124"));
+            if (left == QLatin1String("due")) {
+                away(kT0, kT0 + 60'000);
+                QVERIFY(m_delegate->isLockPending());
+                QCOMPARE(lockScreens(), 0);
+            }
+        }
+        const quint64 asking = AppLock::instance().asking();
+        const qint64 leftAt = Clock::currentMSecsSinceEpoch();
+        m_delegate->didEnterBackground();
+        if (relaunched) {
+            relaunch(leftAt + awayMs);
+        } else {
+            Clock::setCurrentMSecsSinceEpoch(leftAt + awayMs);
+            m_delegate->willEnterForeground();
+            // Asked anew: nothing proven before counts.
+            QCOMPARE(AppLock::instance().asking() != asking, asks);
+        }
+        Clock::advance(AppDelegate::kLockDelay);
+        QCOMPARE(lockScreens(), asks ? 1 : 0);
+        QCOMPARE(Window::instance()->isLocked(), asks);
+        if (asks) {
+            QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+            QVERIFY(AppLock::instance().isAsked());
+            QCOMPARE(m_delegate->gestureVC()->gridView()->messageText(), QStringLiteral("验证密码"));
+        }
+        QVERIFY(NvAppUserProfile::sharedInstance().isLogon());
+    }
+
+    // A proof's refresh answers after the lock fell due again, before its
+    // screen asks anew: it renews the tokens and opens nothing; only a
+    // pattern given after the screen asked again does.
+    void heldRefreshAnsweringAsTheLockComesBackOpensNothing()
+    {
+        lockAndProve();
+        QPointer<SetpasswordViewController> lock = m_delegate->gestureVC();
+        const qint64 now = Clock::currentMSecsSinceEpoch();
+        away(now, now + 6'000);
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+        QVERIFY(m_delegate->isLockPending());
+
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"), 10000);
+        flushDeletions();
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+        QVERIFY(lock && lock->isLockScreen());
+        QCOMPARE(Window::instance()->topMostViewController(), lock.data());
+        QVERIFY(!m_root->view()->isVisible());
+        QCOMPARE(lockScreens(), 1);
+
+        Clock::advance(AppDelegate::kLockDelay);
+        QCOMPARE(m_delegate->gestureVC(), lock.data());
+        QCOMPARE(lock->gridView()->messageText(), QStringLiteral("验证密码"));
+        QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
+        Clock::advance(5);
+        QCOMPARE(lockScreens(), 1);
+
+        m_sandbox->server().clearOverrides();
+        answerRefreshWithNewTokens();
+        drawRightPattern();
+        Clock::advance(0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 2);
+        QVERIFY(AppLock::instance().isUnlocked());
+    }
+
+    // What is given on the lock screen after the lock fell due again and
+    // before the screen asks anew proves nothing: a pattern whose success
+    // lands then, one whose success is still to come as the screen asks, or
+    // the fingerprint confirmed on the card that stayed up.
+    void aProofBeforeTheLockAsksAgainCountsForNothing_data()
+    {
+        QTest::addColumn<QString>("proof");
+        QTest::newRow("pattern drawn before leaving") << "pattern before";
+        QTest::newRow("pattern drawn as the lock comes back") << "pattern after";
+        QTest::newRow("fingerprint") << "fingerprint";
+    }
+    void aProofBeforeTheLockAsksAgainCountsForNothing()
+    {
+        QFETCH(QString, proof);
+        const bool fingerprint = proof == QLatin1String("fingerprint");
+        const ScopedEnv biometrics("QUORVEL_BIOMETRICS", fingerprint ? "1" : "0");
+        answerRefreshWithNewTokens();
+        logOn();
+        AppPwdManageService::setObject(fingerprint, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0);
+        if (proof == QLatin1String("pattern before")) {
+            drawRightPattern();
+            Clock::advance(0.7); // its success is reported 0.1 s after the return
+        }
+        const qint64 now = Clock::currentMSecsSinceEpoch();
+        away(now, now + 60'000);
+        QVERIFY(m_delegate->isLockPending());
+        if (proof == QLatin1String("pattern after")) {
+            drawRightPattern();
+        } else if (fingerprint) {
+            QTest::mouseClick(buttonTitled(promptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
+            flushDeletions();
+            QCoreApplication::processEvents();
+        }
+        Clock::advance(0.1);
+        QVERIFY(m_delegate->isLockPending());
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+        Clock::advance(AppDelegate::kLockDelay);
+        QVERIFY(AppLock::instance().isAsked());
+        Clock::advance(2);
+        QCoreApplication::processEvents();
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+        QCOMPARE(lockScreens(), 1);
+        QCOMPARE(m_delegate->gestureVC()->gridView()->messageText(), QStringLiteral("验证密码"));
+        QVERIFY(m_sandbox->server().requestsTo(kRefreshPath).isEmpty());
+        QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
+        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0); // asked anew
+
+        // Given now, it opens the app.
+        if (fingerprint) {
+            QTest::mouseClick(buttonTitled(promptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
+        } else {
+            drawRightPattern();
+            Clock::advance(0.8);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 1);
+    }
+
+    // Left with the fingerprint card up and back: one card, the one that
+    // stayed, and it opens the app.
+    void oneFingerprintPromptAfterLeavingWithItUp()
+    {
+        const ScopedEnv biometrics("QUORVEL_BIOMETRICS", "1");
+        answerRefreshWithNewTokens();
+        logOn();
+        AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
+        lockNow();
+        QCOMPARE(promptsShown().size(), 1);
+        QPointer<AlertController> card = promptsShown().first();
+        const qint64 now = Clock::currentMSecsSinceEpoch();
+        away(now, now + 60'000);
+        Clock::advance(AppDelegate::kLockDelay);
+        QCoreApplication::processEvents();
+        QCOMPARE(promptsShown().size(), 1);
+        QCOMPARE(promptsShown().first(), card.data());
+        QTest::mouseClick(buttonTitled(card, QStringLiteral("确认指纹")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 1);
     }
 
     void fingerprint_data()

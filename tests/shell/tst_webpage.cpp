@@ -158,22 +158,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pay");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("cancelled");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("kind"); // what the HUD shows
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said"); // what the page says in itself
         const int error = int(Hud::Kind::Error);
-        const int info = int(Hud::Kind::Info);
+        const int none = int(Hud::Kind::None);
         const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");
         const QString network = QStringLiteral("网络错误");
-        QTest::newRow("pay page, connection lost") << true << int(WebView::NetworkConnectionLost) << false << info << unknown;
-        QTest::newRow("pay page, timed out") << true << int(WebView::TimedOut) << false << info << unknown;
-        QTest::newRow("pay page, unknown error") << true << int(WebView::UnknownError) << false << info << unknown;
-        QTest::newRow("pay page, cannot connect") << true << int(WebView::CannotConnectToHost) << false << error << network;
-        QTest::newRow("pay page, no such host") << true << int(WebView::CannotFindHost) << false << error << network;
-        QTest::newRow("pay page, offline") << true << int(WebView::NotConnectedToInternet) << false << error << network;
-        QTest::newRow("pay page, untrusted") << true << int(WebView::ServerCertificateUntrusted) << false << error << network;
-        QTest::newRow("plain page, connection lost") << false << int(WebView::NetworkConnectionLost) << false << error << network;
-        QTest::newRow("plain page, timed out") << false << int(WebView::TimedOut) << false << error << network;
-        QTest::newRow("pay page, cancelled") << true << int(WebView::Cancelled) << true << int(Hud::Kind::Spinner) << QString();
+        // An unknown outcome is read on the page at once, and only there.
+        QTest::newRow("pay page, connection lost") << true << int(WebView::NetworkConnectionLost) << false << none << QString() << unknown;
+        QTest::newRow("pay page, timed out") << true << int(WebView::TimedOut) << false << none << QString() << unknown;
+        QTest::newRow("pay page, unknown error") << true << int(WebView::UnknownError) << false << none << QString() << unknown;
+        QTest::newRow("pay page, cannot connect") << true << int(WebView::CannotConnectToHost) << false << error << network << network;
+        QTest::newRow("pay page, no such host") << true << int(WebView::CannotFindHost) << false << error << network << network;
+        QTest::newRow("pay page, offline") << true << int(WebView::NotConnectedToInternet) << false << error << network << network;
+        QTest::newRow("pay page, untrusted") << true << int(WebView::ServerCertificateUntrusted) << false << error << network << network;
+        QTest::newRow("plain page, connection lost") << false << int(WebView::NetworkConnectionLost) << false << error << network << network;
+        QTest::newRow("plain page, timed out") << false << int(WebView::TimedOut) << false << error << network << network;
+        QTest::newRow("pay page, cancelled") << true << int(WebView::Cancelled) << true << int(Hud::Kind::Spinner) << QString() << QString();
     }
     void spinnerAndFailures()
     {
@@ -182,6 +184,7 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         QFETCH(int, kind);
         QFETCH(QString, text);
+        QFETCH(QString, said);
         openPage(1, kOwnPage, pay);
         RecordingWebView *view = RecordingWebView::last();
         view->simulateNavigation(QUrl("https://api.quorvel.com/start.html"));
@@ -195,17 +198,17 @@ private Q_SLOTS:
         QCOMPARE(int(Hud::current().kind), kind);
         QCOMPARE(Hud::current().text, text);
         // The failure's words stay on the page, which it left blank.
-        QCOMPARE(view->message(), cancelled ? QString() : text);
-        // An unknown outcome stays as long as the longest message, an error
-        // as long as its text asks.
-        const double shown = kind == int(Hud::Kind::Info) ? Hud::kLongestDisplay : Hud::displayDuration(text);
-        if (kind == int(Hud::Kind::Info) || kind == int(Hud::Kind::Error)) {
-            Clock::advance(shown - 0.05);
+        QCOMPARE(view->message(), said);
+        // An error stays as long as its text asks.
+        if (kind == int(Hud::Kind::Error)) {
+            Clock::advance(Hud::displayDuration(text) - 0.05);
             QCOMPARE(int(Hud::current().kind), kind);
             Clock::advance(0.1);
             QCOMPARE(Hud::current().kind, Hud::Kind::None);
-            QCOMPARE(view->message(), text);
         }
+        Clock::advance(Hud::kLongestDisplay);
+        QVERIFY(Hud::history().count(Hud::State{Hud::Kind::Info, said}) == 0);
+        QCOMPARE(view->message(), said);
         // The next load takes the words away.
         view->simulateNavigation(QUrl("https://api.quorvel.com/b.html"));
         QVERIFY(view->message().isEmpty());
@@ -269,7 +272,8 @@ private Q_SLOTS:
         if (stopped) {
             QCOMPARE(failed.first().at(0).toInt(), int(WebView::TimedOut));
             QCOMPARE(view->message(), unknown);
-            QCOMPARE(Hud::history().last(), (Hud::State{Hud::Kind::Info, unknown}));
+            QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
+            QCOMPARE(Hud::current().kind, Hud::Kind::None); // the page's spinner has ended
         } else {
             QVERIFY(view->message().isEmpty());
             QCOMPARE(Hud::current().kind, finishAfter >= 0 || readyAfter >= 0 ? Hud::Kind::None : Hud::Kind::Spinner);
@@ -289,7 +293,8 @@ private Q_SLOTS:
         QVERIFY(page && page->actsOnServer());
         QVERIFY(page->outcomeRecords().isEmpty());
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
-        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Info, QStringLiteral("结果未知，请稍后查看")}));
+        QCOMPARE(RecordingWebView::last()->message(), QStringLiteral("结果未知，请稍后查看"));
+        QCOMPARE(Hud::current().kind, Hud::Kind::None);
     }
 
     // Once the page's "mobile:" link has ended the flow, its outcome is

@@ -8,6 +8,7 @@
 
 #include "core/NvAppUserProfile.h"
 #include "platform/Animation.h"
+#include "platform/AppLock.h"
 #include "platform/Biometrics.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
@@ -110,6 +111,9 @@ private:
         auto *vc = new SetpasswordViewController;
         vc->setGestureType(type);
         m_root->present(vc, false);
+        // A verify screen is the lock's, as the lock check shows it.
+        if (type == SetpasswordViewController::Verify)
+            AppLock::instance().setView(vc->view());
         return vc;
     }
     int logoutPosts() const
