@@ -6,15 +6,23 @@
 // the lock either, and shows once it has gone.
 #include "core/NvAppUserProfile.h"
 #include "platform/Animation.h"
+#include "platform/AppLock.h"
+#include "platform/Application.h"
+#include "platform/ApplicationDelegate.h"
 #include "platform/Button.h"
 #include "platform/Hud.h"
 #include "platform/HudView.h"
+#include "platform/ImagePicker.h"
 #include "platform/MainQueue.h"
 #include "platform/Nib.h"
+#include "platform/RecordingWebView.h"
 #include "platform/Settings.h"
 #include "platform/TextField.h"
 #include "platform/UserDefaults.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
+#include "routing/NVWebViewVC.h"
+#include "routing/ProductPageJumpMethod.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppPwdManageService.h"
 #include "support/ScopedEnv.h"
@@ -24,11 +32,14 @@
 #include "support/WindowInput.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
+#include "ui/CustomNavigationVC.h"
 #include "ui/PayPasswordView.h"
 #include "ui/SetpasswordViewController.h"
 #include "ui/UiNibs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
 
@@ -61,6 +72,29 @@ void keep(const QImage &picture, const QString &name)
 }
 
 QRect inWindow(const QWidget *widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
+
+// The app's lifecycle handed to the app delegate, as the app hands it.
+class Lifecycle : public ApplicationDelegate
+{
+public:
+    explicit Lifecycle(AppDelegate *app) : m_app(app) {}
+    void didEnterBackground() override { m_app->didEnterBackground(); }
+    void willEnterForeground() override { m_app->willEnterForeground(); }
+
+private:
+    AppDelegate *m_app;
+};
+
+// The visible top-level widgets, the app's window aside.
+QList<QWidget *> otherWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != Window::instance() && w->isVisible())
+            shown.append(w);
+    }
+    return shown;
+}
 
 // The pattern the lock was given.
 const QList<int> kPatternPoints{0, 3, 6, 7};
@@ -143,6 +177,7 @@ private Q_SLOTS:
         m_delegate.reset();
         Window::reset();
         ScreenTest::flushEvents();
+        RecordingWebView::uninstall();
         SetpasswordViewController::setTokenRefresh({});
         Animation::setInstant(true);
         Clock::setManual(false);
@@ -256,6 +291,124 @@ private Q_SLOTS:
         Clock::advance(Hud::kLongestDisplay + 0.1);
         QCOMPARE(Hud::current().kind, Hud::Kind::None);
         QCOMPARE(Hud::history().count(shown), 1);
+    }
+
+    // The app's window minimised while another window of ours is open (the
+    // image picker's file dialog): the app is in the background all the
+    // same, the dialog goes with it, and on the return after the lock's time
+    // the lock asks, with nothing of the app over it.
+    void minimisedWithAnotherWindowOpen_data()
+    {
+        ScreenTest::addRowsAtPhoneSizes("how", {QStringLiteral("minimised"), QStringLiteral("hidden")});
+    }
+    void minimisedWithAnotherWindowOpen()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, how);
+        int refreshes = 0;
+        QWidget *view = openPage(size, refreshes);
+        QVERIFY(view);
+        Window *window = Window::instance();
+        Lifecycle lifecycle(m_delegate.get());
+        Application app(&lifecycle);
+        app.setQuitOnTerminate(false);
+        app.launch();
+
+        std::optional<std::optional<QImage>> picked;
+        ImagePicker::pick(ImagePicker::Source::PhotoLibrary, true, view, view, [&](std::optional<QImage> i) { picked = i; });
+        QPointer<QFileDialog> dialog;
+        QVERIFY(ScreenTest::waitUntil([&dialog] {
+            for (QWidget *w : otherWindows())
+                dialog = qobject_cast<QFileDialog *>(w) ? qobject_cast<QFileDialog *>(w) : dialog.data();
+            return dialog && dialog->isVisible();
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(ScreenTest::waitUntil([&app] { return app.state() == Application::State::Active; }));
+
+        if (how == QLatin1String("minimised"))
+            window->showMinimized();
+        else
+            window->hide();
+        QVERIFY(ScreenTest::waitUntil([&app] { return app.state() == Application::State::Background; }));
+        QVERIFY(ScreenTest::waitUntil([] { return otherWindows().isEmpty(); }));
+        QVERIFY(ScreenTest::waitUntil([&picked] { return picked.has_value(); }));
+        QVERIFY(!picked->has_value()); // gone as its cancel
+
+        Clock::setCurrentMSecsSinceEpoch(kT0 + 60'000);
+        window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(ScreenTest::waitUntil([&app] { return app.state() == Application::State::Active; }));
+        Clock::advance(AppDelegate::kLockDelay);
+        SetpasswordViewController *lock = m_delegate->gestureVC();
+        QVERIFY(lock && lock->isLockScreen());
+        QVERIFY(window->isLocked());
+        QVERIFY(otherWindows().isEmpty());
+        QVERIFY(ScreenTest::waitUntil([lock] { return lock->view()->pos().y() == 0; }, 3000));
+        QVERIFY(WindowInput::repainted(lock->view()));
+        const QImage screen = onScreen(window);
+        const QImage lockAlone = lock->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double apart = difference(screen, lockAlone);
+        QVERIFY2(apart < 8, qPrintable(QStringLiteral("the window differs from the lock by %1").arg(apart)));
+        keep(screen, QStringLiteral("lockover-%1-%2-back").arg(QString::fromLatin1(size), how));
+    }
+
+    // A money page whose outcome is unknown says so on itself, and the HUD
+    // draws the words nowhere else: on the screen the sentence shows once,
+    // with or without a lock over the page when it failed.
+    void unknownOutcomeSaidOnce_data()
+    {
+        ScreenTest::addRowsAtPhoneSizes("lock", {QStringLiteral("no lock"), QStringLiteral("lock")});
+    }
+    void unknownOutcomeSaidOnce()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, lock);
+        int refreshes = 0;
+        QVERIFY(openPage(size, refreshes));
+        Window *window = Window::instance();
+        RecordingWebView::install();
+        auto *nav = new CustomNavigationVC(new ViewController);
+        window->setRootViewController(nav);
+        auto *page = qobject_cast<NVWebViewVC *>(ProductPageJumpMethod::jumpToPayWebviewVC(
+            nav->topViewController(), QStringLiteral("https://api.quorvel.com/app/account/doCash.html"),
+            QStringLiteral("提现"), QStringLiteral("提现记录")));
+        QVERIFY(page);
+        QVERIFY(ScreenTest::waitUntil([page] { return page->view()->isVisible() && page->view()->pos().x() == 0; }, 3000));
+        Clock::advance(1);
+        RecordingWebView *view = RecordingWebView::last();
+        view->simulateNavigation(QUrl(QStringLiteral("https://api.quorvel.com/app/account/doCash.html")));
+        SetpasswordViewController *lockScreen = nullptr;
+        if (lock == QLatin1String("lock")) {
+            lockScreen = lockNow();
+            QVERIFY(lockScreen);
+        }
+        const QString unknown = QStringLiteral("结果未知，请在提现记录中查看");
+        view->simulateLoadFailed(WebView::NetworkConnectionLost);
+        QCOMPARE(view->message(), unknown);
+        if (lockScreen) {
+            WindowInput::drawInWindow(lockScreen->gridView(), kPatternPoints);
+            QVERIFY(ScreenTest::waitUntil([&refreshes] {
+                Clock::advance(0.1);
+                return refreshes == 1;
+            }));
+            QVERIFY(ScreenTest::waitUntil([l = QPointer<SetpasswordViewController>(lockScreen)] { return !l; }, 3000));
+            QVERIFY(!window->isLocked());
+        }
+        auto *said = view->findChild<QLabel *>(QStringLiteral("webViewMessage"));
+        QVERIFY(said && said->isVisible());
+        QVERIFY(!window->hudView()->isVisible());
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
+        // Where the page says it, the screen shows the page's words as the
+        // page draws them: nothing else drawn over them.
+        QVERIFY(WindowInput::repainted(said));
+        const QImage screen = onScreen(window);
+        const QRect area = inWindow(said);
+        const QImage saidAlone = said->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double apart = difference(screen.copy(area), saidAlone);
+        QVERIFY2(apart < 8, qPrintable(QStringLiteral("the page's words differ on the screen by %1").arg(apart)));
+        keep(screen, QStringLiteral("lockover-%1-unknown-%2").arg(QString::fromLatin1(size), lock));
+        Clock::advance(Hud::kLongestDisplay + 0.1);
+        QVERIFY(!Hud::history().contains(Hud::State{Hud::Kind::Info, unknown}));
     }
 };
 
