@@ -726,7 +726,9 @@ qsizetype fittingEnd(const QString &text, qsizetype from, qsizetype to, const QF
 // line, its trailing spaces left out, fits the width; where none does, the
 // first such place after it, the line wider than the width. Spaces that
 // start the line (after a line break of the text) make no line of their own.
-qsizetype lineEnd(const QString &text, const std::vector<bool> &ends, qsizetype at, qsizetype stop,
+// `ends` (lineEnds()) is read here when a line first needs it: most labels'
+// texts fit on their lines as they are.
+qsizetype lineEnd(const QString &text, std::vector<bool> &ends, qsizetype at, qsizetype stop,
                   const QFontMetricsF &metrics, int width)
 {
     qsizetype ink = at;
@@ -769,6 +771,10 @@ qsizetype lineEnd(const QString &text, const std::vector<bool> &ends, qsizetype 
         if (x > width)
             break;
     }
+    if (estimate >= stop && fits(stop))
+        return stop;
+    if (ends.empty())
+        ends = lineEnds(text);
     constexpr int kMostSteps = 3;
     qsizetype end = estimate >= stop ? stop : previous(estimate + 1);
     if (end == ink)
@@ -802,8 +808,8 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
 {
     if (text.isEmpty() || width <= 0)
         return {text};
-    const std::vector<bool> ends = lineEnds(text);
     const QFontMetricsF metrics(font);
+    std::vector<bool> ends; // read when a line first needs them
     QStringList lines;
     qsizetype start = 0;
     for (;;) {
