@@ -1,6 +1,7 @@
 // The funds and purchase facade's paths, and the fake escrow service
 // (MoneyMoreMore) that the app's escrow SDK stand-in talks to.
 #include "Routes.h"
+#include "CouponRules.h"
 #include "PurchaseRoutes.h"
 #include "RouteSupport.h"
 #include "SandboxLedger.h"
@@ -148,17 +149,6 @@ SandboxReply escrowAnswer(const char *code, const QString &message, QJsonObject 
 }
 
 // --- Helpers ------------------------------------------------------------------
-
-// The coupons that can be spent now: the ones a purchase would take.
-QJsonArray usable(const QJsonArray &coupons, qint64 now)
-{
-    QJsonArray out;
-    for (const QJsonValue v : coupons) {
-        if (sandboxCouponUsable(v.toObject(), now))
-            out.append(v);
-    }
-    return out;
-}
 
 
 std::optional<double> amountOf(const SandboxRequest &r, const char *key)
@@ -395,6 +385,7 @@ void registerFundsRoutes(SandboxServer &server)
         if (!p)
             return notFound(QStringLiteral("产品"));
         const SandboxCouponTerms coupons = sandboxProductCouponTerms(*p);
+        const SandboxCouponOffer offer = sandboxOfferedCoupons(a, coupons, state.now());
         return SandboxServer::ok(QJsonObject{
             {"authorized", a.authorized ? 1 : 0},
             {"authorizeType", a.authorized ? "1,2,3" : ""},
@@ -412,11 +403,11 @@ void registerFundsRoutes(SandboxServer &server)
             {"status", p->value("status")},
             {"progress", p->value("progress")},
             {"tenderRedEnvelopeRate", double(coupons.redShareBasisPoints) / 10000.0},
-            {"availableRedEnvelopes", usable(a.redEnvelopes, state.now())},
+            {"availableRedEnvelopes", offer.redPackets},
             {"canUseExperience", coupons.experience ? 1 : 0},
             {"canUseMaxExperienceAmount", yuanOf(coupons.experienceCapCents)},
-            {"availableExperiences", usable(a.experiences, state.now())},
-            {"availableUpRates", usable(a.upRates, state.now())},
+            {"availableExperiences", offer.experiences},
+            {"availableUpRates", offer.upRates},
             {"sessionId", state.issueSessionId("invest/" + r.userId, param(r, "oauthToken"))},
             {"timeType", p->value("timeType").toString().toInt()},
             {"timeLimit", p->value("timeLimit")},

@@ -5,10 +5,8 @@
 // page's marker ("viaPage"); a plain POST is the JSON form of the same call
 // and answers the API envelope.
 #include "PurchaseRoutes.h"
+#include "CouponRules.h"
 #include "RouteSupport.h"
-
-#include <QSet>
-
 
 using namespace SandboxRoutes;
 
@@ -32,58 +30,6 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
                                   problem.isEmpty() ? QString() : QStringLiteral("<p id=\"error\">%1</p>\n").arg(escaped(problem)),
                                   escaped(path), hiddenInputs(r, {QStringLiteral("viaPage")}), marked);
     return SandboxServer::page(200, QStringLiteral("支付"), body);
-}
-
-// The coupon ids a request names ("301,302"), as sent.
-QStringList couponIds(const QString &ids)
-{
-    QStringList out;
-    for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out << id.trimmed();
-    return out;
-}
-
-// Adds `id` to `seen`; false when it was there already.
-bool addNew(QSet<QString> &seen, const QString &id)
-{
-    const qsizetype before = seen.size();
-    seen.insert(id);
-    return seen.size() > before;
-}
-
-int statusOf(const QJsonObject &coupon)
-{
-    const QJsonValue status = coupon.value("status");
-    return status.isString() ? status.toString().toInt() : status.toInt();
-}
-
-// Marks the chosen coupons of a list used; the sum of their "amount" (red
-// packets, experience coupons) or "upApr" (rate-up coupons). A coupon that
-// is unknown, not usable now, or named twice spends nothing.
-std::optional<double> useCoupons(QJsonArray &coupons, const QString &ids, qint64 now, bool *unknown)
-{
-    double sum = 0;
-    const QStringList named = couponIds(ids);
-    QSet<QString> seen;
-    for (const QString &id : named) {
-        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
-        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id)) {
-            *unknown = true;
-            return std::nullopt;
-        }
-        sum += c->value(c->contains("upApr") ? "upApr" : "amount").toDouble();
-    }
-    for (const QString &id : named) {
-        int index = -1;
-        QJsonObject c = *findIn(coupons, "id", id, &index);
-        c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
-        c.insert("usedTime", now);
-        // A red packet spent is no longer one to exchange.
-        if (c.contains("canExcharge"))
-            c.insert("canExcharge", "0");
-        coupons.replace(index, c);
-    }
-    return sum;
 }
 
 SandboxCouponChoice chosenCoupons(const SandboxRequest &r)
@@ -158,12 +104,12 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     QJsonArray reds = a.redEnvelopes;
     QJsonArray rates = a.upRates;
     QJsonArray experiences = a.experiences;
-    bool unknown = false;
-    const qint64 redCents = centsOf(useCoupons(reds, param(r, "red_ids"), now, &unknown).value_or(0));
-    const double upApr = useCoupons(rates, param(r, "up_rate_id"), now, &unknown).value_or(0);
-    const double experience = useCoupons(experiences, param(r, "experience_ids"), now, &unknown).value_or(0);
-    if (unknown)
+    const std::optional<double> red = sandboxSpendCoupons(reds, param(r, "red_ids"), now);
+    const std::optional<double> upApr = sandboxSpendCoupons(rates, param(r, "up_rate_id"), now);
+    const std::optional<double> experience = sandboxSpendCoupons(experiences, param(r, "experience_ids"), now);
+    if (!red || !upApr || !experience)
         return SandboxServer::fail(kRefused, QStringLiteral("所选优惠券不可用"));
+    const qint64 redCents = centsOf(*red);
     const qint64 payCents = moneyCents - redCents;
     if (payCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
@@ -186,10 +132,10 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
     tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", now},
                                 {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(redCents)},
-                                {"usedExperienceMoney", experience}, {"usedUpRate", upApr}});
+                                {"usedExperienceMoney", *experience}, {"usedUpRate", *upApr}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
     // The red packets pay their part: the whole amount is frozen until the product is full.
-    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now, centsOf(experience), upApr);
+    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now, centsOf(*experience), *upApr);
     if (full)
         startLoans(state, p, now);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},
@@ -325,138 +271,6 @@ SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Pu
 }
 
 } // namespace
-
-bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now)
-{
-    return statusOf(coupon) == 0 && coupon.value("expireTime").toInteger() > now;
-}
-
-namespace {
-
-// Below its least investment ("limitmoney") a red packet or rate-up coupon
-// serves only while its time rule holds ("timetype" with "ifcontenttime"),
-// as the app reads them when the investor picks it; `name` is its kind.
-std::optional<QString> leastInvestmentRefusal(const QJsonObject &coupon, qint64 moneyCents, const QString &name)
-{
-    const qint64 limitCents = centsOf(coupon.value("limitmoney").toDouble());
-    if (limitCents <= moneyCents)
-        return std::nullopt;
-    if (!coupon.value("timetype").toBool())
-        return QStringLiteral("该%1需投资%2元,才可使用").arg(name, QString::number(yuanOf(limitCents), 'f', 2));
-    if (!coupon.value("ifcontenttime").toBool())
-        return QStringLiteral("%1不可用").arg(name);
-    return std::nullopt;
-}
-
-std::optional<QString> redPacketRefusal(const QJsonArray &packets, const QString &ids, qint64 moneyCents,
-                                        qint64 shareBasisPoints, qint64 now)
-{
-    const QStringList named = couponIds(ids);
-    if (named.isEmpty())
-        return std::nullopt;
-    if (shareBasisPoints <= 0)
-        return QStringLiteral("该项目不可使用红包");
-    qint64 totalCents = 0;
-    QSet<QString> seen;
-    for (const QString &id : named) {
-        if (!addNew(seen, id))
-            return QStringLiteral("红包不可重复使用");
-        const std::optional<QJsonObject> packet = findIn(packets, "id", id);
-        if (!packet)
-            return QStringLiteral("所选优惠券不可用");
-        switch (statusOf(*packet)) {
-        case 0: break;
-        case 1: return QStringLiteral("该红包已使用");
-        case 3: return QStringLiteral("该红包已冻结");
-        case -1: return QStringLiteral("该红包已过期");
-        default: return QStringLiteral("该红包已失效");
-        }
-        if (!sandboxCouponUsable(*packet, now))
-            return QStringLiteral("该红包已过期");
-        if (auto refused = leastInvestmentRefusal(*packet, moneyCents, QStringLiteral("红包")))
-            return refused;
-        totalCents += centsOf(packet->value("amount").toDouble());
-    }
-    const qint64 capCents = moneyCents * shareBasisPoints / 10000;
-    if (totalCents > capCents)
-        return QStringLiteral("红包使用总额不得超过%1元").arg(QString::number(yuanOf(capCents), 'f', 2));
-    return std::nullopt;
-}
-
-// The coupons `ids` of a list, each known, usable now and named once;
-// nothing when one is not.
-std::optional<QList<QJsonObject>> spendable(const QJsonArray &coupons, const QString &ids, qint64 now)
-{
-    QList<QJsonObject> out;
-    QSet<QString> seen;
-    for (const QString &id : couponIds(ids)) {
-        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
-        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id))
-            return std::nullopt;
-        out << *c;
-    }
-    return out;
-}
-
-std::optional<QString> upRateRefusal(const QJsonArray &rates, const QString &ids, qint64 moneyCents,
-                                     const SandboxCouponTerms &terms, qint64 now)
-{
-    if (couponIds(ids).isEmpty())
-        return std::nullopt;
-    // A purchase whose preparing answer offers no red packet share offers no
-    // rate-up coupon either (a claim's).
-    if (terms.redShareBasisPoints <= 0)
-        return QStringLiteral("该项目不可使用加息券");
-    const std::optional<QList<QJsonObject>> chosen = spendable(rates, ids, now);
-    if (!chosen)
-        return QStringLiteral("所选优惠券不可用");
-    // The call names one coupon ("up_rate_id") and extra rates do not add
-    // up: a list of several is not a choice the platform offers.
-    if (chosen->size() > 1)
-        return QStringLiteral("每次投资只能使用一张加息券");
-    for (const QJsonObject &rate : *chosen) {
-        if (auto refused = leastInvestmentRefusal(rate, moneyCents, QStringLiteral("加息券")))
-            return refused;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> experienceRefusal(const QJsonArray &experiences, const QString &ids,
-                                         const SandboxCouponTerms &terms, qint64 now)
-{
-    if (couponIds(ids).isEmpty())
-        return std::nullopt;
-    if (!terms.experience)
-        return QStringLiteral("不支持体验券投标");
-    const std::optional<QList<QJsonObject>> chosen = spendable(experiences, ids, now);
-    if (!chosen)
-        return QStringLiteral("所选优惠券不可用");
-    qint64 totalCents = 0;
-    for (const QJsonObject &experience : *chosen)
-        totalCents += centsOf(experience.value("amount").toDouble());
-    if (totalCents > terms.experienceCapCents)
-        return QStringLiteral("体验券使用总额不得超过%1元").arg(QString::number(yuanOf(terms.experienceCapCents), 'f', 2));
-    return std::nullopt;
-}
-
-} // namespace
-
-SandboxCouponTerms sandboxProductCouponTerms(const QJsonObject &product)
-{
-    // Unset on a product: experience coupons allowed, up to 10,000 yuan.
-    return SandboxCouponTerms{kRedEnvelopeShareBasisPoints, product.value("canUseExperience").toInt(1) == 1,
-                              centsOf(product.value("canUseMaxExperienceAmount").toDouble(10000))};
-}
-
-std::optional<QString> sandboxCouponRefusal(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
-                                            const SandboxCouponTerms &terms, qint64 now)
-{
-    if (auto refused = redPacketRefusal(a.redEnvelopes, chosen.redPackets, moneyCents, terms.redShareBasisPoints, now))
-        return refused;
-    if (auto refused = upRateRefusal(a.upRates, chosen.upRates, moneyCents, terms, now))
-        return refused;
-    return experienceRefusal(a.experiences, chosen.experiences, terms, now);
-}
 
 void registerPurchasePaymentRoutes(SandboxServer &server)
 {

@@ -150,8 +150,21 @@ struct Fitted {
     TextFitting::RichLine richLine; // rich text that does not fit as it is
     // Rich text that fits: laid out as the label lays out its own.
     std::shared_ptr<const QTextDocument> laidOut;
-    QString wrapped;                // plain text that wraps: its lines, joined by "\n"
+    QString wrapped;                // plain text that wraps: its lines, joined by "\n", or the text
+    bool wrappedInLines = false;    // `wrapped` is the lines, not the text
 };
+
+// The text as a label that wraps draws it; *inLines tells whether that is
+// its lines, drawn as they are, or the text, wrapped as laid out.
+QString wrappedText(const QString &text, const QFont &font, int width, bool *inLines)
+{
+    // Without a figure nothing holds a gap together: the text wraps as laid
+    // out, and a long one is not laid out twice.
+    *inLines = TextFitting::holdsFigure(text);
+    if (!*inLines)
+        return text;
+    return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
+}
 
 QHash<const QObject *, Fitted> &fittedLabels()
 {
@@ -227,6 +240,7 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.richLine = {};
     fitted.laidOut.reset();
     fitted.wrapped.clear();
+    fitted.wrappedInLines = false;
     switch (kind) {
     case Kind::RichLine: {
         auto laidOut = laidOutRichText(text, font, room.width(), label->alignment());
@@ -240,7 +254,7 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
         break;
     case Kind::Wrapped:
-        fitted.wrapped = wrappedText(text, font, room.width());
+        fitted.wrapped = wrappedText(text, font, room.width(), &fitted.wrappedInLines);
         break;
     }
     return fitted;
@@ -343,9 +357,12 @@ public:
     {
         auto *label = dynamic_cast<QLabel *>(painter->device());
         if (label && !text.isEmpty() && (flags & Qt::TextWordWrap)) {
-            // Its lines, each of which fits: drawn as they are, none wrapped again.
-            const QString &lines = fittedFor(label, text, painter->font(), rect, Kind::Wrapped).wrapped;
-            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, lines, textRole);
+            // Its lines as the line choice made them, drawn as they are: none
+            // wrapped again, not even a run no line may break that is wider
+            // than the label. A text without a figure wraps as laid out.
+            const Fitted &fitted = fittedFor(label, text, painter->font(), rect, Kind::Wrapped);
+            const int drawn = fitted.wrappedInLines ? flags & ~Qt::TextWordWrap : flags;
+            QProxyStyle::drawItemText(painter, rect, drawn, palette, enabled, fitted.wrapped, textRole);
             return;
         }
         if (label && !text.isEmpty() && isOneLine(text)) {
@@ -486,11 +503,8 @@ void setFittedHook(void (*hook)())
 
 QString wrappedText(const QString &text, const QFont &font, int width)
 {
-    // Without a figure nothing holds a gap together: the text wraps as laid
-    // out, and a long one is not laid out twice.
-    if (!TextFitting::holdsFigure(text))
-        return text;
-    return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
+    bool inLines = false;
+    return wrappedText(text, font, width, &inLines);
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace TextFitting {
 
@@ -334,17 +336,26 @@ bool holdsTogetherAt(const QString &text, qsizetype at)
     return false;
 }
 
+// The break rule of mayBreakAt(), for a gap inside the text; `inFigure`
+// tells, when asked, whether a figure holds the gap (figureAround()), so that
+// a caller who has read the text's figures once asks no more of them.
+template<typename InFigure>
+bool mayBreakInside(const QString &text, qsizetype at, InFigure inFigure)
+{
+    if (text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
+        return false;
+    if (followsRangeDash(text, at))
+        return true;
+    return !holdsTogetherAt(text, at) && !inFigure();
+}
+
 } // namespace
 
 bool mayBreakAt(const QString &text, qsizetype at)
 {
     if (at <= 0 || at >= text.size())
         return true;
-    if (text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())
-        return false;
-    if (followsRangeDash(text, at))
-        return true;
-    return !figureAround(text, at) && !holdsTogetherAt(text, at);
+    return mayBreakInside(text, at, [&] { return figureAround(text, at).has_value(); });
 }
 
 bool isOneLine(const QString &text)
@@ -609,75 +620,215 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
     return fit;
 }
 
+namespace {
+
+// Spaces a line may end after: not those that join ("\u00a0", "\u202f").
+bool isBreakingSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
+// Where a wrapped text may end a line, ends[at] for the gap before text[at]:
+// where its script lets a line end, as a text layout breaks it (between
+// words, around ideographs, as Unicode's line breaking has it and
+// QTextBoundaryFinder reads it, and after every run of spaces), and
+// mayBreakAt() lets it too; and after a range's dash, where a line may end
+// though the script keeps the dash with what follows ("12,345,678.00元-" and
+// "9,876,543,210,000.00元"). The figures are read once: the cost follows the
+// text's length.
+std::vector<bool> lineEnds(const QString &text)
+{
+    const qsizetype size = text.size();
+    std::vector<bool> script(size + 1, false);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = finder.toNextBoundary(); at >= 0 && at <= size; at = finder.toNextBoundary())
+        script[at] = true;
+    for (qsizetype at = 1; at < size; ++at) {
+        if (isBreakingSpace(text.at(at - 1)) && !text.at(at).isSpace())
+            script[at] = true;
+    }
+    std::vector<bool> ends(size + 1, false);
+    const QList<Figure> found = figures(text);
+    qsizetype next = 0; // the first figure that ends past the gap
+    const auto isDash = [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e); };
+    for (qsizetype at = 1; at < size; ++at) {
+        if (script[at]) {
+            while (next < found.size() && found.at(next).end <= at)
+                ++next;
+            ends[at] = mayBreakInside(text, at, [&] { return next < found.size() && found.at(next).start < at; });
+        } else if ((isDash(text.at(at - 1)) || (at >= 2 && isDash(text.at(at - 2)))) && !text.at(at).isSpace()) {
+            // The spaces after the dash end its line, as any line's do.
+            ends[at] = followsRangeDash(text, at);
+        }
+    }
+    return ends;
+}
+
+// Whether a line of a wrapped text fits the width: by fitsWidth(), and with
+// the ink of its last glyph where that reaches past the glyph's advance ("/",
+// "t"), as a text layout that wraps it again would measure it.
+bool lineFits(const QFontMetricsF &metrics, const QString &line, int width)
+{
+    if (line.isEmpty())
+        return true;
+    const qreal advance = metrics.horizontalAdvance(line);
+    const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(line.back()));
+    return qCeil(advance) <= width && advance + overhang <= width;
+}
+
+// The end of the longest start of text[from, to) that fits the width, its
+// trailing spaces left out: searched from a guess of its length outwards,
+// then halved, so that what is measured follows the line, not the text.
+qsizetype fittingEnd(const QString &text, qsizetype from, qsizetype to, const QFontMetricsF &metrics, int width,
+                     qsizetype guess)
+{
+    const auto fits = [&](qsizetype end) {
+        return lineFits(metrics, withoutTrailingSpaces(text.mid(from, end - from)), width);
+    };
+    qsizetype good = from; // a start that fits
+    qsizetype bad = -1;    // one that does not, -1 while none is known
+    qsizetype probe = std::min(to, from + std::max<qsizetype>(1, guess));
+    if (fits(probe)) {
+        good = probe;
+        for (qsizetype step = 1; good < to; step *= 2) {
+            probe = std::min(to, good + step);
+            if (!fits(probe)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+        }
+    } else {
+        bad = probe;
+        for (qsizetype step = 1; bad - from > 1; step *= 2) {
+            probe = std::max(from + 1, bad - step);
+            if (fits(probe)) {
+                good = probe;
+                break;
+            }
+            bad = probe;
+        }
+    }
+    if (bad < 0)
+        return good;
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return good;
+}
+
+// The end of the line of a wrapped text that starts at `at`, in its text
+// line that ends at `stop`: the last place a line may end (`ends`) where the
+// line, its trailing spaces left out, fits the width; where none does, the
+// first such place after it, the line wider than the width. Spaces that
+// start the line (after a line break of the text) make no line of their own.
+// `ends` (lineEnds()) is read here when a line first needs it: most labels'
+// texts fit on their lines as they are.
+qsizetype lineEnd(const QString &text, std::vector<bool> &ends, qsizetype at, qsizetype stop,
+                  const QFontMetricsF &metrics, int width)
+{
+    qsizetype ink = at;
+    while (ink < stop && text.at(ink).isSpace())
+        ++ink;
+    if (ink == stop)
+        return stop;
+    const auto fits = [&](qsizetype end) {
+        return lineFits(metrics, withoutTrailingSpaces(text.mid(at, end - at)), width);
+    };
+    // The places a line may end after and before `end`: `stop` past the
+    // last, `ink` before the first.
+    const auto next = [&](qsizetype end) {
+        do
+            ++end;
+        while (end < stop && !ends[end]);
+        return end;
+    };
+    const auto previous = [&](qsizetype end) {
+        do
+            --end;
+        while (end > ink && !ends[end]);
+        return end;
+    };
+    // The line by halving: what fits, then back to where a line may end.
+    const auto halved = [&](qsizetype guess) {
+        const qsizetype fit = fittingEnd(text, at, stop, metrics, width, guess);
+        if (fit >= stop)
+            return stop;
+        const qsizetype end = previous(fit + 1);
+        return end > ink ? end : next(std::max(fit, ink));
+    };
+    // Where the line ends by its characters' own advances, which shaping
+    // changes little: measured there, the line mostly ends there or one place
+    // of ending away. Where it does not (emoji sequences, ligatures), halving
+    // finds it.
+    qsizetype estimate = at;
+    for (qreal x = 0; estimate < stop; ++estimate) {
+        x += metrics.horizontalAdvance(text.at(estimate));
+        if (x > width)
+            break;
+    }
+    if (estimate >= stop && fits(stop))
+        return stop;
+    if (ends.empty())
+        ends = lineEnds(text);
+    constexpr int kMostSteps = 3;
+    qsizetype end = estimate >= stop ? stop : previous(estimate + 1);
+    if (end == ink)
+        end = next(ink);
+    if (fits(end)) {
+        for (int step = 0; end < stop; ++step) {
+            if (step == kMostSteps)
+                return halved(end - at);
+            const qsizetype further = next(end);
+            if (!fits(further))
+                return end;
+            end = further;
+        }
+        return end;
+    }
+    for (int step = 0;; ++step) {
+        const qsizetype shorter = previous(end);
+        if (shorter == ink)
+            return next(ink);
+        if (step == kMostSteps)
+            return halved(shorter - at);
+        if (fits(shorter))
+            return shorter;
+        end = shorter;
+    }
+}
+
+} // namespace
+
 QStringList wrappedLines(const QString &text, const QFont &font, int width)
 {
     if (text.isEmpty() || width <= 0)
         return {text};
-    // The text as a layout reads it: a word joiner (U+2060, which shows
-    // nothing) in each gap where a line may not break, a zero-width space
-    // after a range's dash, where the layout would not break but a line may
-    // ("12,345,678.00元-" and "9,876,543,210,000.00元"); with each
-    // character's place in the text (-1 for one put in). The figures are
-    // read once: the cost follows the text's length.
-    constexpr QChar kJoiner(0x2060);
-    constexpr QChar kBreak(0x200b);
-    QString laid;
-    laid.reserve(text.size() + text.size() / 4);
-    QList<qsizetype> from;
-    from.reserve(laid.capacity());
-    const QList<Figure> found = figures(text);
-    qsizetype next = 0; // the first figure that ends past the gap
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (at > 0 && !(text.at(at - 1).isHighSurrogate() && text.at(at).isLowSurrogate())) {
-            while (next < found.size() && found.at(next).end <= at)
-                ++next;
-            const bool inFigure = next < found.size() && found.at(next).start < at;
-            // Only a gap near a dash or a figure's end can part a range or a unit.
-            const auto near = [&text, at](qsizetype before, qsizetype after, auto is) {
-                for (qsizetype i = std::max<qsizetype>(0, at - before); i < std::min(text.size(), at + after); ++i) {
-                    if (is(text.at(i)))
-                        return true;
-                }
-                return false;
-            };
-            const bool nearDash = near(2, 2, [](QChar c) {
-                return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e);
-            });
-            const bool nearFigure = near(3, 1, [](QChar c) { return c.isDigit() || isPerMark(c); });
-            if (nearDash && followsRangeDash(text, at)) {
-                laid += kBreak;
-                from.append(-1);
-            } else if (inFigure || ((nearDash || nearFigure) && holdsTogetherAt(text, at))) {
-                laid += kJoiner;
-                from.append(-1);
-            }
-        }
-        const QChar c = text.at(at);
-        if (c == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n'))
-            continue; // one line break
-        laid += isLineBreak(c) ? QChar(QChar::LineSeparator) : c;
-        from.append(at);
-    }
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    const QFontMetricsF metrics(font);
+    std::vector<bool> ends; // read when a line first needs them
     QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        qsizetype first = line.textStart();
-        qsizetype last = line.textStart() + line.textLength() - 1;
-        while (first <= last && from.at(first) < 0)
-            ++first;
-        while (last >= first && from.at(last) < 0)
-            --last;
-        QString part = first <= last ? text.mid(from.at(first), from.at(last) + 1 - from.at(first)) : QString();
-        while (!part.isEmpty() && (part.back().isSpace() || isLineBreak(part.back())))
-            part.chop(1);
-        lines.append(part);
+    qsizetype start = 0;
+    for (;;) {
+        // One of the text's own lines, cut into lines of the width.
+        qsizetype stop = start;
+        while (stop < text.size() && !isLineBreak(text.at(stop)))
+            ++stop;
+        qsizetype at = start;
+        do {
+            const qsizetype end = lineEnd(text, ends, at, stop, metrics, width);
+            lines.append(withoutTrailingSpaces(text.mid(at, end - at)));
+            at = end;
+        } while (at < stop);
+        if (stop == text.size())
+            break;
+        start = stop + 1;
+        if (text.at(stop) == QLatin1Char('\r') && start < text.size() && text.at(start) == QLatin1Char('\n'))
+            ++start; // one line break
     }
-    layout.endLayout();
     return lines;
 }
 

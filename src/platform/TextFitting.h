@@ -83,12 +83,16 @@ struct Line {
 // where the room ends, at its own size.
 Line fitLine(const QFont &font, const QString &text, int width, int height, int floorPixelSize);
 
-// The lines of a text wrapped at the width, as a label that wraps shows it:
-// broken where a layout of the text breaks it (between words, around
-// ideographs, at the text's own line breaks), but only where mayBreakAt()
-// lets a line end, so that no figure is broken, none parted from its unit
-// and no line starts with a range's dash. Each line as the text has it,
-// without the spaces and line break that end it.
+// The lines of a text wrapped at the width, as a label that wraps shows it,
+// chosen here and only measured by Qt: at the text's own line breaks, and
+// elsewhere only where the script lets a line end (between words, around
+// ideographs, after spaces, as a text layout would) and mayBreakAt() lets it
+// too, so that no figure is broken, none parted from its unit (a space
+// between them or not) and no line starts with a range's dash. Each line is
+// the longest that fits the width; where none fits, the run up to the first
+// place a line may end, wider than the width. Each line as the text has it,
+// without the spaces and line break that end it. The cost follows the
+// text's length.
 QStringList wrappedLines(const QString &text, const QFont &font, int width);
 
 // The one way markup becomes a document here: no margin, the font as the

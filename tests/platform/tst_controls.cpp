@@ -268,6 +268,131 @@ QString generatedText(QRandomGenerator &random, const QString &kinds, int pieces
     return text;
 }
 
+
+// A wrapped text's lines placed in the whole text: where each starts and
+// ends, and whether one of the text's own line breaks stands before it.
+// Empty when a line is not the next piece of the text.
+struct PlacedLine {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool afterBreak = false;
+};
+QList<PlacedLine> placedLines(const QString &whole, const QStringList &lines)
+{
+    QList<PlacedLine> placed;
+    qsizetype pos = 0;
+    for (const QString &line : lines) {
+        PlacedLine at{pos, pos, false};
+        while (whole.mid(at.start, line.size()) != line && at.start < whole.size() && whole.at(at.start).isSpace()) {
+            if (whole.at(at.start) == QLatin1Char('\n') || whole.at(at.start) == QLatin1Char('\r'))
+                at.afterBreak = true;
+            ++at.start;
+        }
+        if (whole.mid(at.start, line.size()) != line)
+            return {};
+        at.end = at.start + line.size();
+        placed.append(at);
+        pos = at.end;
+    }
+    return placed;
+}
+
+// The gaps of a text (the gap before text[i]) where a line must not end, by
+// the break rule as these tests read it, apart from the code: inside a
+// figure, between a figure and its unit (a space between them or not: in
+// "123.45 元" the gaps before the space and before "元", and inside a unit of
+// two characters), and before a range's dash.
+QList<bool> heldGaps(const QString &text)
+{
+    static const QRegularExpression unitAfterFigure(
+        QStringLiteral("^ ?(?:万元|个月|元|月|天|年|笔|期|个|张|次|时|分|秒)"));
+    QList<bool> held(text.size() + 1, false);
+    for (const auto &[start, end] : ScreenTest::figuresIn(text)) {
+        for (qsizetype gap = start + 1; gap < end; ++gap)
+            held[gap] = true;
+        const QRegularExpressionMatch unit = unitAfterFigure.match(text.mid(end, 3));
+        for (qsizetype gap = end; unit.hasMatch() && gap < end + unit.capturedLength(); ++gap)
+            held[gap] = true;
+    }
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (ScreenTest::isRangeDashAt(text, at))
+            held[at] = true;
+    }
+    return held;
+}
+
+// What is wrong with the lines a label that wraps at `width` shows of
+// `whole`: a line that ends where the rule holds the text together (a
+// figure parted from its unit, a figure broken, a line that starts with a
+// range's dash), or a line wider than the width though it holds a place
+// where a line may end: after a space, or between two ideographs, where the
+// rule does not hold the gap. Empty when they are sound.
+QString wrapFault(const QString &whole, const QStringList &lines, const QFont &font, int width)
+{
+    const QList<PlacedLine> placed = placedLines(whole, lines);
+    if (placed.isEmpty() && !lines.isEmpty())
+        return QStringLiteral("the lines are not the text");
+    const QList<bool> held = heldGaps(whole);
+    const QFontMetricsF metrics(font);
+    const auto isIdeograph = [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; };
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        const PlacedLine &line = placed.at(i);
+        if (i > 0 && !line.afterBreak && held.at(line.start))
+            return QStringLiteral("line %1 starts where the text holds together: [%2]").arg(i + 1).arg(lines.at(i));
+        if (qCeil(metrics.horizontalAdvance(lines.at(i))) <= width)
+            continue;
+        qsizetype ink = line.start;
+        while (ink < line.end && whole.at(ink).isSpace())
+            ++ink;
+        for (qsizetype gap = ink + 1; gap < line.end; ++gap) {
+            const bool afterSpace = whole.at(gap - 1) == QLatin1Char(' ') && whole.at(gap) != QLatin1Char(' ');
+            const bool betweenIdeographs = isIdeograph(whole.at(gap - 1)) && isIdeograph(whole.at(gap));
+            if ((afterSpace || betweenIdeographs) && !held.at(gap))
+                return QStringLiteral("line %1 is wider than %2 though it may end before \"%3\": [%4]")
+                    .arg(i + 1).arg(width).arg(whole.mid(gap, 4), lines.at(i));
+        }
+    }
+    return {};
+}
+
+// Texts such as a record's remark or a message holds: words (a few Latin,
+// ending in a glyph whose ink reaches past its advance), figures with their
+// units, a space before the unit or not, ranges, punctuation; at least one
+// figure.
+QString figuresAndUnits(QRandomGenerator &random)
+{
+    const auto pick = [&random](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
+    static const QStringList words{"预计收益", "已到账", "手续费", "请查收", "起购金额", "投资期限", "锁定期", "应付利息",
+                                   "本金", "折让", "年化", "计", "您", "Quorvel", "amount/", "left"};
+    static const QStringList figures{"123.45", "2", "100", "8.50%", "1,234.56", "12", "0.55‰", "19.56", "1.5",
+                                     "9,876,543.21", "−19.56", "2024-06-01", "6222 0212 3456 7890"};
+    static const QStringList units{"元", "个月", "天", "万元", "笔", "期"};
+    static const QStringList marks{"，", "。", "：", "、", " ", "（", "）"};
+    QString text;
+    for (int pieces = 3 + random.bounded(14); pieces > 0; --pieces) {
+        switch (random.bounded(6)) {
+        case 0: case 1:
+            text += pick(words);
+            break;
+        case 2: case 3:
+            text += (random.bounded(2) ? QStringLiteral(" ") : QString()) + pick(figures);
+            if (random.bounded(4))
+                text += (random.bounded(2) ? QStringLiteral(" ") : QString()) + pick(units);
+            break;
+        case 4:
+            text += pick(marks);
+            break;
+        case 5:
+            text += pick(figures) + pick(units) + (random.bounded(2) ? QStringLiteral("-") : QStringLiteral(" ~ "))
+                    + pick(figures) + pick(units);
+            break;
+        }
+    }
+    // A text without a figure wraps as laid out: nothing in it is held.
+    if (!std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
+        text += pick(figures) + pick(units);
+    return text;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TextField::KeyboardType)
@@ -725,6 +850,187 @@ private Q_SLOTS:
         QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
         // A screen that sizes a card to the label measures those lines.
         QCOMPARE(Label::wrappedText(text, label->font(), width), drawn);
+    }
+
+    // A figure keeps its unit on a wrapped line whether a space stands
+    // between them or not: at a width that fits the words and the figure
+    // but not the unit (a layout that breaks after every space, or between a
+    // figure and an ideograph, parts them there), the figure goes down with
+    // its unit. Each line fits, the label draws the lines it says, and a
+    // screen that sizes a card to it measures those lines, none wrapped again.
+    void wrappedLabelKeepsAUnitAfterASpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("room"); // the width: this text's, and 2
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("123.45 元") << "计收益 123.45 元。" << "计收益 123.45" << QStringList{"计收益", "123.45 元。"};
+        QTest::newRow("2 元") << "已到账，手续费 2 元，请查收。" << "已到账，手续费 2"
+                             << QStringList{"已到账，手续费", "2 元，请查收。"};
+        QTest::newRow("100 元 after a rate") << "8.50%，起购金额 100 元。" << "8.50%，起购金额 100"
+                                           << QStringList{"8.50%，起购金额", "100 元。"};
+        const QList<std::pair<QString, QString>> units{
+            {"应付利息", "19.56元"}, {"投资期限", "12个月"}, {"锁定期", "30天"}, {"起投金额", "1.5万元"}};
+        for (const auto &[words, figure] : units) {
+            const qsizetype unit = std::find_if(figure.cbegin(), figure.cend(), [](QChar c) { return c.unicode() > 0x7f; })
+                                   - figure.cbegin();
+            const QString spaced = figure.left(unit) + QLatin1Char(' ') + figure.mid(unit);
+            QTest::addRow("%s", qPrintable(figure))
+                << words + figure + "。" << words + figure.left(unit) << QStringList{words, figure + "。"};
+            QTest::addRow("%s", qPrintable(spaced))
+                << words + QLatin1Char(' ') + spaced + "。" << words + QLatin1Char(' ') + figure.left(unit)
+                << QStringList{words, spaced + "。"};
+        }
+    }
+    void wrappedLabelKeepsAUnitAfterASpace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, room);
+        QFETCH(QStringList, lines);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(400, 300);
+        QLabel *label = Label::make(&window, QStringLiteral("remark"), 14, Qt::black);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        const QFont font = label->font();
+        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(room)) + 2;
+        label->setGeometry(0, 0, width, 100);
+        // The width puts the break between the figure and its unit for a
+        // layout that breaks wherever the script or a space lets it.
+        QTextLayout naive(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        naive.setTextOption(option);
+        naive.beginLayout();
+        QTextLine first = naive.createLine();
+        first.setLineWidth(width);
+        naive.endLayout();
+        QCOMPARE(text.left(first.textLength()).trimmed(), room);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QString drawn = Label::shown(label).text;
+        QCOMPARE(drawn.split(QLatin1Char('\n')), lines);
+        const QString fault = wrapFault(text, lines, font, width);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        for (const QString &line : lines)
+            QVERIFY2(qCeil(QFontMetricsF(font).horizontalAdvance(line)) <= width, qPrintable(line));
+        // Drawn as a plain label of those lines draws them.
+        QLabel *twin = plainTwin(label);
+        twin->setText(drawn);
+        twin->setGeometry(label->geometry());
+        label->hide();
+        const QImage twinPicture = window.grab(label->geometry()).toImage();
+        twin->hide();
+        label->show();
+        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+        // A screen that sizes a card to the label measures those lines.
+        const QString measured = Label::wrappedText(text, font, width);
+        QCOMPARE(measured, drawn);
+        const QFontMetrics metrics(font);
+        QCOMPARE(metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, measured).height(),
+                 metrics.boundingRect(QRect(0, 0, width, 100000), 0, drawn).height());
+    }
+
+    // Texts of words, figures and units at widths of every size, shown by a
+    // label that wraps: no line ends where the rule holds the text together,
+    // no line is wider than the label where a line could have ended inside
+    // it, and a screen that measures the label's lines counts those lines.
+    void wrappedLabelBreaksByTheRule_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("13 px") << 13;
+        QTest::newRow("14 px") << 14;
+        QTest::newRow("17 px") << 17;
+    }
+    void wrappedLabelBreaksByTheRule()
+    {
+        QFETCH(int, pixelSize);
+        QRandomGenerator random(790 + pixelSize);
+        QWidget window;
+        QLabel *label = Label::make(&window, QStringLiteral("remark"), pixelSize, Qt::black);
+        label->setWordWrap(true);
+        QStringList faults;
+        qsizetype breaks = 0;
+        for (int i = 0; i < 1500; ++i) {
+            const QString text = figuresAndUnits(random);
+            const int width = 60 + random.bounded(300);
+            label->setText(text);
+            label->setGeometry(0, 0, width, 400);
+            const QStringList lines = Label::shown(label).text.split(QLatin1Char('\n'));
+            breaks += lines.size() - 1;
+            QString fault = wrapFault(text, lines, label->font(), width);
+            // A screen that sizes a card to the label measures its lines as
+            // they are, none wrapped again where each fits.
+            const QFontMetrics metrics(label->font());
+            const QString measured = Label::wrappedText(text, label->font(), width);
+            const auto fits = [&](const QString &line) {
+                return qCeil(QFontMetricsF(label->font()).horizontalAdvance(line)) <= width;
+            };
+            if (fault.isEmpty() && std::all_of(lines.cbegin(), lines.cend(), fits)
+                && metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, measured).height()
+                       != metrics.boundingRect(QRect(0, 0, width, 100000), 0, measured).height())
+                fault = QStringLiteral("measured in other lines than shown");
+            if (!fault.isEmpty())
+                faults << QStringLiteral("%1 at %2: %3").arg(text).arg(width).arg(fault);
+        }
+        QVERIFY(breaks > 1500);
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults:\n")
+                                               + faults.mid(0, 5).join(QLatin1Char('\n'))));
+    }
+
+    // A run the rule holds together that is wider than the label ("12 个月"
+    // in a label narrower than it) takes a line of its own, wider than the
+    // label, and is drawn so: not broken again where the rule holds it, and
+    // not drawn as a layout that wraps the shown lines again would draw them.
+    void wrappedLabelDrawsAHeldRunWhole()
+    {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(400, 300);
+        QLabel *label = Label::make(&window, QStringLiteral("term"), 14, Qt::black);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(QStringLiteral("期限 12 个月"));
+        const QFont font = label->font();
+        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("12 个月"))) - 4;
+        QVERIFY(width > qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("期限"))));
+        label->setGeometry(0, 0, width, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString drawn = Label::shown(label).text;
+        QCOMPARE(drawn, QStringLiteral("期限\n12 个月"));
+        // Drawn as a plain label draws those two lines, unwrapped.
+        QLabel *twin = plainTwin(label);
+        twin->setWordWrap(false);
+        twin->setText(drawn);
+        twin->setGeometry(label->geometry());
+        label->hide();
+        const QImage twinPicture = window.grab(label->geometry()).toImage();
+        twin->hide();
+        label->show();
+        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+    }
+
+    // A line fits with the ink of its last glyph: "/" at 13 pixels reaches a
+    // pixel past its advance, so a label as wide as "转让收益/" by advance
+    // alone ends its first line before it. A screen that sizes a card by
+    // wrapping the label's lines again at its width finds the same lines.
+    void wrappedLineFitsWithItsInk()
+    {
+        QFont font;
+        font.setPixelSize(13);
+        const QFontMetricsF metrics(font);
+        const qreal advance = metrics.horizontalAdvance(QStringLiteral("转让收益/"));
+        const int width = qCeil(advance);
+        QVERIFY(advance - metrics.rightBearing(QLatin1Char('/')) > width);
+        const QString text = QStringLiteral("转让收益/折让12元");
+        const QString measured = Label::wrappedText(text, font, width);
+        QVERIFY(!measured.startsWith(QStringLiteral("转让收益/")));
+        const QFontMetrics whole(font);
+        QCOMPARE(whole.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, measured).height(),
+                 whole.boundingRect(QRect(0, 0, width, 100000), 0, measured).height());
     }
 
     // A label the screen made fit its width (26 pixels, down to 14, as a

@@ -242,6 +242,51 @@ private Q_SLOTS:
         QCOMPARE(offered, (QStringList{"301", "302", "3901", "3903", "3904", "3905"}));
     }
 
+    // The preparing answer offers the experience coupons its purchase takes,
+    // by the product's terms: none where it takes none, and of the usable
+    // ones (501 of 5,888.00 and 5901 of 4,112.00; 502 is used, 503 expired)
+    // those within its cap. Each offered coupon its purchase spends; each
+    // usable one not offered it refuses, moving nothing.
+    void preparingAnswerOffersWhatThePurchaseTakes_data()
+    {
+        QTest::addColumn<QVariantMap>("terms");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("refusal"); // of a usable coupon not offered
+        QTest::newRow("none taken") << QVariantMap{{"canUseExperience", 0}} << QStringList{} << "不支持体验券投标";
+        QTest::newRow("up to 10,000.00, unset") << QVariantMap{} << QStringList{"501", "5901"} << "";
+        QTest::newRow("up to 5,888.00, the larger one's amount")
+            << QVariantMap{{"canUseExperience", 1}, {"canUseMaxExperienceAmount", 5888}} << QStringList{"501", "5901"} << "";
+        QTest::newRow("up to 5,887.99") << QVariantMap{{"canUseMaxExperienceAmount", 5887.99}} << QStringList{"5901"}
+                                       << "体验券使用总额不得超过5887.99元";
+        QTest::newRow("up to 4,111.99") << QVariantMap{{"canUseMaxExperienceAmount", 4111.99}} << QStringList{}
+                                       << "体验券使用总额不得超过4111.99元";
+    }
+    void preparingAnswerOffersWhatThePurchaseTakes()
+    {
+        QFETCH(QVariantMap, terms);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, refusal);
+        setProductTerms(terms);
+        const QJsonObject prepared = call("/app/invest/toInvest.html", {{"uuid", productUuid()}}).value("resData").toObject();
+        QStringList ids;
+        for (const QJsonValue v : prepared.value("availableExperiences").toArray())
+            ids << v.toObject().value("id").toString();
+        QCOMPARE(ids, offered);
+        for (const QString &id : {QStringLiteral("501"), QStringLiteral("5901")}) {
+            const Books before = books();
+            const auto [code, said] = buy("100.00", "", false, {}, {{"experience_ids", id}});
+            if (offered.contains(id)) {
+                QCOMPARE(code, qint64(1));
+                QCOMPARE(coupon(&SandboxAccount::experiences, id).value("status").toVariant().toInt(), 1);
+            } else {
+                QCOMPARE(code, qint64(1005));
+                QCOMPARE(said, refusal);
+                const QString what = moved(before, books());
+                QVERIFY2(what.isEmpty(), qPrintable(what));
+            }
+        }
+    }
+
     // Each refusal, through the call and through the page: its message, and
     // nothing moved.
     void refusedPurchaseMovesNothing_data()

@@ -267,10 +267,11 @@ QStringList naiveLines(const QString &text, const QFont &font, int width)
 // A record of a claim bought, its remark as the platform writes it
 // ("购买…<br/>本金…元，折让…元，应付利息…元"), with amounts chosen so that a
 // layout that breaks wherever the script lets it starts a line of the
-// unfolded remark with the "元" of "应付利息19.56元" at the content's width
-// (a 13-pixel text, 20 pixels narrower than the screen); a last line holds
-// a rate in ‰ and a signed amount. Empty when no amounts do.
-QString claimRecordRemark(int screenWidth)
+// unfolded remark with the "元" of `interest` ("应付利息19.56元", or with a
+// space before its unit) at the content's width (a 13-pixel text, 20 pixels
+// narrower than the screen); a last line holds a rate in ‰ and a signed
+// amount. Empty when no amounts do.
+QString claimRecordRemark(int screenWidth, const QString &interest)
 {
     QFont font;
     font.setPixelSize(13);
@@ -278,7 +279,7 @@ QString claimRecordRemark(int screenWidth)
                               "10,000,000.00", "100,000,000.00"};
     for (const QString &principal : amounts) {
         for (const QString &discount : amounts) {
-            const QString line = QStringLiteral("本金%1元，折让%2元，应付利息19.56元").arg(principal, discount);
+            const QString line = QStringLiteral("本金%1元，折让%2元，%3").arg(principal, discount, interest);
             const QStringList lines = naiveLines(line, font, screenWidth - 20);
             if (lines.size() > 1 && lines.at(1).startsWith(QStringLiteral("元")))
                 return QStringLiteral("购买安鑫计划优选QV2405005-转让12<br/>%1<br/>逾期罚息按日0.55‰计，调整−19.56元").arg(line);
@@ -862,10 +863,14 @@ private Q_SLOTS:
     // A line reads as the text: on the purchase form of a product of
     // 12,345,678.00 to 9,876,543,210,000.00, the range 投资区间 parts after
     // its dash if at all (no line starts with a dash that reads as a minus),
-    // and an unfolded fund-flow record keeps "应付利息19.56元" together (no
-    // line starts with its unit), read from the lines the labels draw with
-    // the tests' own pattern of a figure and its unit.
-    void lineReadsAsItsText_data() { addRowsAtPhoneSizes("screen", {"purchase range", "money record"}); }
+    // and an unfolded fund-flow record keeps "应付利息19.56元" together, a
+    // space between the figure and its unit or not (no line starts with its
+    // unit), read from the lines the labels draw with the tests' own pattern
+    // of a figure and its unit.
+    void lineReadsAsItsText_data()
+    {
+        addRowsAtPhoneSizes("screen", {"purchase range", "money record", "money record, a space before the unit"});
+    }
     void lineReadsAsItsText()
     {
         QFETCH(QByteArray, size);
@@ -894,7 +899,9 @@ private Q_SLOTS:
             QVERIFY(label);
             QCOMPARE(label->text(), QStringLiteral("12,345,678.00元-9,876,543,210,000.00元"));
         } else {
-            const QString remark = claimRecordRemark(Window::instance()->width());
+            const QString interest = screen.endsWith(QStringLiteral("unit")) ? QStringLiteral("应付利息 19.56 元")
+                                                                               : QStringLiteral("应付利息19.56元");
+            const QString remark = claimRecordRemark(Window::instance()->width(), interest);
             QVERIFY2(!remark.isEmpty(), "no amounts put the unit at a line's start");
             {
                 const auto guard = m_app->state().lock();
