@@ -231,6 +231,21 @@ QString withoutTrailingSpaces(QString text)
     return text;
 }
 
+// Between an end that fits (`good`) and a longer one that does not (`bad`),
+// the longest that fits, by halving the gap.
+template<typename Fits>
+qsizetype lastFitting(qsizetype good, qsizetype bad, Fits fits)
+{
+    while (bad - good > 1) {
+        const qsizetype middle = good + (bad - good) / 2;
+        if (fits(middle))
+            good = middle;
+        else
+            bad = middle;
+    }
+    return good;
+}
+
 // The longest start of text[from, ...) that ends where `allowed` lets it end
 // and, with `suffix`, fits the width: its end, or `from` when none does.
 // Measured starts grow twice over until one is too wide, then halve the gap:
@@ -256,15 +271,8 @@ qsizetype longestFittingStart(const QString &text, qsizetype from, const QFontMe
             break;
         }
     }
-    if (bad >= 0) {
-        while (bad - good > 1) {
-            const qsizetype middle = good + (bad - good) / 2;
-            if (fits(middle))
-                good = middle;
-            else
-                bad = middle;
-        }
-    }
+    if (bad >= 0)
+        good = lastFitting(good, bad, fits);
     // Back to where a cut is allowed; a start that fits stays fitting when shorter.
     while (good > from && !allowed(good))
         --good;
@@ -709,16 +717,7 @@ qsizetype fittingEnd(const QString &text, qsizetype from, qsizetype to, const QF
             bad = probe;
         }
     }
-    if (bad < 0)
-        return good;
-    while (bad - good > 1) {
-        const qsizetype middle = good + (bad - good) / 2;
-        if (fits(middle))
-            good = middle;
-        else
-            bad = middle;
-    }
-    return good;
+    return bad < 0 ? good : lastFitting(good, bad, fits);
 }
 
 // The end of the line of a wrapped text that starts at `at`, in its text

@@ -22,6 +22,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
+#include "support/WindowInput.h"
 #include "ui/AliPayViews.h"
 #include "ui/NormalAlertView.h"
 #include "ui/SetpasswordViewController.h"
@@ -29,6 +30,9 @@
 #include <QJsonObject>
 
 #include <memory>
+
+using WindowInput::buttonTitled;
+using WindowInput::fingerprintPromptsShown;
 
 namespace {
 
@@ -54,25 +58,6 @@ class Screen : public ViewController
     Q_OBJECT
 };
 
-// The fingerprint cards on show.
-QList<AlertController *> promptsShown()
-{
-    QList<AlertController *> shown;
-    for (AlertController *alert : Window::instance()->findChildren<AlertController *>(QStringLiteral("biometricsPrompt"))) {
-        if (alert->isVisible())
-            shown.append(alert);
-    }
-    return shown;
-}
-
-Button *buttonTitled(QWidget *in, const QString &title)
-{
-    for (Button *button : in->findChildren<Button *>()) {
-        if (button->title() == title)
-            return button;
-    }
-    return nullptr;
-}
 
 const QString kRefreshPath = QStringLiteral("/app/user/refreshToken.html");
 
@@ -455,7 +440,7 @@ private Q_SLOTS:
         logOn();
         AppPwdManageService::setObject(fingerprint, AppPwdManageService::TouchIDWithUserID());
         lockNow();
-        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0);
+        QCOMPARE(fingerprintPromptsShown().size(), fingerprint ? 1 : 0);
         if (proof == QLatin1String("pattern before")) {
             drawRightPattern();
             Clock::advance(0.7); // its success is reported 0.1 s after the return
@@ -466,7 +451,7 @@ private Q_SLOTS:
         if (proof == QLatin1String("pattern after")) {
             drawRightPattern();
         } else if (fingerprint) {
-            QTest::mouseClick(buttonTitled(promptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
+            QTest::mouseClick(buttonTitled(fingerprintPromptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
             flushDeletions();
             QCoreApplication::processEvents();
         }
@@ -482,11 +467,11 @@ private Q_SLOTS:
         QCOMPARE(m_delegate->gestureVC()->gridView()->messageText(), QStringLiteral("验证密码"));
         QVERIFY(m_sandbox->server().requestsTo(kRefreshPath).isEmpty());
         QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
-        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0); // asked anew
+        QCOMPARE(fingerprintPromptsShown().size(), fingerprint ? 1 : 0); // asked anew
 
         // Given now, it opens the app.
         if (fingerprint) {
-            QTest::mouseClick(buttonTitled(promptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
+            QTest::mouseClick(buttonTitled(fingerprintPromptsShown().first(), QStringLiteral("确认指纹")), Qt::LeftButton);
         } else {
             drawRightPattern();
             Clock::advance(0.8);
@@ -504,14 +489,14 @@ private Q_SLOTS:
         logOn();
         AppPwdManageService::setObject(true, AppPwdManageService::TouchIDWithUserID());
         lockNow();
-        QCOMPARE(promptsShown().size(), 1);
-        QPointer<AlertController> card = promptsShown().first();
+        QCOMPARE(fingerprintPromptsShown().size(), 1);
+        QPointer<AlertController> card = fingerprintPromptsShown().first();
         const qint64 now = Clock::currentMSecsSinceEpoch();
         away(now, now + 60'000);
         Clock::advance(AppDelegate::kLockDelay);
         QCoreApplication::processEvents();
-        QCOMPARE(promptsShown().size(), 1);
-        QCOMPARE(promptsShown().first(), card.data());
+        QCOMPARE(fingerprintPromptsShown().size(), 1);
+        QCOMPARE(fingerprintPromptsShown().first(), card.data());
         QTest::mouseClick(buttonTitled(card, QStringLiteral("确认指纹")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 1);

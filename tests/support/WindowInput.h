@@ -8,8 +8,10 @@
 // Header-only: it reaches into the ui library, which the
 // quorvel_testsupport library does not link.
 
+#include "platform/AlertController.h"
 #include "platform/Button.h"
 #include "platform/EngineWebView.h"
+#include "platform/Window.h"
 #include "support/ScreenTest.h"
 #include "ui/AliPayItem.h"
 #include "ui/AliPayViews.h"
@@ -82,6 +84,17 @@ inline void drawInWindow(AliPayViews *grid, const QList<int> &points)
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(points.last()));
     ScreenTest::flushEvents();
+}
+
+// The fingerprint cards on show in the app's window.
+inline QList<AlertController *> fingerprintPromptsShown()
+{
+    QList<AlertController *> shown;
+    for (AlertController *alert : Window::instance()->findChildren<AlertController *>(QStringLiteral("biometricsPrompt"))) {
+        if (alert->isVisible())
+            shown.append(alert);
+    }
+    return shown;
 }
 
 // A button inside `in` with this title (nullptr when none).

@@ -27,6 +27,7 @@
 
 using namespace ScreenTest;
 using WindowInput::buttonTitled;
+using WindowInput::fingerprintPromptsShown;
 using WindowInput::difference;
 using WindowInput::onScreen;
 
@@ -38,16 +39,6 @@ const QList<int> kPatternPoints{0, 3, 6, 7};
 const QString kRefresh = QStringLiteral("/app/user/refreshToken.html");
 const QString kBalance = QStringLiteral("总资产 86,000.00");
 
-// The fingerprint cards on show.
-QList<AlertController *> promptsShown()
-{
-    QList<AlertController *> shown;
-    for (AlertController *alert : Window::instance()->findChildren<AlertController *>(QStringLiteral("biometricsPrompt"))) {
-        if (alert->isVisible())
-            shown.append(alert);
-    }
-    return shown;
-}
 
 } // namespace
 
@@ -75,7 +66,7 @@ class TestLockAgain : public QObject
         QVERIFY2(m_balance && !m_balance->isVisible(), qPrintable(when));
         QVERIFY(WindowInput::repainted(lock()->view()));
         const QImage screen = onScreen(Window::instance());
-        const QImage drawn = (promptsShown().isEmpty() ? lock()->view()->grab() : Window::instance()->grab())
+        const QImage drawn = (fingerprintPromptsShown().isEmpty() ? lock()->view()->grab() : Window::instance()->grab())
                                  .toImage()
                                  .convertToFormat(QImage::Format_RGB32);
         const double apart = difference(screen, drawn);
@@ -163,12 +154,12 @@ private Q_SLOTS:
         awayAndBack(60'000);
         QVERIFY(lockShows());
         QPointer<SetpasswordViewController> first(lock());
-        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0);
+        QCOMPARE(fingerprintPromptsShown().size(), fingerprint ? 1 : 0);
 
         // The right pattern or finger; the server holds the refresh.
         m_proxy->hold(kRefresh);
         if (fingerprint) {
-            Button *confirm = buttonTitled(promptsShown().first(), QStringLiteral("确认指纹"));
+            Button *confirm = buttonTitled(fingerprintPromptsShown().first(), QStringLiteral("确认指纹"));
             QVERIFY(confirm);
             Clock::advance(1); // past the moment a pop-up takes no tap after it came
             clickInWindow(confirm);
@@ -185,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(lock(), first.data()); // one lock screen, asking again
         QCOMPARE(lock()->gridView()->messageText(), QStringLiteral("验证密码"));
         QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
-        QCOMPARE(promptsShown().size(), fingerprint ? 1 : 0); // one prompt, no spinner over it
+        QCOMPARE(fingerprintPromptsShown().size(), fingerprint ? 1 : 0); // one prompt, no spinner over it
         CHECKED(showsOnlyTheLock(QStringLiteral("%1_%2_asked_again").arg(QLatin1String(fingerprint ? "finger" : "pattern"),
                                                                          QString::fromLatin1(size))));
 
@@ -200,10 +191,10 @@ private Q_SLOTS:
                                                                               QString::fromLatin1(size))));
         if (fingerprint) {
             // 取消 leaves the lock as it is: the pattern still asked for.
-            Button *cancel = buttonTitled(promptsShown().first(), QStringLiteral("取消"));
+            Button *cancel = buttonTitled(fingerprintPromptsShown().first(), QStringLiteral("取消"));
             QVERIFY(cancel);
             clickInWindow(cancel);
-            QVERIFY(runUntil([] { return promptsShown().isEmpty(); }));
+            QVERIFY(runUntil([] { return fingerprintPromptsShown().isEmpty(); }));
             QTest::qWait(500);
             CHECKED(showsOnlyTheLock(QStringLiteral("finger_%1_cancelled").arg(QString::fromLatin1(size))));
         }
