@@ -498,7 +498,7 @@ inline bool keepsIn(const Writing &w) { return !(w.flags & (NotChinese | Chinese
 
 inline QStringList timeKeys()
 {
-    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "expire_time"};
+    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "update_time"};
 }
 // What reads as a time: a date or a time written out, a compact date, seconds
 // or milliseconds since 1970 of a time's length and range.

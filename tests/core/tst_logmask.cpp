@@ -289,6 +289,7 @@ private Q_SLOTS:
             const bool whole = row.where == Where::Is || row.where == Where::StartsWith || spelling.front().unicode() >= 0x4E00;
             const QString key = keyWriting.write(whole                             ? spelling
                                                  : row.where == Where::FirstWordIs ? spelling + QStringLiteral("_x")
+                                                 : row.where == Where::BeforeWhen  ? QStringLiteral("pay_") + spelling + QStringLiteral("_date")
                                                                                    : QStringLiteral("pay_") + spelling);
             if (hidden && row.family != Family::Contact && row.family != Family::LoginName)
                 QVERIFY2(keyWriting.inTextOnly || NvLogMask::isSecretKey(key), qPrintable(key));
