@@ -507,12 +507,14 @@ inline constexpr WordAroundKey kWordsAroundKeys[] = {
 
 // A key written joined, in one case ("paypin", "TRADEPIN", "logincodevalue"),
 // is split into words where a word of a secret's rows that read words (the
-// short secrets: "pin", "pass", "sid"; a code's "code"; a ticket) or one of
-// these, written after a secret's word, ends it: at least two letters stay
-// before it ("spin" is no "pin"), and a word that only ends so
-// (kWordsAroundKeys: "compass", "assess") stays whole.
+// short secrets: "pin", "pass"; a code's "code"; a ticket) ends it, at least
+// two letters before it ("spin" is no "pin"), but for a word that only ends
+// so (kWordsAroundKeys: "compass", "assess"); and where one of these, written
+// after a secret's word, ends it after one ("pinvalue", "logincodetype"; not
+// "prototype").
 inline constexpr Spelling kWordsAfterSecrets[] = {
     u"value", u"input", u"text", u"txt", u"str", u"string", u"new", u"old", u"confirm", u"again", u"hash", u"encrypted", u"plain",
+    u"type", u"status", u"flag", u"length",
 };
 // The secrets' words that split no joined word: so many words end in an "s"
 // before an "id" ("transid", "classid", "processid") that a session's "sid"

@@ -77,12 +77,11 @@ template <typename F> void forEachWrittenWord(QStringView key, F &&f)
 }
 
 // The rows' words that split a joined word where they end it: the short
-// secrets', a code's and a ticket's (the rows of a secret that read words),
-// and the words written after a secret's (kWordsAfterSecrets).
+// secrets', a code's and a ticket's (the rows of a secret that read words).
 const std::vector<Spelling> &splittingWords()
 {
     static const std::vector<Spelling> words = [] {
-        std::vector<Spelling> out(std::begin(kWordsAfterSecrets), std::end(kWordsAfterSecrets));
+        std::vector<Spelling> out;
         for (const KeyRow &row : kKeys) {
             const bool secret = row.family == Family::Secret || row.family == Family::Password || row.family == Family::CodeKey;
             const bool word = row.where == Where::WordIs || row.where == Where::LastWordIs;
@@ -96,12 +95,85 @@ const std::vector<Spelling> &splittingWords()
     return words;
 }
 
+// The words that say what a code codes or what expires, in letters: the
+// spellings of the rows that read the word before a code's or a when.
+const std::vector<Spelling> &wordsOfRows(Where where)
+{
+    static const auto of = [](Where w) {
+        std::vector<Spelling> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.where == w && isLowerAsciiWord(view(row.spelling)))
+                out.push_back(row.spelling);
+        }
+        return out;
+    };
+    static const std::vector<Spelling> codes = of(Where::Codes);
+    static const std::vector<Spelling> expiries = of(Where::BeforeWhen);
+    return where == Where::Codes ? codes : expiries;
+}
+const std::vector<Spelling> &expiryWords() { return wordsOfRows(Where::BeforeWhen); }
+// The kinds of record and the expiries' words, which split a joined word
+// after words the tables know.
+const std::vector<Spelling> &kindWords()
+{
+    static const std::vector<Spelling> words = [] {
+        std::vector<Spelling> out = wordsOfRows(Where::Codes);
+        out.insert(out.end(), expiryWords().begin(), expiryWords().end());
+        return out;
+    }();
+    return words;
+}
+
 // Whether `word` ends with a word that only ends with `spelling` and is none ("compass").
 bool endsWithWordAround(QStringView word, Spelling spelling)
 {
     return std::any_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
         return around.key == spelling && word.endsWith(view(around.word));
     });
+}
+
+// The words that keys are made of, for a record's word read out of a joined
+// word: the rows' words in letters, the kinds of record, the words after a
+// secret's and kKeyWords.
+const QSet<QString> &knownWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> out;
+        const auto add = [&out](Spelling s) {
+            if (isLowerAsciiWord(view(s)))
+                out.insert(view(s).toString());
+        };
+        for (const KeyRow &row : kKeys)
+            add(row.spelling);
+        for (const Spelling s : kWordsAfterSecrets)
+            add(s);
+        for (const Spelling s : kExpiryWhen)
+            add(s);
+        for (const Spelling s : kKeyWords)
+            add(s);
+        return out;
+    }();
+    return words;
+}
+
+// Whether `text` is known words one after another ("user", "userbank").
+bool madeOfKnownWords(QStringView text)
+{
+    constexpr qsizetype kLongestWords = 32;
+    constexpr qsizetype kLongestWord = 16;
+    if (text.isEmpty() || text.size() > kLongestWords)
+        return false;
+    std::array<bool, kLongestWords + 1> made{};
+    made[0] = true;
+    for (qsizetype end = 1; end <= text.size(); ++end) {
+        for (qsizetype start = std::max<qsizetype>(0, end - kLongestWord); start < end && !made[end]; ++start) {
+            if (made[start]) {
+                Reads::lookedUp(text.mid(start, end - start), 1);
+                made[end] = knownWords().contains(text.mid(start, end - start).toString());
+            }
+        }
+    }
+    return made[text.size()];
 }
 
 // The words of one part of a key, lower case, one after another in
@@ -119,18 +191,54 @@ struct Words
         starts.append(joined.size());
     }
     // A word joined in one case ("paypin", "logincodevalue") split where a
-    // splitting word ends it, at least two letters before it.
+    // splitting word ends it, at least two letters before it, or where what
+    // says when ends it after an expiry's word ("expiredate"); then where a
+    // kind of record or an expiry's word ends it after words the tables know
+    // ("userbank", "couponexpire"; not "authenticity", "border").
     void appendSplit(QStringView word)
     {
         QVarLengthArray<QStringView, 8> ends;
-        for (bool split = isLowerAsciiWord(word); split;) {
+        const auto splitOff = [&](Spelling spelling, const auto &before) {
+            const qsizetype length = qsizetype(spelling.size());
+            if (word.size() <= length)
+                return false;
+            Reads::lookedUp(word.right(length), 1);
+            if (!word.endsWith(view(spelling)) || !before(word.chopped(length)))
+                return false;
+            ends.append(word.right(length));
+            word.chop(length);
+            return true;
+        };
+        // No word of three letters or fewer is two words.
+        const bool joined = word.size() > 3 && isLowerAsciiWord(word);
+        for (bool split = joined; split;) {
             split = false;
             for (const Spelling spelling : splittingWords()) {
-                const qsizetype length = qsizetype(spelling.size());
-                Reads::lookedUp(word.right(length), 1);
-                if (word.size() >= length + 2 && word.endsWith(view(spelling)) && !endsWithWordAround(word, spelling)) {
-                    ends.append(word.right(length));
-                    word.chop(length);
+                split = splitOff(spelling, [&](QStringView rest) { return rest.size() >= 2 && !endsWithWordAround(word, spelling); });
+                if (split)
+                    break;
+            }
+            // A word written after a secret's, where a secret's word stands before it
+            // ("pinvalue", "logincodetype"; not "prototype").
+            for (const Spelling after : kWordsAfterSecrets) {
+                split = split || splitOff(after, [](QStringView rest) {
+                    return std::any_of(splittingWords().begin(), splittingWords().end(), [rest](Spelling secret) {
+                        return rest.endsWith(view(secret));
+                    });
+                });
+            }
+            for (const Spelling when : kExpiryWhen) {
+                split = split || splitOff(when, [](QStringView rest) {
+                    return std::any_of(expiryWords().begin(), expiryWords().end(), [rest](Spelling expiry) {
+                        return rest.endsWith(view(expiry));
+                    });
+                });
+            }
+        }
+        for (bool split = joined; split;) {
+            split = false;
+            for (const Spelling kind : kindWords()) {
+                if (splitOff(kind, madeOfKnownWords)) {
                     split = true;
                     break;
                 }
@@ -205,60 +313,16 @@ std::vector<Words> readKey(QStringView key)
     return parts;
 }
 
-// The words that keys are made of, for a record's word read out of a joined
-// word: the rows' words in letters, the kinds of record, the words after a
-// secret's and kKeyWords.
-const QSet<QString> &knownWords()
-{
-    static const QSet<QString> words = [] {
-        QSet<QString> out;
-        const auto add = [&out](Spelling s) {
-            if (isLowerAsciiWord(view(s)))
-                out.insert(view(s).toString());
-        };
-        for (const KeyRow &row : kKeys)
-            add(row.spelling);
-        for (const Spelling s : kWordsAfterSecrets)
-            add(s);
-        for (const Spelling s : kExpiryWhen)
-            add(s);
-        for (const Spelling s : kKeyWords)
-            add(s);
-        return out;
-    }();
-    return words;
-}
-
-// Whether `text` is known words one after another ("user", "userbank").
-bool madeOfKnownWords(QStringView text)
-{
-    constexpr qsizetype kLongestWords = 32;
-    constexpr qsizetype kLongestWord = 16;
-    if (text.isEmpty() || text.size() > kLongestWords)
-        return false;
-    std::array<bool, kLongestWords + 1> made{};
-    made[0] = true;
-    for (qsizetype end = 1; end <= text.size(); ++end) {
-        for (qsizetype start = std::max<qsizetype>(0, end - kLongestWord); start < end && !made[end]; ++start) {
-            if (made[start]) {
-                Reads::lookedUp(text.mid(start, end - start), 1);
-                made[end] = knownWords().contains(text.mid(start, end - start).toString());
-            }
-        }
-    }
-    return made[text.size()];
-}
-
 // Whether the word before a code names the kind of record `kind`: the
-// whole word, or a joined word that ends with it after known words
-// ("userbank"); Chinese, which has no blanks between its words, ending with
-// it ("提现订单").
+// whole word ("bank", and "bank" of "userbank", which the reading splits);
+// Chinese, which has no blanks between its words, ending with it ("提现订单").
 bool namesKind(QStringView word, Spelling kind)
 {
-    if (!sameWord(word.right(qsizetype(kind.size())), kind))
-        return false;
-    const QStringView before = word.chopped(qsizetype(kind.size()));
-    return before.isEmpty() || isIdeograph(word.back()) || madeOfKnownWords(before);
+    if (isIdeograph(word.back())) {
+        Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
+        return word.endsWith(view(kind));
+    }
+    return sameWord(word, kind);
 }
 
 // A code's word at `i` of `words`, and what it codes before it: "code", or a
@@ -404,37 +468,37 @@ bool namesSecret(const Families &family)
 }
 
 // What the rows say of a key: of the innermost part of a path or a form's
-// fields that says anything ("user[password]", "pwd[0]", "user.code", "card[type]"),
-// or of all its words together when no part alone does ("order.no"); and a
-// secret's word in any other part wins as it does in one ("token[type]").
+// fields that says anything ("user[password]", "pwd[0]", "user.code",
+// "card[type]"), of the last few read; or of all its words together when
+// none does ("order.no"); and a secret's word anywhere among its words wins
+// as it does in one part ("token[type]", "smsCode[status]").
 Families familiesOfKey(QStringView key)
 {
+    // A hostile key of a great many parts ("a.a.a…") is read whole, as one
+    // part: only its last few parts are read apart.
+    constexpr qsizetype kPartsReadApart = 8;
     const std::vector<Words> parts = readKey(key);
     if (parts.empty())
         return {};
-    std::vector<Families> said;
-    said.reserve(parts.size());
-    for (const Words &part : parts)
-        said.push_back(familiesOf(part));
-    qsizetype decides = qsizetype(parts.size()) - 1;
-    while (decides >= 0 && !any(said[size_t(decides)]))
-        --decides;
-    Families family;
-    if (decides >= 0 || parts.size() == 1) {
-        family = said[size_t(std::max<qsizetype>(decides, 0))];
-    } else {
-        Words all;
-        for (const Words &part : parts) {
-            for (qsizetype i = 0; i < part.count(); ++i)
-                all.append(part.word(i));
-        }
-        family = familiesOf(all);
+    if (parts.size() == 1)
+        return familiesOf(parts.front());
+    Words all;
+    for (const Words &part : parts) {
+        for (qsizetype i = 0; i < part.count(); ++i)
+            all.append(part.word(i));
     }
-    for (size_t p = 0; p < parts.size(); ++p) {
-        if (qsizetype(p) == decides || !namesSecret(said[p]))
-            continue;
+    const Families together = familiesOf(all);
+    Families family = together;
+    for (qsizetype p = qsizetype(parts.size()) - 1; p >= 0 && qsizetype(parts.size()) - p <= kPartsReadApart; --p) {
+        const Families said = familiesOf(parts[size_t(p)]);
+        if (any(said)) {
+            family = said;
+            break;
+        }
+    }
+    if (namesSecret(together) && !namesSecret(family)) {
         family[int(Family::Result)] = false;
-        family[int(Family::Password)] = family[int(Family::Password)] || said[p][int(Family::Password)];
+        family[int(Family::Password)] = family[int(Family::Password)] || together[int(Family::Password)];
         family[int(Family::Secret)] = true;
     }
     return family;

@@ -74,7 +74,7 @@ public:
                 }
                 if (c == u'<')
                     m_tagOpen = i;
-                else if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
+                else if (!(isKeyCharacter(c) || c.isLetterOrNumber() || opensField(c) || closesField(c)))
                     m_tagBreak = i;
                 if (c == u'>')
                     m_tagClose = i;
@@ -109,7 +109,7 @@ private:
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
-    qsizetype m_tagBreak = -1; // the last character a tag's name does not hold
+    qsizetype m_tagBreak = -1; // the last character a tag's name does not hold (it holds a form's fields: "<data[pwd]>")
     qsizetype m_tagClose = -1; // the last ">"
     // A key named by an attribute of the tag that opened at `tagOpen`
     // (<input name="password" ...): its value is a later attribute's.
@@ -930,15 +930,13 @@ private:
     // tells a result's code from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
-        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
-        if (!isBareCode(key))
-            return false;
         qsizetype before = keyStart;
         while (before > 0 && has(t.at(before - 1), Blank))
             --before;
         if (before == keyStart || before != m_previousWordEnd)
             return false;
-        return keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
+        return isBareCode(key) && keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
     }
 
     qsizetype atWord(qsizetype start)
@@ -956,11 +954,8 @@ private:
         // up to its separator or the ">" that ends a tag's name
         // ("<data[verifyCode]>"): the key runs over them, and the key's
         // reading finds its words.
-        if (keyEnd == end) {
-            const qsizetype fields = fieldsEnd(end);
-            if (fields > end && (keyFollowedBySeparator(fields) || (inTagName(start) && fields < n && t.at(fields) == u'>')))
-                keyEnd = end = fields;
-        }
+        if (keyEnd == end)
+            keyEnd = end = keyFieldsEnd(start, end);
         const KeyKind *named = namedAttributeKind(start, keyEnd);
         KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
         // "订单Code", "短信CodeValue": the Chinese words before a code's word say what it codes.
@@ -998,6 +993,16 @@ private:
     static bool opensField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
     static bool closesField(QChar c) { return c == u']' || c == u'\uFF3D'; }
 
+    // Where the key [start, end) ends with the form's fields after it, when
+    // its separator or the ">" that ends a tag's name follows them; `end`
+    // when none do.
+    qsizetype keyFieldsEnd(qsizetype start, qsizetype end)
+    {
+        const qsizetype fields = fieldsEnd(end);
+        const bool tag = inTagName(start) && fields < n && t.at(fields) == u'>';
+        return fields > end && (tag || keyFollowedBySeparator(fields)) ? fields : end;
+    }
+
     // After the run of a form's fields that starts at `at`: brackets of any
     // number and balance and the names and indices between them ("[password]",
     // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd"), or `at` when no bracket
@@ -1021,8 +1026,8 @@ private:
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
         const qsizetype end = start + qsizetype(key.word.size());
-        // "密码[0]：", "密码[first]=", "密码[type]=": a secret's word wins.
-        if (const qsizetype nested = fieldsEnd(end); nested > end && keyFollowedBySeparator(nested)) {
+        // "密码[0]：", "密码[first]=", "[[密码]]=", "<data[密码]>": a secret's word wins ("密码[type]=").
+        if (const qsizetype nested = keyFieldsEnd(start, end); nested > end) {
             const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
             m_wordEnd = std::max(m_wordEnd, nested);
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
