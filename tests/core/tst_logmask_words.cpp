@@ -312,8 +312,8 @@ private Q_SLOTS:
         QTest::newRow("\\\\f before a session's id") << "a=1\\\\fsid=Qz81kpw" << "Qz81kpw";
         QTest::newRow("\\/ before a key") << "a=1\\/pin=Qz81kpw" << "Qz81kpw";
         const QString deep(16, QLatin1Char('\\'));
-        QTest::newRow("a quote after a run too long") << "{\"pwd\":\"ab" + deep + "\"Qz81kpw\"}" << "Qz81kpw";
-        QTest::newRow("a quote after a longer run") << "{\"pwd\":\"ab" + QString(40, QLatin1Char('\\')) + "\"Qz81kpw\"}" << "Qz81kpw";
+        QTest::newRow("a quote after a run too long") << "{\"pwd\":\"ab" + deep + "\", Qz81kpw\"}" << "Qz81kpw";
+        QTest::newRow("a quote after a longer run") << "{\"pwd\":\"ab" + QString(40, QLatin1Char('\\')) + "\", Qz81kpw\"}" << "Qz81kpw";
     }
     void escapesAreReadOnce()
     {
