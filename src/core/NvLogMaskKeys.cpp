@@ -490,6 +490,8 @@ Families familiesOfKey(QStringView key)
     const Families together = familiesOf(all);
     Families family = together;
     for (qsizetype p = qsizetype(parts.size()) - 1; p >= 0 && qsizetype(parts.size()) - p <= kPartsReadApart; --p) {
+        // The rows go over the key's words together, and over these once more.
+        Reads::lookedUp(parts[size_t(p)].joined, keyKindPasses());
         const Families said = familiesOf(parts[size_t(p)]);
         if (any(said)) {
             family = said;
