@@ -3,7 +3,7 @@
 // the generated cases of the mask's tests, the string literals of the
 // sources, random sentences and random answers. Prints every input on which
 // the two differ, so that each difference is read before a change lands.
-// With --cost SIZE, instead: each cost shape (LogMaskCases::costShapes())
+// With --cost SIZE [PATTERN], instead: each cost shape (LogMaskCases::costShapes())
 // repeated to SIZE and 4 x SIZE characters masked by each, one shape at a
 // time, a dump of callgrind's counts after each (compare_logmask.sh --cost
 // runs it under callgrind and tallies the instructions).
@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <valgrind/callgrind.h>
@@ -152,10 +153,13 @@ QJsonValue randomAnswer(QRandomGenerator &r, const QStringList &keys, int depth)
 
 // Each shape masked by the old mask at `size` and by the new at `size` and 4
 // x `size`, callgrind's counts dumped after each ("old 3 80000").
-int costs(qsizetype size)
+int costs(qsizetype size, const QString &filter)
 {
     const QStringList shapes = LogMaskCases::costShapes();
+    const QRegularExpression only(filter);
     for (qsizetype i = 0; i < shapes.size(); ++i) {
+        if (!filter.isEmpty() && !only.match(shapes.at(i)).hasMatch())
+            continue;
         const auto sized = [&](qsizetype n) { return shapes.at(i).repeated(n / shapes.at(i).size() + 1).left(n); };
         const QString text = sized(size);
         const QString large = sized(4 * size);
@@ -179,7 +183,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 2 && args.at(1) == QLatin1String("--cost"))
-        return costs(args.at(2).toLongLong());
+        return costs(args.at(2).toLongLong(), args.value(3));
     const int sentences = args.size() > 2 ? args.at(2).toInt() : 40000;
     Tally tally;
     for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts(), LogMaskCases::unkeyed()}) {

@@ -9,7 +9,8 @@
 # callgrind (stable on a loaded machine): every cost shape repeated to SIZE
 # characters (default 80,000) masked by the old mask and the new, and by the
 # new at four times SIZE; a line a shape, new/old and the new mask's growth.
-#   benchmarks/compare_logmask.sh [REV] --cost [SIZE] > costs.txt
+# PATTERN, a regular expression, picks the shapes it finds.
+#   benchmarks/compare_logmask.sh [REV] --cost [SIZE [PATTERN]] > costs.txt
 # Needs only g++, Qt's development files (scripts/test installs them) and,
 # for --cost, valgrind.
 set -euo pipefail
@@ -21,6 +22,7 @@ SENTENCES=40000
 if [ "${2:-}" = "--cost" ]; then
   COST=1
   SIZE="${3:-80000}"
+  PATTERN="${4:-}"
 else
   SENTENCES="${2:-40000}"
 fi
@@ -55,7 +57,7 @@ if [ "$COST" = 0 ]; then
   "$WORK/compare" "$WORK/literals.txt" "$SENTENCES"
   exit 0
 fi
-valgrind --tool=callgrind --callgrind-out-file="$WORK/cg" "$WORK/compare" --cost "$SIZE" > "$WORK/shapes.txt" 2>/dev/null
+valgrind --tool=callgrind --callgrind-out-file="$WORK/cg" "$WORK/compare" --cost "$SIZE" "${PATTERN:-}" > "$WORK/shapes.txt" 2>/dev/null
 python3 - "$WORK" "$SIZE" <<'PY'
 import glob, re, sys
 work, size = sys.argv[1], int(sys.argv[2])

@@ -294,23 +294,36 @@ bool partsKey(QChar c) { return QStringView(u"[](){}<>./").contains(c); }
 // fields, each part's words split by case, separators, digits and scripts,
 // lower case, and a word joined in one case split where a secret's word
 // ends it.
-std::vector<Words> readKey(QStringView key)
+struct KeyRead
+{
+    Words words;                            // all its words, one after another
+    QVarLengthArray<qsizetype, 8> parts{0}; // the word each part starts at, and the count of words last
+
+    qsizetype partCount() const { return parts.size() - 1; }
+    Words part(qsizetype p) const
+    {
+        Words out;
+        for (qsizetype i = parts[p]; i < parts[p + 1]; ++i)
+            out.append(words.word(i));
+        return out;
+    }
+};
+KeyRead readKey(QStringView key)
 {
     const QString plain = plainKey(key);
-    std::vector<Words> parts;
+    KeyRead read;
     qsizetype from = 0;
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
             continue;
-        Words words;
-        forEachWrittenWord(QStringView(plain).mid(from, at - from), [&words](QStringView word) {
-            words.appendSplit(word.toString().toLower());
+        forEachWrittenWord(QStringView(plain).mid(from, at - from), [&read](QStringView word) {
+            read.words.appendSplit(word.toString().toLower());
         });
-        if (words.count() > 0)
-            parts.push_back(std::move(words));
+        if (read.words.count() > read.parts.back())
+            read.parts.append(read.words.count());
         from = at + 1;
     }
-    return parts;
+    return read;
 }
 
 // Whether the word before a code names the kind of record `kind`: the
@@ -472,27 +485,20 @@ bool namesSecret(const Families &family)
 // "card[type]"), of the last few read; or of all its words together when
 // none does ("order.no"); and a secret's word anywhere among its words wins
 // as it does in one part ("token[type]", "smsCode[status]").
-Families familiesOfKey(QStringView key)
+Families familiesOfKey(const KeyRead &read)
 {
     // A hostile key of a great many parts ("a.a.a…") is read whole, as one
     // part: only its last few parts are read apart.
     constexpr qsizetype kPartsReadApart = 8;
-    const std::vector<Words> parts = readKey(key);
-    if (parts.empty())
-        return {};
-    if (parts.size() == 1)
-        return familiesOf(parts.front());
-    Words all;
-    for (const Words &part : parts) {
-        for (qsizetype i = 0; i < part.count(); ++i)
-            all.append(part.word(i));
-    }
-    const Families together = familiesOf(all);
+    const Families together = familiesOf(read.words);
+    if (read.partCount() <= 1)
+        return together;
     Families family = together;
-    for (qsizetype p = qsizetype(parts.size()) - 1; p >= 0 && qsizetype(parts.size()) - p <= kPartsReadApart; --p) {
+    for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
         // The rows go over the key's words together, and over these once more.
-        Reads::lookedUp(parts[size_t(p)].joined, keyKindPasses());
-        const Families said = familiesOf(parts[size_t(p)]);
+        const Words part = read.part(p);
+        Reads::lookedUp(part.joined, keyKindPasses());
+        const Families said = familiesOf(part);
         if (any(said)) {
             family = said;
             break;
@@ -516,11 +522,12 @@ bool sameWord(QStringView word, Spelling spelling)
 
 QList<QStringList> keyWords(QStringView key)
 {
+    const KeyRead read = readKey(key);
     QList<QStringList> out;
-    for (const Words &part : readKey(key)) {
+    for (qsizetype p = 0; p < read.partCount(); ++p) {
         QStringList words;
-        for (qsizetype i = 0; i < part.count(); ++i)
-            words << part.word(i).toString();
+        for (qsizetype i = read.parts[p]; i < read.parts[p + 1]; ++i)
+            words << read.words.word(i).toString();
         out << words;
     }
     return out;
@@ -530,7 +537,11 @@ KeyKind keyKind(QStringView key)
 {
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
-    const Families family = familiesOfKey(key);
+    const KeyRead read = readKey(key);
+    if (read.words.count() > 0)
+        codedBy(read.words, 0, &out.opensWithCode);
+    out.bareCode = out.opensWithCode && read.words.count() == 1;
+    const Families family = familiesOfKey(read);
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;
@@ -619,33 +630,9 @@ KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText
 
 bool sameWord(const Reads::CountedText &word, Spelling spelling) { return sameWord(RawText::of(word), spelling); }
 
-namespace {
+bool opensWithCode(const Reads::CountedText &key) { return cachedKeyKind(key).opensWithCode; }
 
-// A key's parts and words, and whether its first word is a code's; read as
-// keyKind() reads a key.
-bool firstWordIsCode(QStringView key, std::vector<Words> *parts)
-{
-    Reads::lookedUp(key, 3);
-    *parts = readKey(key);
-    bool code = false;
-    if (!parts->empty())
-        codedBy(parts->front(), 0, &code);
-    return code;
-}
-
-} // namespace
-
-bool opensWithCode(const Reads::CountedText &key)
-{
-    std::vector<Words> parts;
-    return firstWordIsCode(RawText::of(key), &parts);
-}
-
-bool isBareCode(const Reads::CountedText &key)
-{
-    std::vector<Words> parts;
-    return firstWordIsCode(RawText::of(key), &parts) && parts.size() == 1 && parts.front().count() == 1;
-}
+bool isBareCode(const Reads::CountedText &key) { return cachedKeyKind(key).bareCode; }
 
 QString maskedLoginNameOf(const Reads::CountedText &value)
 {

@@ -27,6 +27,9 @@ struct KeyKind
     Kept kept = Kept::Nothing;
     bool password = false;
     bool result = false;
+    // Whether the key's first word is a code's, and whether it is that word alone.
+    bool opensWithCode = false;
+    bool bareCode = false;
     // Whether the value is worth looking for.
     bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
 };

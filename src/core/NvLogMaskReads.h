@@ -160,8 +160,6 @@ class RawText
 
     friend KeyKind cachedKeyKind(const Reads::CountedText &key);
     friend KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
-    friend bool opensWithCode(const Reads::CountedText &key);
-    friend bool isBareCode(const Reads::CountedText &key);
     friend bool sameWord(const Reads::CountedText &word, Spelling spelling);
     friend const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
     friend bool isShapedSecret(const Reads::CountedText &word);
