@@ -10,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <vector>
 
@@ -312,12 +313,16 @@ KeyRead readKey(QStringView key)
 {
     const QString plain = plainKey(key);
     KeyRead read;
+    QString lower; // each word in lower case, in one buffer
     qsizetype from = 0;
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
             continue;
-        forEachWrittenWord(QStringView(plain).mid(from, at - from), [&read](QStringView word) {
-            read.words.appendSplit(word.toString().toLower());
+        forEachWrittenWord(QStringView(plain).mid(from, at - from), [&read, &lower](QStringView word) {
+            lower.resize(0);
+            for (const QChar c : word)
+                lower.append(c.toLower());
+            read.words.appendSplit(lower);
         });
         if (read.words.count() > read.parts.back())
             read.parts.append(read.words.count());
@@ -344,12 +349,15 @@ bool namesKind(QStringView word, Spelling kind)
 // "bankCode", "CVV" of "CVV2码": a number is no word). Null when `i` is no code's word.
 QStringView codedBy(const Words &words, qsizetype i, bool *code)
 {
+    static const std::vector<KeyRow> codeRows = [] {
+        std::vector<KeyRow> out;
+        std::copy_if(std::begin(kKeys), std::end(kKeys), std::back_inserter(out), [](const KeyRow &row) { return row.family == Family::CodeKey; });
+        return out;
+    }();
     *code = false;
     const QStringView word = words.word(i);
     QStringView coded;
-    for (const KeyRow &row : kKeys) {
-        if (row.family != Family::CodeKey)
-            continue;
+    for (const KeyRow &row : codeRows) {
         if (row.where == Where::WordIs && sameWord(word, row.spelling)) {
             *code = true;
             break;
