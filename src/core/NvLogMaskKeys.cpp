@@ -427,6 +427,10 @@ Families familiesOf(const Words &words)
         }
         return false;
     };
+    // A word of the key's is `spelling`: only a word of its length is compared.
+    const auto isWord = [&](qsizetype i, Spelling spelling) {
+        return words.starts[i + 1] - words.starts[i] == qsizetype(spelling.size()) && sameWord(words.word(i), spelling);
+    };
     const auto anyWord = [&](const auto &test) {
         for (qsizetype i = 0; i < words.count(); ++i) {
             if (test(i))
@@ -457,13 +461,13 @@ Families familiesOf(const Words &words)
         case Where::HasAsWords: match = found(row.spelling, true); break;
         case Where::StartsWith: match = key.startsWith(s); break;
         case Where::EndsWith: match = key.endsWith(s); break;
-        case Where::WordIs: match = anyWord([&](qsizetype i) { return sameWord(words.word(i), row.spelling); }); break;
+        case Where::WordIs: match = anyWord([&](qsizetype i) { return isWord(i, row.spelling); }); break;
         case Where::FirstWordIs: match = sameWord(words.word(first), row.spelling); break;
         case Where::LastWordIs: match = sameWord(words.word(last), row.spelling); break;
         // Every code names a record: a one-time code anywhere is a secret.
         case Where::Codes: break;
         case Where::BeforeWhen:
-            match = anyWord([&](qsizetype i) { return sameWord(words.word(i), row.spelling) && whenFollows(i); });
+            match = anyWord([&](qsizetype i) { return isWord(i, row.spelling) && whenFollows(i); });
             break;
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
