@@ -2,8 +2,12 @@
 // (tests/core/LogMaskCases.h) repeated to 20,000, 80,000 and 320,000
 // characters, its median time and how it grows (linear: about 4 from one size
 // to the next), and the characters masking reads of it a character
-// (NvLogMask::charactersRead(), which the cost tests count); then the callers that mask only what their line keeps, a
+// (NvLogMask::charactersRead(), which the cost tests count) and how those grow
+// from 80,000 to 320,000 characters (linear: 4, whatever the machine is
+// doing); then the callers that mask only what their line keeps, a
 // 320,000-character address and payment result beside a 20,000-character one.
+// benchmarks/compare_logmask.sh --cost counts the instructions of each shape
+// beside another revision's.
 //   bench_logmask [rounds] [shape filter]
 
 #include "BenchStats.h"
@@ -40,8 +44,10 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
     const QString filter = argc > 2 ? QString::fromUtf8(argv[2]) : QString();
     std::printf("maskedText, median of %d rounds  %s\n", rounds, buildType());
-    std::printf("%-28s %10s %10s %10s %8s %8s %8s\n", "shape", "20k ms", "80k ms", "320k ms", "80/20", "320/80", "reads/c");
+    std::printf("%-28s %10s %10s %10s %8s %8s %8s %9s\n", "shape", "20k ms", "80k ms", "320k ms", "80/20", "320/80", "reads/c",
+                "reads x");
     double worst = 0;
+    double worstReads = 0;
     for (const QString &shape : LogMaskCases::costShapes()) {
         if (!filter.isEmpty() && !shape.contains(filter))
             continue;
@@ -51,14 +57,19 @@ int main(int argc, char *argv[])
             const QString text = sized(shape, sizes[i]);
             ms[i] = medianMs(rounds, [&text] { NvLogMask::maskedText(text); });
         }
-        NvLogMask::resetCharactersRead();
-        NvLogMask::maskedText(sized(shape, sizes[1]));
-        const double readsPerCharacter = double(NvLogMask::charactersRead()) / double(sizes[1]);
+        qint64 reads[2];
+        for (int i = 0; i < 2; ++i) {
+            NvLogMask::resetCharactersRead();
+            NvLogMask::maskedText(sized(shape, sizes[i + 1]));
+            reads[i] = NvLogMask::charactersRead();
+        }
+        const double readsPerCharacter = double(reads[0]) / double(sizes[1]);
         worst = std::max(worst, ms[1] / ms[0]);
-        std::printf("%-28s %10.2f %10.2f %10.2f %8.2f %8.2f %8.1f\n", qUtf8Printable(shape.left(26)), ms[0], ms[1], ms[2], ms[1] / ms[0],
-                    ms[2] / ms[1], readsPerCharacter);
+        worstReads = std::max(worstReads, double(reads[1]) / double(reads[0]));
+        std::printf("%-28s %10.2f %10.2f %10.2f %8.2f %8.2f %8.1f %9.2f\n", qUtf8Printable(NvLogMask::oneLine(shape.left(26))), ms[0], ms[1],
+                    ms[2], ms[1] / ms[0], ms[2] / ms[1], readsPerCharacter, double(reads[1]) / double(reads[0]));
     }
-    std::printf("worst 80k/20k ratio: %.2f\n\n", worst);
+    std::printf("worst 80k/20k ratio: %.2f; worst reads 320k/80k: %.2f\n\n", worst, worstReads);
 
     // What a line keeps of a long address or payment result.
     const QString small = QStringLiteral("https://h.example/p?") + sized(QStringLiteral("ts="), 20000);

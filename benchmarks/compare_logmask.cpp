@@ -3,6 +3,10 @@
 // the generated cases of the mask's tests, the string literals of the
 // sources, random sentences and random answers. Prints every input on which
 // the two differ, so that each difference is read before a change lands.
+// With --cost SIZE [PATTERN], instead: each cost shape (LogMaskCases::costShapes())
+// repeated to SIZE and 4 x SIZE characters masked by each, one shape at a
+// time, a dump of callgrind's counts after each (compare_logmask.sh --cost
+// runs it under callgrind and tallies the instructions).
 #include "OldLogMask.h"
 #include "core/NvLogMask.h"
 #include "LogMaskCases.h"
@@ -13,7 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
+
+#include <valgrind/callgrind.h>
 
 #include <cstdio>
 
@@ -144,12 +151,39 @@ QJsonValue randomAnswer(QRandomGenerator &r, const QStringList &keys, int depth)
     return o;
 }
 
+// Each shape masked by the old mask at `size` and by the new at `size` and 4
+// x `size`, callgrind's counts dumped after each ("old 3 80000").
+int costs(qsizetype size, const QString &filter)
+{
+    const QStringList shapes = LogMaskCases::costShapes();
+    const QRegularExpression only(filter);
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        if (!filter.isEmpty() && !only.match(shapes.at(i)).hasMatch())
+            continue;
+        const auto sized = [&](qsizetype n) { return shapes.at(i).repeated(n / shapes.at(i).size() + 1).left(n); };
+        const QString text = sized(size);
+        const QString large = sized(4 * size);
+        CALLGRIND_ZERO_STATS;
+        OldLogMask::maskedText(text);
+        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("old %1 %2").arg(i).arg(size)));
+        NvLogMask::maskedText(text);
+        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("new %1 %2").arg(i).arg(size)));
+        NvLogMask::maskedText(large);
+        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("new %1 %2").arg(i).arg(4 * size)));
+        out() << i << '\t' << NvLogMask::oneLine(shapes.at(i).left(26)) << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--cost"))
+        return costs(args.at(2).toLongLong(), args.value(3));
     const int sentences = args.size() > 2 ? args.at(2).toInt() : 40000;
     Tally tally;
     for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts(), LogMaskCases::unkeyed()}) {

@@ -12,17 +12,26 @@
 // or an account holder's name, e-mail and postal addresses, one-time codes;
 // "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
 // "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
-// its length. A secret's word wins over every other word of its key
-// ("pwdKeyboard", "tokenType", "passwordExpire"); what a key says of a
-// person's data names none ("bankCardType", "cardBank"); a word that holds a
-// key's spelling and is none ("monkey", "design") says so only where a word
-// of the key starts with it ("monkeyTest", not "daemonkey"). The bare key
-// "code" is a one-time code's (at the end of a path too: "user.code"), and
-// so is any key that ends in "code" or 码 ("loginCode", "X-Code", "提现码")
-// unless the words just before it name the kind of record it codes: then it
-// is a record's or an error's code ("sub_code", "failCode", "bankCode",
-// "订单码"). An expiry's key ("有效期", "validDate") hides a card's expiry and
-// shows a product's term ("30天", "2024-06-01至2024-06-30").
+// its length. A key is read as its words before any rule, in one place
+// (NvLogMaskKeys): the brackets of a form's fields however many and however
+// balanced, quotes, tags and a path's parts around it ("user[[pwd]]",
+// "{\"[pwd]\":…}", "<data[verifyCode]>", "user.code": the innermost part that
+// says anything decides), its camel, snake, kebab or upper case, its digits
+// ("mfaCode2") and words joined in one case, split where a secret's word
+// ends them ("paypin", "logincodevalue"). A secret's word anywhere among
+// them wins over every other word ("pwdKeyboard", "tokenType", "token[type]",
+// "passwordExpire"); what a key says of a person's data names none
+// ("bankCardType", "cardBank"); a word that holds a key's spelling and is
+// none ("monkey", "design") says so only where a word of the key starts
+// with it ("monkeyTest", not "daemonkey"). The bare key "code" is a one-time
+// code's (at the end of a path too: "user.code"), and so is any key with a
+// code's word among its words, whatever follows it ("loginCode",
+// "codeInput", "X-Code", "提现码"), unless the whole word just before it
+// names the kind of record it codes: then it is a record's or an error's
+// code ("sub_code", "failCode", "bankCode", "exitCode", "订单码", "訂單码"; not
+// "authenticityCode"). An expiry's key in any writing ("有效期", "有效期至",
+// "validDate", "expireTime", "exp_thru") hides a card's expiry and shows a
+// product's term ("30天", "1年", "永久", "2024-06-01至2024-06-30").
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
 // result or a record's code ("resCode", "sub_code") a value of an id's or a

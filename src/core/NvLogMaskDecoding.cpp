@@ -69,9 +69,15 @@ Decoded entityAt(const CountedText &in, qsizetype at)
     return {};
 }
 
-// JSON's "\u5bc6" whose backslashes start at `at` and whose "u" is at `letter`.
-Decoded unicodeEscapeAt(const CountedText &in, qsizetype at, qsizetype letter)
+// A JSON escape whose backslashes start at `at`: a "\u" escape, or "\/",
+// JSON's other escape of a character the mask reads: "/", as between the
+// groups of a number ("6222\/0212"). The escapes of controls stay, as the
+// value's own.
+Decoded backslashEscapeAt(const CountedText &in, qsizetype at)
 {
+    const qsizetype letter = escapeLetterAt(in, at);
+    if (letter == at)
+        return {};
     const EscapedUnit first = escapedUnitFromLetter(in, letter);
     if (first.unit < 0 || QChar::isLowSurrogate(char32_t(first.unit)))
         return {};
@@ -86,19 +92,6 @@ Decoded unicodeEscapeAt(const CountedText &in, qsizetype at, qsizetype letter)
     if (c.unicode() < 0x20 || has(c, Quote | Escapes))
         return {};
     return {QString(c), first.end - at};
-}
-
-// A JSON escape that starts with the backslashes at `at`: a "\u" escape, or
-// "\/", JSON's other escape of a character the mask reads: "/", as between
-// the groups of a number ("6222\/0212").
-Decoded backslashEscapeAt(const CountedText &in, qsizetype at)
-{
-    const qsizetype letter = escapeLetterAt(in, at);
-    if (letter == at)
-        return {};
-    if (in.at(letter) == u'/')
-        return {QStringLiteral("/"), letter + 1 - at};
-    return unicodeEscapeAt(in, at, letter);
 }
 
 } // namespace

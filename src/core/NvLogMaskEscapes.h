@@ -52,6 +52,24 @@ template <typename Text> qsizetype backslashesEnd(const Text &text, qsizetype at
     return i;
 }
 
+// A run of backslashes read whole, however long, a chunk at a time: where
+// it ends, and whether it is short enough to escape what follows it.
+struct BackslashRun
+{
+    qsizetype end;
+    bool escapes;
+};
+template <typename Text> BackslashRun backslashRunAt(const Text &text, qsizetype at)
+{
+    qsizetype from = at;
+    qsizetype end = backslashesEnd(text, from);
+    while (end - from > kDeepestEscape) {
+        from = end;
+        end = backslashesEnd(text, from);
+    }
+    return {end, from == at};
+}
+
 // The letter of the escape whose backslashes start at `at` (as many as a
 // text written inside texts takes), or `at` when none starts there.
 template <typename Text> qsizetype escapeLetterAt(const Text &text, qsizetype at)
@@ -60,11 +78,15 @@ template <typename Text> qsizetype escapeLetterAt(const Text &text, qsizetype at
     return letter - at > kDeepestEscape || letter >= text.size() ? at : letter;
 }
 
-// JSON's "\u5bc6" whose backslashes start at `at`: the UTF-16 unit it
-// stands for and where it ends; unit -1 when there is none. The reading
-// decodes it (a pair of them as one character beyond the first plane), but
-// not a mark that would end or escape the string it is written in (a Quote,
-// an Escapes) nor a control: those belong to the value.
+// JSON's escapes whose backslashes start at `at`, "\u5bc6" and those of one
+// letter ("\n", "\r", "\t", "\b", "\f", "\/"): the UTF-16 unit it stands for
+// and where it ends; unit -1 when there is none. The one reading of what an
+// escape stands for: the scanner's (no word starts inside an escape; a line
+// break, written so, is a blank around a separator; a quote written so
+// opens and closes a value) and the decoding's, which decodes "\u" (a pair
+// of them as one character beyond the first plane) and "\/", but not a mark
+// that would end or escape the string it is written in (a Quote, an Escapes)
+// nor a control: those belong to the value.
 struct EscapedUnit
 {
     int unit = -1;
@@ -74,9 +96,22 @@ template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype a
 
 // The same read from the escape's letter, where the backslashes before it
 // are read already.
+inline constexpr struct
+{
+    char16_t letter;
+    char16_t unit;
+} kOneLetterEscapes[] = {{u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'}, {u'b', u'\b'}, {u'f', u'\f'}, {u'/', u'/'}};
+
 template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsizetype letter)
 {
-    if (letter + 5 > text.size() || text.at(letter) != u'u')
+    if (letter >= text.size())
+        return {};
+    const QChar c = text.at(letter);
+    for (const auto &escape : kOneLetterEscapes) {
+        if (c == escape.letter)
+            return {escape.unit, letter + 1};
+    }
+    if (letter + 5 > text.size() || c != u'u')
         return {};
     int unit = 0;
     for (qsizetype h = letter + 1; h < letter + 5; ++h) {

@@ -19,15 +19,17 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
-    CodeKey,     // a key that ends in "code" (or 码, 编码, 代码: "bankCode", "BANK_CODE", "提现码"):
-                 // a one-time code's unless the words just before it name the kind of record
+    CodeKey,     // a key with a code's word among its words ("code", or a word that ends in 码,
+                 // 编码, 代码: "bankCode", "BANK_CODE", "codeValue", "提现码"): a one-time code's
+                 // unless the whole word just before each of its codes names the kind of record
                  // it codes (RecordKind: "sub_code", "failCode", "templateCode", "smsTypeCode",
                  // "订单码"), then a record's or an error's code, kept as a record is. What it
-                 // does not say is a one-time code: "loginCode", "payCode", "X-Code", "提现码"
-    RecordKind,  // a kind of record a code names, just before its "code" (Where::Codes)
+                 // does not say is a one-time code: "loginCode", "payCodeValue", "X-Code",
+                 // "authenticityCode" (no "city"), "提现码"
+    RecordKind,  // a kind of record a code names, the word just before its "code" (Where::Codes)
     Expiry,      // an expiry: a card's, a secret, unless the key's other words say what it is
                  // about (About); shown when it has a product's term's shape (kTermShapes:
-                 // "30天", "2024-06-01至2024-06-30"), unless the key names a secret as well
+                 // "30天", "永久", "2024-06-01至2024-06-30"), unless the key names a secret as well
     Personal,    // a card, account or ID number, a contact, an address: a secret, unless the
                  // key's other words say what it is about (About: "bankCardType")
     LoginName,   // a log-in name: a phone number as any long digit run, any other name as a personal value
@@ -54,11 +56,13 @@ enum class Where : quint8 {
     StartsWith,
     EndsWith,
     HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsAroundKeys)
-    WordIs,      // one of its words ("pay_pin", "payPin": "pay" and "pin"), without case
-    FirstWordIs,
+    WordIs,      // one of its words ("pay_pin", "payPin", "paypin": "pay" and "pin"), without case
+    FirstWordIs, // its first word, its last: a number among its words is no word ("ticket2")
     LastWordIs,
-    Codes,       // what stands just before the key's last "code" (码, 编码, 代码) ends with it:
-                 // "bank" of "bankCode", "BANK_CODE", "userBankCode"; "订单" of "订单编码"
+    Codes,       // the whole word just before a code's word ("bank" of "bankCode", "BANK_CODE",
+                 // "userbankcode"; not of "authenticityCode"); in Chinese, which has no blanks
+                 // between words, what stands before 码 (编码, 代码) ends with it: "订单" of "订单编码"
+    BeforeWhen,  // one of its words, the next saying when (kExpiryWhen): "expireDate", "exp_time"
 };
 
 struct KeyRow
@@ -106,19 +110,19 @@ inline constexpr KeyRow kKeys[] = {
     // Short secrets, as words: "pin" in "payPin", not in "shipping".
     {Family::Secret, Where::WordIs, u"pass"},
     {Family::Secret, Where::WordIs, u"pin"},
+    // A card's check code: "cvv2" is "cvv" and a number.
     {Family::Secret, Where::WordIs, u"cvv"},
-    {Family::Secret, Where::WordIs, u"cvv2"},
     {Family::Secret, Where::WordIs, u"cvc"},
-    {Family::Secret, Where::WordIs, u"cvc2"},
-    {Family::Secret, Where::WordIs, u"cvn2"},
-    // One-time codes a user types: the bare key "code", and any key that ends
-    // in "code" but one whose words just before it name what record it codes
-    // (RecordKind, below: "sub_code", "failCode", "templateCode", "订单码"): a
-    // code sent to log in, pay, bind, withdraw or reset ("loginCode",
-    // "withdraw_code", "提现码") is none, nor one under a bare path or header
-    // ("user.code", "X-Code"). A number ("手机号码") is no code.
+    {Family::Secret, Where::WordIs, u"cvn"},
+    // One-time codes a user types: the bare key "code", and any key with a
+    // code's word among its words, whatever comes before or after it, but one
+    // whose word just before it names what record it codes (RecordKind,
+    // below: "sub_code", "failCode", "templateCode", "订单码"): a code sent to
+    // log in, pay, bind, withdraw or reset ("loginCode", "withdraw_code",
+    // "codeInput", "mfaCode2", "提现码") is none, nor one under a bare path or
+    // header ("user.code", "X-Code"). A number ("手机号码") is no code.
     {Family::Secret, Where::Is, u"code"},
-    {Family::CodeKey, Where::EndsWith, u"code"},
+    {Family::CodeKey, Where::WordIs, u"code"},
     {Family::CodeKey, Where::EndsWith, u"码"},
     {Family::CodeKey, Where::EndsWith, u"碼"},
     {Family::Secret, Where::Is, u"vcode"},
@@ -204,10 +208,10 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::WordIs, u"tgt"},
     {Family::Secret, Where::WordIs, u"tgc"},
     {Family::Secret, Where::Is, u"castgc"},
-    // Card, account and ID numbers; an expiry ("expDate", "expiryDate",
-    // "expMonth", "validThru", "有效期": a card's unless it has a term's shape;
-    // "cardExpire" is a card's by its "card") and a card's check code ("CVV2码"
-    // by its "cvv2", "安全码").
+    // Card, account and ID numbers; an expiry ("expDate", "expireDate",
+    // "expiry_time", "expMonth", "validThru", "有效期", "有效期至": a card's
+    // unless it has a term's shape; "cardExpire" is a card's by its "card") and
+    // a card's check code ("CVV2码" by its "cvv", "安全码").
     {Family::Expiry, Where::EndsWith, u"expdate"},
     {Family::Expiry, Where::EndsWith, u"expirydate"},
     {Family::Expiry, Where::EndsWith, u"expmonth"},
@@ -219,7 +223,17 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::EndsWith, u"expirationdate"},
     {Family::Expiry, Where::EndsWith, u"validdate"},
     {Family::Expiry, Where::Has, u"validthru"},
+    {Family::Expiry, Where::EndsWith, u"expire"},
+    {Family::Expiry, Where::EndsWith, u"expires"},
+    {Family::Expiry, Where::BeforeWhen, u"expire"},
+    {Family::Expiry, Where::BeforeWhen, u"expires"},
+    {Family::Expiry, Where::BeforeWhen, u"expiry"},
+    {Family::Expiry, Where::BeforeWhen, u"expiration"},
+    {Family::Expiry, Where::BeforeWhen, u"exp"},
+    {Family::Expiry, Where::BeforeWhen, u"valid"},
+    {Family::Expiry, Where::BeforeWhen, u"validity"},
     {Family::Expiry, Where::Has, u"有效期"},
+    {Family::Expiry, Where::Has, u"有效期至"},
     {Family::Secret, Where::Has, u"安全码"},
     {Family::Secret, Where::Has, u"安全碼"},
     {Family::Personal, Where::HasAsWords, u"card"},
@@ -399,9 +413,6 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Time, Where::EndsWith, u"时间"},
     {Family::When, Where::LastWordIs, u"date"},
     {Family::When, Where::LastWordIs, u"at"},  // opensAt, soldOutAt
-    {Family::When, Where::EndsWith, u"expire"},
-    {Family::When, Where::EndsWith, u"expires"},
-    {Family::When, Where::EndsWith, u"expiry"},
     {Family::When, Where::EndsWith, u"日期"},
     {Family::Count, Where::FirstWordIs, u"has"},
     {Family::Count, Where::FirstWordIs, u"is"},
@@ -423,13 +434,16 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::EndsWith, u"bankname"},
     {Family::About, Where::Has, u"keyword"}, // a word searched for
     {Family::About, Where::Has, u"keyboard"},
-    // The kinds of record a code names, just before its last "code": the code
-    // is that kind's, not one a person types ("bankCode", "errorCode", "订单码").
-    // "号" of "号码" makes a number, no code.
+    // The kinds of record a code names, the word just before its "code": the
+    // code is that kind's, not one a person types ("bankCode", "errorCode",
+    // "exitCode", "rspCode", "订单码", "訂單码"). "号" of "号码" makes a number,
+    // no code. Not "tx": an abbreviated transaction's, and as often the
+    // initials of 提现 ("txmm" is its password), whose code is one a person is sent.
     {Family::RecordKind, Where::Codes, u"result"}, {Family::RecordKind, Where::Codes, u"res"}, {Family::RecordKind, Where::Codes, u"ret"},
     {Family::RecordKind, Where::Codes, u"resp"}, {Family::RecordKind, Where::Codes, u"response"}, {Family::RecordKind, Where::Codes, u"return"},
     {Family::RecordKind, Where::Codes, u"error"}, {Family::RecordKind, Where::Codes, u"err"}, {Family::RecordKind, Where::Codes, u"status"},
     {Family::RecordKind, Where::Codes, u"state"}, {Family::RecordKind, Where::Codes, u"http"}, {Family::RecordKind, Where::Codes, u"reason"},
+    {Family::RecordKind, Where::Codes, u"exit"}, {Family::RecordKind, Where::Codes, u"rsp"}, {Family::RecordKind, Where::Codes, u"txn"},
     {Family::RecordKind, Where::Codes, u"sub"}, {Family::RecordKind, Where::Codes, u"fail"}, {Family::RecordKind, Where::Codes, u"bank"},
     {Family::RecordKind, Where::Codes, u"branch"}, {Family::RecordKind, Where::Codes, u"area"}, {Family::RecordKind, Where::Codes, u"zip"},
     {Family::RecordKind, Where::Codes, u"post"}, {Family::RecordKind, Where::Codes, u"postal"}, {Family::RecordKind, Where::Codes, u"city"},
@@ -444,13 +458,13 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::Codes, u"promo"}, {Family::RecordKind, Where::Codes, u"discount"}, {Family::RecordKind, Where::Codes, u"voucher"},
     {Family::RecordKind, Where::Codes, u"invite"}, {Family::RecordKind, Where::Codes, u"invitation"}, {Family::RecordKind, Where::Codes, u"referral"},
     {Family::RecordKind, Where::Codes, u"version"}, {Family::RecordKind, Where::Codes, u"type"}, {Family::RecordKind, Where::Codes, u"category"},
-    {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
+    {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"訂單"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
     {Family::RecordKind, Where::Codes, u"商品"}, {Family::RecordKind, Where::Codes, u"银行"}, {Family::RecordKind, Where::Codes, u"銀行"},
     {Family::RecordKind, Where::Codes, u"分行"}, {Family::RecordKind, Where::Codes, u"支行"}, {Family::RecordKind, Where::Codes, u"网点"},
     {Family::RecordKind, Where::Codes, u"網點"}, {Family::RecordKind, Where::Codes, u"区号"}, {Family::RecordKind, Where::Codes, u"區號"},
     {Family::RecordKind, Where::Codes, u"地区"}, {Family::RecordKind, Where::Codes, u"地區"}, {Family::RecordKind, Where::Codes, u"区域"},
     {Family::RecordKind, Where::Codes, u"區域"}, {Family::RecordKind, Where::Codes, u"城市"}, {Family::RecordKind, Where::Codes, u"省份"},
-    {Family::RecordKind, Where::Codes, u"国家"}, {Family::RecordKind, Where::Codes, u"國家"}, {Family::RecordKind, Where::Codes, u"行政区划"},
+    {Family::RecordKind, Where::Codes, u"国家"}, {Family::RecordKind, Where::Codes, u"國家"}, {Family::RecordKind, Where::Codes, u"行政区划"}, {Family::RecordKind, Where::Codes, u"行政區劃"},
     {Family::RecordKind, Where::Codes, u"邮政"}, {Family::RecordKind, Where::Codes, u"郵政"}, {Family::RecordKind, Where::Codes, u"项目"},
     {Family::RecordKind, Where::Codes, u"項目"}, {Family::RecordKind, Where::Codes, u"错误"}, {Family::RecordKind, Where::Codes, u"錯誤"},
     {Family::RecordKind, Where::Codes, u"状态"}, {Family::RecordKind, Where::Codes, u"狀態"}, {Family::RecordKind, Where::Codes, u"结果"},
@@ -486,6 +500,46 @@ inline constexpr WordAroundKey kWordsAroundKeys[] = {
     {u"card", u"discard"},
     {u"key", u"monkey"}, {u"key", u"donkey"}, {u"key", u"turkey"}, {u"key", u"hockey"}, {u"key", u"jockey"},
     {u"key", u"whiskey"}, {u"key", u"keyword"}, {u"key", u"keyboard"},
+    // ... and the words that end with a short secret's word and are none (kWordsAfterSecrets).
+    {u"pass", u"compass"}, {u"pass", u"bypass"}, {u"pass", u"surpass"}, {u"pass", u"trespass"},
+    {u"pass", u"overpass"}, {u"pass", u"underpass"}, {u"sess", u"assess"}, {u"sess", u"possess"}, {u"sess", u"obsess"},
+};
+
+// A key written joined, in one case ("paypin", "TRADEPIN", "logincodevalue"),
+// is split into words where a word of a secret's rows that read words (the
+// short secrets: "pin", "pass"; a code's "code"; a ticket) ends it, at least
+// two letters before it ("spin" is no "pin"), but for a word that only ends
+// so (kWordsAroundKeys: "compass", "assess"); and where one of these, written
+// after a secret's word, ends it after one ("pinvalue", "logincodetype"; not
+// "prototype").
+inline constexpr Spelling kWordsAfterSecrets[] = {
+    u"value", u"input", u"text", u"txt", u"str", u"string", u"new", u"old", u"confirm", u"again", u"hash", u"encrypted", u"plain",
+    u"type", u"status", u"flag", u"length",
+};
+// The secrets' words that split no joined word: so many words end in an "s"
+// before an "id" ("transid", "classid", "processid") that a session's "sid"
+// at the end of one is seldom a session's.
+inline constexpr Spelling kWordsThatSplitNone[] = {u"sid", u"ssid"};
+
+// What says when in an expiry's key, the word after its expiry's word
+// (Where::BeforeWhen): "expireDate", "exp_time", "validThru", "expiryMonth".
+inline constexpr Spelling kExpiryWhen[] = {
+    u"date", u"time", u"thru", u"through", u"till", u"until", u"month", u"year", u"period", u"at",
+};
+
+// The words keys are made of that no row names on its own, for the record a
+// code names read out of a joined word: "userbankcode" is "user", "bank" and
+// "code", a bank's code; "authenticitycode" holds no "city", as no
+// "authenti" is a word (nor any other word that only ends in a record's:
+// "border", "regret", "estate"). The rows' words, kWordsAfterSecrets and the
+// kinds of record are words too.
+inline constexpr Spelling kKeyWords[] = {
+    u"user", u"my", u"pay", u"sms", u"mail", u"email", u"phone", u"mobile", u"login", u"logon", u"verify", u"check",
+    u"bind", u"unbind", u"withdraw", u"recharge", u"deposit", u"transfer", u"reset", u"register", u"confirm", u"activate",
+    u"unlock", u"apply", u"cash", u"out", u"in", u"app", u"api", u"account", u"acct", u"card", u"main", u"default",
+    u"current", u"from", u"to", u"src", u"dest", u"target", u"parent", u"source", u"origin", u"local", u"global", u"third",
+    u"party", u"open", u"send", u"receive", u"invest", u"loan", u"repay", u"refund", u"buy", u"sell", u"one", u"two",
+    u"time", u"factor", u"auth", u"verification", u"message", u"msg", u"notify", u"push", u"web", u"wx", u"wechat",
 };
 
 } // namespace NvLogMask::Rules

@@ -6,8 +6,11 @@
 #include "NvLogMaskReads.h"
 
 #include <QByteArray>
+#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <vector>
 
@@ -24,24 +27,32 @@ constexpr size_t families()
     return count;
 }
 constexpr size_t kFamilies = families();
+using Families = std::array<bool, kFamilies>;
 
-// How often keyKind() goes over a key: once to normalise it, once to split
-// it into words, and once more for each row that looks for its spelling
-// anywhere in the key (the other rows read a few characters at one end, and
-// a word is compared by sameWord(), which counts its own reads).
+// How often keyKind() goes over a key: once to normalise it, once to part
+// it and split it into words, once to join them, and once more for each row
+// that looks for its spelling anywhere in the key (the other rows read a
+// few characters at a word's end, and a word is compared by sameWord(),
+// which counts its own reads, as the split of a joined word counts its own).
 constexpr qint64 keyKindPasses()
 {
-    qint64 passes = 2;
+    qint64 passes = 3;
     for (const KeyRow &row : kKeys)
         passes += row.where == Where::Has || row.where == Where::HasAsWords ? 1 : 0;
     return passes;
 }
 
 bool isIdeograph(QChar c) { return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF); }
+bool isLowerAsciiWord(QStringView word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
+bool isNumber(QStringView word) { return !word.isEmpty() && word.front().isDigit(); }
 
-// The words of a key: "repaymentTime" is "repayment" and "Time", "pay_pwd"
-// "pay" and "pwd", "HTTPTime" "HTTP" and "Time", "CVV2码" "CVV2" and "码".
-template <typename F> void forEachWord(QStringView key, F &&f)
+// The words of a written part, as its case, separators, digits and scripts
+// mark them: "repaymentTime" is "repayment" and "Time", "pay_pwd" "pay" and
+// "pwd", "HTTPTime" "HTTP" and "Time", "CVV2码" "CVV", "2" and "码".
+template <typename F> void forEachWrittenWord(QStringView key, F &&f)
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i <= key.size(); ++i) {
@@ -50,30 +61,199 @@ template <typename F> void forEachWord(QStringView key, F &&f)
             start = part ? i : -1;
             continue;
         }
-        const bool camel = part && i > start && key.at(i).isUpper()
-                           && (!key.at(i - 1).isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower()));
-        // Chinese beside Latin letters or digits: a word ends where the writing changes.
-        const bool script = part && isIdeograph(key.at(i)) != isIdeograph(key.at(i - 1));
-        if (!part || camel || script) {
+        bool ends = !part;
+        if (part && i > start) {
+            const QChar c = key.at(i);
+            const QChar before = key.at(i - 1);
+            ends = (c.isUpper() && (!before.isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower())))
+                   // Chinese beside Latin letters or digits, digits beside letters: a word
+                   // ends where the writing changes.
+                   || isIdeograph(c) != isIdeograph(before) || c.isDigit() != before.isDigit();
+        }
+        if (ends) {
             f(key.mid(start, i - start));
             start = part ? i : -1;
         }
     }
 }
 
-} // namespace
-
-bool sameWord(QStringView word, Spelling spelling)
+// The rows' words that split a joined word where they end it: the short
+// secrets', a code's and a ticket's (the rows of a secret that read words).
+const std::vector<Spelling> &splittingWords()
 {
-    Reads::lookedUp(word.left(qsizetype(spelling.size())), 1);
-    return word.compare(view(spelling), Qt::CaseInsensitive) == 0;
+    static const std::vector<Spelling> words = [] {
+        std::vector<Spelling> out;
+        for (const KeyRow &row : kKeys) {
+            const bool secret = row.family == Family::Secret || row.family == Family::Password || row.family == Family::CodeKey;
+            const bool word = row.where == Where::WordIs || row.where == Where::LastWordIs;
+            const bool splits = std::find(std::begin(kWordsThatSplitNone), std::end(kWordsThatSplitNone), row.spelling)
+                                == std::end(kWordsThatSplitNone);
+            if (secret && word && splits && isLowerAsciiWord(view(row.spelling)))
+                out.push_back(row.spelling);
+        }
+        return out;
+    }();
+    return words;
 }
 
-namespace {
+// The words that say what a code codes or what expires, in letters: the
+// spellings of the rows that read the word before a code's or a when.
+const std::vector<Spelling> &wordsOfRows(Where where)
+{
+    static const auto of = [](Where w) {
+        std::vector<Spelling> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.where == w && isLowerAsciiWord(view(row.spelling)))
+                out.push_back(row.spelling);
+        }
+        return out;
+    };
+    static const std::vector<Spelling> codes = of(Where::Codes);
+    static const std::vector<Spelling> expiries = of(Where::BeforeWhen);
+    return where == Where::Codes ? codes : expiries;
+}
+const std::vector<Spelling> &expiryWords() { return wordsOfRows(Where::BeforeWhen); }
+// The kinds of record and the expiries' words, which split a joined word
+// after words the tables know.
+const std::vector<Spelling> &kindWords()
+{
+    static const std::vector<Spelling> words = [] {
+        std::vector<Spelling> out = wordsOfRows(Where::Codes);
+        out.insert(out.end(), expiryWords().begin(), expiryWords().end());
+        return out;
+    }();
+    return words;
+}
+
+// Whether `word` ends with a word that only ends with `spelling` and is none ("compass").
+bool endsWithWordAround(QStringView word, Spelling spelling)
+{
+    return std::any_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
+        return around.key == spelling && word.endsWith(view(around.word));
+    });
+}
+
+// The words that keys are made of, for a record's word read out of a joined
+// word: the rows' words in letters, the kinds of record, the words after a
+// secret's and kKeyWords.
+const QSet<QString> &knownWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> out;
+        const auto add = [&out](Spelling s) {
+            if (isLowerAsciiWord(view(s)))
+                out.insert(view(s).toString());
+        };
+        for (const KeyRow &row : kKeys)
+            add(row.spelling);
+        for (const Spelling s : kWordsAfterSecrets)
+            add(s);
+        for (const Spelling s : kExpiryWhen)
+            add(s);
+        for (const Spelling s : kKeyWords)
+            add(s);
+        return out;
+    }();
+    return words;
+}
+
+// Whether `text` is known words one after another ("user", "userbank").
+bool madeOfKnownWords(QStringView text)
+{
+    constexpr qsizetype kLongestWords = 32;
+    constexpr qsizetype kLongestWord = 16;
+    if (text.isEmpty() || text.size() > kLongestWords)
+        return false;
+    std::array<bool, kLongestWords + 1> made{};
+    made[0] = true;
+    for (qsizetype end = 1; end <= text.size(); ++end) {
+        for (qsizetype start = std::max<qsizetype>(0, end - kLongestWord); start < end && !made[end]; ++start) {
+            if (made[start]) {
+                Reads::lookedUp(text.mid(start, end - start), 1);
+                made[end] = knownWords().contains(text.mid(start, end - start).toString());
+            }
+        }
+    }
+    return made[text.size()];
+}
+
+// The words of one part of a key, lower case, one after another in
+// `joined`; `starts` where each starts, and the end last.
+struct Words
+{
+    QString joined;
+    QVarLengthArray<qsizetype, 16> starts{0};
+
+    qsizetype count() const { return starts.size() - 1; }
+    QStringView word(qsizetype i) const { return QStringView(joined).mid(starts[i], starts[i + 1] - starts[i]); }
+    void append(QStringView word)
+    {
+        joined += word;
+        starts.append(joined.size());
+    }
+    // A word joined in one case ("paypin", "logincodevalue") split where a
+    // splitting word ends it, at least two letters before it, or where what
+    // says when ends it after an expiry's word ("expiredate"); then where a
+    // kind of record or an expiry's word ends it after words the tables know
+    // ("userbank", "couponexpire"; not "authenticity", "border").
+    void appendSplit(QStringView word)
+    {
+        QVarLengthArray<QStringView, 8> ends;
+        const auto splitOff = [&](Spelling spelling, const auto &before) {
+            const qsizetype length = qsizetype(spelling.size());
+            if (word.size() <= length)
+                return false;
+            Reads::lookedUp(word.right(length), 1);
+            if (!word.endsWith(view(spelling)) || !before(word.chopped(length)))
+                return false;
+            ends.append(word.right(length));
+            word.chop(length);
+            return true;
+        };
+        // No word of three letters or fewer is two words.
+        const bool joined = word.size() > 3 && isLowerAsciiWord(word);
+        for (bool split = joined; split;) {
+            split = false;
+            for (const Spelling spelling : splittingWords()) {
+                split = splitOff(spelling, [&](QStringView rest) { return rest.size() >= 2 && !endsWithWordAround(word, spelling); });
+                if (split)
+                    break;
+            }
+            // A word written after a secret's, where a secret's word stands before it
+            // ("pinvalue", "logincodetype"; not "prototype").
+            for (const Spelling after : kWordsAfterSecrets) {
+                split = split || splitOff(after, [](QStringView rest) {
+                    return std::any_of(splittingWords().begin(), splittingWords().end(), [rest](Spelling secret) {
+                        return rest.endsWith(view(secret));
+                    });
+                });
+            }
+            for (const Spelling when : kExpiryWhen) {
+                split = split || splitOff(when, [](QStringView rest) {
+                    return std::any_of(expiryWords().begin(), expiryWords().end(), [rest](Spelling expiry) {
+                        return rest.endsWith(view(expiry));
+                    });
+                });
+            }
+        }
+        for (bool split = joined; split;) {
+            split = false;
+            for (const Spelling kind : kindWords()) {
+                if (splitOff(kind, madeOfKnownWords)) {
+                    split = true;
+                    break;
+                }
+            }
+        }
+        append(word);
+        for (qsizetype i = ends.size() - 1; i >= 0; --i)
+            append(ends[i]);
+    }
+};
 
 // A key as it was meant, before it is read: percent-escapes decoded however
 // deep ("user%255BpayPwd%255D"), full-width forms read as their ASCII
-// ("ｐｗｄ"), characters nobody sees dropped ("p\u200Bwd").
+// ("ｐｗｄ", "user［pwd］"), characters nobody sees dropped ("p\u200Bwd").
 QString plainKey(QStringView key)
 {
     QString decoded;
@@ -105,39 +285,122 @@ QString plainKey(QStringView key)
     return out;
 }
 
-// What the rows say of one field: the families it belongs to.
-std::array<bool, kFamilies> familiesOf(QStringView field)
+// What parts a key as a path or a form's fields do ("user[pwd]",
+// "data.bank.code", "<data[verifyCode]>"): brackets of any kind, number and
+// balance, tags, dots and slashes. Quotes and other marks only part words.
+bool partsKey(QChar c) { return QStringView(u"[](){}<>./").contains(c); }
+
+// A key read as its words, the one reading every rule of a key's kind goes
+// by: its writing made plain (plainKey()), parted as a path or a form's
+// fields, each part's words split by case, separators, digits and scripts,
+// lower case, and a word joined in one case split where a secret's word
+// ends it.
+struct KeyRead
 {
-    std::array<bool, kFamilies> family{};
-    // The key without case or separators, and where each of its words starts in it.
-    QString k;
-    k.reserve(field.size());
-    std::vector<bool> starts; // starts[i]: a word starts (or the last one ends) at i of k
-    QStringView first;
-    QStringView last;
-    std::array<bool, std::size(kKeys)> wordMatches{};
-    forEachWord(field, [&](QStringView word) {
-        if (first.isNull())
-            first = word;
-        last = word;
-        starts.resize(k.size() + 1, false);
-        starts[k.size()] = true;
-        for (const QChar c : word)
-            k.append(c.toLower());
-        for (size_t r = 0; r < std::size(kKeys); ++r) {
-            if (kKeys[r].where == Where::WordIs)
-                wordMatches[r] = wordMatches[r] || sameWord(word, kKeys[r].spelling);
+    Words words;                            // all its words, one after another
+    QVarLengthArray<qsizetype, 8> parts{0}; // the word each part starts at, and the count of words last
+
+    qsizetype partCount() const { return parts.size() - 1; }
+    Words part(qsizetype p) const
+    {
+        Words out;
+        for (qsizetype i = parts[p]; i < parts[p + 1]; ++i)
+            out.append(words.word(i));
+        return out;
+    }
+};
+KeyRead readKey(QStringView key)
+{
+    const QString plain = plainKey(key);
+    KeyRead read;
+    QString lower; // each word in lower case, in one buffer
+    qsizetype from = 0;
+    for (qsizetype at = 0; at <= plain.size(); ++at) {
+        if (at < plain.size() && !partsKey(plain.at(at)))
+            continue;
+        forEachWrittenWord(QStringView(plain).mid(from, at - from), [&read, &lower](QStringView word) {
+            lower.resize(0);
+            for (const QChar c : word)
+                lower.append(c.toLower());
+            read.words.appendSplit(lower);
+        });
+        if (read.words.count() > read.parts.back())
+            read.parts.append(read.words.count());
+        from = at + 1;
+    }
+    return read;
+}
+
+// Whether the word before a code names the kind of record `kind`: the
+// whole word ("bank", and "bank" of "userbank", which the reading splits);
+// Chinese, which has no blanks between its words, ending with it ("提现订单").
+bool namesKind(QStringView word, Spelling kind)
+{
+    if (isIdeograph(word.back())) {
+        Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
+        return word.endsWith(view(kind));
+    }
+    return sameWord(word, kind);
+}
+
+// A code's word at `i` of `words`, and what it codes before it: "code", or a
+// Chinese word that ends in 码 (编码, 代码); the words before it in the same
+// Chinese word, or else the word before it ("订单" of "订单编码", "bank" of
+// "bankCode", "CVV" of "CVV2码": a number is no word). Null when `i` is no code's word.
+QStringView codedBy(const Words &words, qsizetype i, bool *code)
+{
+    static const std::vector<KeyRow> codeRows = [] {
+        std::vector<KeyRow> out;
+        std::copy_if(std::begin(kKeys), std::end(kKeys), std::back_inserter(out), [](const KeyRow &row) { return row.family == Family::CodeKey; });
+        return out;
+    }();
+    *code = false;
+    const QStringView word = words.word(i);
+    QStringView coded;
+    for (const KeyRow &row : codeRows) {
+        if (row.where == Where::WordIs && sameWord(word, row.spelling)) {
+            *code = true;
+            break;
         }
-    });
-    if (k.isEmpty())
+        if (row.where == Where::EndsWith && isIdeograph(word.back()) && word.endsWith(view(row.spelling))) {
+            *code = true;
+            coded = word.chopped(qsizetype(row.spelling.size()));
+            if (!coded.isEmpty() && QStringView(u"编編代").contains(coded.back()))
+                coded.chop(1);
+            break;
+        }
+    }
+    if (!*code || !coded.isEmpty())
+        return coded;
+    for (qsizetype before = i - 1; before >= 0; --before) {
+        if (!isNumber(words.word(before)))
+            return words.word(before);
+    }
+    return {};
+}
+
+// What the rows say of one part of a key: the families it belongs to.
+Families familiesOf(const Words &words)
+{
+    Families family{};
+    const QStringView key(words.joined);
+    if (key.isEmpty())
         return family;
-    starts.resize(k.size() + 1, false);
-    starts[k.size()] = true;
-    // Words crossed strictly inside [from, to): counted from the left.
-    std::vector<int> crossed(k.size() + 1, 0);
-    for (qsizetype i = 1; i <= k.size(); ++i)
-        crossed[i] = crossed[i - 1] + (i < k.size() && starts[i] ? 1 : 0);
-    const QStringView key(k);
+    // starts[i]: a word starts (or the last one ends) at i of the key; and
+    // the words crossed strictly inside [from, to), counted from the left.
+    std::vector<bool> starts(key.size() + 1, false);
+    for (const qsizetype start : words.starts)
+        starts[start] = true;
+    std::vector<int> crossed(key.size() + 1, 0);
+    for (qsizetype i = 1; i <= key.size(); ++i)
+        crossed[i] = crossed[i - 1] + (i < key.size() && starts[i] ? 1 : 0);
+    // The first and last words, a number being none ("ticket2").
+    qsizetype first = 0;
+    while (first < words.count() - 1 && isNumber(words.word(first)))
+        ++first;
+    qsizetype last = words.count() - 1;
+    while (last > 0 && isNumber(words.word(last)))
+        --last;
     // A spelling as words of their own: ending with a word where it runs
     // into the next ("idNo", not "idNotice"), and not inside a word that only
     // holds it, of those written for that spelling ("bid" of "bidNumber",
@@ -156,27 +419,40 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
             return start >= 0 && starts[start] && key.mid(start).startsWith(holder);
         });
     };
-    // What a "…code" key codes: what stands before its last "code" (码, and
-    // a 编 or 代 before it: "订单编码", "错误代码").
-    QStringView coded;
-    for (const QStringView ending : {QStringView(u"code"), QStringView(u"码"), QStringView(u"碼")}) {
-        if (key.endsWith(ending)) {
-            coded = key.chopped(ending.size());
-            if (ending.size() == 1 && !coded.isEmpty() && QStringView(u"编編代").contains(coded.back()))
-                coded.chop(1);
-            break;
-        }
-    }
-    const auto found = [&](Spelling spelling, bool words) {
+    const auto found = [&](Spelling spelling, bool asWordsOnly) {
         const QStringView s = view(spelling);
         for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
-            if (!words || asWords(at, at + s.size(), spelling))
+            if (!asWordsOnly || asWords(at, at + s.size(), spelling))
                 return true;
         }
         return false;
     };
-    for (size_t r = 0; r < std::size(kKeys); ++r) {
-        const KeyRow &row = kKeys[r];
+    // A word of the key's is `spelling`: only a word of its length is compared.
+    const auto isWord = [&](qsizetype i, Spelling spelling) {
+        return words.starts[i + 1] - words.starts[i] == qsizetype(spelling.size()) && sameWord(words.word(i), spelling);
+    };
+    const auto anyWord = [&](const auto &test) {
+        for (qsizetype i = 0; i < words.count(); ++i) {
+            if (test(i))
+                return true;
+        }
+        return false;
+    };
+    // The code's words and what each codes ("bank" of "bankCode"): a code
+    // that codes no kind of record is a one-time code's.
+    QVarLengthArray<QStringView, 4> coded;
+    for (qsizetype i = 0; i < words.count(); ++i) {
+        bool code = false;
+        const QStringView by = codedBy(words, i, &code);
+        if (code)
+            coded.append(by);
+    }
+    const auto whenFollows = [&](qsizetype i) {
+        return i + 1 < words.count() && std::any_of(std::begin(kExpiryWhen), std::end(kExpiryWhen), [&](Spelling when) {
+                   return sameWord(words.word(i + 1), when);
+               });
+    };
+    for (const KeyRow &row : kKeys) {
         const QStringView s = view(row.spelling);
         bool match = false;
         switch (row.where) {
@@ -185,54 +461,99 @@ std::array<bool, kFamilies> familiesOf(QStringView field)
         case Where::HasAsWords: match = found(row.spelling, true); break;
         case Where::StartsWith: match = key.startsWith(s); break;
         case Where::EndsWith: match = key.endsWith(s); break;
-        case Where::WordIs: match = wordMatches[r]; break;
-        case Where::FirstWordIs: match = !first.isNull() && sameWord(first, row.spelling); break;
-        case Where::LastWordIs: match = !last.isNull() && sameWord(last, row.spelling); break;
-        case Where::Codes: match = !coded.isEmpty() && coded.endsWith(s); break;
+        case Where::WordIs: match = anyWord([&](qsizetype i) { return isWord(i, row.spelling); }); break;
+        case Where::FirstWordIs: match = sameWord(words.word(first), row.spelling); break;
+        case Where::LastWordIs: match = sameWord(words.word(last), row.spelling); break;
+        // Every code names a record: a one-time code anywhere is a secret.
+        case Where::Codes: break;
+        case Where::BeforeWhen:
+            match = anyWord([&](qsizetype i) { return isWord(i, row.spelling) && whenFollows(i); });
+            break;
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
+    }
+    const bool recordKinds = !coded.isEmpty() && std::all_of(coded.begin(), coded.end(), [](QStringView by) {
+        return !by.isEmpty() && std::any_of(std::begin(kKeys), std::end(kKeys), [by](const KeyRow &row) {
+            return row.where == Where::Codes && namesKind(by, row.spelling);
+        });
+    });
+    family[size_t(Family::RecordKind)] = recordKinds;
+    family[size_t(Family::CodeKey)] = !coded.isEmpty();
+    return family;
+}
+
+bool any(const Families &family) { return std::any_of(family.begin(), family.end(), [](bool b) { return b; }); }
+
+// Whether a part's words name a secret that wins over every other word: a
+// password, a credential or a one-time code.
+bool namesSecret(const Families &family)
+{
+    return family[int(Family::Password)] || family[int(Family::Secret)]
+           || (family[int(Family::CodeKey)] && !family[int(Family::RecordKind)]);
+}
+
+// What the rows say of a key: of the innermost part of a path or a form's
+// fields that says anything ("user[password]", "pwd[0]", "user.code",
+// "card[type]"), of the last few read; or of all its words together when
+// none does ("order.no"); and a secret's word anywhere among its words wins
+// as it does in one part ("token[type]", "smsCode[status]").
+Families familiesOfKey(const KeyRead &read)
+{
+    // A hostile key of a great many parts ("a.a.a…") is read whole, as one
+    // part: only its last few parts are read apart.
+    constexpr qsizetype kPartsReadApart = 8;
+    const Families together = familiesOf(read.words);
+    if (read.partCount() <= 1)
+        return together;
+    Families family = together;
+    for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
+        // The rows go over the key's words together, and over these once more.
+        const Words part = read.part(p);
+        Reads::lookedUp(part.joined, keyKindPasses());
+        const Families said = familiesOf(part);
+        if (any(said)) {
+            family = said;
+            break;
+        }
+    }
+    if (namesSecret(together) && !namesSecret(family)) {
+        family[int(Family::Result)] = false;
+        family[int(Family::Password)] = family[int(Family::Password)] || together[int(Family::Password)];
+        family[int(Family::Secret)] = true;
     }
     return family;
 }
 
-std::array<bool, kFamilies> familiesOfKey(QStringView key)
+} // namespace
+
+bool sameWord(QStringView word, Spelling spelling)
 {
-    const QString plain = plainKey(key);
-    const QStringView k(plain);
-    const auto isBracket = [](QChar c) { return c == u'[' || c == u']'; };
-    // A bare "code" at the end of a path ("user.code", "order.code") is the
-    // bare key, whatever the path says.
-    if (const qsizetype dot = k.lastIndexOf(u'.'); dot >= 0 && k.mid(dot + 1).compare(u"code", Qt::CaseInsensitive) == 0)
-        return familiesOf(k.mid(dot + 1));
-    if (!std::any_of(k.begin(), k.end(), isBracket))
-        return familiesOf(k);
-    // A form names a nested field in brackets ("user[password]", "pwd[0]",
-    // "user[plainPassword][first]"): the innermost field that says something
-    // of its value decides; an index, or a word no row names, leaves it to
-    // the field around it.
-    qsizetype end = k.size();
-    while (end > 0) {
-        qsizetype from = end;
-        while (from > 0 && !isBracket(k.at(from - 1)))
-            --from;
-        const QStringView field = k.mid(from, end - from);
-        if (std::any_of(field.begin(), field.end(), [](QChar c) { return c.isLetter(); })) {
-            const std::array<bool, kFamilies> family = familiesOf(field);
-            if (std::any_of(family.begin(), family.end(), [](bool b) { return b; }))
-                return family;
-        }
-        end = from > 0 ? from - 1 : 0;
-    }
-    return {};
+    Reads::lookedUp(word.left(qsizetype(spelling.size())), 1);
+    return word.compare(view(spelling), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+QList<QStringList> keyWords(QStringView key)
+{
+    const KeyRead read = readKey(key);
+    QList<QStringList> out;
+    for (qsizetype p = 0; p < read.partCount(); ++p) {
+        QStringList words;
+        for (qsizetype i = read.parts[p]; i < read.parts[p + 1]; ++i)
+            words << read.words.word(i).toString();
+        out << words;
+    }
+    return out;
+}
 
 KeyKind keyKind(QStringView key)
 {
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
-    const std::array<bool, kFamilies> family = familiesOfKey(key);
+    const KeyRead read = readKey(key);
+    if (read.words.count() > 0)
+        codedBy(read.words, 0, &out.opensWithCode);
+    out.bareCode = out.opensWithCode && read.words.count() == 1;
+    const Families family = familiesOfKey(read);
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;
@@ -243,8 +564,8 @@ KeyKind keyKind(QStringView key)
     // key says it is about ("bankCardType").
     const bool about = family[int(Family::About)];
     out.password = family[int(Family::Password)];
-    // A "…code" key: a one-time code's unless what it codes is a kind of
-    // record ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
+    // A key with a code's word: a one-time code's unless what each of its
+    // codes codes is a kind of record ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
     const bool oneTimeCode = family[int(Family::CodeKey)] && !family[int(Family::RecordKind)];
     const bool recordCode = family[int(Family::CodeKey)] && !oneTimeCode;
     const bool named = out.password || family[int(Family::Secret)] || oneTimeCode
@@ -320,6 +641,10 @@ KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText
 }
 
 bool sameWord(const Reads::CountedText &word, Spelling spelling) { return sameWord(RawText::of(word), spelling); }
+
+bool opensWithCode(const Reads::CountedText &key) { return cachedKeyKind(key).opensWithCode; }
+
+bool isBareCode(const Reads::CountedText &key) { return cachedKeyKind(key).bareCode; }
 
 QString maskedLoginNameOf(const Reads::CountedText &value)
 {

@@ -1,12 +1,15 @@
 #pragma once
 
 // Reading a key: its writing normalised (percent-escapes at any depth, full
-// width, invisible characters, a form's nested fields, case and separators),
-// its words, and what the rows of NvLogMaskKeyRows.h say of its value.
+// width, invisible characters), its parts (a form's nested fields however
+// bracketed, a path's parts, tags), its words (case, separators, digits,
+// scripts, joined words), and what the rows of NvLogMaskKeyRows.h say of
+// its value. Every rule of a key's kind reads the key through this one reading.
 
 #include "NvLogMaskRules.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace NvLogMask::Reads {
@@ -24,11 +27,18 @@ struct KeyKind
     Kept kept = Kept::Nothing;
     bool password = false;
     bool result = false;
+    // Whether the key's first word is a code's, and whether it is that word alone.
+    bool opensWithCode = false;
+    bool bareCode = false;
     // Whether the value is worth looking for.
     bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
 };
 
 bool sameWord(QStringView word, Spelling spelling);
+// A key as the rows read it: its parts ("user[[pwd]]" holds "user" and
+// "pwd", "data.bank.code" three), each as its words in lower case ("paypin":
+// "pay", "pin"; "mfaCode2": "mfa", "code", "2").
+QList<QStringList> keyWords(QStringView key);
 KeyKind keyKind(QStringView key);
 // keyKind() through a small cache: a hostile text repeats its keys, and a
 // look-up costs less than the verdict.
@@ -39,6 +49,11 @@ KeyKind cachedKeyKind(const Reads::CountedText &key);
 KeyKind memberKeyKind(QStringView key);
 // The kind of a key written in two words apart ("Error Code").
 KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
+// Whether a key's first word is a code's ("Code", "CodeValue"), so that the
+// Chinese words written before it may say what it codes ("订单Code"); whether
+// it is that word alone, so that the word before it may ("Error Code").
+bool opensWithCode(const Reads::CountedText &key);
+bool isBareCode(const Reads::CountedText &key);
 bool sameWord(const Reads::CountedText &word, Spelling spelling);
 // What a log-in name's value shows (maskedLoginName()).
 QString maskedLoginNameOf(const Reads::CountedText &value);

@@ -383,8 +383,9 @@ struct Field
 inline constexpr Field kShapeFields[] = {
     // An amount's sign, digits and decimals (kAmountShapes).
     {u"{amount}", u"[-+]?(?:\\d(?:,\\d{3}){3}|\\d{1,3}(?:,\\d{3}){1,2}|\\d{1,10})(?:\\.\\d{1,8})?"},
-    // A whole date, and a time of day after it (kTermShapes).
-    {u"{date}", u"(?:{Y}[-/.]{M}[-/.]{D}|{Y}{MM}{DD}|{Y}年{M}月{D}[日号])(?:[ T]{h}:{mm}(?::{ss})?)?"},
+    // A whole date, and a time of day after it, as kTimeShapes write them (kTermShapes).
+    {u"{date}", u"(?:{Y}[-/.]{M}[-/.]{D}(?:[ T]{h}:{mm}(?::{ss}(?:\\.{f})?)?{zone}?)?|{Y}{MM}{DD}(?:{hh}{mm}{ss})?"
+                u"|{Y}年{M}月{D}[日号](?: ?{h}[时点](?:{mm}分(?:{ss}秒)?)?)?)"},
     {u"{Y}", u"(?:19|20)\\d\\d"},      {u"{MM}", u"(?:0[1-9]|1[0-2])"},         {u"{M}", u"(?:0?[1-9]|1[0-2])"},
     {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
     {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
@@ -397,14 +398,17 @@ inline constexpr Spelling kCountShapes[] = {
     u"(?i:true|false)",
     u"-?\\d{1,2}",
 };
-// What an expiry's key ("有效期", "validDate", "expiry") shows: the terms of
-// a product or a coupon, a whole date, a span of dates, a time since 1970 or
-// a number of days ("30天"); never a card's expiry, a month and a year
-// ("12/28", "1228", "12/2028", "2028-12"), nor what it does not know.
+// What an expiry's key ("有效期", "validDate", "expireTime") shows: the terms
+// of a product or a coupon, a whole date (and its time), a span of dates, a
+// time since 1970, a time of day, a number of days, months or years ("30天",
+// "1年") or no end ("长期", "永久"); never a card's expiry, a month and a year ("12/28",
+// "1228", "12/2028", "2028-12"), nor what it does not know.
 inline constexpr Spelling kTermShapes[] = {
     u"{date}(?: ?(?:至|到|~|～|-|—|–) ?{date})?",
-    u"[1-3]\\d{9}(?:\\d{3})?",
-    u"\\d{1,4} ?(?:天|日|个月|個月|周|週|小时|小時|(?i:days?|weeks?|months?|hours?))",
+    u"[1-3]\\d{9}(?:\\d{3})?(?:\\.\\d{1,6})?",
+    u"{h}:{mm}(?::{ss}(?:\\.{f})?)?{zone}?",
+    u"\\d{1,4} ?(?:天|日|个月|個月|周|週|年|小时|小時|(?i:days?|weeks?|months?|years?|hours?))",
+    u"(?:长期|長期|永久)(?:有效)?",
 };
 // What support finds a record by, under a key that names one ("orderNo",
 // "resCode"): an id, a number or a code of digits, letters, "-" and "_" that

@@ -74,7 +74,7 @@ public:
                 }
                 if (c == u'<')
                     m_tagOpen = i;
-                else if (!(isKeyCharacter(c) || c.isLetterOrNumber()))
+                else if (!(isKeyCharacter(c) || c.isLetterOrNumber() || opensField(c) || closesField(c)))
                     m_tagBreak = i;
                 if (c == u'>')
                     m_tagClose = i;
@@ -105,10 +105,11 @@ private:
     qsizetype m_digitsDone = 0; // digit runs before this are masked
     qsizetype m_wordEnd = 0;    // no word starts before this
     qsizetype m_backslashesDone = 0; // the runs of backslashes before this are read
+    qsizetype m_fieldsEnd = 0;       // the end of the last run of a form's fields read
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
-    qsizetype m_tagBreak = -1; // the last character a tag's name does not hold
+    qsizetype m_tagBreak = -1; // the last character a tag's name does not hold (it holds a form's fields: "<data[pwd]>")
     qsizetype m_tagClose = -1; // the last ">"
     // A key named by an attribute of the tag that opened at `tagOpen`
     // (<input name="password" ...): its value is a later attribute's.
@@ -166,13 +167,7 @@ private:
     // length, or 0.
     qsizetype escapedBreakLength(qsizetype at) const
     {
-        const qsizetype letter = escapeLetterAt(t, at);
-        if (letter == at)
-            return 0;
-        const QChar c = t.at(letter);
-        if (c == u'n' || c == u'r' || c == u't')
-            return letter + 1 - at;
-        const EscapedUnit escaped = escapedUnitFromLetter(t, letter);
+        const EscapedUnit escaped = escapedUnitAt(t, at);
         return escaped.unit == u'\n' || escaped.unit == u'\r' || escaped.unit == u'\t' ? escaped.end - at : 0;
     }
 
@@ -183,18 +178,10 @@ private:
     // for an escape is passed whole.
     void passEscape(qsizetype at)
     {
-        bool tooDeep = false;
-        qsizetype letter = backslashesEnd(t, at);
-        for (qsizetype from = at; letter - from > kDeepestEscape; letter = backslashesEnd(t, from)) {
-            tooDeep = true;
-            from = letter;
-        }
-        m_backslashesDone = letter;
-        if (tooDeep || letter >= n)
-            return;
-        const QChar c = t.at(letter);
-        const qsizetype end = c == u'n' || c == u'r' || c == u't' ? letter + 1 : escapedUnitFromLetter(t, letter).unit >= 0 ? letter + 5 : letter;
-        m_wordEnd = std::max(m_wordEnd, end);
+        const BackslashRun run = backslashRunAt(t, at);
+        m_backslashesDone = run.end;
+        if (run.escapes)
+            m_wordEnd = std::max(m_wordEnd, std::max(run.end, escapedUnitFromLetter(t, run.end).end));
     }
 
     // --- Quotes ---
@@ -218,8 +205,8 @@ private:
         const QChar c = t.at(i);
         if (c == u'"' || (c == u'\'' && i == at))
             return {i + 1 - at, i - at, c};
-        if (i > at && escapedUnitFromLetter(t, i).unit == u'"')
-            return {i + 5 - at, i - at, u'"', true};
+        if (const EscapedUnit escaped = i > at ? escapedUnitFromLetter(t, i) : EscapedUnit{}; escaped.unit == u'"')
+            return {escaped.end - at, i - at, u'"', true};
         return {};
     }
 
@@ -227,20 +214,34 @@ private:
     // closing quote, or at the end of the line. Inside a text written once
     // inside another, \" is a quote of the inner text and \\\" one of a text
     // inside that: a quote closes when the backslashes before it are as many
-    // as its opening's, past any pairs that stand for a backslash.
+    // as its opening's, past any pairs that stand for a backslash. Each run
+    // of backslashes is read once, as every escape is (NvLogMaskEscapes.h):
+    // after a run too long for an escape no quote closes the value, which
+    // runs on.
     qsizetype quotedEnd(qsizetype from, const QuoteMark &q, qsizetype bound = -1) const
     {
         if (bound < 0)
             bound = n;
-        qsizetype run = 0;
-        for (qsizetype at = from; at < bound; ++at) {
-            const QChar c = t.at(at);
+        for (qsizetype at = from; at < bound;) {
+            qsizetype mark = at;
+            qsizetype escapes = 0;
+            bool escaped = true;
+            if (t.at(at) == u'\\') {
+                const BackslashRun run = backslashRunAt(t, at);
+                mark = run.end;
+                escapes = run.end - at;
+                escaped = run.escapes;
+            }
+            if (mark >= bound)
+                return bound;
+            const QChar c = t.at(mark);
             if (c == u'\n')
-                return at;
-            if (q.unicode ? run == q.escapes && escapedUnitFromLetter(t, at).unit == u'"'
-                          : c == q.mark && (q.mark == u'\'' || run % (2 * q.escapes + 2) == q.escapes))
-                return at - q.escapes;
-            run = c == u'\\' ? run + 1 : 0;
+                return mark;
+            if (escaped
+                && (q.unicode ? escapes == q.escapes && escapedUnitFromLetter(t, mark).unit == u'"'
+                              : c == q.mark && (q.mark == u'\'' || escapes % (2 * q.escapes + 2) == q.escapes)))
+                return mark - q.escapes;
+            at = mark + 1;
         }
         return bound;
     }
@@ -929,15 +930,13 @@ private:
     // tells a result's code from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
-        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
-        if (!key.equalsIgnoringCase(u"code"))
-            return false;
         qsizetype before = keyStart;
         while (before > 0 && has(t.at(before - 1), Blank))
             --before;
         if (before == keyStart || before != m_previousWordEnd)
             return false;
-        return keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
+        const CountedText key = t.mid(keyStart, keyEnd - keyStart);
+        return isBareCode(key) && keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
     }
 
     qsizetype atWord(qsizetype start)
@@ -949,17 +948,18 @@ private:
         qsizetype keyEnd = end;
         while (keyEnd > start + 1 && (t.at(keyEnd - 1) == u'-' || t.at(keyEnd - 1) == u'.'))
             --keyEnd;
-        // A form's nested field before its separator ("user[password]=",
-        // "pwd[0]=", "user%5BpayPwd%5D="): the key runs over its brackets.
-        if (keyEnd == end) {
-            const qsizetype nested = nestedFieldsEnd(end);
-            if (nested > end && keyFollowedBySeparator(nested))
-                keyEnd = end = nested;
-        }
+        // A form's fields before its separator, however bracketed ("user[password]=",
+        // "pwd[0]=", "user%5BpayPwd%5D=", "user[[pwd]]=", "member[pwd]]="), or the
+        // brackets that close a key one opened ("[loginPwd]: x", "{\"[[payPwd]]\":"),
+        // up to its separator or the ">" that ends a tag's name
+        // ("<data[verifyCode]>"): the key runs over them, and the key's
+        // reading finds its words.
+        if (keyEnd == end)
+            keyEnd = end = keyFieldsEnd(start, end);
         const KeyKind *named = namedAttributeKind(start, keyEnd);
         KeyKind kind = named ? *named : cachedKeyKind(t.mid(start, keyEnd - start));
-        // "订单Code", "短信Code": the Chinese words before a code's word say what it codes.
-        if (const qsizetype coded = named ? start : codedWordsBefore(t, start); coded < start && t.mid(start, keyEnd - start).equalsIgnoringCase(u"code"))
+        // "订单Code", "短信CodeValue": the Chinese words before a code's word say what it codes.
+        if (const qsizetype coded = named ? start : codedWordsBefore(t, start); coded < start && opensWithCode(t.mid(start, keyEnd - start)))
             kind = cachedKeyKind(t.mid(coded, keyEnd - coded));
         // A code's key written half in Chinese ("CVV2码", "PIN码").
         if (!named && keyEnd == end && end < n && isCodeCharacter(t.at(end))) {
@@ -993,19 +993,31 @@ private:
     static bool opensField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
     static bool closesField(QChar c) { return c == u']' || c == u'\uFF3D'; }
 
-    // After the brackets of nested fields that start at `at` ("[password]",
-    // "[0][pwd]", "[]"), or `at` when none does.
-    qsizetype nestedFieldsEnd(qsizetype at) const
+    // Where the key [start, end) ends with the form's fields after it, when
+    // its separator or the ">" that ends a tag's name follows them; `end`
+    // when none do.
+    qsizetype keyFieldsEnd(qsizetype start, qsizetype end)
     {
+        const qsizetype fields = fieldsEnd(end);
+        const bool tag = inTagName(start) && fields < n && t.at(fields) == u'>';
+        return fields > end && (tag || keyFollowedBySeparator(fields)) ? fields : end;
+    }
+
+    // After the run of a form's fields that starts at `at`: brackets of any
+    // number and balance and the names and indices between them ("[password]",
+    // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd"), or `at` when no bracket
+    // starts there. A run is read once: a key that starts inside one read
+    // already ends where it does.
+    qsizetype fieldsEnd(qsizetype at)
+    {
+        if (at >= n || !(opensField(t.at(at)) || closesField(t.at(at))))
+            return at;
+        if (at < m_fieldsEnd)
+            return m_fieldsEnd;
         qsizetype end = at;
-        while (end < n && opensField(t.at(end))) {
-            qsizetype close = end + 1;
-            while (close < n && (isKeyCharacter(t.at(close)) || t.at(close).isLetterOrNumber()))
-                ++close;
-            if (close >= n || !closesField(t.at(close)))
-                break;
-            end = close + 1;
-        }
+        while (end < n && (opensField(t.at(end)) || closesField(t.at(end)) || isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber()))
+            ++end;
+        m_fieldsEnd = end;
         return end;
     }
 
@@ -1014,8 +1026,8 @@ private:
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
         const qsizetype end = start + qsizetype(key.word.size());
-        // "密码[0]：", "密码[first]="; "密码[type]=" names no password.
-        if (const qsizetype nested = nestedFieldsEnd(end); nested > end && keyFollowedBySeparator(nested)) {
+        // "密码[0]：", "密码[first]=", "[[密码]]=", "<data[密码]>": a secret's word wins ("密码[type]=").
+        if (const qsizetype nested = keyFieldsEnd(start, end); nested > end) {
             const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
             m_wordEnd = std::max(m_wordEnd, nested);
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;

@@ -498,7 +498,7 @@ inline bool keepsIn(const Writing &w) { return !(w.flags & (NotChinese | Chinese
 
 inline QStringList timeKeys()
 {
-    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "expire_time"};
+    return {"ts", "addTime", "loginTime", "createDate", "repaymentTime", "startDate", "timestamp", "update_time"};
 }
 // What reads as a time: a date or a time written out, a compact date, seconds
 // or milliseconds since 1970 of a time's length and range.
@@ -855,8 +855,9 @@ inline QStringList numberCostShapes()
 }
 
 // Texts a hostile server repeats to make the mask read them again: the cost
-// test and benchmarks/bench_logmask time each at 20,000 and 80,000 characters.
-inline QStringList costShapes()
+// tests and benchmarks/bench_logmask time each at 20,000 and 80,000
+// characters. Keys and the values after them:
+inline QStringList keyCostShapes()
 {
     QStringList out;
     for (const char *shape : {"a:", "a=b ", "pwd=x ", "a is ", "pwd is ", "token ", "token abc123 ", "password=a b ", "1234567890", "1234 ",
@@ -872,14 +873,28 @@ inline QStringList costShapes()
                               "hasPwd=", "pwd=(", "pwd=)", "pwd=(a b ", "pwd=[\"a\",", "pwd=\"x\":\"", "username=\"a\":\"", "pwd= x = ",
                               "token (", "token \"a ", "pwd=a status ", "pwd=a b is ", "payee1 ", "密码 <",
                               "\\\\\\\"pwd\\\\\\\":\\\\\\\"x\\\\\\\",", "\\\\\\\\\"", "pwd&#61;x ", "&#61;", "&amp;", "收款人：",
-                              // numbers grouped by other blanks and dashes, runs of blanks, dots
+                              // keys read as their words: brackets of any number and balance, a path's
+                              // parts, joined words, words after a code, record words inside others
+                              "user[[pwd]]=x ", "member[pwd]]=", "{\"[[pwd]]\":\"", "[pwd]: x ", "<a[pwd]>x</a[pwd]>", "a[", "a]", "[[a",
+                              "a.", "a.code=1 ", "paypin=1 ", "paypinvalue", "logincodetype=1 ", "authenticitycode=1 ", "userbankcode=1 ",
+                              "codecodecode", "pinpin", "expireDate: 12/28 ", "有效期至：永久，", "訂單码：1，"})
+        out << QString::fromUtf8(shape);
+    out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
+    return out;
+}
+// ... and marks: numbers in groups, tokens by their shape, escapes, keys
+// named by a value, code keys, fields however bracketed, terms.
+inline QStringList markCostShapes()
+{
+    QStringList out;
+    for (const char *shape : {// numbers grouped by other blanks and dashes, runs of blanks, dots
                               "6222\u00A00212\u00A0", "138\u2013", "138  0013  ", "1  ", "1     ", "138.0013.", "1.", "1 1 ",
                               "138/0013/", "1+", "1\u200B", "1\u200B ", "1,234,", "1,", "1&nbsp;", "139&#160;1234&#160;",
                               // tokens by their shape
                               "eyJa.b.c ", "eyJa.", "eyJ", "eyJa.b.", "x.eyJ",
-                              // JSON's \u escapes, in a string in a string, pairs, lone halves
+                              // JSON's escapes, in a string in a string, pairs, lone halves, runs of backslashes
                               "\\u0031", "\\u", "\\\\u0031", "\\ud83d\\ude00", "\\ud83d", "\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\u0031",
-                              "{\"\\u5bc6\\u7801\":\"x\",", "\\u0022",
+                              "{\"\\u5bc6\\u7801\":\"x\",", "\\u0022", "\\fsid=x ", "\\b", "pwd=\"a\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\\",
                               // keys named by a value, and their values beside them
                               "<input name=\"pwd\" ", "<input name=\"pwd\" value=\"x\">", "<a name=\"pwd\" value=", "<key>pwd</key>",
                               "<key>pwd</key> <string>x</string>", "<key>a</key><string>", "name=\"pwd\"\r\n\r\nx\r\n", "name=\"pwd\"\n",
@@ -888,10 +903,10 @@ inline QStringList costShapes()
                               "提现码：1，", "订单码", "码", "订单Code=1 ", "X-Code: 1\r\n", "<input name=\"pwd[\" value=\"x\">",
                               "<key>pwd]</key>", "有效期：30天，", "validDate=2024-06-01至2024-06-30&"})
         out << QString::fromUtf8(shape);
-    out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
     out << numberCostShapes();
     return out;
 }
+inline QStringList costShapes() { return keyCostShapes() + markCostShapes(); }
 
 // Where a line of `limit` characters is cut: between characters (a surrogate
 // pair is one) and between escapes, the limit counted once escaped.
