@@ -12,6 +12,7 @@
 #include "platform/TextField.h"
 #include "platform/TextFieldDelegate.h"
 #include "platform/TouchOutsideFields.h"
+#include "support/Checked.h"
 #include "support/LabelText.h"
 #include "support/TestAppHome.h"
 #include "support/TestMain.h"
@@ -135,6 +136,21 @@ QLabel *plainTwin(QLabel *label)
     twin->setGeometry(label->geometry().translated(0, label->height() + 10));
     twin->show();
     return twin;
+}
+
+// `label` in `window` draws what a plain label of the lines `drawn`, not
+// wrapped again, draws in its place.
+void drawsAsPlainLines(QWidget &window, QLabel *label, const QString &drawn)
+{
+    QLabel *twin = plainTwin(label);
+    twin->setWordWrap(false);
+    twin->setText(drawn);
+    twin->setGeometry(label->geometry());
+    label->hide();
+    const QImage twinPicture = window.grab(label->geometry()).toImage();
+    twin->hide();
+    label->show();
+    QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
 }
 
 // A field's hint too long for a narrow field.
@@ -840,14 +856,7 @@ private Q_SLOTS:
         const QString fault = ScreenTest::figureFault(text, drawn);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // Drawn as a plain label of those lines draws them.
-        QLabel *twin = plainTwin(label);
-        twin->setText(drawn);
-        twin->setGeometry(label->geometry());
-        label->hide();
-        const QImage twinPicture = window.grab(label->geometry()).toImage();
-        twin->hide();
-        label->show();
-        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+        CHECKED(drawsAsPlainLines(window, label, drawn));
         // A screen that sizes a card to the label measures those lines.
         QCOMPARE(Label::wrappedText(text, label->font(), width), drawn);
     }
@@ -917,14 +926,7 @@ private Q_SLOTS:
         for (const QString &line : lines)
             QVERIFY2(qCeil(QFontMetricsF(font).horizontalAdvance(line)) <= width, qPrintable(line));
         // Drawn as a plain label of those lines draws them.
-        QLabel *twin = plainTwin(label);
-        twin->setText(drawn);
-        twin->setGeometry(label->geometry());
-        label->hide();
-        const QImage twinPicture = window.grab(label->geometry()).toImage();
-        twin->hide();
-        label->show();
-        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+        CHECKED(drawsAsPlainLines(window, label, drawn));
         // A screen that sizes a card to the label measures those lines.
         const QString measured = Label::wrappedText(text, font, width);
         QCOMPARE(measured, drawn);
@@ -1002,15 +1004,7 @@ private Q_SLOTS:
         const QString drawn = Label::shown(label).text;
         QCOMPARE(drawn, QStringLiteral("期限\n12 个月"));
         // Drawn as a plain label draws those two lines, unwrapped.
-        QLabel *twin = plainTwin(label);
-        twin->setWordWrap(false);
-        twin->setText(drawn);
-        twin->setGeometry(label->geometry());
-        label->hide();
-        const QImage twinPicture = window.grab(label->geometry()).toImage();
-        twin->hide();
-        label->show();
-        QCOMPARE(window.grab(label->geometry()).toImage(), twinPicture);
+        CHECKED(drawsAsPlainLines(window, label, drawn));
     }
 
     // A line fits with the ink of its last glyph: "/" at 13 pixels reaches a
