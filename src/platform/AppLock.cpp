@@ -6,11 +6,10 @@ AppLock &AppLock::instance()
     return *lock;
 }
 
-quint64 AppLock::fallDue()
+void AppLock::fallDue()
 {
     ++m_asking;
     setState(State::Locked);
-    return m_asking;
 }
 
 void AppLock::ask()

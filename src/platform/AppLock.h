@@ -37,8 +37,8 @@ public:
     // The lock's current asking: a new one each time the lock falls due.
     quint64 asking() const { return m_asking; }
 
-    // The lock is due (again): locked, with a new asking, returned.
-    quint64 fallDue();
+    // The lock is due (again): locked, with a new asking.
+    void fallDue();
     // The lock screen puts the current asking to the person: it shows anew.
     void ask();
     // Whether the lock screen asks for the current asking: not from the

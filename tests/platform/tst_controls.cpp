@@ -138,6 +138,19 @@ QLabel *plainTwin(QLabel *label)
     return twin;
 }
 
+// A label of `text` that wraps, in `window`, as wide as `room` and 2 pixels.
+QLabel *wrappedLabel(QWidget &window, int pixelSize, const QString &text, const QString &room)
+{
+    window.setAutoFillBackground(true);
+    window.resize(400, 300);
+    QLabel *label = Label::make(&window, QStringLiteral("remark"), pixelSize, Qt::black);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setText(text);
+    label->setGeometry(0, 0, qCeil(QFontMetricsF(label->font()).horizontalAdvance(room)) + 2, 100);
+    return label;
+}
+
 // `label` in `window` draws what a plain label of the lines `drawn`, not
 // wrapped again, draws in its place.
 void drawsAsPlainLines(QWidget &window, QLabel *label, const QString &drawn)
@@ -840,14 +853,8 @@ private Q_SLOTS:
         QFETCH(QString, room);
         QFETCH(QStringList, lines);
         QWidget window;
-        window.setAutoFillBackground(true);
-        window.resize(400, 300);
-        QLabel *label = Label::make(&window, QStringLiteral("remark"), 13, Qt::black);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(text);
-        const int width = qCeil(QFontMetricsF(label->font()).horizontalAdvance(room)) + 2;
-        label->setGeometry(0, 0, width, 100);
+        QLabel *label = wrappedLabel(window, 13, text, room);
+        const int width = label->width();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString drawn = Label::shown(label).text;
@@ -896,15 +903,9 @@ private Q_SLOTS:
         QFETCH(QString, room);
         QFETCH(QStringList, lines);
         QWidget window;
-        window.setAutoFillBackground(true);
-        window.resize(400, 300);
-        QLabel *label = Label::make(&window, QStringLiteral("remark"), 14, Qt::black);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(text);
+        QLabel *label = wrappedLabel(window, 14, text, room);
         const QFont font = label->font();
-        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(room)) + 2;
-        label->setGeometry(0, 0, width, 100);
+        const int width = label->width();
         // The width puts the break between the figure and its unit for a
         // layout that breaks wherever the script or a space lets it.
         QTextLayout naive(text, font);
