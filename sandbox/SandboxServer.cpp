@@ -23,10 +23,36 @@
 #include <string_view>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qsizetype kMaxRecordedRequests = 10000;
 constexpr time_t kKeepAliveSeconds = 5;
+
+// Whether a listener holds `port` on loopback: a bind of our own, as the
+// server binds, fails with EADDRINUSE. Asked after the server's bind failed,
+// to tell a held port from any other refusal.
+bool loopbackPortInUse(quint16 port)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0)
+        return false;
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool inUse = ::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
+                       errno == EADDRINUSE;
+    ::close(sock);
+    return inUse;
+}
 
 // Drops the "br" coding from every Accept-Encoding header (and the header when
 // nothing is left), keeping the client's other codings in their order.
@@ -177,6 +203,7 @@ struct SandboxServer::Private {
     QString caPath;
     std::unique_ptr<QTemporaryFile> caTemp;
     QString error;
+    bool portHeld = false;
 
     mutable std::mutex mutex; // routes, overrides, requests
     QMap<QString, Handler> routes;
@@ -399,13 +426,27 @@ bool SandboxServer::start()
             writeReply(res, SandboxReply{res.status, envelope(res.status, QStringLiteral("请求无效"))});
     });
 
+    // The port is this server's alone. httplib's default also sets
+    // SO_REUSEPORT, with which a second sandbox on the same port listens
+    // beside the first and the kernel hands each connection to either one,
+    // each with a certificate authority of its own. SO_REUSEADDR stays: a
+    // restart need not wait for the last run's closed connections.
+    d->http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     int bound = -1;
     if (d->options.port == 0)
         bound = d->http->bind_to_any_port("127.0.0.1");
     else if (d->http->bind_to_port("127.0.0.1", d->options.port))
         bound = d->options.port;
     if (bound <= 0) {
-        d->error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
+        d->portHeld = d->options.port != 0 && loopbackPortInUse(d->options.port);
+        d->error = d->portHeld
+                       ? QStringLiteral("port %1 on 127.0.0.1 is held by another program (another sandbox, or "
+                                        "any other server)")
+                             .arg(d->options.port)
+                       : QStringLiteral("cannot listen on 127.0.0.1:%1").arg(d->options.port);
         return false;
     }
     d->port = quint16(bound);
@@ -441,6 +482,7 @@ void SandboxServer::stop()
 
 bool SandboxServer::isRunning() const { return d->running; }
 QString SandboxServer::errorString() const { return d->error; }
+bool SandboxServer::portHeld() const { return d->portHeld; }
 quint16 SandboxServer::port() const { return d->port; }
 QString SandboxServer::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(d->port); }
 QString SandboxServer::caPemPath() const { return d->caPath; }

@@ -62,6 +62,9 @@ public:
     void stop();
     bool isRunning() const;
     QString errorString() const;
+    // Whether start() failed because another program listens on the port
+    // asked for.
+    bool portHeld() const;
 
     quint16 port() const;
     QString baseUrl() const;   // "https://127.0.0.1:<port>/"

@@ -84,6 +84,10 @@ int main(int argc, char *argv[])
     SandboxServer server(options);
     if (!server.start()) {
         std::fprintf(stderr, "quorvel-sandbox: %s\n", qPrintable(server.errorString()));
+        if (server.portHeld())
+            std::fprintf(stderr,
+                         "quorvel-sandbox: stop that program, or choose another port: --port N (0: any free "
+                         "port), or QUORVEL_SANDBOX_PORT=N for scripts/run\n");
         return 1;
     }
     std::printf("Sandbox listening on %s\nCA certificate: %s\n", qPrintable(server.baseUrl()),

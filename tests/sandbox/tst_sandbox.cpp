@@ -14,7 +14,11 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <memory>
@@ -343,6 +347,72 @@ private Q_SLOTS:
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->rawHeader("Content-Encoding"), coding);
         reply->deleteLater();
+    }
+
+    // A second server on a port that another program holds ends at once and
+    // says so; the one that holds it keeps every connection, each answered
+    // under its own certificate authority.
+    void aHeldPortIsRefused_data()
+    {
+        QTest::addColumn<bool>("heldBySandbox");
+        QTest::newRow("held by another sandbox") << true;
+        QTest::newRow("held by a plain listener") << false;
+    }
+
+    void aHeldPortIsRefused()
+    {
+        QFETCH(bool, heldBySandbox);
+        QTcpServer plain;
+        quint16 port = server().port();
+        if (!heldBySandbox) {
+            QVERIFY(plain.listen(QHostAddress::LocalHost));
+            port = plain.serverPort();
+        }
+
+        SandboxServer::Options options;
+        options.port = port;
+        SandboxServer second(options);
+        QVERIFY(!second.start());
+        QVERIFY(second.portHeld());
+        QVERIFY2(second.errorString().contains(QStringLiteral("port %1 ").arg(port)), qPrintable(second.errorString()));
+
+        QTemporaryDir dir;
+        QProcess program;
+        program.start(QStringLiteral(QUORVEL_SANDBOX_PROGRAM),
+                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--ca-out"),
+                       dir.filePath(QStringLiteral("ca.pem")), QStringLiteral("--quiet")});
+        const bool ended = program.waitForFinished(10000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended, "a second sandbox on a held port keeps running");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY(program.exitCode() != 0);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        for (const QString &words : {QStringLiteral("port %1 ").arg(port), QStringLiteral("held by another program"),
+                                     QStringLiteral("--port"), QStringLiteral("QUORVEL_SANDBOX_PORT")})
+            QVERIFY2(said.contains(words), qPrintable(said));
+        QVERIFY(program.readAllStandardOutput().isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("ca.pem"))));
+
+        if (!heldBySandbox)
+            return;
+        // Each request on a connection of its own: a handshake that another
+        // server took would fail against this server's CA.
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setCaCertificates(QSslCertificate::fromPath(server().caPemPath()));
+        for (int i = 0; i < 24; ++i) {
+            QSslSocket socket;
+            socket.setSslConfiguration(config);
+            socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+            socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+            QVERIFY2(socket.waitForEncrypted(5000), qPrintable(socket.errorString()));
+            socket.write("GET /sandbox/return.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            QByteArray answer;
+            while (socket.waitForReadyRead(5000))
+                answer += socket.readAll();
+            answer += socket.readAll();
+            QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.left(200).constData());
+        }
     }
 
     void connectionsAreKeptAcrossRequests()
