@@ -284,7 +284,7 @@ private Q_SLOTS:
         AppPwdManageService::setPSW(QStringLiteral("0124"));
         away(kT0, kT0 + 10'000);
         m_delegate->willEnterForeground();
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         Clock::advance(0.3);
         QCOMPARE(lockScreens(), 1);
         SetpasswordViewController *first = m_delegate->gestureVC();
@@ -410,11 +410,10 @@ private Q_SLOTS:
             AppPwdManageService::setPSW(QStringLiteral("0124"));
             if (left == QLatin1String("due")) {
                 away(kT0, kT0 + 60'000);
-                QVERIFY(m_delegate->isLockPending());
+                QVERIFY(AppLock::instance().awaitsScreen());
                 QCOMPARE(lockScreens(), 0);
             }
         }
-        const quint64 asking = AppLock::instance().asking();
         const qint64 leftAt = Clock::currentMSecsSinceEpoch();
         m_delegate->didEnterBackground();
         if (relaunched) {
@@ -423,7 +422,7 @@ private Q_SLOTS:
             Clock::setCurrentMSecsSinceEpoch(leftAt + awayMs);
             m_delegate->willEnterForeground();
             // Asked anew: nothing proven before counts.
-            QCOMPARE(AppLock::instance().asking() != asking, asks);
+            QCOMPARE(AppLock::instance().awaitsScreen(), asks);
         }
         Clock::advance(AppDelegate::kLockDelay);
         QCOMPARE(lockScreens(), asks ? 1 : 0);
@@ -446,7 +445,7 @@ private Q_SLOTS:
         const qint64 now = Clock::currentMSecsSinceEpoch();
         away(now, now + 6'000);
         QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
 
         m_sandbox->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"), 10000);
@@ -500,7 +499,7 @@ private Q_SLOTS:
         }
         const qint64 now = Clock::currentMSecsSinceEpoch();
         away(now, now + 60'000);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         if (proof == QLatin1String("pattern after")) {
             drawRightPattern();
         } else if (fingerprint) {
@@ -509,7 +508,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         Clock::advance(0.1);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
         Clock::advance(AppDelegate::kLockDelay);
         QVERIFY(AppLock::instance().isAsked());
