@@ -18,13 +18,22 @@ void AppLock::ask()
         m_asked = m_asking;
 }
 
-bool AppLock::beginProving()
+AppLock::Proof AppLock::beginProving()
 {
     if (!isAsked())
-        return false;
+        return Proof::Refused;
     if (m_state == State::Locked)
         setState(State::Proving);
-    return true;
+    if (m_proofSent)
+        return Proof::OnItsWay;
+    m_proofSent = true;
+    return Proof::ToSend;
+}
+
+bool AppLock::proofAnswered()
+{
+    m_proofSent = false;
+    return m_state == State::Proving;
 }
 
 void AppLock::release() { setState(State::Unlocked); }
@@ -68,6 +77,7 @@ void AppLock::reset()
     m_view = nullptr;
     m_state = State::Unlocked;
     m_asked = m_asking;
+    m_proofSent = false;
 }
 
 void AppLock::setState(State state)
@@ -76,10 +86,12 @@ void AppLock::setState(State state)
         return;
     const bool wasLocked = m_state != State::Unlocked;
     m_state = state;
-    Q_EMIT stateChanged(state);
     if (wasLocked != (state != State::Unlocked))
         Q_EMIT lockedChanged(!wasLocked);
-    if (state == State::Unlocked && m_view) {
+    if (state != State::Unlocked)
+        return;
+    m_proofSent = false;
+    if (m_view) {
         disconnect(m_view, nullptr, this, nullptr);
         m_view = nullptr;
     }

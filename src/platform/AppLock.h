@@ -21,6 +21,11 @@
 // who leaves while the refresh is on its way is asked again when they come
 // back, however late the answer comes.
 //
+// One proof is on its way at a time: a second refresh, sent with the same
+// refresh token, would retire the tokens the first brings. A proof accepted
+// while the one its screen sent for an earlier asking has not answered is
+// proven by that one's answer.
+//
 // The lock screen (view()) is what asks; it and what lies in it are the lock's
 // own: their messages and prompts lie above the lock, and the window gives
 // them input.
@@ -34,8 +39,6 @@ public:
 
     State state() const { return m_state; }
     bool isUnlocked() const { return m_state == State::Unlocked; }
-    // The lock's current asking: a new one each time the lock falls due.
-    quint64 asking() const { return m_asking; }
 
     // The lock is due (again): locked, with a new asking.
     void fallDue();
@@ -46,10 +49,17 @@ public:
     bool isAsked() const { return m_state != State::Unlocked && m_view && m_asked == m_asking; }
     // Whether the lock is due and its screen has yet to ask.
     bool awaitsScreen() const { return m_state != State::Unlocked && !isAsked(); }
-    // A pattern or fingerprint was accepted on the lock screen: proving, and
-    // true, when the screen asks for the current asking; false otherwise
-    // (nothing changes: the screen is about to ask again).
-    bool beginProving();
+    // What a pattern or fingerprint accepted on the lock screen starts.
+    enum class Proof {
+        Refused, // given before the screen asked anew: nothing changes, the
+                 // screen is about to ask again
+        ToSend, // proving: the screen sends the proof (the token refresh)
+        OnItsWay, // proving: the proof its screen sent earlier answers for it
+    };
+    Proof beginProving();
+    // The proof the screen sent has answered: whether it opens the lock (the
+    // lock is still proving; its screen then closes).
+    bool proofAnswered();
     // The lock ends: its screen leaves (closed after its proof answered, or
     // because the person logged out), or it could not be shown.
     void release();
@@ -66,7 +76,6 @@ public:
     void reset();
 
 Q_SIGNALS:
-    void stateChanged(AppLock::State state);
     // Only when it changes between unlocked and not; the screen (view()) is
     // still set when `locked` turns false, and goes right after.
     void lockedChanged(bool locked);
@@ -80,5 +89,6 @@ private:
     State m_state = State::Unlocked;
     quint64 m_asking = 0;
     quint64 m_asked = 0; // the asking the screen last put to the person
+    bool m_proofSent = false; // by the screen (m_view), not answered yet
     QPointer<QWidget> m_view;
 };

@@ -5,7 +5,6 @@
 #include "KovraIntroduceView.h"
 
 #include "api/ExtraService.h"
-#include "api/P2PAccountService.h"
 #include "api/UserService.h"
 #include "core/HomeScreenActions.h"
 #include "core/NvAppCrashDumper.h"
@@ -58,11 +57,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &options)
     NvAppService::sharedInstance().configureFromSettings();
     ExtraService::getServersInfoResult();
 
-    // The gesture screen stores patterns and renews tokens through these.
+    // The gesture screen stores patterns through it.
     if (!GesturePasswordStore::shared())
         AppPwdManageService::installAsGestureStore();
-    if (!SetpasswordViewController::tokenRefresh())
-        SetpasswordViewController::setTokenRefresh(&AppDelegate::refreshTokens);
 
     auto *tabBar = new CustomTabBarVC;
     window()->setRootViewController(tabBar);
@@ -223,8 +220,6 @@ void AppDelegate::showLockView()
 
 bool AppDelegate::isLockShowing() const { return m_gestureVC && m_gestureVC->isLockScreen(); }
 
-bool AppDelegate::isLockPending() const { return AppLock::instance().awaitsScreen(); }
-
 void AppDelegate::showGestureView()
 {
     Window::finishTransitions();
@@ -305,29 +300,8 @@ void AppDelegate::showFingerVerifyView()
 
 void AppDelegate::refreshUserToken()
 {
-    // The lock screen unlocks once, whether by fingerprint or by pattern.
-    if (m_gestureVC) {
+    // The lock screen unlocks once, whether by fingerprint or by pattern. The
+    // prompt answers only while its screen is there.
+    if (m_gestureVC)
         m_gestureVC->refreshUserToken();
-        return;
-    }
-    Hud::showSpinner(QStringLiteral("请稍后"), Hud::By::Lock);
-    refreshTokens(this, {});
-}
-
-void AppDelegate::refreshTokens(QObject *context, std::function<void()> finished)
-{
-    QPointer<QObject> guard(context);
-    // Without a refresh token the facade completes at once with its
-    // missing-argument error, so the lock never waits for ever.
-    UserService::refreshTokenResultCallBack(
-        [guard, finished = std::move(finished)](const std::optional<DoLoginModel> &model, const NvAppError &error) {
-            if (!guard)
-                return;
-            if (error.errCode() == NvAppError::Success) {
-                Hud::hide(Hud::By::Lock); // the lock's spinner
-                P2PAccountService::saveUserInfoWithModel(model);
-            }
-            if (finished)
-                finished();
-        });
 }

@@ -88,13 +88,6 @@ public:
     QWidget *bgView() const { return m_bgView; }
     // The white cover over the tab bar during the first second (nullptr once gone).
     QWidget *coverView() const { return m_cover; }
-    // Whether the lock is due and its screen has yet to ask (AppLock).
-    bool isLockPending() const;
-
-    // What the gesture screen and the fingerprint unlock use to renew the
-    // tokens: the refresh call, storing a good answer; `finished` runs once
-    // the answer was handled, whatever it was.
-    static void refreshTokens(QObject *context, std::function<void()> finished);
 
 private:
     bool isLockShowing() const;

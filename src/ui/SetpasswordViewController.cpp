@@ -24,6 +24,24 @@ SetpasswordViewController::TokenRefresh &refreshHook()
     return hook;
 }
 
+// Without a refresh token the facade completes at once with its
+// missing-argument error, so the lock never waits for ever.
+void refreshTokens(QObject *context, std::function<void()> finished)
+{
+    QPointer<QObject> guard(context);
+    UserService::refreshTokenResultCallBack(
+        [guard, finished = std::move(finished)](const std::optional<DoLoginModel> &model, const NvAppError &error) {
+            if (!guard)
+                return;
+            if (error.isSuccess()) {
+                Hud::hide(Hud::By::Lock); // the lock's spinner
+                P2PAccountService::saveUserInfoWithModel(model);
+            }
+            if (finished)
+                finished();
+        });
+}
+
 // The screen's background: white under a gradient from "#e0ab5a" at the
 // bottom to "#5687be" (60 %) at the top.
 class GradientView : public QWidget
@@ -56,7 +74,9 @@ void SetpasswordViewController::setTokenRefresh(TokenRefresh refresh)
 
 SetpasswordViewController::TokenRefresh SetpasswordViewController::tokenRefresh()
 {
-    return refreshHook();
+    if (const TokenRefresh &hook = refreshHook())
+        return hook;
+    return &refreshTokens;
 }
 
 QWidget *SetpasswordViewController::loadView()
@@ -114,6 +134,11 @@ bool SetpasswordViewController::isLockScreen() const
     return lockView && isViewLoaded() && lockView == const_cast<SetpasswordViewController *>(this)->view();
 }
 
+bool SetpasswordViewController::takesProof() const
+{
+    return isLockScreen() && AppLock::instance().state() != AppLock::State::Proving;
+}
+
 void SetpasswordViewController::viewDidLayoutSubviews()
 {
     if (m_grid)
@@ -130,7 +155,7 @@ void SetpasswordViewController::handleResult(int code)
     // A verify screen that proves its unlock, or is only closing, neither
     // renews the tokens again nor counts a pattern drawn meanwhile as a
     // wrong attempt.
-    if (m_gestureType == Verify && (!isLockScreen() || AppLock::instance().state() == AppLock::State::Proving))
+    if (m_gestureType == Verify && !takesProof())
         return;
     switch (code) {
     case 0:
@@ -158,10 +183,10 @@ void SetpasswordViewController::handleResult(int code)
 
 void SetpasswordViewController::refreshUserToken()
 {
-    AppLock &lock = AppLock::instance();
-    if (!isLockScreen() || lock.state() == AppLock::State::Proving)
+    if (!takesProof())
         return;
-    if (!lock.beginProving()) {
+    const AppLock::Proof proof = AppLock::instance().beginProving();
+    if (proof == AppLock::Proof::Refused) {
         // Given before the screen asked anew: it proves nothing, and the
         // screen is about to ask again.
         if (m_grid)
@@ -170,37 +195,18 @@ void SetpasswordViewController::refreshUserToken()
     }
     // The lock's own message: it shows over the lock.
     Hud::showSpinner(QStringLiteral("请稍后"), Hud::By::Lock);
-    // One refresh at a time: a second, sent with the same refresh token,
-    // would retire the tokens the first brings. The one on its way answers
-    // for this proof too.
-    if (m_refreshing)
+    if (proof == AppLock::Proof::OnItsWay)
         return;
-    m_refreshing = true;
     QPointer<SetpasswordViewController> self(this);
     // Success or not, the pattern was right: the screen closes either way and
     // a failed refresh leaves the old tokens (the error shows its own message,
     // once the lock has gone). It closes only while the lock is proving: when
     // the lock fell due again while the refresh was on its way, the screen
     // asks again and waits for a new pattern.
-    auto finished = [self] {
-        if (!self)
-            return;
-        self->m_refreshing = false;
-        if (self->isLockScreen() && AppLock::instance().state() == AppLock::State::Proving)
+    tokenRefresh()(this, [self] {
+        if (self && self->isLockScreen() && AppLock::instance().proofAnswered())
             self->dismiss(true);
-    };
-    if (const TokenRefresh refresh = refreshHook()) {
-        refresh(this, finished);
-        return;
-    }
-    UserService::refreshTokenResultCallBack(
-        [finished](const std::optional<DoLoginModel> &model, const NvAppError &error) {
-            if (error.errCode() == 1) {
-                Hud::hide(Hud::By::Lock);
-                P2PAccountService::saveUserInfoWithModel(model);
-            }
-            finished();
-        });
+    });
 }
 
 void SetpasswordViewController::askAgain()

@@ -28,10 +28,10 @@ public:
     void back();
     // Renews the login tokens after an unlock, then closes the screen: once
     // per asking of the lock (AppLock), whatever unlocks it (a pattern or the
-    // fingerprint), and one refresh at a time. The screen closes when the
-    // refresh answers only while the lock is still proving: when it fell due
-    // again meanwhile, the screen stays and asks again. What is given before
-    // the screen has asked anew proves nothing.
+    // fingerprint), and one refresh at a time (AppLock::beginProving()). The
+    // screen closes when the refresh answers only while the lock is still
+    // proving: when it fell due again meanwhile, the screen stays and asks
+    // again. What is given before the screen has asked anew proves nothing.
     void refreshUserToken();
     // The lock fell due again while the screen showed: whatever it accepted
     // counts no more, and it asks for the pattern anew.
@@ -45,8 +45,10 @@ public:
     AliPayViews *gridView() const { return m_grid; }
     Button *backButton() const { return m_backButton; }
 
-    // Replaces the token refresh (UserService + P2PAccountService by default),
-    // e.g. in tests: it calls finished() once the answer is handled.
+    // The token refresh that proves an unlock: by default the refresh call,
+    // storing a good answer, unless `context` (the screen that sent it) is
+    // gone by then; it calls finished() once the answer is handled, whatever
+    // it was. Tests replace it; an empty one restores the default.
     using TokenRefresh = std::function<void(QObject *context, std::function<void()> finished)>;
     static void setTokenRefresh(TokenRefresh refresh);
     static TokenRefresh tokenRefresh();
@@ -57,8 +59,11 @@ protected:
     void viewDidLayoutSubviews() override;
 
 private:
+    // Whether this screen takes a proof now: it is the lock's, and the lock
+    // is not proving already.
+    bool takesProof() const;
+
     qint64 m_gestureType = 0;
     AliPayViews *m_grid = nullptr;
     Button *m_backButton = nullptr;
-    bool m_refreshing = false; // a token refresh is on its way
 };

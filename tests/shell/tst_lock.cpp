@@ -284,7 +284,7 @@ private Q_SLOTS:
         AppPwdManageService::setPSW(QStringLiteral("0124"));
         away(kT0, kT0 + 10'000);
         m_delegate->willEnterForeground();
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         Clock::advance(0.3);
         QCOMPARE(lockScreens(), 1);
         SetpasswordViewController *first = m_delegate->gestureVC();
@@ -293,6 +293,59 @@ private Q_SLOTS:
         QCOMPARE(lockScreens(), 1);
         QCOMPARE(m_delegate->gestureVC(), first);
         QCOMPARE(presented().size(), 1);
+    }
+
+    // A lock check made while the lock screen is on its way (due, its screen
+    // still to come) brings no second screen: the pattern drawn on the one
+    // that comes is taken, and its token refresh is sent.
+    void aCheckWhileTheScreenIsOnItsWayKeepsThePattern_data()
+    {
+        QTest::addColumn<QString>("check"); // "back again" or "checked again"
+        QTest::addColumn<qint64>("afterMs"); // after the first check
+        QTest::newRow("checked again at once") << "checked again" << qint64(0);
+        QTest::newRow("checked again after 0.29 s") << "checked again" << qint64(290);
+        QTest::newRow("away and back again after 0.1 s") << "back again" << qint64(100);
+        QTest::newRow("away and back again after 0.29 s") << "back again" << qint64(290);
+    }
+    void aCheckWhileTheScreenIsOnItsWayKeepsThePattern()
+    {
+        QFETCH(QString, check);
+        QFETCH(qint64, afterMs);
+        m_sandbox->server().holdAnswers(answerRefreshWithNewTokens());
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        away(kT0, kT0 + 60'000);
+        QVERIFY(AppLock::instance().awaitsScreen());
+        Clock::advance(afterMs / 1000.0);
+        QCOMPARE(lockScreens(), 0);
+        if (check == QLatin1String("back again")) {
+            const qint64 now = Clock::currentMSecsSinceEpoch();
+            away(now, now);
+        } else {
+            m_delegate->showLockView();
+        }
+        QVERIFY(AppLock::instance().awaitsScreen());
+
+        // The screen comes 0.3 s after the first check.
+        Clock::advance((300 - afterMs) / 1000.0);
+        QCOMPARE(lockScreens(), 1);
+        QVERIFY(!AppLock::instance().awaitsScreen());
+        QPointer<SetpasswordViewController> screen = m_delegate->gestureVC();
+
+        // Drawn at once: its success is reported 0.8 s later, past the
+        // moment a second check's screen would have come.
+        drawRightPattern();
+        for (int step = 0; step < 8; ++step)
+            Clock::advance(0.1);
+        QCOMPARE(m_delegate->gestureVC(), screen.data());
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Proving);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        m_sandbox->server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
+        QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 1);
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
+        QVERIFY(AppLock::instance().isUnlocked());
     }
 
     // The lock covers whatever is on top, the login screens included.
@@ -357,11 +410,10 @@ private Q_SLOTS:
             AppPwdManageService::setPSW(QStringLiteral("0124"));
             if (left == QLatin1String("due")) {
                 away(kT0, kT0 + 60'000);
-                QVERIFY(m_delegate->isLockPending());
+                QVERIFY(AppLock::instance().awaitsScreen());
                 QCOMPARE(lockScreens(), 0);
             }
         }
-        const quint64 asking = AppLock::instance().asking();
         const qint64 leftAt = Clock::currentMSecsSinceEpoch();
         m_delegate->didEnterBackground();
         if (relaunched) {
@@ -370,7 +422,7 @@ private Q_SLOTS:
             Clock::setCurrentMSecsSinceEpoch(leftAt + awayMs);
             m_delegate->willEnterForeground();
             // Asked anew: nothing proven before counts.
-            QCOMPARE(AppLock::instance().asking() != asking, asks);
+            QCOMPARE(AppLock::instance().awaitsScreen(), asks);
         }
         Clock::advance(AppDelegate::kLockDelay);
         QCOMPARE(lockScreens(), asks ? 1 : 0);
@@ -393,7 +445,7 @@ private Q_SLOTS:
         const qint64 now = Clock::currentMSecsSinceEpoch();
         away(now, now + 6'000);
         QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
 
         m_sandbox->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"), 10000);
@@ -447,7 +499,7 @@ private Q_SLOTS:
         }
         const qint64 now = Clock::currentMSecsSinceEpoch();
         away(now, now + 60'000);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         if (proof == QLatin1String("pattern after")) {
             drawRightPattern();
         } else if (fingerprint) {
@@ -456,7 +508,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         Clock::advance(0.1);
-        QVERIFY(m_delegate->isLockPending());
+        QVERIFY(AppLock::instance().awaitsScreen());
         QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
         Clock::advance(AppDelegate::kLockDelay);
         QVERIFY(AppLock::instance().isAsked());

@@ -236,6 +236,56 @@ private Q_SLOTS:
         QVERIFY(!m_root->presentedViewController());
     }
 
+    // One refresh on its way at a time, across the lock's askings: the lock
+    // falls due again while the screen's refresh is out, and the screen asks
+    // anew. A pattern given then sends no refresh of its own while the first
+    // is out (the first's answer proves it); once the first has answered, or
+    // when the screen that sent it has gone, it sends its own.
+    void oneRefreshOnItsWayAtATime_data()
+    {
+        QTest::addColumn<QString>("first"); // what became of the first refresh
+        QTest::addColumn<int>("refreshes"); // sent in all
+        QTest::newRow("still out") << "out" << 1;
+        QTest::newRow("answered as the lock fell due") << "answered" << 2;
+        QTest::newRow("out, its screen gone") << "screen gone" << 2;
+    }
+    void oneRefreshOnItsWayAtATime()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, refreshes);
+        NvAppUserProfile::sharedInstance().setRefresh_token(QStringLiteral("refresh"));
+        m_store.saved = m_store.first = P;
+        QPointer<SetpasswordViewController> vc = present(SetpasswordViewController::Verify);
+        vc->gridView()->setPswMethod(P);
+        Clock::advance(0.8);
+        QCOMPARE(m_refreshCalls, 1);
+        const std::function<void()> firstAnswered = m_pendingRefresh;
+
+        if (first == QLatin1String("screen gone")) {
+            vc->dismiss(false);
+            settle();
+            QVERIFY(AppLock::instance().isUnlocked());
+            vc = present(SetpasswordViewController::Verify);
+        } else {
+            AppLock::instance().fallDue();
+            if (first == QLatin1String("answered"))
+                firstAnswered();
+            vc->askAgain();
+            QCOMPARE(AppLock::instance().state(), AppLock::State::Locked);
+            QCOMPARE(m_root->presentedViewController(), vc.data());
+        }
+        vc->gridView()->setPswMethod(P);
+        QCOMPARE(vc->gridView()->messageText(), QStringLiteral("登录成功"));
+        Clock::advance(0.8);
+        QCOMPARE(AppLock::instance().state(), AppLock::State::Proving);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        QCOMPARE(m_refreshCalls, refreshes);
+        m_pendingRefresh();
+        settle();
+        QVERIFY(!m_root->presentedViewController());
+        QVERIFY(AppLock::instance().isUnlocked());
+    }
+
     void unlockWithoutRefreshTokenStillCloses()
     {
         // The real facade: without a refresh token it sends nothing and
