@@ -98,9 +98,9 @@ std::optional<QString> redPacketFault(const NamedCoupon &packet)
     case NamedCoupon::Unusable: break;
     }
     switch (statusOf(packet.coupon)) {
-    case 0: return QStringLiteral("该红包已过期");
     case 1: return QStringLiteral("该红包已使用");
     case 3: return QStringLiteral("该红包已冻结");
+    case 0: // marked usable, so its time is over
     case -1: return QStringLiteral("该红包已过期");
     default: return QStringLiteral("该红包已失效");
     }

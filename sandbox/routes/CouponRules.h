@@ -95,7 +95,7 @@ SandboxCouponDecision sandboxCouponDecision(const SandboxAccount &a, const Sandb
 // Marks the coupons a decision allowed used at `now`.
 void sandboxSpendCoupons(SandboxAccount &a, const SandboxAllowedCoupons &allowed, qint64 now);
 
-// Marks the coupon at `index` of a list used at `at`: its status 1 (in the
-// kind it has, number or text), and a red packet spent is no longer one to
-// exchange.
+// Marks the coupon at `index` of a list used at `at`: status 1 (a number or
+// a text, as its status was), "usedTime" `at`, and a red packet spent is no
+// longer one to exchange.
 void sandboxMarkCouponUsed(QJsonArray &coupons, qsizetype index, qint64 at);
