@@ -4,6 +4,7 @@
 // count-downs look current.
 #include "SandboxInvestor.h"
 #include "SandboxLedger.h"
+#include "routes/CouponRules.h"
 
 #include <QDateTime>
 
@@ -315,27 +316,14 @@ void sortByTime(QJsonArray &records, const char *timeKey, bool newestFirst)
         records.append(v);
 }
 
-// Marks the coupon used at `at`: a spent red packet is no longer one to exchange.
+// Marks the coupon `id` used at `at`.
 void markUsed(QJsonArray &coupons, const QString &id, qint64 at)
 {
     for (qsizetype i = 0; i < coupons.size(); ++i) {
-        QJsonObject coupon = coupons.at(i).toObject();
-        if (coupon.value("id").toString() != id)
-            continue;
-        coupon.insert("status", coupon.value("status").isString() ? QJsonValue(QStringLiteral("1")) : QJsonValue(1));
-        coupon.insert("usedTime", at);
-        if (coupon.contains("canExcharge"))
-            coupon.insert("canExcharge", "0");
-        coupons.replace(i, coupon);
+        if (coupons.at(i).toObject().value("id").toString() == id)
+            sandboxMarkCouponUsed(coupons, i, at);
     }
 }
-
-// What a bid spent of the investor's coupons.
-struct CouponsSpent {
-    qint64 redPacket = 0;
-    qint64 experience = 0;
-    double upApr = 0;
-};
 
 // The demo investor's money, replayed into the ledger in the order it
 // happened: recharges, two loans that automatic investing bid in and that
@@ -351,7 +339,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market, QJsonArray &aut
     auto at = [](int daysAgo, int hourOfDay) { return now() - daysAgo * kDay + hourOfDay * 3600 * 1000LL; };
     auto step = [&a](qint64 when) { sandboxSettle(a, when); };
     // A bid in a product; in a loan, it filled (and its interest began) at its seeded start.
-    auto bid = [&](int product, qint64 cents, qint64 when, bool automatic, CouponsSpent spent = {}) -> QString {
+    auto bid = [&](int product, qint64 cents, qint64 when, bool automatic, SandboxCouponSums spent = {}) -> QString {
         QJsonObject p = market.products.at(product).toObject();
         // Published before anyone bid on it.
         if (p.value("addTime").toInteger() > when - 3 * kDay)
@@ -359,9 +347,9 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market, QJsonArray &aut
         market.products.replace(product, p);
         QJsonArray &records = market.tenders[p.value("id").toString()];
         records.append(QJsonObject{{"userName", kInvestors[0]}, {"tenderTime", when}, {"money", cents / 100.0},
-                                   {"tenderType", automatic ? "自动" : "手动"}, {"usedRedMoney", spent.redPacket / 100.0},
-                                   {"usedExperienceMoney", spent.experience / 100.0}, {"usedUpRate", spent.upApr}});
-        const QString id = sandboxBid(a, p, cents, spent.redPacket, when, spent.experience, spent.upApr);
+                                   {"tenderType", automatic ? "自动" : "手动"}, {"usedRedMoney", spent.redCents / 100.0},
+                                   {"usedExperienceMoney", spent.experienceCents / 100.0}, {"usedUpRate", spent.upApr}});
+        const QString id = sandboxBid(a, p, cents, spent.redCents, when, spent.experienceCents, spent.upApr);
         if (automatic)
             autoLog.append(QJsonObject{{"uuid", p.value("uuid")}, {"borrowName", p.value("name")},
                                        {"tenderMoney", cents / 100.0}, {"status", 1}, {"remark", "自动投标成功"},
@@ -403,7 +391,7 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market, QJsonArray &aut
     // 1,000 more and "1.5%加息券" raises its rate, all from when the loan runs.
     const qint64 lastBid = at(2, 7);
     step(lastBid);
-    bid(0, 1000000, lastBid, false, CouponsSpent{1000, 100000, 1.5});
+    bid(0, 1000000, lastBid, false, SandboxCouponSums{1000, 100000, 1.5});
     markUsed(a.redEnvelopes, QStringLiteral("303"), lastBid);
     markUsed(a.experiences, QStringLiteral("502"), lastBid);
     markUsed(a.upRates, QStringLiteral("403"), lastBid);

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace SandboxRoutes;
 
 namespace {
@@ -16,14 +18,6 @@ QStringList couponIds(const QString &ids)
     for (const QString &id : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
         out << id.trimmed();
     return out;
-}
-
-// Adds `id` to `seen`; false when it was there already.
-bool addNew(QSet<QString> &seen, const QString &id)
-{
-    const qsizetype before = seen.size();
-    seen.insert(id);
-    return seen.size() > before;
 }
 
 int statusOf(const QJsonObject &coupon)
@@ -56,6 +50,62 @@ bool withinExperienceCap(const SandboxCouponTerms &terms, qint64 cents)
     return cents <= terms.experienceCapCents;
 }
 
+// A coupon a request names, looked up in the investor's list: where it
+// sits, or why it cannot be spent at all.
+struct NamedCoupon {
+    enum Fault { None, NamedBefore, Unknown, Unusable };
+    Fault fault = None;
+    qsizetype index = -1;
+    QJsonObject coupon;
+};
+
+// Each coupon `ids` names, in the request's order, looked up: the one place
+// that asks whether a named coupon is known, usable now and named once.
+QList<NamedCoupon> namedCoupons(const QJsonArray &coupons, const QString &ids, qint64 now)
+{
+    QList<NamedCoupon> out;
+    QSet<QString> seen;
+    for (const QString &id : couponIds(ids)) {
+        NamedCoupon c;
+        int index = -1;
+        const std::optional<QJsonObject> found = findIn(coupons, "id", id, &index);
+        if (seen.contains(id))
+            c.fault = NamedCoupon::NamedBefore;
+        else if (!found)
+            c.fault = NamedCoupon::Unknown;
+        else if (!sandboxCouponUsable(*found, now))
+            c.fault = NamedCoupon::Unusable;
+        seen.insert(id);
+        c.index = index;
+        c.coupon = found.value_or(QJsonObject());
+        out << c;
+    }
+    return out;
+}
+
+bool anyFault(const QList<NamedCoupon> &named)
+{
+    return std::any_of(named.cbegin(), named.cend(), [](const NamedCoupon &c) { return c.fault != NamedCoupon::None; });
+}
+
+// A red packet's own reason why it cannot be spent: its stamp, or its time over.
+std::optional<QString> redPacketFault(const NamedCoupon &packet)
+{
+    switch (packet.fault) {
+    case NamedCoupon::None: return std::nullopt;
+    case NamedCoupon::NamedBefore: return QStringLiteral("红包不可重复使用");
+    case NamedCoupon::Unknown: return QStringLiteral("所选优惠券不可用");
+    case NamedCoupon::Unusable: break;
+    }
+    switch (statusOf(packet.coupon)) {
+    case 1: return QStringLiteral("该红包已使用");
+    case 3: return QStringLiteral("该红包已冻结");
+    case 0: // marked usable, so its time is over
+    case -1: return QStringLiteral("该红包已过期");
+    default: return QStringLiteral("该红包已失效");
+    }
+}
+
 // Below its least investment ("limitmoney") a red packet or rate-up coupon
 // serves only while its time rule holds ("timetype" with "ifcontenttime"),
 // as the app reads them when the investor picks it; `name` is its kind.
@@ -71,92 +121,72 @@ std::optional<QString> leastInvestmentRefusal(const QJsonObject &coupon, qint64 
     return std::nullopt;
 }
 
+// Each packet in the request's order: the first that cannot serve gives the
+// refusal, then the share of them together.
 std::optional<QString> redPacketRefusal(const QJsonArray &packets, const QString &ids, qint64 moneyCents,
-                                        const SandboxCouponTerms &terms, qint64 now)
+                                        const SandboxCouponTerms &terms, qint64 now, SandboxAllowedCoupons &allowed)
 {
-    const QStringList named = couponIds(ids);
+    const QList<NamedCoupon> named = namedCoupons(packets, ids, now);
     if (named.isEmpty())
         return std::nullopt;
     if (!takesRedPackets(terms))
         return QStringLiteral("该项目不可使用红包");
     qint64 totalCents = 0;
-    QSet<QString> seen;
-    for (const QString &id : named) {
-        if (!addNew(seen, id))
-            return QStringLiteral("红包不可重复使用");
-        const std::optional<QJsonObject> packet = findIn(packets, "id", id);
-        if (!packet)
-            return QStringLiteral("所选优惠券不可用");
-        switch (statusOf(*packet)) {
-        case 0: break;
-        case 1: return QStringLiteral("该红包已使用");
-        case 3: return QStringLiteral("该红包已冻结");
-        case -1: return QStringLiteral("该红包已过期");
-        default: return QStringLiteral("该红包已失效");
-        }
-        if (!sandboxCouponUsable(*packet, now))
-            return QStringLiteral("该红包已过期");
-        if (auto refused = leastInvestmentRefusal(*packet, moneyCents, QStringLiteral("红包")))
+    for (const NamedCoupon &packet : named) {
+        if (auto refused = redPacketFault(packet))
             return refused;
-        totalCents += centsOf(packet->value("amount").toDouble());
+        if (auto refused = leastInvestmentRefusal(packet.coupon, moneyCents, QStringLiteral("红包")))
+            return refused;
+        totalCents += centsOf(packet.coupon.value("amount").toDouble());
+        allowed.redPackets << packet.index;
     }
     const qint64 capCents = moneyCents * terms.redShareBasisPoints / 10000;
     if (totalCents > capCents)
         return QStringLiteral("红包使用总额不得超过%1元").arg(QString::number(yuanOf(capCents), 'f', 2));
+    allowed.sums.redCents = totalCents;
     return std::nullopt;
 }
 
-// The coupons `ids` of a list, each known, usable now and named once;
-// nothing when one is not.
-std::optional<QList<QJsonObject>> spendable(const QJsonArray &coupons, const QString &ids, qint64 now)
-{
-    QList<QJsonObject> out;
-    QSet<QString> seen;
-    for (const QString &id : couponIds(ids)) {
-        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
-        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id))
-            return std::nullopt;
-        out << *c;
-    }
-    return out;
-}
-
 std::optional<QString> upRateRefusal(const QJsonArray &rates, const QString &ids, qint64 moneyCents,
-                                     const SandboxCouponTerms &terms, qint64 now)
+                                     const SandboxCouponTerms &terms, qint64 now, SandboxAllowedCoupons &allowed)
 {
-    if (couponIds(ids).isEmpty())
+    const QList<NamedCoupon> named = namedCoupons(rates, ids, now);
+    if (named.isEmpty())
         return std::nullopt;
     if (!takesUpRates(terms))
         return QStringLiteral("该项目不可使用加息券");
-    const std::optional<QList<QJsonObject>> chosen = spendable(rates, ids, now);
-    if (!chosen)
+    if (anyFault(named))
         return QStringLiteral("所选优惠券不可用");
     // The call names one coupon ("up_rate_id") and extra rates do not add
     // up: a list of several is not a choice the platform offers.
-    if (chosen->size() > 1)
+    if (named.size() > 1)
         return QStringLiteral("每次投资只能使用一张加息券");
-    for (const QJsonObject &rate : *chosen) {
-        if (auto refused = leastInvestmentRefusal(rate, moneyCents, QStringLiteral("加息券")))
-            return refused;
-    }
+    const NamedCoupon &rate = named.first();
+    if (auto refused = leastInvestmentRefusal(rate.coupon, moneyCents, QStringLiteral("加息券")))
+        return refused;
+    allowed.upRates << rate.index;
+    allowed.sums.upApr = rate.coupon.value("upApr").toDouble();
     return std::nullopt;
 }
 
 std::optional<QString> experienceRefusal(const QJsonArray &experiences, const QString &ids,
-                                         const SandboxCouponTerms &terms, qint64 now)
+                                         const SandboxCouponTerms &terms, qint64 now, SandboxAllowedCoupons &allowed)
 {
-    if (couponIds(ids).isEmpty())
+    const QList<NamedCoupon> named = namedCoupons(experiences, ids, now);
+    if (named.isEmpty())
         return std::nullopt;
     if (!takesExperiences(terms))
         return QStringLiteral("不支持体验券投标");
-    const std::optional<QList<QJsonObject>> chosen = spendable(experiences, ids, now);
-    if (!chosen)
+    if (anyFault(named))
         return QStringLiteral("所选优惠券不可用");
     qint64 totalCents = 0;
-    for (const QJsonObject &experience : *chosen)
-        totalCents += centsOf(experience.value("amount").toDouble());
+    for (const NamedCoupon &experience : named) {
+        totalCents += centsOf(experience.coupon.value("amount").toDouble());
+        allowed.experiences << experience.index;
+    }
     if (!withinExperienceCap(terms, totalCents))
         return QStringLiteral("体验券使用总额不得超过%1元").arg(QString::number(yuanOf(terms.experienceCapCents), 'f', 2));
+    allowed.sums.experienceCents = totalCents;
     return std::nullopt;
 }
 
@@ -187,14 +217,18 @@ SandboxCouponTerms sandboxProductCouponTerms(const QJsonObject &product)
                               centsOf(product.value("canUseMaxExperienceAmount").toDouble(10000))};
 }
 
-std::optional<QString> sandboxCouponRefusal(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
+SandboxCouponDecision sandboxCouponDecision(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
                                             const SandboxCouponTerms &terms, qint64 now)
 {
-    if (auto refused = redPacketRefusal(a.redEnvelopes, chosen.redPackets, moneyCents, terms, now))
-        return refused;
-    if (auto refused = upRateRefusal(a.upRates, chosen.upRates, moneyCents, terms, now))
-        return refused;
-    return experienceRefusal(a.experiences, chosen.experiences, terms, now);
+    SandboxCouponDecision d;
+    d.refusal = redPacketRefusal(a.redEnvelopes, chosen.redPackets, moneyCents, terms, now, d.allowed);
+    if (!d.refusal)
+        d.refusal = upRateRefusal(a.upRates, chosen.upRates, moneyCents, terms, now, d.allowed);
+    if (!d.refusal)
+        d.refusal = experienceRefusal(a.experiences, chosen.experiences, terms, now, d.allowed);
+    if (d.refusal)
+        d.allowed = {};
+    return d;
 }
 
 SandboxCouponOffer sandboxOfferedCoupons(const SandboxAccount &a, const SandboxCouponTerms &terms, qint64 now)
@@ -212,26 +246,22 @@ SandboxCouponOffer sandboxOfferedCoupons(const SandboxAccount &a, const SandboxC
     return offer;
 }
 
-std::optional<double> sandboxSpendCoupons(QJsonArray &coupons, const QString &ids, qint64 now)
+void sandboxSpendCoupons(SandboxAccount &a, const SandboxAllowedCoupons &allowed, qint64 now)
 {
-    double sum = 0;
-    const QStringList named = couponIds(ids);
-    QSet<QString> seen;
-    for (const QString &id : named) {
-        const std::optional<QJsonObject> c = findIn(coupons, "id", id);
-        if (!c || !sandboxCouponUsable(*c, now) || !addNew(seen, id))
-            return std::nullopt;
-        sum += c->value(c->contains("upApr") ? "upApr" : "amount").toDouble();
-    }
-    for (const QString &id : named) {
-        int index = -1;
-        QJsonObject c = *findIn(coupons, "id", id, &index);
-        c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
-        c.insert("usedTime", now);
-        // A red packet spent is no longer one to exchange.
-        if (c.contains("canExcharge"))
-            c.insert("canExcharge", "0");
-        coupons.replace(index, c);
-    }
-    return sum;
+    for (const qsizetype index : allowed.redPackets)
+        sandboxMarkCouponUsed(a.redEnvelopes, index, now);
+    for (const qsizetype index : allowed.upRates)
+        sandboxMarkCouponUsed(a.upRates, index, now);
+    for (const qsizetype index : allowed.experiences)
+        sandboxMarkCouponUsed(a.experiences, index, now);
+}
+
+void sandboxMarkCouponUsed(QJsonArray &coupons, qsizetype index, qint64 at)
+{
+    QJsonObject c = coupons.at(index).toObject();
+    c.insert("status", c.value("status").isString() ? QJsonValue("1") : QJsonValue(1));
+    c.insert("usedTime", at);
+    if (c.contains("canExcharge"))
+        c.insert("canExcharge", "0");
+    coupons.replace(index, c);
 }

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -33,11 +34,12 @@ struct SandboxCouponTerms {
 // it sets them; otherwise allowed, up to 10,000 yuan).
 SandboxCouponTerms sandboxProductCouponTerms(const QJsonObject &product);
 
-// The coupons a purchase names, comma-separated as the request carries them.
+// The coupons a purchase names, each kind's ids comma-separated as its
+// request carries them.
 struct SandboxCouponChoice {
-    QString redPackets;  // "red_ids"
-    QString upRates;     // "up_rate_id"
-    QString experiences; // "experience_ids"
+    QString redPackets;
+    QString upRates;
+    QString experiences;
 };
 
 // Whether a coupon can be spent at `now`: status 0 (as a number or a text)
@@ -57,17 +59,43 @@ struct SandboxCouponOffer {
 };
 SandboxCouponOffer sandboxOfferedCoupons(const SandboxAccount &a, const SandboxCouponTerms &terms, qint64 now);
 
-// Why the coupons `chosen` of the investor `a` cannot serve a purchase of
-// `moneyCents` under `terms`; nothing when they can. Red packets: usable,
-// each from its least investment on, together within the share. Rate-up
-// coupons: usable, each from its least investment on. Experience coupons:
-// usable, allowed at all, together within the cap. Every purchase asks this
-// before it moves anything.
-std::optional<QString> sandboxCouponRefusal(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
+// What the coupons of one purchase pay: the red packets' part of the amount,
+// the experience coupons' sum lent beside it, the rate-up coupon's points on
+// the rate.
+struct SandboxCouponSums {
+    qint64 redCents = 0;
+    qint64 experienceCents = 0;
+    double upApr = 0;
+};
+
+// The coupons a purchase may spend, where each sits in the investor's lists
+// (SandboxAccount::redEnvelopes, upRates, experiences), and what they pay.
+struct SandboxAllowedCoupons {
+    QList<qsizetype> redPackets;
+    QList<qsizetype> upRates;
+    QList<qsizetype> experiences;
+    SandboxCouponSums sums;
+};
+
+// Whether the coupons `chosen` of the investor `a` may serve a purchase of
+// `moneyCents` under `terms` at `now`: the refusal, or what the purchase
+// spends. Each coupon named must be known, usable and named once. Red
+// packets: each from its least investment on, together within the share.
+// Rate-up coupons: one, from its least investment on. Experience coupons:
+// allowed at all, together within the cap. Every purchase asks this before
+// it moves anything, and spends what it allowed (sandboxSpendCoupons) while
+// the account is as it was asked about.
+struct SandboxCouponDecision {
+    std::optional<QString> refusal;
+    SandboxAllowedCoupons allowed; // nothing when refused
+};
+SandboxCouponDecision sandboxCouponDecision(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
                                             const SandboxCouponTerms &terms, qint64 now);
 
-// Marks the coupons `ids` of a list used at `now`; the sum of their "amount"
-// (red packets, experience coupons) or "upApr" (rate-up coupons). A coupon
-// that is unknown, not usable now, or named twice spends nothing: nothing
-// is returned and the list is left as it was.
-std::optional<double> sandboxSpendCoupons(QJsonArray &coupons, const QString &ids, qint64 now);
+// Marks the coupons a decision allowed used at `now`.
+void sandboxSpendCoupons(SandboxAccount &a, const SandboxAllowedCoupons &allowed, qint64 now);
+
+// Marks the coupon at `index` of a list used at `at`: status 1 (a number or
+// a text, as its status was), "usedTime" `at`, and a red packet spent is no
+// longer one to exchange.
+void sandboxMarkCouponUsed(QJsonArray &coupons, qsizetype index, qint64 at);

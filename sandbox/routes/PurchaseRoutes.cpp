@@ -32,9 +32,21 @@ SandboxReply passwordForm(const SandboxRequest &r, const QString &path, const QS
     return SandboxServer::page(200, QStringLiteral("支付"), body);
 }
 
+// The fields a purchase request names its coupons in.
+struct CouponField {
+    const char *name;
+    QString SandboxCouponChoice::*ids;
+};
+const CouponField kCouponFields[] = {{"red_ids", &SandboxCouponChoice::redPackets},
+                                     {"up_rate_id", &SandboxCouponChoice::upRates},
+                                     {"experience_ids", &SandboxCouponChoice::experiences}};
+
 SandboxCouponChoice chosenCoupons(const SandboxRequest &r)
 {
-    return SandboxCouponChoice{param(r, "red_ids"), param(r, "up_rate_id"), param(r, "experience_ids")};
+    SandboxCouponChoice chosen;
+    for (const CouponField &field : kCouponFields)
+        chosen.*field.ids = param(r, field.name);
+    return chosen;
 }
 
 // The trading password of the request: Base64 "paypwd" from the app, or
@@ -98,25 +110,15 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     if (moneyCents < qMin(remainCents, centsOf(p.value("minAmount").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
 
-    if (auto refused = sandboxCouponRefusal(a, chosenCoupons(r), moneyCents, sandboxProductCouponTerms(p), now))
-        return SandboxServer::fail(kRefused, *refused);
-
-    QJsonArray reds = a.redEnvelopes;
-    QJsonArray rates = a.upRates;
-    QJsonArray experiences = a.experiences;
-    const std::optional<double> red = sandboxSpendCoupons(reds, param(r, "red_ids"), now);
-    const std::optional<double> upApr = sandboxSpendCoupons(rates, param(r, "up_rate_id"), now);
-    const std::optional<double> experience = sandboxSpendCoupons(experiences, param(r, "experience_ids"), now);
-    if (!red || !upApr || !experience)
-        return SandboxServer::fail(kRefused, QStringLiteral("所选优惠券不可用"));
-    const qint64 redCents = centsOf(*red);
-    const qint64 payCents = moneyCents - redCents;
+    const SandboxCouponDecision coupons = sandboxCouponDecision(a, chosenCoupons(r), moneyCents, sandboxProductCouponTerms(p), now);
+    if (coupons.refusal)
+        return SandboxServer::fail(kRefused, *coupons.refusal);
+    const SandboxCouponSums &spent = coupons.allowed.sums;
+    const qint64 payCents = moneyCents - spent.redCents;
     if (payCents > centsOf(a.useMoney))
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
-    a.redEnvelopes = reds;
-    a.upRates = rates;
-    a.experiences = experiences;
+    sandboxSpendCoupons(a, coupons.allowed, now);
     const qint64 tenderedCents = centsOf(p.value("tenderedAmount").toDouble()) + moneyCents;
     const bool full = remainCents - moneyCents <= 0;
     p.insert("tenderedAmount", yuanOf(tenderedCents));
@@ -131,11 +133,11 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     const SandboxUser user = state.users.value(r.userId);
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
     tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", now},
-                                {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(redCents)},
-                                {"usedExperienceMoney", *experience}, {"usedUpRate", *upApr}});
+                                {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(spent.redCents)},
+                                {"usedExperienceMoney", yuanOf(spent.experienceCents)}, {"usedUpRate", spent.upApr}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
     // The red packets pay their part: the whole amount is frozen until the product is full.
-    const QString tenderId = sandboxBid(a, p, moneyCents, redCents, now, centsOf(*experience), *upApr);
+    const QString tenderId = sandboxBid(a, p, moneyCents, spent.redCents, now, spent.experienceCents, spent.upApr);
     if (full)
         startLoans(state, p, now);
     return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},
@@ -166,7 +168,9 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
     if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
-    if (auto refused = sandboxCouponRefusal(a, chosenCoupons(r), moneyCents, SandboxCouponTerms{}, now))
+    // A claim takes no coupon: the decision refuses any named, so nothing is
+    // left to spend.
+    if (auto refused = sandboxCouponDecision(a, chosenCoupons(r), moneyCents, SandboxCouponTerms{}, now).refusal)
         return SandboxServer::fail(kRefused, *refused);
     const qint64 priceCents = sandboxClaimPrice(c, moneyCents, now);
     if (priceCents > centsOf(a.useMoney))
@@ -240,9 +244,12 @@ QString claimSummary(const SandboxRequest &r, const SandboxState &state, double 
 
 // The terms of a purchase the app's request fixes: the amount, the product
 // or claim, the coupons and the product's own password.
-const QStringList kPurchaseTerms{QStringLiteral("money"),   QStringLiteral("uuid"),       QStringLiteral("id"),
-                                 QStringLiteral("red_ids"), QStringLiteral("up_rate_id"), QStringLiteral("experience_ids"),
-                                 QStringLiteral("pwd")};
+const QStringList kPurchaseTerms = [] {
+    QStringList terms{QStringLiteral("money"), QStringLiteral("uuid"), QStringLiteral("id"), QStringLiteral("pwd")};
+    for (const CouponField &field : kCouponFields)
+        terms << QString::fromLatin1(field.name);
+    return terms;
+}();
 
 // The page: wrong parameters end it at once; without a trading password it
 // asks for one. It buys what the app's request fixed on the flow's one-time

@@ -1,5 +1,6 @@
 // The user facade's second half: the investor's records, the seller side of
 // debt transfer, coupons and messages (auto-tender: AutoTenderRoutes.cpp).
+#include "CouponRules.h"
 #include "Routes.h"
 #include "RouteSupport.h"
 #include "SandboxLedger.h"
@@ -160,13 +161,12 @@ void registerUserRecordsRoutes(SandboxServer &server)
         const std::optional<QJsonObject> packet = findIn(a.redEnvelopes, "id", param(r, "id"), &index);
         if (!packet)
             return notFound(QStringLiteral("红包"));
-        if (packet->value("canExcharge").toString() != QLatin1String("1") || packet->value("status").toInt() != 0)
+        // Money only for a packet a purchase could still spend.
+        const qint64 now = state.now();
+        if (packet->value("canExcharge").toString() != QLatin1String("1") || !sandboxCouponUsable(*packet, now))
             return SandboxServer::fail(kRefused, QStringLiteral("该红包不可兑换"));
-        QJsonObject used = *packet;
-        used.insert("status", 1);
-        used.insert("canExcharge", "0");
-        a.redEnvelopes.replace(index, used);
-        sandboxExchangeRedPacket(a, centsOf(packet->value("amount").toDouble()), packet->value("name").toString(), state.now());
+        sandboxMarkCouponUsed(a.redEnvelopes, index, now);
+        sandboxExchangeRedPacket(a, centsOf(packet->value("amount").toDouble()), packet->value("name").toString(), now);
         return SandboxServer::ok(QJsonObject{}, QStringLiteral("兑换成功"));
     }));
 

@@ -11,7 +11,8 @@
 // 10:00 in Shanghai); the demo investor's packets: 301 (50, from 5,000), 302
 // (20, from 2,000), 303 used, 304 expired, 305 void, 306 frozen; rate-up
 // coupons 401 (0.5 %, from 1,000), 402 (1 %, from 10,000), 403 used, 404
-// expired; experience coupons 501 (5,888), 502 used, 503 expired.
+// expired; experience coupons 501 (5,888), 502 used, 503 expired. A red
+// packet is exchanged for money only while a purchase could spend it.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
 #include "SandboxState.h"
@@ -522,6 +523,70 @@ private Q_SLOTS:
         const auto [again, whyNot] = buy(money, "", viaPage, {}, coupons);
         QCOMPARE(again, qint64(1005));
         QCOMPARE(whyNot, QStringLiteral("所选优惠券不可用"));
+        const QString what = moved(after, books());
+        QVERIFY2(what.isEmpty(), qPrintable(what));
+    }
+
+    // A red packet turns into money only while a purchase could spend it:
+    // exchangeable, and usable now. The one exchanged (302, 20.00) is paid
+    // once and spent; one that is not is refused and moves nothing.
+    void exchangeTakesOnlyAUsablePacket_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QVariant>("status"); // none: as seeded (0)
+        QTest::addColumn<bool>("pastItsTime");
+        QTest::addColumn<qint64>("paidCents"); // 0: refused
+
+        QTest::newRow("exchangeable and usable") << "302" << QVariant() << false << qint64(2000);
+        QTest::newRow("its status a text") << "302" << QVariant("0") << false << qint64(2000);
+        QTest::newRow("not exchangeable") << "301" << QVariant() << false << qint64(0);
+        QTest::newRow("past its time, not yet marked") << "302" << QVariant() << true << qint64(0);
+        QTest::newRow("used, its status a text") << "302" << QVariant("1") << false << qint64(0);
+        QTest::newRow("frozen") << "302" << QVariant(3) << false << qint64(0);
+    }
+    void exchangeTakesOnlyAUsablePacket()
+    {
+        QFETCH(QString, id);
+        QFETCH(QVariant, status);
+        QFETCH(bool, pastItsTime);
+        QFETCH(qint64, paidCents);
+        {
+            auto guard = state().lock();
+            QJsonArray &packets = demo().redEnvelopes;
+            for (qsizetype i = 0; i < packets.size(); ++i) {
+                QJsonObject p = packets.at(i).toObject();
+                if (p.value("id").toString() != id)
+                    continue;
+                if (status.isValid())
+                    p.insert("status", QJsonValue::fromVariant(status));
+                if (pastItsTime)
+                    p.insert("expireTime", m_now - kHour);
+                packets.replace(i, p);
+            }
+        }
+        const Books before = books();
+        const QJsonObject answer = call("/app/invest/redEnvelopeExchange.html", {{"id", id}});
+        const Books after = books();
+        if (paidCents == 0) {
+            QCOMPARE(answer.value("resCode").toInteger(), qint64(1005));
+            QCOMPARE(answer.value("resMsg").toString(), QStringLiteral("该红包不可兑换"));
+            const QString what = moved(before, after);
+            QVERIFY2(what.isEmpty(), qPrintable(what));
+            return;
+        }
+        QCOMPARE(answer.value("resCode").toInteger(), qint64(1));
+        QCOMPARE(after.balanceCents, before.balanceCents + paidCents);
+        QCOMPARE(after.ledgerEntries, before.ledgerEntries + 1);
+        QCOMPARE(packet(id).value("status").toVariant().toInt(), 1);
+        QCOMPARE(packet(id).value("usedTime").toInteger(), m_now);
+        QCOMPARE(packet(id).value("canExcharge").toString(), QStringLiteral("0"));
+
+        // Spent: neither a second exchange nor a purchase takes it again.
+        const QJsonObject again = call("/app/invest/redEnvelopeExchange.html", {{"id", id}});
+        QCOMPARE(again.value("resCode").toInteger(), qint64(1005));
+        const auto [code, said] = buy("2000.00", id, false);
+        QCOMPARE(code, qint64(1005));
+        QCOMPARE(said, QStringLiteral("该红包已使用"));
         const QString what = moved(after, books());
         QVERIFY2(what.isEmpty(), qPrintable(what));
     }
