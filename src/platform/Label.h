@@ -105,10 +105,11 @@ QString wrappedText(const QString &text, const QFont &font, int width);
 void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 
 // The lines a wrapped text shows in at most maxLines lines of the width
-// (TextFitting::LineFitter): a message of any length and shape from a server
-// costs what its first lines cost, and a card that holds it keeps its buttons
-// on the screen; where the text needs more, the last line ends in "…" and
-// *cut (if given) is set.
+// (TextFitting::LineFitter): the first lines a label that wraps the whole
+// text shows, broken by the same rule; a message of any length and shape
+// from a server costs what its first lines cost, and a card that holds it
+// keeps its buttons on the screen; where the text needs more, the last line
+// ends in "…" and *cut (if given) is set.
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.
