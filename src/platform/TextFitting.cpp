@@ -884,6 +884,10 @@ qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsize
 // does: a character wider than the width takes a line of its own.
 qsizetype LineChooser::characterEnd(qsizetype fit, qsizetype ink)
 {
+    // Below the combining marks no two characters but "\r\n" make one.
+    const auto plain = [](QChar c) { return c.unicode() < 0x300 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); };
+    if (fit > ink && plain(m_text.at(fit - 1)) && plain(m_text.at(fit)))
+        return fit;
     qsizetype from = std::max(ink, fit - kLongestHeld);
     if (from > ink && m_text.at(from).isLowSurrogate())
         --from;
@@ -943,11 +947,17 @@ FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int wid
     FirstLines first;
     QList<ChosenLine> chosen;
     qsizetype next = 0;
-    // The lines are chosen from a start of the text that holds them when no
-    // character that shows is narrower than a few pixels, and from one twice
-    // as long while the lines need more: their cost follows the lines, not
-    // the text's length.
-    qsizetype size = (most + 1) * (width / 4 + 2) + kLongestHeld + 2 * kLookahead;
+    // The lines are chosen from a start of the text that holds them by its
+    // characters' own advances (each line break ending a line), and from one
+    // twice as long while the lines need more: their cost follows the lines,
+    // not the text's length. No character that shows is narrower than a
+    // couple of pixels: the first start is no longer than that allows.
+    const qreal room = qreal(most + 1) * width;
+    const qsizetype longest = std::min(text.size(), (most + 1) * (width / 2 + 1));
+    qsizetype size = 0;
+    for (qreal x = 0; size < longest && x <= room; ++size)
+        x += isLineBreak(text.at(size)) ? width : metrics.horizontalAdvance(text.at(size));
+    size += kLongestHeld + 2 * kLookahead;
     for (;;) {
         size = std::min(size, text.size());
         first.read = size == text.size() ? text : text.left(size);
