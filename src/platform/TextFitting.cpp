@@ -439,7 +439,8 @@ struct FirstLines {
     qsizetype lastStart = 0; // where the last of them starts in the text
     qint64 cost = 0;         // characters read and measured to choose them
 };
-FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most);
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most,
+                      WiderRun wider);
 
 const QString &ellipsis()
 {
@@ -527,7 +528,7 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     // label that wraps chooses them.
     const int lineCount = height / std::max(1, QFontMetrics(probe).lineSpacing());
     if (lineCount >= 2) {
-        const FirstLines lines = firstLines(text, metrics, width, lineCount);
+        const FirstLines lines = firstLines(text, metrics, width, lineCount, WiderRun::OwnLine);
         const auto fits = [&](const QString &line) { return fitsWidth(metrics, line, width); };
         if (!lines.more && std::all_of(lines.lines.cbegin(), lines.lines.cend(), fits))
             return {lines.lines.join(QLatin1Char('\n')), floor, false};
@@ -732,8 +733,8 @@ constexpr qsizetype kLongestHeld = 64;
 class LineChooser
 {
 public:
-    LineChooser(const QString &text, const QFontMetricsF &metrics, int width)
-        : m_text(text), m_metrics(metrics), m_width(width)
+    LineChooser(const QString &text, const QFontMetricsF &metrics, int width, WiderRun wider)
+        : m_text(text), m_metrics(metrics), m_width(width), m_wider(wider)
     {
     }
 
@@ -741,8 +742,8 @@ public:
     // at `stop`: the last place a line may end where the line, its trailing
     // spaces left out, fits the width; where none does, the first such place
     // after it, the line wider than the width, or, where that lies more than
-    // kLongestHeld characters past where the width ends, the last place
-    // between two characters that fits. Spaces that start the line (after a
+    // kLongestHeld characters past where the width ends or the run may not
+    // pass the width, the last place between two characters that fits. Spaces that start the line (after a
     // line break of the text) make no line of their own.
     qsizetype lineEnd(qsizetype at, qsizetype stop);
 
@@ -808,6 +809,7 @@ private:
     const QString &m_text;
     const QFontMetricsF &m_metrics;
     int m_width;
+    WiderRun m_wider;
     std::vector<bool> m_ends;
     qsizetype m_reach = 0;
     qint64 m_cost = 0;
@@ -874,7 +876,7 @@ qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsize
     const qsizetype end = previous(fit + 1, ink);
     if (end > ink)
         return end;
-    const qsizetype held = next(fit, stop, fit + kLongestHeld);
+    const qsizetype held = m_wider == WiderRun::OwnLine ? next(fit, stop, fit + kLongestHeld) : -1;
     return held >= 0 ? held : characterEnd(fit, ink);
 }
 
@@ -942,7 +944,7 @@ qsizetype chooseLines(LineChooser &chooser, const QString &text, qsizetype start
     return start;
 }
 
-FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most)
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most, WiderRun wider)
 {
     FirstLines first;
     QList<ChosenLine> chosen;
@@ -961,7 +963,7 @@ FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int wid
     for (;;) {
         size = std::min(size, text.size());
         first.read = size == text.size() ? text : text.left(size);
-        LineChooser chooser(first.read, metrics, width);
+        LineChooser chooser(first.read, metrics, width, wider);
         next = chooseLines(chooser, first.read, next, most, chosen);
         first.cost += chooser.cost();
         const qsizetype settled = size - kLookahead;
@@ -989,7 +991,7 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
     if (text.isEmpty() || width <= 0)
         return {text};
     const QFontMetricsF metrics(font);
-    LineChooser chooser(text, metrics, width);
+    LineChooser chooser(text, metrics, width, WiderRun::OwnLine);
     QList<ChosenLine> chosen;
     chooseLines(chooser, text, 0, std::numeric_limits<qsizetype>::max(), chosen);
     QStringList lines;
@@ -999,14 +1001,15 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
     return lines;
 }
 
-QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,
+                              WiderRun wider)
 {
     if (cut)
         *cut = false;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return text.isEmpty() ? QStringList() : QStringList{QString()};
     const QFontMetricsF metrics(font);
-    FirstLines first = firstLines(text, metrics, width, maxLines);
+    FirstLines first = firstLines(text, metrics, width, maxLines, wider);
     m_charactersRead += first.cost;
     if (first.more) {
         // The last line ends in "…" where it and "…" fit, never inside a

@@ -126,10 +126,18 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
 // given) is set. The lines are chosen from a start of the text little longer
 // than they are, so a message of any length and shape from a server costs
 // what its first lines cost.
+// What becomes of a run no line may break (a figure with its unit, a word)
+// that is wider than the width: it takes a line of its own, wider than the
+// width, as in a label that wraps (which wrappedLines() makes); or, for a
+// card whose lines never pass its width, it breaks where the width ends,
+// between two characters.
+enum class WiderRun { OwnLine, Broken };
+
 class LineFitter
 {
 public:
-    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
+    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr,
+                      WiderRun wider = WiderRun::OwnLine);
     // The characters this fitter has read for where lines may end and has
     // measured so far: what its work costs.
     qint64 charactersRead() const { return m_charactersRead; }

@@ -392,6 +392,30 @@ private Q_SLOTS:
         QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
     }
 
+    // A run no line may break that is wider than the HUD's card (a
+    // transaction's number of 43 characters): the card breaks it where its
+    // width ends and stays in the window; a label that wraps keeps the run
+    // on a line of its own.
+    void hudBreaksARunWiderThanItsCard()
+    {
+        const QString run = QStringLiteral("TXN2024060112345678901234567890123456789012");
+        const QString text = QStringLiteral("交易号 ") + run + QStringLiteral(" 已提交");
+        QVERIFY(!fitsIn(run, hudFont(), kHudTextWidth));
+        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+            showWindowOfSize(size);
+            Hud::showError(text);
+            HudView *hud = Window::instance()->hudView();
+            const QStringList lines = hud->shownText().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
+            QCOMPARE(lines.first(), QStringLiteral("交易号"));
+            QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+            for (const QString &line : lines)
+                QVERIFY2(fitsIn(line, hudFont(), kHudTextWidth), qPrintable(line));
+            QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
+        }
+        QVERIFY(Label::fittedLines(text, hudFont(), kHudTextWidth, 6).contains(run));
+    }
+
     void spinnerStaysUntilHidden()
     {
         HudView *hud = Window::instance()->hudView();
