@@ -743,8 +743,9 @@ public:
     // spaces left out, fits the width; where none does, the first such place
     // after it, the line wider than the width, or, where that lies more than
     // kLongestHeld characters past where the width ends or the run may not
-    // pass the width, the last place between two characters that fits. Spaces that start the line (after a
-    // line break of the text) make no line of their own.
+    // pass the width (WiderRun::Broken), the last place between two
+    // characters that fits. Spaces that start the line (after a line break
+    // of the text) make no line of their own.
     qsizetype lineEnd(qsizetype at, qsizetype stop);
 
     // The furthest character of the text a line chosen so far depended on.

@@ -94,8 +94,8 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
 // the longest that fits the width; where none fits, the run up to the first
 // place a line may end, wider than the width. Each line as the text has it,
 // without the spaces and line break that end it. A run no line may break
-// that reaches further than a few characters past the width (a server's
-// text without a space) breaks where the width ends, between two
+// that reaches more than 64 characters past where the width ends (a
+// server's text without a space) breaks where the width ends, between two
 // characters. The cost follows the text's length.
 QStringList wrappedLines(const QString &text, const QFont &font, int width);
 
