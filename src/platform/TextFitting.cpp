@@ -16,6 +16,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -238,6 +239,27 @@ QString withoutTrailingSpaces(QString text)
     return text;
 }
 
+// Characters' own advances, each line's first guess of where it ends: those
+// of ASCII kept once measured, as a long text repeats them.
+class CharacterAdvances
+{
+public:
+    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+    qreal operator()(QChar c)
+    {
+        if (c.unicode() >= m_ascii.size())
+            return m_metrics.horizontalAdvance(c);
+        qreal &advance = m_ascii[c.unicode()];
+        if (advance < 0)
+            advance = m_metrics.horizontalAdvance(c);
+        return advance;
+    }
+
+private:
+    const QFontMetricsF &m_metrics;
+    std::array<qreal, 128> m_ascii;
+};
+
 // The end of the longest piece [from, end) of a text, `end` in [from, to],
 // that `fits`, or `from` when none does; a piece that fits stays fitting when
 // shorter. Measured first at `guess`, then at ends that step away from it
@@ -295,9 +317,10 @@ qsizetype longestFittingStart(const QString &text, qsizetype from, qsizetype to,
         return fitsWidth(metrics, withoutTrailingSpaces(text.mid(from, end - from)) + suffix, width);
     };
     // A first guess from the piece's characters' own advances.
+    CharacterAdvances advance(metrics);
     qsizetype guess = from;
     for (qreal x = 0; guess < to; ++guess) {
-        x += metrics.horizontalAdvance(text.at(guess));
+        x += advance(text.at(guess));
         if (x > width)
             break;
     }
@@ -734,7 +757,7 @@ class LineChooser
 {
 public:
     LineChooser(const QString &text, const QFontMetricsF &metrics, int width, WiderRun wider)
-        : m_text(text), m_metrics(metrics), m_width(width), m_wider(wider)
+        : m_text(text), m_metrics(metrics), m_advance(metrics), m_width(width), m_wider(wider)
     {
     }
 
@@ -809,6 +832,7 @@ private:
 
     const QString &m_text;
     const QFontMetricsF &m_metrics;
+    CharacterAdvances m_advance;
     int m_width;
     WiderRun m_wider;
     std::vector<bool> m_ends;
@@ -831,7 +855,7 @@ qsizetype LineChooser::lineEnd(qsizetype at, qsizetype stop)
     // finds it.
     qsizetype estimate = at;
     for (qreal x = 0; estimate < stop; ++estimate) {
-        x += m_metrics.horizontalAdvance(m_text.at(estimate));
+        x += m_advance(m_text.at(estimate));
         if (x > m_width)
             break;
     }
@@ -957,9 +981,10 @@ FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int wid
     // couple of pixels: the first start is no longer than that allows.
     const qreal room = qreal(most + 1) * width;
     const qsizetype longest = std::min(text.size(), (most + 1) * (width / 2 + 1));
+    CharacterAdvances advance(metrics);
     qsizetype size = 0;
     for (qreal x = 0; size < longest && x <= room; ++size)
-        x += isLineBreak(text.at(size)) ? width : metrics.horizontalAdvance(text.at(size));
+        x += isLineBreak(text.at(size)) ? width : advance(text.at(size));
     size += kLongestHeld + 2 * kLookahead;
     for (;;) {
         size = std::min(size, text.size());
