@@ -42,7 +42,10 @@ HudView::HudView(QWidget *parent) : QWidget(parent), m_spinner(new ActivityIndic
 void HudView::setState(const Hud::State &state)
 {
     m_state = state;
-    m_shownText = Label::fittedLines(state.text, hudFont(), kMaxTextWidth, kMaxLines).join(QLatin1Char('\n'));
+    // The card grows with its lines: none passes its width.
+    m_shownText = Label::fittedLines(state.text, hudFont(), kMaxTextWidth, kMaxLines, nullptr,
+                                     TextFitting::WiderRun::Broken)
+                      .join(QLatin1Char('\n'));
     if (state.kind == Hud::Kind::Spinner)
         m_spinner->startAnimating();
     else

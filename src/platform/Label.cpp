@@ -507,9 +507,10 @@ QString wrappedText(const QString &text, const QFont &font, int width)
     return wrappedText(text, font, width, &inLines);
 }
 
-QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,
+                        TextFitting::WiderRun wider)
 {
-    return TextFitting::LineFitter().lines(text, font, width, maxLines, cut);
+    return TextFitting::LineFitter().lines(text, font, width, maxLines, cut, wider);
 }
 
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "TextFitting.h"
+
 class QFont;
 class QLabel;
 class QWidget;
@@ -105,11 +107,15 @@ QString wrappedText(const QString &text, const QFont &font, int width);
 void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 
 // The lines a wrapped text shows in at most maxLines lines of the width
-// (TextFitting::LineFitter): a message of any length and shape from a server
-// costs what its first lines cost, and a card that holds it keeps its buttons
-// on the screen; where the text needs more, the last line ends in "…" and
-// *cut (if given) is set.
-QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
+// (TextFitting::LineFitter): the first lines a label that wraps the whole
+// text shows, broken by the same rule; a message of any length and shape
+// from a server costs what its first lines cost, and a card that holds it
+// keeps its buttons on the screen; where the text needs more, the last line
+// ends in "…" and *cut (if given) is set. A run no line may break that is
+// wider than the width takes a line of its own, as in a label that wraps,
+// or, for a card whose lines never pass its width, breaks where it ends.
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr,
+                        TextFitting::WiderRun wider = TextFitting::WiderRun::OwnLine);
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines);

@@ -16,7 +16,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -121,16 +123,22 @@ bool followsFigure(const QString &text, qsizetype at)
     return false;
 }
 
-// Whether text[at] is the dash of a range between two amounts: a "-" or
-// "~" after a figure's unit or "%" ("12,345,678.00元-9,876,543,210,000.00元",
-// "1,000.00元 ~ 无限制", "5%-8%"), before what bounds the range. A "-"
-// there is no sign: the range reads as two amounts, not a negative one.
+// The signs that join a range's two amounts: "-", "~", "～" and "至".
+bool isRangeSign(QChar c)
+{
+    return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e) || c == QChar(0x81f3);
+}
+
+// Whether text[at] is the sign of a range between two amounts: a range sign
+// after a figure's unit or "%" ("12,345,678.00元-9,876,543,210,000.00元",
+// "1,000.00元 ~ 无限制", "5%-8%", "100 元 至 5,000 元"), before what bounds
+// the range. A "-" there is no minus: the range reads as two amounts, not a
+// negative one.
 bool isRangeDash(const QString &text, qsizetype at)
 {
     if (at <= 0 || at + 1 >= text.size())
         return false;
-    const QChar c = text.at(at);
-    if (c != QLatin1Char('-') && c != QLatin1Char('~') && c != QChar(0xff5e))
+    if (!isRangeSign(text.at(at)))
         return false;
     qsizetype next = at + 1;
     if (text.at(next) == QLatin1Char(' ') && next + 1 < text.size())
@@ -218,7 +226,7 @@ bool isLineBreak(QChar c)
 }
 
 // Letters and digits of Latin script stick together into a word a line does
-// not break (a product's code "QV2405005"); ideographs break anywhere.
+// not break (a product's code "QV2405005").
 bool isLatinWordPart(QChar c)
 {
     return c.isDigit() || (c.unicode() < 0x80 && c.isLetter());
@@ -231,11 +239,64 @@ QString withoutTrailingSpaces(QString text)
     return text;
 }
 
-// Between an end that fits (`good`) and a longer one that does not (`bad`),
-// the longest that fits, by halving the gap.
-template<typename Fits>
-qsizetype lastFitting(qsizetype good, qsizetype bad, Fits fits)
+// Characters' own advances, each line's first guess of where it ends: those
+// of ASCII kept once measured, as a long text repeats them.
+class CharacterAdvances
 {
+public:
+    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+    qreal operator()(QChar c)
+    {
+        if (c.unicode() >= m_ascii.size())
+            return m_metrics.horizontalAdvance(c);
+        qreal &advance = m_ascii[c.unicode()];
+        if (advance < 0)
+            advance = m_metrics.horizontalAdvance(c);
+        return advance;
+    }
+
+private:
+    const QFontMetricsF &m_metrics;
+    std::array<qreal, 128> m_ascii;
+};
+
+// The end of the longest piece [from, end) of a text, `end` in [from, to],
+// that `fits`, or `from` when none does; a piece that fits stays fitting when
+// shorter. Measured first at `guess`, then at ends that step away from it
+// twice as far each time until one fits and one does not, then halving the
+// gap between them: what is measured follows the piece that fits, not the
+// text's length.
+template<typename Fits>
+qsizetype longestFitting(qsizetype from, qsizetype to, qsizetype guess, Fits fits)
+{
+    if (to <= from)
+        return from;
+    qsizetype good = from; // an end that fits
+    qsizetype bad = -1;    // one that does not, -1 while none is known
+    qsizetype probe = std::clamp(guess, from + 1, to);
+    if (fits(probe)) {
+        good = probe;
+        for (qsizetype step = 1; good < to; step *= 2) {
+            probe = std::min(to, good + step);
+            if (!fits(probe)) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+        }
+    } else {
+        bad = probe;
+        for (qsizetype step = 1; bad - from > 1; step *= 2) {
+            probe = std::max(from + 1, bad - step);
+            if (fits(probe)) {
+                good = probe;
+                break;
+            }
+            bad = probe;
+        }
+    }
+    if (bad < 0)
+        return good;
     while (bad - good > 1) {
         const qsizetype middle = good + (bad - good) / 2;
         if (fits(middle))
@@ -246,33 +307,24 @@ qsizetype lastFitting(qsizetype good, qsizetype bad, Fits fits)
     return good;
 }
 
-// The longest start of text[from, ...) that ends where `allowed` lets it end
+// The longest start of text[from, to) that ends where `allowed` lets it end
 // and, with `suffix`, fits the width: its end, or `from` when none does.
-// Measured starts grow twice over until one is too wide, then halve the gap:
-// the cost follows the start that fits, not the text's length.
 template<typename Allowed>
-qsizetype longestFittingStart(const QString &text, qsizetype from, const QFontMetricsF &metrics, int width,
-                              const QString &suffix, Allowed allowed)
+qsizetype longestFittingStart(const QString &text, qsizetype from, qsizetype to, const QFontMetricsF &metrics,
+                              int width, const QString &suffix, Allowed allowed)
 {
     const auto fits = [&](qsizetype end) {
         return fitsWidth(metrics, withoutTrailingSpaces(text.mid(from, end - from)) + suffix, width);
     };
-    // The widest start that fits, in characters, found by doubling then bisecting.
-    qsizetype good = from;
-    qsizetype step = 16;
-    qsizetype bad = -1;
-    while (good < text.size()) {
-        const qsizetype probe = std::min(text.size(), good + step);
-        if (fits(probe)) {
-            good = probe;
-            step *= 2;
-        } else {
-            bad = probe;
+    // A first guess from the piece's characters' own advances.
+    CharacterAdvances advance(metrics);
+    qsizetype guess = from;
+    for (qreal x = 0; guess < to; ++guess) {
+        x += advance(text.at(guess));
+        if (x > width)
             break;
-        }
     }
-    if (bad >= 0)
-        good = lastFitting(good, bad, fits);
+    qsizetype good = longestFitting(from, to, guess, fits);
     // Back to where a cut is allowed; a start that fits stays fitting when shorter.
     while (good > from && !allowed(good))
         --good;
@@ -288,8 +340,14 @@ int pixelSizeOf(const QFont &font)
 
 bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
 {
-    // Fractions of a point count: the last glyph must not touch the edge.
-    return qCeil(metrics.horizontalAdvance(text)) <= width;
+    if (text.isEmpty())
+        return true;
+    // Fractions of a point count, and the ink of the last glyph where it
+    // reaches past the glyph's advance ("/", "t"), as a text layout that
+    // wraps the text again measures it.
+    const qreal advance = metrics.horizontalAdvance(text);
+    const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(text.back()));
+    return qCeil(advance) <= width && advance + overhang <= width;
 }
 
 QList<Figure> figures(const QString &text)
@@ -395,6 +453,18 @@ int fittingPixelSize(const QFont &font, const QString &text, int width, int mini
 
 namespace {
 
+// The first lines of a text wrapped at the width, at most `most`, chosen by
+// the rule of wrappedLines() (defined with it below).
+struct FirstLines {
+    QStringList lines;
+    bool more = false;       // the text goes on past them
+    QString read;            // the start of the text they were chosen from
+    qsizetype lastStart = 0; // where the last of them starts in the text
+    qint64 cost = 0;         // characters read and measured to choose them
+};
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most,
+                      WiderRun wider);
+
 const QString &ellipsis()
 {
     static const QString mark(kEllipsis);
@@ -477,31 +547,17 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     }
     probe.setPixelSize(floor);
     const QFontMetricsF metrics(probe);
-    // Lines as the room's height holds them, broken between words and figures.
+    // Lines as the room's height holds them, each of which fits, chosen as a
+    // label that wraps chooses them.
     const int lineCount = height / std::max(1, QFontMetrics(probe).lineSpacing());
     if (lineCount >= 2) {
-        const auto breaksAt = [&text](qsizetype at) {
-            return mayBreakAt(text, at)
-                   && (at <= 0 || at >= text.size() || !isLatinWordPart(text.at(at - 1)) || !isLatinWordPart(text.at(at)));
-        };
-        QStringList lines;
-        qsizetype at = 0;
-        while (at < text.size() && lines.size() < lineCount) {
-            while (at < text.size() && text.at(at).isSpace())
-                ++at;
-            const qsizetype end = longestFittingStart(text, at, metrics, width, QString(), breaksAt);
-            if (end == at)
-                break;
-            lines.append(withoutTrailingSpaces(text.mid(at, end - at)));
-            at = end;
-        }
-        while (at < text.size() && text.at(at).isSpace())
-            ++at;
-        if (at == text.size() && !lines.isEmpty())
-            return {lines.join(QLatin1Char('\n')), floor, false};
+        const FirstLines lines = firstLines(text, metrics, width, lineCount, WiderRun::OwnLine);
+        const auto fits = [&](const QString &line) { return fitsWidth(metrics, line, width); };
+        if (!lines.more && std::all_of(lines.lines.cbegin(), lines.lines.cend(), fits))
+            return {lines.lines.join(QLatin1Char('\n')), floor, false};
     }
     const auto cutAt = [&text](qsizetype at) { return mayCutAt(text, at); };
-    const qsizetype end = longestFittingStart(text, 0, metrics, width, ellipsis(), cutAt);
+    const qsizetype end = longestFittingStart(text, 0, text.size(), metrics, width, ellipsis(), cutAt);
     const FigureKept kept = figureKept(text, end);
     if (kept.keep == FigureKept::Cut)
         return {withoutTrailingSpaces(text.left(end)) + kEllipsis, floor, true};
@@ -516,7 +572,8 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
             continue;
         if (wholeNeeded || fitsAt(text, size))
             return {text, size, false};
-        const qsizetype shownEnd = longestFittingStart(text, 0, QFontMetricsF(probe), width, ellipsis(), cutAt);
+        const qsizetype shownEnd =
+            longestFittingStart(text, 0, text.size(), QFontMetricsF(probe), width, ellipsis(), cutAt);
         return {withoutTrailingSpaces(text.left(std::max(shownEnd, figure.end))) + kEllipsis, size, true};
     }
     return {text, 1, false};
@@ -658,147 +715,299 @@ std::vector<bool> lineEnds(const QString &text)
     std::vector<bool> ends(size + 1, false);
     const QList<Figure> found = figures(text);
     qsizetype next = 0; // the first figure that ends past the gap
-    const auto isDash = [](QChar c) { return c == QLatin1Char('-') || c == QLatin1Char('~') || c == QChar(0xff5e); };
     for (qsizetype at = 1; at < size; ++at) {
+        while (next < found.size() && found.at(next).end <= at)
+            ++next;
+        const auto inFigure = [&] { return next < found.size() && found.at(next).start < at; };
         if (script[at]) {
-            while (next < found.size() && found.at(next).end <= at)
-                ++next;
-            ends[at] = mayBreakInside(text, at, [&] { return next < found.size() && found.at(next).start < at; });
-        } else if ((isDash(text.at(at - 1)) || (at >= 2 && isDash(text.at(at - 2)))) && !text.at(at).isSpace()) {
-            // The spaces after the dash end its line, as any line's do.
+            ends[at] = mayBreakInside(text, at, inFigure);
+        } else if ((isRangeSign(text.at(at - 1)) || (at >= 2 && isRangeSign(text.at(at - 2))))
+                   && !text.at(at).isSpace()) {
+            // The spaces after the sign end its line, as any line's do.
             ends[at] = followsRangeDash(text, at);
+        } else if (isSign(text.at(at)) && next < found.size() && found.at(next).start == at
+                   && !isLatinWordPart(text.at(at - 1))) {
+            // A signed amount after words ("本期收益-1,234.56元") may start a
+            // line, sign and all, though the script keeps a "-" with what
+            // comes before it.
+            ends[at] = mayBreakInside(text, at, inFigure);
         }
     }
     return ends;
 }
 
-// Whether a line of a wrapped text fits the width: by fitsWidth(), and with
-// the ink of its last glyph where that reaches past the glyph's advance ("/",
-// "t"), as a text layout that wraps it again would measure it.
-bool lineFits(const QFontMetricsF &metrics, const QString &line, int width)
-{
-    if (line.isEmpty())
-        return true;
-    const qreal advance = metrics.horizontalAdvance(line);
-    const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(line.back()));
-    return qCeil(advance) <= width && advance + overhang <= width;
-}
+// How far past a gap the rule reads to tell whether a line may end there (a
+// unit of two characters after a space, a range's sign and the space after
+// it, a group of a figure, Unicode's pairs), with room to spare: a place
+// where a line may end that lies this far before the end of a start of a
+// text is one in the whole text too.
+constexpr qsizetype kLookahead = 64;
+// A run no line may end inside that is wider than the width takes a line of
+// its own, wider than the width, when it ends within this many characters of
+// where the width ends ("12 个月" in a narrow label, a long word); a longer
+// one (a server's message without a space) breaks where the width ends.
+constexpr qsizetype kLongestHeld = 64;
 
-// The end of the longest start of text[from, to) that fits the width, its
-// trailing spaces left out: searched from a guess of its length outwards,
-// then halved, so that what is measured follows the line, not the text.
-qsizetype fittingEnd(const QString &text, qsizetype from, qsizetype to, const QFontMetricsF &metrics, int width,
-                     qsizetype guess)
+// Chooses the lines of a wrapped text one after another, by the rule of
+// wrappedLines(): reads where lines may end (lineEnds()) when a line first
+// needs it, and keeps the furthest character of the text any choice so far
+// depended on, so that lines chosen from a start of a long text are known to
+// be those of the whole text.
+class LineChooser
 {
-    const auto fits = [&](qsizetype end) {
-        return lineFits(metrics, withoutTrailingSpaces(text.mid(from, end - from)), width);
-    };
-    qsizetype good = from; // a start that fits
-    qsizetype bad = -1;    // one that does not, -1 while none is known
-    qsizetype probe = std::min(to, from + std::max<qsizetype>(1, guess));
-    if (fits(probe)) {
-        good = probe;
-        for (qsizetype step = 1; good < to; step *= 2) {
-            probe = std::min(to, good + step);
-            if (!fits(probe)) {
-                bad = probe;
-                break;
-            }
-            good = probe;
-        }
-    } else {
-        bad = probe;
-        for (qsizetype step = 1; bad - from > 1; step *= 2) {
-            probe = std::max(from + 1, bad - step);
-            if (fits(probe)) {
-                good = probe;
-                break;
-            }
-            bad = probe;
-        }
+public:
+    LineChooser(const QString &text, const QFontMetricsF &metrics, int width, WiderRun wider)
+        : m_text(text), m_metrics(metrics), m_advance(metrics), m_width(width), m_wider(wider)
+    {
     }
-    return bad < 0 ? good : lastFitting(good, bad, fits);
-}
 
-// The end of the line of a wrapped text that starts at `at`, in its text
-// line that ends at `stop`: the last place a line may end (`ends`) where the
-// line, its trailing spaces left out, fits the width; where none does, the
-// first such place after it, the line wider than the width. Spaces that
-// start the line (after a line break of the text) make no line of their own.
-// `ends` (lineEnds()) is read here when a line first needs it: most labels'
-// texts fit on their lines as they are.
-qsizetype lineEnd(const QString &text, std::vector<bool> &ends, qsizetype at, qsizetype stop,
-                  const QFontMetricsF &metrics, int width)
-{
-    qsizetype ink = at;
-    while (ink < stop && text.at(ink).isSpace())
-        ++ink;
-    if (ink == stop)
-        return stop;
-    const auto fits = [&](qsizetype end) {
-        return lineFits(metrics, withoutTrailingSpaces(text.mid(at, end - at)), width);
-    };
-    // The places a line may end after and before `end`: `stop` past the
-    // last, `ink` before the first.
-    const auto next = [&](qsizetype end) {
-        do
-            ++end;
-        while (end < stop && !ends[end]);
-        return end;
-    };
-    const auto previous = [&](qsizetype end) {
+    // The end of the line that starts at `at`, in the text's line that ends
+    // at `stop`: the last place a line may end where the line, its trailing
+    // spaces left out, fits the width; where none does, the first such place
+    // after it, the line wider than the width, or, where that lies more than
+    // kLongestHeld characters past where the width ends or the run may not
+    // pass the width (WiderRun::Broken), the last place between two
+    // characters that fits. Spaces that start the line (after a line break
+    // of the text) make no line of their own.
+    qsizetype lineEnd(qsizetype at, qsizetype stop);
+
+    // The furthest character of the text a line chosen so far depended on.
+    qsizetype reach() const { return m_reach; }
+    void reachTo(qsizetype at) { m_reach = std::max(m_reach, at); }
+    // The characters read for where lines may end, and measured: what the
+    // choice has cost so far.
+    qint64 cost() const { return m_cost; }
+
+private:
+    bool fits(qsizetype from, qsizetype end)
+    {
+        reachTo(end);
+        const QString line = withoutTrailingSpaces(m_text.mid(from, end - from));
+        m_cost += line.size();
+        m_measured = m_metrics.horizontalAdvance(line);
+        return fitsWidth(m_metrics, line, m_width);
+    }
+    // Where a line from `at` that was `end` long and m_measured wide would
+    // end at the width, were its characters alike.
+    qsizetype proportional(qsizetype at, qsizetype end) const
+    {
+        return at + qsizetype((end - at) * m_width / std::max<qreal>(1, m_measured));
+    }
+    bool mayEndAt(qsizetype at)
+    {
+        // Most labels' texts fit on their lines as they are: read when a
+        // line first needs it.
+        if (m_ends.empty()) {
+            m_ends = lineEnds(m_text);
+            m_cost += m_text.size();
+        }
+        reachTo(at);
+        return m_ends[at];
+    }
+    // The last place before `end` where a line may end, `ink` when none lies
+    // after it.
+    qsizetype previous(qsizetype end, qsizetype ink)
+    {
         do
             --end;
-        while (end > ink && !ends[end]);
+        while (end > ink && !mayEndAt(end));
         return end;
-    };
-    // The line by halving: what fits, then back to where a line may end.
-    const auto halved = [&](qsizetype guess) {
-        const qsizetype fit = fittingEnd(text, at, stop, metrics, width, guess);
-        if (fit >= stop)
-            return stop;
-        const qsizetype end = previous(fit + 1);
-        return end > ink ? end : next(std::max(fit, ink));
-    };
+    }
+    // The first place after `end`, no further than `limit`, where a line may
+    // end, `stop` past the last; -1 when none is.
+    qsizetype next(qsizetype end, qsizetype stop, qsizetype limit)
+    {
+        for (++end; end <= limit; ++end) {
+            if (end >= stop) {
+                reachTo(stop);
+                return stop;
+            }
+            if (mayEndAt(end))
+                return end;
+        }
+        return -1;
+    }
+    qsizetype halved(qsizetype at, qsizetype ink, qsizetype stop, qsizetype guess);
+    qsizetype characterEnd(qsizetype fit, qsizetype ink);
+
+    const QString &m_text;
+    const QFontMetricsF &m_metrics;
+    CharacterAdvances m_advance;
+    int m_width;
+    WiderRun m_wider;
+    std::vector<bool> m_ends;
+    qsizetype m_reach = 0;
+    qint64 m_cost = 0;
+    qreal m_measured = 0; // the width the last line measured had
+};
+
+qsizetype LineChooser::lineEnd(qsizetype at, qsizetype stop)
+{
+    qsizetype ink = at;
+    while (ink < stop && m_text.at(ink).isSpace())
+        ++ink;
+    reachTo(ink);
+    if (ink == stop)
+        return stop;
     // Where the line ends by its characters' own advances, which shaping
     // changes little: measured there, the line mostly ends there or one place
     // of ending away. Where it does not (emoji sequences, ligatures), halving
     // finds it.
     qsizetype estimate = at;
     for (qreal x = 0; estimate < stop; ++estimate) {
-        x += metrics.horizontalAdvance(text.at(estimate));
-        if (x > width)
+        x += m_advance(m_text.at(estimate));
+        if (x > m_width)
             break;
     }
-    if (estimate >= stop && fits(stop))
+    reachTo(estimate);
+    if (estimate >= stop && fits(at, stop))
         return stop;
-    if (ends.empty())
-        ends = lineEnds(text);
     constexpr int kMostSteps = 3;
-    qsizetype end = estimate >= stop ? stop : previous(estimate + 1);
+    qsizetype end = estimate >= stop ? stop : previous(estimate + 1, ink);
     if (end == ink)
-        end = next(ink);
-    if (fits(end)) {
+        return halved(at, ink, stop, estimate);
+    if (fits(at, end)) {
+        // Far short of the width (characters whose own advances are far from
+        // those shaped, as in emoji sequences): halving from where it would end.
+        if (m_measured < 0.75 * m_width)
+            return halved(at, ink, stop, proportional(at, end));
         for (int step = 0; end < stop; ++step) {
-            if (step == kMostSteps)
-                return halved(end - at);
-            const qsizetype further = next(end);
-            if (!fits(further))
+            const qsizetype further = step == kMostSteps ? -1 : next(end, stop, end + kLongestHeld);
+            if (further < 0)
+                return halved(at, ink, stop, end);
+            if (!fits(at, further))
                 return end;
             end = further;
         }
         return end;
     }
     for (int step = 0;; ++step) {
-        const qsizetype shorter = previous(end);
-        if (shorter == ink)
-            return next(ink);
-        if (step == kMostSteps)
-            return halved(shorter - at);
-        if (fits(shorter))
+        const qsizetype shorter = previous(end, ink);
+        if (shorter == ink || step == kMostSteps)
+            return halved(at, ink, stop, shorter == ink ? estimate : shorter);
+        if (fits(at, shorter))
             return shorter;
         end = shorter;
     }
+}
+
+// The line by halving: the longest start that fits, then back to where a
+// line may end; where no such place fits, the run the rule holds together.
+qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsizetype guess)
+{
+    const qsizetype fit = longestFitting(at, stop, guess, [&](qsizetype end) { return fits(at, end); });
+    if (fit >= stop)
+        return stop;
+    const qsizetype end = previous(fit + 1, ink);
+    if (end > ink)
+        return end;
+    const qsizetype held = m_wider == WiderRun::OwnLine ? next(fit, stop, fit + kLongestHeld) : -1;
+    return held >= 0 ? held : characterEnd(fit, ink);
+}
+
+// The last place at or before `fit` and after `ink` that lies between two
+// characters as a person reads them (not inside a surrogate pair, an emoji
+// sequence or a letter and its marks), or the first after `ink` where none
+// does: a character wider than the width takes a line of its own.
+qsizetype LineChooser::characterEnd(qsizetype fit, qsizetype ink)
+{
+    // Below the combining marks no two characters but "\r\n" make one.
+    const auto plain = [](QChar c) { return c.unicode() < 0x300 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); };
+    if (fit > ink && plain(m_text.at(fit - 1)) && plain(m_text.at(fit)))
+        return fit;
+    qsizetype from = std::max(ink, fit - kLongestHeld);
+    if (from > ink && m_text.at(from).isLowSurrogate())
+        --from;
+    const qsizetype to = std::min(m_text.size(), std::max(fit, ink) + kLongestHeld);
+    reachTo(to);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.constData() + from, to - from);
+    finder.setPosition(fit - from);
+    qsizetype end = finder.isAtBoundary() ? fit : from + finder.toPreviousBoundary();
+    if (end <= ink) {
+        finder.setPosition(ink - from);
+        end = from + finder.toNextBoundary();
+    }
+    return end;
+}
+
+// One line chosen: where it starts, what it shows, and the furthest
+// character its choice depended on.
+struct ChosenLine {
+    qsizetype start = 0;
+    QString text;
+    qsizetype reach = 0;
+};
+
+// Appends to `lines` the lines of `text` from `start` (where a line starts)
+// until `most` lines are there or the text ends: at the text's own line
+// breaks, and between them where the chooser ends them. Returns where the
+// next line starts, -1 once the text has ended.
+qsizetype chooseLines(LineChooser &chooser, const QString &text, qsizetype start, qsizetype most,
+                      QList<ChosenLine> &lines)
+{
+    while (lines.size() < most) {
+        // One of the text's own lines, cut into lines of the width.
+        qsizetype stop = start;
+        while (stop < text.size() && !isLineBreak(text.at(stop)))
+            ++stop;
+        qsizetype at = start;
+        do {
+            if (lines.size() == most)
+                return at;
+            const qsizetype end = chooser.lineEnd(at, stop);
+            lines.append({at, withoutTrailingSpaces(text.mid(at, end - at)), chooser.reach()});
+            at = end;
+        } while (at < stop);
+        if (stop == text.size())
+            return -1;
+        start = stop + 1;
+        if (text.at(stop) == QLatin1Char('\r') && start < text.size() && text.at(start) == QLatin1Char('\n'))
+            ++start; // one line break
+        chooser.reachTo(start);
+        lines.last().reach = chooser.reach();
+    }
+    return start;
+}
+
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most, WiderRun wider)
+{
+    FirstLines first;
+    QList<ChosenLine> chosen;
+    qsizetype next = 0;
+    // The lines are chosen from a start of the text that holds them by its
+    // characters' own advances (each line break ending a line), and from one
+    // twice as long while the lines need more: their cost follows the lines,
+    // not the text's length. No character that shows is narrower than a
+    // couple of pixels: the first start is no longer than that allows.
+    const qreal room = qreal(most + 1) * width;
+    const qsizetype longest = std::min(text.size(), (most + 1) * (width / 2 + 1));
+    CharacterAdvances advance(metrics);
+    qsizetype size = 0;
+    for (qreal x = 0; size < longest && x <= room; ++size)
+        x += isLineBreak(text.at(size)) ? width : advance(text.at(size));
+    size += kLongestHeld + 2 * kLookahead;
+    for (;;) {
+        size = std::min(size, text.size());
+        first.read = size == text.size() ? text : text.left(size);
+        LineChooser chooser(first.read, metrics, width, wider);
+        next = chooseLines(chooser, first.read, next, most, chosen);
+        first.cost += chooser.cost();
+        const qsizetype settled = size - kLookahead;
+        if (size == text.size() || chooser.reach() <= settled)
+            break;
+        // The lines that depended on the end of this start of the text are
+        // chosen again from a longer one.
+        while (!chosen.isEmpty() && chosen.last().reach > settled) {
+            next = chosen.last().start;
+            chosen.removeLast();
+        }
+        size *= 2;
+    }
+    first.more = next >= 0;
+    first.lastStart = chosen.isEmpty() ? 0 : chosen.last().start;
+    for (const ChosenLine &line : chosen)
+        first.lines.append(line.text);
+    return first;
 }
 
 } // namespace
@@ -808,323 +1017,43 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
     if (text.isEmpty() || width <= 0)
         return {text};
     const QFontMetricsF metrics(font);
-    std::vector<bool> ends; // read when a line first needs them
+    LineChooser chooser(text, metrics, width, WiderRun::OwnLine);
+    QList<ChosenLine> chosen;
+    chooseLines(chooser, text, 0, std::numeric_limits<qsizetype>::max(), chosen);
     QStringList lines;
-    qsizetype start = 0;
-    for (;;) {
-        // One of the text's own lines, cut into lines of the width.
-        qsizetype stop = start;
-        while (stop < text.size() && !isLineBreak(text.at(stop)))
-            ++stop;
-        qsizetype at = start;
-        do {
-            const qsizetype end = lineEnd(text, ends, at, stop, metrics, width);
-            lines.append(withoutTrailingSpaces(text.mid(at, end - at)));
-            at = end;
-        } while (at < stop);
-        if (stop == text.size())
-            break;
-        start = stop + 1;
-        if (text.at(stop) == QLatin1Char('\r') && start < text.size() && text.at(start) == QLatin1Char('\n'))
-            ++start; // one line break
-    }
+    lines.reserve(chosen.size());
+    for (const ChosenLine &line : chosen)
+        lines.append(line.text);
     return lines;
 }
 
-namespace {
-
-// Where a line may break and how a character is shaped depend on the
-// characters around it: a line is laid out with up to this many characters
-// of the text before it...
-constexpr qsizetype kContext = 64;
-// ...and counts as laid out as in the whole text once the line after it ends
-// at least this many characters before the end of its piece.
-constexpr qsizetype kSettled = 32;
-
-// Where a layout of the whole text starts each run of one script and one
-// kind of character (text, line breaks, a tab), read from the text's start
-// once, as far as asked. QTextLayout shapes each such run on its own, and a
-// run longer than kLongestRun in parts of that length counted from the run's
-// start: a piece that holds such a part's start must start where the whole
-// text's run or one of its parts starts, or its glyphs there (a kerning pair,
-// an emoji sequence cut in two) differ from the whole text's. Text written
-// right to left is placed in runs by its direction as well, which this does
-// not follow: there the runs are unknown.
-class Runs
-{
-public:
-    static constexpr qsizetype kLongestRun = 4096;
-
-    explicit Runs(const QString &text) : m_text(text) {}
-
-    // Whether the text up to `upTo` holds no character written right to
-    // left: only then are the runs read here those of the layout.
-    bool leftToRightOnly(qsizetype upTo)
-    {
-        read(upTo);
-        return !m_rightToLeft;
-    }
-
-    // Where the part of a run that holds `at` starts, or, where that part
-    // started less than `before` characters ago, the last such start at
-    // least `before` characters back (or the run's own start).
-    qsizetype partStart(qsizetype at, qsizetype before)
-    {
-        read(at + 1);
-        const qsizetype run =
-            m_runStart <= at ? m_runStart : *(std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - 1);
-        if (run > at - before)
-            return run;
-        return run + (at - before - run) / kLongestRun * kLongestRun;
-    }
-
-    // Where the whole text's run that holds `at` next starts a part, if it
-    // runs that far.
-    qsizetype nextPart(qsizetype at)
-    {
-        const qsizetype part = partStart(at, 0);
-        return part + kLongestRun;
-    }
-
-private:
-    enum Kind { Text, LineBreak, Tab };
-
-    void read(qsizetype upTo)
-    {
-        upTo = std::min(upTo, m_text.size());
-        while (m_read < upTo) {
-            const qsizetype at = m_read;
-            char32_t code = m_text.at(at).unicode();
-            if (QChar::isHighSurrogate(code) && at + 1 < m_text.size() && m_text.at(at + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(m_text.at(at), m_text.at(at + 1));
-            m_read += QChar::requiresSurrogates(code) ? 2 : 1;
-            switch (QChar::direction(code)) {
-            case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
-            case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirRLI: case QChar::DirLRI:
-            case QChar::DirFSI: case QChar::DirPDI:
-                m_rightToLeft = true;
-                break;
-            default:
-                break;
-            }
-            const Kind kind = code == '\t' ? Tab : code == '\n' || code == QChar::LineSeparator ? LineBreak : Text;
-            // Each tab is a run of its own.
-            bool starts = at > 0 && (kind != m_kind || kind == Tab);
-            m_kind = kind;
-            // Characters common to scripts (digits, punctuation, spaces) and
-            // marks belong to the run they follow; those at the text's start
-            // to the first script that comes.
-            const QChar::Script script = QChar::script(code);
-            const int category = QChar::category(code);
-            const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-                              || category == QChar::Mark_Enclosing;
-            if (script > QChar::Script_Common && script != m_script && (m_script <= QChar::Script_Common || !mark)) {
-                starts = starts || m_script > QChar::Script_Common;
-                m_script = script;
-            }
-            if (starts) {
-                m_starts.append(m_runStart);
-                m_runStart = at;
-            }
-        }
-    }
-
-    const QString &m_text;
-    qsizetype m_read = 0;
-    qsizetype m_runStart = 0;
-    QList<qsizetype> m_starts; // the runs' starts before m_runStart
-    Kind m_kind = Text;
-    QChar::Script m_script = QChar::Script_Common;
-    bool m_rightToLeft = false;
-};
-
-// The text's characters [from, to) in a layout, its lines not yet made.
-void beginLayout(QTextLayout &layout, const QString &text, qsizetype from, qsizetype to, qint64 &laidOut)
-{
-    QString piece = text.mid(from, to - from);
-    // A text's own line breaks end its lines on the card too.
-    piece.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    laidOut += piece.size();
-    layout.setText(piece);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-}
-
-// Lines at the start of `layout` that end exactly `columns` characters in,
-// broken anywhere (a line set to a number of columns counts glyphs, not
-// characters, so each line's count is searched for); false when no such
-// lines exist (the characters before a line's start cannot end a line of
-// their own: spaces, a tab).
-bool layOutColumns(QTextLayout &layout, qsizetype columns)
-{
-    const QTextOption option = layout.textOption();
-    QTextOption anywhere = option;
-    anywhere.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(anywhere);
-    qsizetype at = 0;
-    while (at < columns) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        const qsizetype wanted = columns - at;
-        const auto length = [&line](qsizetype glyphs) {
-            line.setNumColumns(int(glyphs));
-            return qsizetype(line.textLength());
-        };
-        qsizetype got = length(wanted);
-        if (got > wanted) {
-            // The most glyphs that end the line at or before `wanted`.
-            qsizetype low = 1;
-            qsizetype high = wanted;
-            while (low < high) {
-                const qsizetype middle = (low + high + 1) / 2;
-                if (length(middle) <= wanted)
-                    low = middle;
-                else
-                    high = middle - 1;
-            }
-            got = length(low);
-        }
-        if (got == 0 || got > wanted)
-            break;
-        at += got;
-    }
-    layout.setTextOption(option);
-    return at == columns;
-}
-
-struct LineEnd {
-    qsizetype end;        // where the line starting at the given start ends
-    qsizetype nextLength; // how long the line after it is, as far as its piece showed
-};
-
-// The line of `width` that starts at `start`, as a layout of the whole text
-// breaks it, `start` being where the whole layout starts a line. A layout of
-// the whole text would cost, for each line inside a run it may not break,
-// the rest of the run: the line is laid out from a piece of the text instead.
-// The piece starts with the characters before the line (laid out as lines of
-// their own that end where the line starts), or with the line before it, or
-// with the line itself when neither ends there. The piece ends `piece`
-// characters after the start, and twice as far while the line after the line
-// is not settled in it: then every break of the line and of the line after it
-// is decided by characters that lie as they lie in the whole text, and what
-// ends the line (the next word that does not fit, or the line's width) ends it
-// in the whole text too.
-LineEnd lineFrom(const QString &text, Runs &runs, qsizetype start, qsizetype previousStart, qsizetype piece,
-                 const QFont &font, int width, qint64 &laidOut)
-{
-    enum { CharactersBefore, LineBefore, Alone } context = CharactersBefore;
-    for (;;) {
-        qsizetype from = start;
-        if (context == CharactersBefore) {
-            from = std::max<qsizetype>(0, start - kContext);
-            if (from > 0 && text.at(from).isLowSurrogate())
-                --from;
-        } else if (context == LineBefore) {
-            from = previousStart;
-        }
-        qsizetype to = std::min(text.size(), start + piece);
-        if (to < text.size() && text.at(to - 1).isHighSurrogate())
-            ++to;
-        // A piece that reaches where the whole text's run starts a part, or
-        // long enough to part a run of its own, starts where the run or a
-        // part of it starts.
-        if (context == CharactersBefore && runs.leftToRightOnly(to)
-            && (runs.nextPart(start) < to || to - from >= Runs::kLongestRun))
-            from = runs.partStart(start, kContext);
-        QTextLayout layout(QString(), font);
-        beginLayout(layout, text, from, to, laidOut);
-        bool landed = true;
-        if (from < start && context == CharactersBefore) {
-            landed = layOutColumns(layout, start - from);
-        } else if (from < start) {
-            QTextLine before = layout.createLine();
-            before.setLineWidth(width);
-            landed = before.textLength() == start - from;
-        }
-        if (!landed) {
-            layout.endLayout();
-            // The line before is laid out again only where it is short.
-            context = context == CharactersBefore && start - previousStart <= 16 * kContext ? LineBefore : Alone;
-            continue;
-        }
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width);
-        const qsizetype end = from + line.textStart() + line.textLength();
-        QTextLine next = layout.createLine();
-        qsizetype nextEnd = -1;
-        if (next.isValid()) {
-            next.setLineWidth(width);
-            nextEnd = from + next.textStart() + next.textLength();
-        }
-        layout.endLayout();
-        if (to == text.size() || (nextEnd >= 0 && nextEnd <= to - kSettled))
-            return {end, std::max<qsizetype>(0, nextEnd - end)};
-        piece *= 2;
-    }
-}
-
-
-} // namespace
-
-QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
+QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,
+                              WiderRun wider)
 {
     if (cut)
         *cut = false;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return text.isEmpty() ? QStringList() : QStringList{QString()};
-
-    QStringList lines;
-    bool more = false;
-    // No character that shows is narrower than a couple of pixels: the first
-    // piece holds two lines of the narrowest, each next one twice the line
-    // after the line before.
-    qsizetype piece = 2 * (width / 2 + 1) + 2 * kSettled;
-    Runs runs(text);
-    qsizetype previousStart = 0;
-    qsizetype lastStart = 0; // where the last line kept starts in the text
-    qsizetype at = 0;
-    while (at < text.size()) {
-        if (lines.size() == maxLines) {
-            more = true;
-            break;
-        }
-        const LineEnd line = lineFrom(text, runs, at, previousStart, piece, font, width, m_charactersLaidOut);
-        piece = std::max<qsizetype>(2 * line.nextLength + 2 * kSettled, 2 * kSettled);
-        QString part = text.mid(at, line.end - at);
-        lastStart = at;
-        previousStart = at;
-        at = line.end;
-        while (!part.isEmpty() && part.back().isSpace())
-            part.chop(1);
-        lines.append(part);
-    }
-    // A last line break starts one more line, an empty one.
-    if (!more && (text.back() == QLatin1Char('\n') || text.back() == QChar::LineSeparator)) {
-        if (lines.size() == maxLines)
-            more = true;
-        else
-            lines.append(QString());
-    }
-    if (more) {
-        const QFontMetrics metrics(font);
-        const QString ellipsis(QChar(0x2026));
-        QString &last = lines.last();
-        while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
-            last.chop(1);
-        // The last line keeps only whole figures: "…" never follows a part of one.
-        if (const std::optional<Figure> figure = figureAround(text, lastStart + last.size()))
-            last.truncate(std::max<qsizetype>(0, figure->start - lastStart));
-        if (!last.isEmpty() && last.back().isHighSurrogate())
-            last.chop(1);
-        last = withoutTrailingSpaces(last);
-        last += ellipsis;
+    const QFontMetricsF metrics(font);
+    FirstLines first = firstLines(text, metrics, width, maxLines, wider);
+    m_charactersRead += first.cost;
+    if (first.more) {
+        // The last line ends in "…" where it and "…" fit, never inside a
+        // figure or a surrogate pair.
+        const QString &read = first.read;
+        const qsizetype start = first.lastStart;
+        QString &last = first.lines.last();
+        qsizetype end = longestFittingStart(read, start, start + last.size(), metrics, width, ellipsis(),
+                                            [](qsizetype) { return true; });
+        if (const std::optional<Figure> figure = figureAround(read, end))
+            end = std::max(start, figure->start);
+        if (end > start && read.at(end - 1).isHighSurrogate())
+            --end;
+        last = withoutTrailingSpaces(read.mid(start, end - start)) + kEllipsis;
         if (cut)
             *cut = true;
     }
-    return lines;
+    return first.lines;
 }
 
 } // namespace TextFitting

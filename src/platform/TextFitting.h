@@ -9,8 +9,8 @@
 #include <memory>
 
 // How a text is fitted into the room a label or a card gives it: what a
-// figure is, the one-line rule for plain and rich text, and the engine that
-// lays out the first lines of a wrapped text of any length.
+// figure is, the one-line rule for plain and rich text, and the one choice
+// of the lines of a wrapped text, whole or its first lines, of any length.
 class QFontMetricsF;
 class QTextDocument;
 
@@ -18,7 +18,9 @@ namespace TextFitting {
 
 // The font's size in pixels, whether it was set in pixels or in points.
 int pixelSizeOf(const QFont &font);
-// Whether the text, measured to fractions of a pixel, fits the width.
+// Whether the text fits the width: measured to fractions of a pixel, with
+// the ink of its last glyph where that reaches past the glyph's advance.
+// What the width of a line is, for every text fitted here.
 bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width);
 
 // A figure: a sign ("+", "-", "−") standing right before the digits
@@ -44,11 +46,11 @@ QList<Figure> figures(const QString &text);
 // Whether a text may end (in "…", or cut) between text[at - 1] and text[at]:
 // not inside a figure, not inside a surrogate pair.
 bool mayCutAt(const QString &text, qsizetype at);
-// Whether a line may end there: where a cut may, after a range's "~" or a
-// dash between two amounts ("12,345,678.00元-" and "9,876,543,210,000.00元"),
-// and not between a figure and its unit ("19.56元", "12 个月") nor before a
-// range's dash, so that no line starts with a unit or a dash that reads as
-// a minus.
+// Whether a line may end there: where a cut may, after a range's sign
+// ("~", "-", "～" or "至") between two amounts ("12,345,678.00元-" and
+// "9,876,543,210,000.00元"), and not between a figure and its unit
+// ("19.56元", "12 个月") nor before a range's sign, so that no line starts
+// with a unit, a "至" or a dash that reads as a minus.
 bool mayBreakAt(const QString &text, qsizetype at);
 // Whether the text holds no line break of any kind ("\n", "\r", U+2028,
 // U+2029 and the other separators).
@@ -91,8 +93,10 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
 // between them or not) and no line starts with a range's dash. Each line is
 // the longest that fits the width; where none fits, the run up to the first
 // place a line may end, wider than the width. Each line as the text has it,
-// without the spaces and line break that end it. The cost follows the
-// text's length.
+// without the spaces and line break that end it. A run no line may break
+// that reaches more than 64 characters past where the width ends (a
+// server's text without a space) breaks where the width ends, between two
+// characters. The cost follows the text's length.
 QStringList wrappedLines(const QString &text, const QFont &font, int width);
 
 // The one way markup becomes a document here: no margin, the font as the
@@ -116,24 +120,30 @@ struct RichLine {
 };
 RichLine fitRichLine(const QString &html, const QFont &font, int width, int floorPixelSize);
 
-// The first lines of a wrapped text in at most maxLines lines of the width,
-// broken between words or, in a word wider than the line, anywhere; where the
-// text needs more, the last line ends in "…" (never inside a figure) and *cut
-// (if given) is set. The lines are those a layout of the whole text makes
-// (QTextLayout, the same wrap and width), but only the lines that can show are
-// laid out, each from a piece of the text little longer than the line and the
-// line after it, so a message of any length and shape from a server costs what
-// its first lines cost.
+// The first lines of a wrapped text in at most maxLines lines of the width:
+// the first lines wrappedLines() makes of the whole text; where the text
+// needs more, the last line ends in "…" (never inside a figure) and *cut (if
+// given) is set. The lines are chosen from a start of the text little longer
+// than they are, so a message of any length and shape from a server costs
+// what its first lines cost.
+// What becomes of a run no line may break (a figure with its unit, a word)
+// that is wider than the width: it takes a line of its own, wider than the
+// width, as in a label that wraps (which wrappedLines() makes); or, for a
+// card whose lines never pass its width, it breaks where the width ends,
+// between two characters.
+enum class WiderRun { OwnLine, Broken };
+
 class LineFitter
 {
 public:
-    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
-    // The characters this fitter has handed to text layouts so far: what its
-    // work costs.
-    qint64 charactersLaidOut() const { return m_charactersLaidOut; }
+    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr,
+                      WiderRun wider = WiderRun::OwnLine);
+    // The characters this fitter has read for where lines may end and has
+    // measured so far: what its work costs.
+    qint64 charactersRead() const { return m_charactersRead; }
 
 private:
-    qint64 m_charactersLaidOut = 0;
+    qint64 m_charactersRead = 0;
 };
 
 } // namespace TextFitting

@@ -176,37 +176,17 @@ QFont ruleFont(int pixelSize)
     return font;
 }
 
-// What a layout of the whole text shows in lines of `width` (QTextLayout, the
-// wrap the cards use): each line's characters less the spaces and line break
-// it ends with, up to one line past maxLines (so that a caller sees whether
-// more follows).
+// The first lines a label that wraps the whole text at `width` shows
+// (TextFitting::wrappedLines()), up to one line past maxLines (so that a
+// caller sees whether more follows).
 QStringList wholeTextLines(const QString &text, const QFont &font, int width, int maxLines)
 {
-    QString whole = text;
-    whole.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(whole, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (lines.size() <= maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        QString part = text.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && part.back().isSpace())
-            part.chop(1);
-        lines.append(part);
-    }
-    layout.endLayout();
-    return lines;
+    return TextFitting::wrappedLines(text, font, width).mid(0, maxLines + 1);
 }
 
-// Empty when fittedLines() shows what the whole text's layout shows: its
-// first lines, and where more follows, the last of them cut to make room
-// for "…"; otherwise both, to read.
+// Empty when fittedLines() shows what a label that wraps the whole text
+// shows: its first lines, and where more follows, the last of them cut to
+// make room for "…"; otherwise both, to read.
 QString differsFromWholeText(const QString &text, const QFont &font, int width, int maxLines)
 {
     const QStringList whole = wholeTextLines(text, font, width, maxLines);
@@ -1361,8 +1341,9 @@ private Q_SLOTS:
         QCOMPARE(Label::fittedText(text, font, 234, maxLines), cut ? lines.join(QLatin1Char('\n')) : text);
     }
 
-    // A card's lines are those of a layout of the whole text, for texts of
-    // every shape: a number after a run no line holds is broken where the
+    // A card's lines are the first lines a label that wraps the whole text
+    // shows, for texts of every shape, though they are chosen from a start
+    // of the text: a number after a run no line holds is broken where the
     // whole text breaks it, not after its "1," or "0.".
     void fittedLinesAreThoseOfTheWholeText_data()
     {
@@ -1396,9 +1377,8 @@ private Q_SLOTS:
                                                    + differences.mid(0, 5).join(QLatin1Char('\n'))));
     }
 
-    // Past a few thousand characters of one script a layout shapes a run in
-    // parts: the lines there are still those of the whole text, where a
-    // kerning pair or an emoji sequence straddles two parts.
+    // Long runs of one script, kerning pairs and emoji sequences: the lines
+    // chosen from a start of the text are still those of the whole text.
     void fittedLinesFollowTheWholeTextThroughLongRuns_data()
     {
         QTest::addColumn<QString>("text");
@@ -1424,8 +1404,7 @@ private Q_SLOTS:
 
     // A line that starts with a number and is too short for it and what
     // follows without a space: the number stays whole at the line's start
-    // (the line before ends in a ligature, a tab or an emoji, where a piece
-    // of the text laid out without what precedes it once broke after "1,").
+    // (the line before ends in a ligature, a tab or an emoji).
     void fittedLinesKeepANumberWhole_data()
     {
         QTest::addColumn<QString>("before");
@@ -1474,7 +1453,7 @@ private Q_SLOTS:
     }
 
     // A message of 1 MB unfolds in 200 lines at the cost of those lines:
-    // what is laid out does not grow with what follows them, and stays
+    // what is read and measured does not grow with what follows them, and stays
     // within a few times the lines' own characters and a few of their
     // neighbours each, whatever the text's shape.
     void fittedLinesCostWhatTheirLinesCost_data()
@@ -1499,7 +1478,7 @@ private Q_SLOTS:
         const auto cost = [&](const QString &shown, QStringList *lines) {
             TextFitting::LineFitter fitter;
             *lines = fitter.lines(shown, font, 290, maxLines);
-            return fitter.charactersLaidOut();
+            return fitter.charactersRead();
         };
         QStringList lines;
         const qint64 whole = cost(text, &lines);
@@ -1508,7 +1487,7 @@ private Q_SLOTS:
         for (const QString &line : lines)
             shown += line.size() + 1;
         QVERIFY2(whole <= 8 * shown + 256 * maxLines,
-                 qPrintable(QStringLiteral("%1 laid out for %2 shown").arg(whole).arg(shown)));
+                 qPrintable(QStringLiteral("%1 read for %2 shown").arg(whole).arg(shown)));
         QStringList fewer;
         QCOMPARE(cost(text.left(64 * 1024), &fewer), whole);
         QCOMPARE(fewer, lines);

@@ -15,12 +15,55 @@
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include <memory>
+
+
+namespace {
+
+// The HUD's text: 15 pixels, in lines of 220.
+QFont hudFont()
+{
+    QFont font;
+    font.setPixelSize(15);
+    return font;
+}
+constexpr int kHudTextWidth = 220;
+
+// Whether a line fits the width, as these tests measure it: its advance
+// rounded up, and the ink of its last glyph.
+bool fitsIn(const QString &line, const QFont &font, int width)
+{
+    if (line.isEmpty())
+        return true;
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(line);
+    return qCeil(advance) <= width && advance - std::min<qreal>(0, metrics.rightBearing(line.back())) <= width;
+}
+
+// Ideographs and then narrow letters to put before `fitting`, as few as put
+// its end at the end of a line of the HUD: with them `fitting` fits, and
+// `fitting` and `overflow` do not. "?" when none do.
+QString padBefore(const QString &fitting, const QString &overflow)
+{
+    for (int wide = 0; wide <= 20; ++wide) {
+        for (int narrow = 0; narrow < 4; ++narrow) {
+            const QString pad = QStringLiteral("一").repeated(wide) + QStringLiteral("a").repeated(narrow);
+            if (fitsIn(pad + fitting, hudFont(), kHudTextWidth)
+                && !fitsIn(pad + fitting + overflow, hudFont(), kHudTextWidth))
+                return pad;
+        }
+    }
+    return QStringLiteral("?");
+}
+
+} // namespace
 
 class TestHudAlerts : public QObject
 {
@@ -245,6 +288,132 @@ private Q_SLOTS:
         const QString two = QStringLiteral("第一行\n第二行");
         Hud::showError(two);
         QCOMPARE(Window::instance()->hudView()->shownText(), two);
+    }
+
+    // Texts shaped like the app's own in the HUD's lines, at a width that
+    // puts the end of a line where a layout that breaks wherever the script
+    // lets it would part a figure from its unit (a space between them or
+    // not) or start a line with a range's sign; and at one that puts it
+    // right after the sign, where a range may part. The expected lines are
+    // the rule's: a figure goes down with its unit, a range's first amount
+    // with its sign, and a range parts after its sign.
+    void hudLinesKeepFiguresWithUnitsAndRanges_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const auto add = [](const QString &name, const QString &fitting, const QString &overflow, const QString &text,
+                            QStringList lines) {
+            const QString pad = padBefore(fitting, overflow);
+            lines.first().prepend(pad);
+            QTest::addRow("%s", qPrintable(name)) << pad + text << lines;
+        };
+        add(QStringLiteral("investment arrived"), QStringLiteral("投资金额 12,345.67"), QStringLiteral(" 元"),
+            QStringLiteral("投资金额 12,345.67 元 已经到账"), {QStringLiteral("投资金额"), QStringLiteral("12,345.67 元 已经到账")});
+        add(QStringLiteral("a range from 100 元"), QStringLiteral("起投 100 元"), QStringLiteral(" ~"),
+            QStringLiteral("起投 100 元 ~ 5,000 元"), {QStringLiteral("起投"), QStringLiteral("100 元 ~ 5,000 元")});
+        const QList<std::pair<QString, QString>> figures{{QStringLiteral("12,345.67"), QStringLiteral("元")},
+                                                         {QStringLiteral("12"), QStringLiteral("个月")},
+                                                         {QStringLiteral("30"), QStringLiteral("天")},
+                                                         {QStringLiteral("1.5"), QStringLiteral("万元")}};
+        for (const auto &[figure, unit] : figures) {
+            for (const QString space : {QStringLiteral(" "), QString()}) {
+                const QString held = figure + space + unit;
+                add(held, QStringLiteral("到账 ") + figure, space + unit.front(), QStringLiteral("到账 ") + held + QStringLiteral("。"),
+                    {QStringLiteral("到账"), held + QStringLiteral("。")});
+            }
+        }
+        for (const QString sign : {QStringLiteral("~"), QStringLiteral("-"), QStringLiteral("至")}) {
+            for (const QString space : {QStringLiteral(" "), QString()}) {
+                const QString from = QStringLiteral("100") + space + QStringLiteral("元");
+                const QString to = QStringLiteral("5,000") + space + QStringLiteral("元");
+                const QString range = from + space + sign + space + to;
+                add(range + QStringLiteral(", at the sign"), QStringLiteral("起投 ") + from, space + sign,
+                    QStringLiteral("起投 ") + range, {QStringLiteral("起投"), range});
+                add(range + QStringLiteral(", after the sign"), QStringLiteral("起投 ") + from + space + sign,
+                    space + QStringLiteral("5"), QStringLiteral("起投 ") + range,
+                    {QStringLiteral("起投 ") + from + space + sign, to});
+            }
+        }
+    }
+    void hudLinesKeepFiguresWithUnitsAndRanges()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QVERIFY2(!text.contains(QLatin1Char('?')), "no width puts the end of a line there");
+        bool cut = true;
+        QCOMPARE(Label::fittedLines(text, hudFont(), kHudTextWidth, 6, &cut), lines);
+        QVERIFY(!cut);
+        const QString fault = ScreenTest::figureFault(text, lines.join(QLatin1Char('\n')));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+            showWindowOfSize(size);
+            Hud::showError(text);
+            HudView *hud = Window::instance()->hudView();
+            QVERIFY(hud->isVisible());
+            QCOMPARE(hud->shownText(), lines.join(QLatin1Char('\n')));
+            QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
+        }
+    }
+
+    // A message of such figures and ranges cut to its first two or six
+    // lines: as many lines, each fitting, the last ending in "…", none
+    // starting with a unit whose figure ends the line before it or with a
+    // range's sign, no figure broken, and "…" taking no part of a figure;
+    // the HUD shows its first six so.
+    void cutLinesKeepFiguresWithUnitsAndRanges_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::newRow("two lines") << 2;
+        QTest::newRow("six lines") << 6;
+    }
+    void cutLinesKeepFiguresWithUnitsAndRanges()
+    {
+        QFETCH(int, maxLines);
+        const QString text = QStringLiteral("到账 12,345.67 元，期限 12 个月，锁定 30天，起投 1.5 万元 ~ 5,000 元，"
+                                            "利息 100元-5,000元，期限 3 个月 至 12 个月。")
+                                 .repeated(4);
+        for (const int width : {kHudTextWidth, 150}) {
+            bool cut = false;
+            const QStringList lines = Label::fittedLines(text, hudFont(), width, maxLines, &cut);
+            QVERIFY(cut);
+            QCOMPARE(lines.size(), maxLines);
+            QVERIFY(lines.last().endsWith(QChar(0x2026)));
+            for (const QString &line : lines)
+                QVERIFY2(fitsIn(line, hudFont(), width), qPrintable(line));
+            const QString fault = ScreenTest::figureFault(text, lines.join(QLatin1Char('\n')));
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 at %2: %3").arg(lines.join(QLatin1Char('|'))).arg(width).arg(fault)));
+        }
+        if (maxLines != 6)
+            return;
+        showWindowOfSize(QSize(320, 568));
+        Hud::showError(text);
+        HudView *hud = Window::instance()->hudView();
+        QCOMPARE(hud->shownText(), Label::fittedLines(text, hudFont(), kHudTextWidth, 6).join(QLatin1Char('\n')));
+        QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
+    }
+
+    // A run no line may break that is wider than the HUD's card (a
+    // transaction's number of 43 characters): the card breaks it where its
+    // width ends and stays in the window; a label that wraps keeps the run
+    // on a line of its own.
+    void hudBreaksARunWiderThanItsCard()
+    {
+        const QString run = QStringLiteral("TXN2024060112345678901234567890123456789012");
+        const QString text = QStringLiteral("交易号 ") + run + QStringLiteral(" 已提交");
+        QVERIFY(!fitsIn(run, hudFont(), kHudTextWidth));
+        for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
+            showWindowOfSize(size);
+            Hud::showError(text);
+            HudView *hud = Window::instance()->hudView();
+            const QStringList lines = hud->shownText().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
+            QCOMPARE(lines.first(), QStringLiteral("交易号"));
+            QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+            for (const QString &line : lines)
+                QVERIFY2(fitsIn(line, hudFont(), kHudTextWidth), qPrintable(line));
+            QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
+        }
+        QVERIFY(Label::fittedLines(text, hudFont(), kHudTextWidth, 6).contains(run));
     }
 
     void spinnerStaysUntilHidden()

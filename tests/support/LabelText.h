@@ -29,15 +29,16 @@ inline bool endsFigureBefore(const QString &text, qsizetype at)
     return at > 0 && (text.at(at - 1).isDigit() || text.at(at - 1) == QLatin1Char('%') || text.at(at - 1) == QChar(0x2030));
 }
 
-// Whether text[at] is a range's dash: a "-" or "~" after a figure's unit or
-// "%" ("12,345,678.00元-9,876,543,210,000.00元", "1.00元 ~ 2.00元"); the
-// amount after it is no negative one.
+// Whether text[at] is a range's sign: a "-", "~", "～" or "至" after a
+// figure's unit or "%" ("12,345,678.00元-9,876,543,210,000.00元",
+// "1.00元 ~ 2.00元", "3 个月 至 12 个月"); the amount after it is no
+// negative one.
 inline bool isRangeDashAt(const QString &text, qsizetype at)
 {
     static const QRegularExpression before(
         QStringLiteral("(?:[\\d%\u2030] ?(?:万元|个月|元|月|天|年|笔|期|个|张|次|时|分|秒)|[%\u2030]) ?$"));
-    return at > 0 && at < text.size() && (text.at(at) == QLatin1Char('-') || text.at(at) == QLatin1Char('~'))
-           && before.match(text.left(at)).hasMatch();
+    static const QString signs = QStringLiteral("-~\uff5e\u81f3");
+    return at > 0 && at < text.size() && signs.contains(text.at(at)) && before.match(text.left(at)).hasMatch();
 }
 
 // Figures as a person reads them, found by a pattern of the tests' own: a
