@@ -107,7 +107,7 @@ public:
     // submission sent again (a double click, a browser repeating a form)
     // gets that answer again, success or refusal, and moves no money; never
     // "expired" after the money moved. Another submission on the used id is
-    // refused as before. The server asks before it runs a handler and
+    // refused, as on any used id. The server asks before it runs a handler and
     // settles after it, for every route alike; a handler only consumes.
     // `submission` stands for the request's fields (the server's digest of
     // them), `userId` for who sent it (empty: nobody logged on): the answer

@@ -171,7 +171,7 @@ private Q_SLOTS:
     // took the request) is stopped at the view's deadline, on the app's
     // clock: one failure, TimedOut, which may have reached the server; the
     // engine's own report of the stop is not a second end, the connection is
-    // closed and nothing is sent again. The next load is the view's as before.
+    // closed and nothing is sent again. The view's next load runs as any other.
     void aStalledLoadStopsAtItsDeadline()
     {
         SandboxFixture sandbox;
