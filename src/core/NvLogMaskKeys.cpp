@@ -288,7 +288,10 @@ QString plainKey(QStringView key)
 // What parts a key as a path or a form's fields do ("user[pwd]",
 // "data.bank.code", "<data[verifyCode]>"): brackets of any kind, number and
 // balance, tags, dots and slashes. Quotes and other marks only part words.
-bool partsKey(QChar c) { return QStringView(u"[](){}<>./").contains(c); }
+bool partsKey(QChar c) { return opensField(c) || closesField(c) || QStringView(u"<>./").contains(c); }
+// A dot or a slash parts a path, whose parts name one field together
+// ("id.number"); a bracket or a tag a form's fields, each named apart ("vcode[0]").
+bool partsPath(QChar c) { return c == u'.' || c == u'/'; }
 
 // A key read as its words, the one reading every rule of a key's kind goes
 // by: its writing made plain (plainKey()), parted as a path or a form's
@@ -299,12 +302,15 @@ struct KeyRead
 {
     Words words;                            // all its words, one after another
     QVarLengthArray<qsizetype, 8> parts{0}; // the word each part starts at, and the count of words last
+    QVarLengthArray<qsizetype, 8> paths;    // for each part, the last part of the path it is in
 
     qsizetype partCount() const { return parts.size() - 1; }
-    Words part(qsizetype p) const
+    // The field that the parts from `p` to `last` name together ("id.number"
+    // of "user.status.id.number"), as one part.
+    Words partsFrom(qsizetype p, qsizetype last) const
     {
         Words out;
-        for (qsizetype i = parts[p]; i < parts[p + 1]; ++i)
+        for (qsizetype i = parts[p]; i < parts[last + 1]; ++i)
             out.append(words.word(i));
         return out;
     }
@@ -315,6 +321,7 @@ KeyRead readKey(QStringView key)
     KeyRead read;
     QString lower; // each word in lower case, in one buffer
     qsizetype from = 0;
+    bool path = false; // whether the part being read goes on a path
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
             continue;
@@ -324,8 +331,18 @@ KeyRead readKey(QStringView key)
                 lower.append(c.toLower());
             read.words.appendSplit(lower);
         });
-        if (read.words.count() > read.parts.back())
+        if (read.words.count() > read.parts.back()) {
             read.parts.append(read.words.count());
+            const qsizetype part = read.partCount() - 1;
+            read.paths.append(part);
+            if (path && part > 0) {
+                for (qsizetype p = part - 1; p >= 0 && read.paths[p] == part - 1; --p)
+                    read.paths[p] = part;
+            }
+            path = at < plain.size() && partsPath(plain.at(at));
+        } else if (at < plain.size() && !partsPath(plain.at(at))) {
+            path = false;
+        }
         from = at + 1;
     }
     return read;
@@ -492,27 +509,39 @@ bool namesSecret(const Families &family)
            || (family[int(Family::CodeKey)] && !family[int(Family::RecordKind)]);
 }
 
-// What the rows say of a key: of the innermost part of a path or a form's
-// fields that says anything ("user[password]", "pwd[0]", "user.code",
-// "card[type]"), of the last few read; or of all its words together when
-// none does ("order.no"); and a secret's word anywhere among its words wins
-// as it does in one part ("token[type]", "smsCode[status]").
-Families familiesOfKey(const KeyRead &read)
+// What the rows say of a key: of the innermost field of a path or a form's
+// fields that says anything, read from its last part outwards, each time
+// with the parts after it ("user[password]", "pwd[0]", "user.code",
+// "card[type]", "id.number" of "user.status.id.number"; "Auth.java" names
+// no "auth"), of the last few read; or of all its words together when none
+// does ("order.no"); and a secret's word anywhere among its words wins as
+// it does in one part ("token[type]", "smsCode[status]").
+// `bare`: whether the field that decides is one word ("exp", "data.expiry").
+Families familiesOfKey(const KeyRead &read, bool *bare)
 {
+    const auto oneWord = [](const Words &words) {
+        return std::count_if(words.starts.begin(), words.starts.end() - 1, [&words](qsizetype start) {
+                   return !isNumber(QStringView(words.joined).mid(start, 1));
+               }) == 1;
+    };
     // A hostile key of a great many parts ("a.a.a…") is read whole, as one
     // part: only its last few parts are read apart.
     constexpr qsizetype kPartsReadApart = 8;
     const Families together = familiesOf(read.words);
+    *bare = oneWord(read.words);
     if (read.partCount() <= 1)
         return together;
     Families family = together;
     for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
+        if (p == 0 && read.paths[0] == read.partCount() - 1)
+            break; // the whole key, read together already
         // The rows go over the key's words together, and over these once more.
-        const Words part = read.part(p);
+        const Words part = read.partsFrom(p, read.paths[p]);
         Reads::lookedUp(part.joined, keyKindPasses());
         const Families said = familiesOf(part);
         if (any(said)) {
             family = said;
+            *bare = oneWord(part);
             break;
         }
     }
@@ -553,7 +582,7 @@ KeyKind keyKind(QStringView key)
     if (read.words.count() > 0)
         codedBy(read.words, 0, &out.opensWithCode);
     out.bareCode = out.opensWithCode && read.words.count() == 1;
-    const Families family = familiesOfKey(read);
+    const Families family = familiesOfKey(read, &out.bare);
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;

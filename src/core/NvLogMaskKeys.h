@@ -30,6 +30,9 @@ struct KeyKind
     // Whether the key's first word is a code's, and whether it is that word alone.
     bool opensWithCode = false;
     bool bareCode = false;
+    // Whether the field that decides is one word ("exp", "user.expiry"; not
+    // "couponExpire"): an expiry's key of one word may hold any number.
+    bool bare = false;
     // Whether the value is worth looking for.
     bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
 };

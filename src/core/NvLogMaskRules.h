@@ -489,6 +489,10 @@ inline bool isKeyCharacter(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-' || isWideLetter(c)
            || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) || c == u'\uFF3F';
 }
+// The brackets of a form's fields around a key's parts, of any kind, ASCII
+// or full width ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］").
+inline bool opensField(QChar c) { return QStringView(u"[({\uFF3B\uFF08\uFF5B").contains(c); }
+inline bool closesField(QChar c) { return QStringView(u"])}\uFF3D\uFF09\uFF5D").contains(c); }
 inline bool isLocalPartCharacter(QChar c)
 {
     switch (c.unicode()) {
