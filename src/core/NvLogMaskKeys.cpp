@@ -125,14 +125,6 @@ const std::vector<Spelling> &kindWords()
     return words;
 }
 
-// Whether `word` ends with a word that only ends with `spelling` and is none ("compass").
-bool endsWithWordAround(QStringView word, Spelling spelling)
-{
-    return std::any_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
-        return around.key == spelling && word.endsWith(view(around.word));
-    });
-}
-
 // The words that keys are made of, for a record's word read out of a joined
 // word: the rows' words in letters, the kinds of record, the words after a
 // secret's and kKeyWords.
@@ -177,6 +169,14 @@ bool madeOfKnownWords(QStringView text)
     return made[text.size()];
 }
 
+// Whether `spelling` is a code's word in letters ("code").
+bool isCodeWord(Spelling spelling)
+{
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [spelling](const KeyRow &row) {
+        return row.family == Family::CodeKey && row.where == Where::WordIs && row.spelling == spelling;
+    });
+}
+
 // The words of one part of a key, lower case, one after another in
 // `joined`; `starts` where each starts, and the end last.
 struct Words
@@ -191,11 +191,14 @@ struct Words
         joined += word;
         starts.append(joined.size());
     }
-    // A word joined in one case ("paypin", "logincodevalue") split where a
-    // splitting word ends it, at least two letters before it, or where what
-    // says when ends it after an expiry's word ("expiredate"); then where a
-    // kind of record or an expiry's word ends it after words the tables know
-    // ("userbank", "couponexpire"; not "authenticity", "border").
+    // A word joined in one case ("paypin", "logincodevalue", "pinnumber")
+    // split where a splitting word ends it after words the tables know (a
+    // code's word after any two letters), or starts it before them ("pay" +
+    // "pin", "pin" + "number"; not "hairpin", "firstpass"), or where what
+    // says when ends it after an expiry's word
+    // ("expiredate"); then where a kind of record or an expiry's word ends it
+    // after words the tables know ("userbank", "couponexpire"; not
+    // "authenticity", "border").
     void appendSplit(QStringView word)
     {
         QVarLengthArray<QStringView, 8> ends;
@@ -212,10 +215,25 @@ struct Words
         };
         // No word of three letters or fewer is two words.
         const bool joined = word.size() > 3 && isLowerAsciiWord(word);
+        if (joined) {
+            // A secret's word first, known words after it ("pinnumber", "otpnum").
+            for (const Spelling spelling : splittingWords()) {
+                const qsizetype length = qsizetype(spelling.size());
+                Reads::lookedUp(word.left(length), 1);
+                if (word.size() > length && word.startsWith(view(spelling)) && madeOfKnownWords(word.mid(length))) {
+                    append(word.left(length));
+                    append(word.mid(length));
+                    return;
+                }
+            }
+        }
         for (bool split = joined; split;) {
             split = false;
+            // A code's word after any word ("velocitycode": what a code
+            // codes is read apart), a short secret's after known words only.
             for (const Spelling spelling : splittingWords()) {
-                split = splitOff(spelling, [&](QStringView rest) { return rest.size() >= 2 && !endsWithWordAround(word, spelling); });
+                split = isCodeWord(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
+                                             : splitOff(spelling, madeOfKnownWords);
                 if (split)
                     break;
             }
@@ -357,7 +375,8 @@ bool namesKind(QStringView word, Spelling kind)
         Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
         return word.endsWith(view(kind));
     }
-    return sameWord(word, kind);
+    // Only a word of its length is compared.
+    return word.size() == qsizetype(kind.size()) && sameWord(word, kind);
 }
 
 // A code's word at `i` of `words`, and what it codes before it: "code", or a
@@ -455,14 +474,27 @@ Families familiesOf(const Words &words)
         }
         return false;
     };
+    const auto namesAKind = [](QStringView word) {
+        return !word.isEmpty() && std::any_of(std::begin(kKeys), std::end(kKeys), [word](const KeyRow &row) {
+            return row.where == Where::Codes && namesKind(word, row.spelling);
+        });
+    };
     // The code's words and what each codes ("bank" of "bankCode"): a code
-    // that codes no kind of record is a one-time code's.
+    // that codes no kind of record is a one-time code's. A kind of record
+    // after a code's word says what of the codes it is ("codeType",
+    // "codeOrder", "smsCodeStatus"): a flag or a count.
     QVarLengthArray<QStringView, 4> coded;
+    bool ofCodes = false;
     for (qsizetype i = 0; i < words.count(); ++i) {
         bool code = false;
         const QStringView by = codedBy(words, i, &code);
-        if (code)
-            coded.append(by);
+        if (!code)
+            continue;
+        coded.append(by);
+        qsizetype after = i + 1;
+        while (after < words.count() && isNumber(words.word(after)))
+            ++after;
+        ofCodes = ofCodes || (after < words.count() && namesAKind(words.word(after)));
     }
     const auto whenFollows = [&](qsizetype i) {
         return i + 1 < words.count() && std::any_of(std::begin(kExpiryWhen), std::end(kExpiryWhen), [&](Spelling when) {
@@ -489,12 +521,9 @@ Families familiesOf(const Words &words)
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
     }
-    const bool recordKinds = !coded.isEmpty() && std::all_of(coded.begin(), coded.end(), [](QStringView by) {
-        return !by.isEmpty() && std::any_of(std::begin(kKeys), std::end(kKeys), [by](const KeyRow &row) {
-            return row.where == Where::Codes && namesKind(by, row.spelling);
-        });
-    });
+    const bool recordKinds = !coded.isEmpty() && std::all_of(coded.begin(), coded.end(), namesAKind);
     family[size_t(Family::RecordKind)] = recordKinds;
+    family[size_t(Family::Count)] = family[size_t(Family::Count)] || ofCodes;
     family[size_t(Family::CodeKey)] = !coded.isEmpty();
     return family;
 }
