@@ -543,7 +543,7 @@ inline constexpr Spelling kKeyWords[] = {
     u"current", u"from", u"to", u"src", u"dest", u"target", u"parent", u"source", u"origin", u"local", u"global", u"third",
     u"party", u"open", u"send", u"receive", u"invest", u"loan", u"repay", u"refund", u"buy", u"sell", u"one", u"two",
     u"time", u"factor", u"auth", u"verification", u"message", u"msg", u"notify", u"push", u"web", u"wx", u"wechat",
-    u"number", u"num", u"no", u"mfa", u"tfa", u"atm", u"sms", u"trade", u"bank", u"digit", u"digits", u"retry",
+    u"number", u"num", u"no", u"mfa", u"tfa", u"atm", u"cas", u"sms", u"trade", u"bank", u"digit", u"digits", u"retry",
 };
 
 } // namespace NvLogMask::Rules

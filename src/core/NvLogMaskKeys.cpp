@@ -1,6 +1,5 @@
 #include "NvLogMaskKeys.h"
 
-#include "NvLogMask.h"
 #include "NvLogMaskEscapes.h"
 #include "NvLogMaskKeyRows.h"
 #include "NvLogMaskReads.h"
@@ -42,7 +41,6 @@ constexpr qint64 keyKindPasses()
     return passes;
 }
 
-bool isIdeograph(QChar c) { return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF); }
 bool isLowerAsciiWord(QStringView word)
 {
     return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
@@ -68,7 +66,7 @@ template <typename F> void forEachWrittenWord(QStringView key, F &&f)
             ends = (c.isUpper() && (!before.isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower())))
                    // Chinese beside Latin letters or digits, digits beside letters: a word
                    // ends where the writing changes.
-                   || isIdeograph(c) != isIdeograph(before) || c.isDigit() != before.isDigit();
+                   || isChinese(c) != isChinese(before) || c.isDigit() != before.isDigit();
         }
         if (ends) {
             f(key.mid(start, i - start));
@@ -170,7 +168,7 @@ bool madeOfKnownWords(QStringView text)
 }
 
 // Whether `spelling` is a code's word in letters ("code").
-bool isCodeWord(Spelling spelling)
+bool isCodeSpelling(Spelling spelling)
 {
     return std::any_of(std::begin(kKeys), std::end(kKeys), [spelling](const KeyRow &row) {
         return row.family == Family::CodeKey && row.where == Where::WordIs && row.spelling == spelling;
@@ -232,7 +230,7 @@ struct Words
             // A code's word after any word ("velocitycode": what a code
             // codes is read apart), a short secret's after known words only.
             for (const Spelling spelling : splittingWords()) {
-                split = isCodeWord(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
+                split = isCodeSpelling(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
                                              : splitOff(spelling, madeOfKnownWords);
                 if (split)
                     break;
@@ -371,7 +369,7 @@ KeyRead readKey(QStringView key)
 // Chinese, which has no blanks between its words, ending with it ("提现订单").
 bool namesKind(QStringView word, Spelling kind)
 {
-    if (isIdeograph(word.back())) {
+    if (isChinese(word.back())) {
         Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
         return word.endsWith(view(kind));
     }
@@ -379,35 +377,38 @@ bool namesKind(QStringView word, Spelling kind)
     return word.size() == qsizetype(kind.size()) && sameWord(word, kind);
 }
 
-// A code's word at `i` of `words`, and what it codes before it: "code", or a
-// Chinese word that ends in 码 (编码, 代码); the words before it in the same
-// Chinese word, or else the word before it ("订单" of "订单编码", "bank" of
-// "bankCode", "CVV" of "CVV2码": a number is no word). Null when `i` is no code's word.
-QStringView codedBy(const Words &words, qsizetype i, bool *code)
+// Whether `word` is a code's word: "code", or a Chinese word that ends in
+// 码 (编码, 代码); `coded`, when asked, the Chinese words before its 码 that
+// say what it codes ("订单" of "订单编码").
+bool isCodeWord(QStringView word, QStringView *coded = nullptr)
 {
     static const std::vector<KeyRow> codeRows = [] {
         std::vector<KeyRow> out;
         std::copy_if(std::begin(kKeys), std::end(kKeys), std::back_inserter(out), [](const KeyRow &row) { return row.family == Family::CodeKey; });
         return out;
     }();
-    *code = false;
-    const QStringView word = words.word(i);
-    QStringView coded;
     for (const KeyRow &row : codeRows) {
-        if (row.where == Where::WordIs && sameWord(word, row.spelling)) {
-            *code = true;
-            break;
-        }
-        if (row.where == Where::EndsWith && isIdeograph(word.back()) && word.endsWith(view(row.spelling))) {
-            *code = true;
-            coded = word.chopped(qsizetype(row.spelling.size()));
-            if (!coded.isEmpty() && QStringView(u"编編代").contains(coded.back()))
-                coded.chop(1);
-            break;
+        if (row.where == Where::WordIs && sameWord(word, row.spelling))
+            return true;
+        if (row.where == Where::EndsWith && isChinese(word.back()) && word.endsWith(view(row.spelling))) {
+            if (coded) {
+                *coded = word.chopped(qsizetype(row.spelling.size()));
+                if (!coded->isEmpty() && QStringView(u"编編代").contains(coded->back()))
+                    coded->chop(1);
+            }
+            return true;
         }
     }
-    if (!*code || !coded.isEmpty())
-        return coded;
+    return false;
+}
+
+// What the code's word at `i` of `words` codes: the words before it in the
+// same Chinese word, or else the word before it ("订单" of "订单编码", "bank"
+// of "bankCode", "CVV" of "CVV2码": a number is no word); null when none.
+QStringView codedBy(const Words &words, qsizetype i, QStringView chineseCoded)
+{
+    if (!chineseCoded.isEmpty())
+        return chineseCoded;
     for (qsizetype before = i - 1; before >= 0; --before) {
         if (!isNumber(words.word(before)))
             return words.word(before);
@@ -486,11 +487,10 @@ Families familiesOf(const Words &words)
     QVarLengthArray<QStringView, 4> coded;
     bool ofCodes = false;
     for (qsizetype i = 0; i < words.count(); ++i) {
-        bool code = false;
-        const QStringView by = codedBy(words, i, &code);
-        if (!code)
+        QStringView chineseCoded;
+        if (!isCodeWord(words.word(i), &chineseCoded))
             continue;
-        coded.append(by);
+        coded.append(codedBy(words, i, chineseCoded));
         qsizetype after = i + 1;
         while (after < words.count() && isNumber(words.word(after)))
             ++after;
@@ -608,8 +608,7 @@ KeyKind keyKind(QStringView key)
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
     const KeyRead read = readKey(key);
-    if (read.words.count() > 0)
-        codedBy(read.words, 0, &out.opensWithCode);
+    out.opensWithCode = read.words.count() > 0 && isCodeWord(read.words.word(0));
     out.bareCode = out.opensWithCode && read.words.count() == 1;
     const Families family = familiesOfKey(read, &out.bare);
     if (family[int(Family::Result)]) {
@@ -703,83 +702,5 @@ bool sameWord(const Reads::CountedText &word, Spelling spelling) { return sameWo
 bool opensWithCode(const Reads::CountedText &key) { return cachedKeyKind(key).opensWithCode; }
 
 bool isBareCode(const Reads::CountedText &key) { return cachedKeyKind(key).bareCode; }
-
-QString maskedLoginNameOf(const Reads::CountedText &value)
-{
-    const QStringView v = RawText::of(value);
-    Reads::lookedUp(v, 1); // copied
-    return maskedLoginName(v.toString());
-}
-
-namespace {
-
-// The Chinese keys of free text, read off the key rows: the spellings in
-// Chinese of the families that hold a secret, a phone or a record, the longest first,
-// each with what the key alone says of its value.
-std::vector<ChineseKey> chineseKeys()
-{
-    std::vector<ChineseKey> keys;
-    for (const KeyRow &row : kKeys) {
-        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Personal
-                          || row.family == Family::Expiry
-                          || row.family == Family::Name || row.family == Family::Contact || row.family == Family::Record
-                          || row.family == Family::Amount;
-        const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
-        if (read && found && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
-            keys.push_back({row.spelling, row.family == Family::Name, keyKind(view(row.spelling))});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const ChineseKey &a, const ChineseKey &b) { return a.word.size() > b.word.size(); });
-    return keys;
-}
-
-// A Chinese key that ends in 码 and no row names ("提现码", "订单码"), found at
-// its 码: what a few characters before it code decides, as for any "…code"
-// key (RecordKind). A number's 号码 is none, nor a password's 密码: their rows
-// read them.
-const ChineseKey *codeKeyAt(const Reads::CountedText &text, qsizetype at)
-{
-    const QChar c = text.at(at);
-    if (c != u'码' && c != u'碼')
-        return nullptr;
-    const qsizetype from = codedWordsBefore(text, at);
-    if (from < at && QStringView(u"号號密").contains(text.at(at - 1)))
-        return nullptr;
-    thread_local ChineseKey key{u"码", false, {}};
-    key.kind = cachedKeyKind(text.mid(from, at + 1 - from));
-    return key.kind.matters() ? &key : nullptr;
-}
-
-} // namespace
-
-qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at)
-{
-    // The longest kind of record a code names, and a 编 or 代 after it.
-    static const qsizetype before = [] {
-        size_t longest = 0;
-        for (const KeyRow &row : kKeys)
-            longest = row.where == Where::Codes ? std::max(longest, row.spelling.size()) : longest;
-        return qsizetype(longest) + 1;
-    }();
-    qsizetype from = at;
-    while (from > 0 && at - from < before && isIdeograph(text.at(from - 1)) && text.at(from - 1) != u'码' && text.at(from - 1) != u'碼')
-        --from;
-    return from;
-}
-
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
-{
-    static const std::vector<ChineseKey> keys = chineseKeys();
-    static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());
-    if (text.at(at).unicode() < 0x4E00)
-        return nullptr;
-    // The keys are compared with the few characters the longest reaches.
-    const QStringView rest = RawText::of(text.mid(at, longest));
-    Reads::lookedUp(rest, 1);
-    for (const ChineseKey &key : keys) {
-        if (rest.startsWith(view(key.word)))
-            return &key;
-    }
-    return codeKeyAt(text, at);
-}
 
 } // namespace NvLogMask::Rules

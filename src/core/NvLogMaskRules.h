@@ -143,6 +143,15 @@ inline constexpr Separator kSeparators[] = {
 // Between a Chinese key and its value in words: "验证码是 482913".
 inline constexpr char16_t kChineseCopulas[] = {u'是', u'为'};
 
+// Whether `c` is a Chinese character (a CJK ideograph, of the main block, its
+// extension or the compatibility block): the one answer every rule of the
+// mask goes by.
+inline bool isChinese(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF);
+}
+
 constexpr std::array<quint16, 128> asciiRoles()
 {
     std::array<quint16, 128> roles{};
@@ -167,7 +176,7 @@ inline quint16 rolesOf(QChar c)
     const char16_t u = c.unicode();
     if (u < 0x80)
         return kAsciiRoles[u];
-    if (u >= 0x4E00 && u <= 0x9FFF) // ideographs are words, never marks
+    if (isChinese(c)) // ideographs are words, never marks
         return 0;
     quint16 roles = 0;
     for (const Mark &mark : kMarks) {

@@ -2,7 +2,9 @@
 #include "NvLogMaskDecoding.h"
 #include "NvLogMaskReads.h"
 #include "NvLogMaskEscapes.h"
+#include "NvLogMaskChineseKeys.h"
 #include "NvLogMaskKeys.h"
+#include "NvLogMaskLoginNames.h"
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskRules.h"
 #include "NvLogMaskScanner.h"
@@ -1225,21 +1227,6 @@ std::optional<QString> maskedIn(const Reads::WrittenText &text, Scope scope, boo
 
 
 bool isSecretKey(const QString &key) { return keyKind(key).kind == Kind::Secret; }
-
-QString maskedLoginName(const QString &value)
-{
-    // A phone number used as the name keeps its last four digits, as it does
-    // anywhere; a name that only holds a number among other things is a name;
-    // a text with marks or blanks in it is no name (its end may be another
-    // secret's) and is masked whole. One masked already stays as it is.
-    const QString digits = maskedDigits(value);
-    const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
-    if (number && (digits != value || value.startsWith(kMask)))
-        return digits;
-    const CountedText name(value);
-    const bool word = name.allOf([](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
-    return word ? maskedPersonal(value) : kMask;
-}
 
 QString maskedDigits(const QString &text) { return Scan::maskedIn(Reads::WrittenText(text), Scan::Scope::Numbers).value_or(text); }
 
