@@ -51,6 +51,9 @@ private Q_SLOTS:
         QTest::newRow("a tag") << "<data[password]>Zk29xLpQ</data[password]>" << "<data[password]>******</data[password]>";
         QTest::newRow("JSON") << "{\"data[password]\":\"Zk29xLpQ\"}" << "{\"data[password]\":\"******\"}";
         QTest::newRow("a plain key") << "password->Zk29xLpQ" << "password->******";
+        QTest::newRow("a bracket left open") << "data[pwd->Zk29xLpQ" << "data[pwd->******";
+        QTest::newRow("a bracket left open, a card's field") << "card[no->Zk29xLpQ" << "card[no->******";
+        QTest::newRow("a path's field") << "user.pwd->Zk29xLpQ" << "user.pwd->******";
         QTest::newRow("a sentence's stop") << "data[password]. Zk29xLpQ" << "data[password]. Zk29xLpQ";
     }
     void aKeyEndsBeforeItsSeparator() { verifyLine(); }
@@ -87,6 +90,16 @@ private Q_SLOTS:
         QTest::newRow("escaped quotes, a level down") << "{\\\"\\\\\\\"password\\\\\\\"\\\":\\\"Zk29xLpQ\\\"}"
                                                       << "{\\\"\\\\\\\"password\\\\\\\"\\\":\\\"******\\\"}";
         QTest::newRow("a call") << "f(x) = 5" << "f(x) = 5";
+        // After a bracket that closes, a word is the next key's, not a field's name.
+        QTest::newRow("a key after a closing bracket") << "x}登录失败auth:138 0013 8000" << "x}登录失败auth:******";
+        QTest::newRow("a token before a closing bracket")
+            << "productId：eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxwRJSMeKKF2Q}https://h.example/p"
+            << "productId：******}https://h.example/p";
+        QTest::newRow("a token before a field") << "note eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOjEyMzQ1fQ.SflKxwRJSMeKKF2Q(x)=1"
+                                                << "note ******(x)=1";
+        // A page's field is named in square brackets: a name with another is no key's, and masked as a name.
+        QTest::newRow("a field's name with a curly bracket") << "<input name=\"passwd是482913}" << "<input name=\"******";
+        QTest::newRow("a field's name with a round bracket") << "<input name=\"passwd是482913)" << "<input name=\"******";
     }
     void bracketsAndQuotesOfEveryKind() { verifyLine(); }
 
