@@ -170,9 +170,15 @@ bool madeOfKnownWords(QStringView text)
 // Whether `spelling` is a code's word in letters ("code").
 bool isCodeSpelling(Spelling spelling)
 {
-    return std::any_of(std::begin(kKeys), std::end(kKeys), [spelling](const KeyRow &row) {
-        return row.family == Family::CodeKey && row.where == Where::WordIs && row.spelling == spelling;
-    });
+    static const std::vector<Spelling> codes = [] {
+        std::vector<Spelling> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.family == Family::CodeKey && row.where == Where::WordIs)
+                out.push_back(row.spelling);
+        }
+        return out;
+    }();
+    return std::find(codes.begin(), codes.end(), spelling) != codes.end();
 }
 
 // The words of one part of a key, lower case, one after another in
@@ -231,7 +237,7 @@ struct Words
             // codes is read apart), a short secret's after known words only.
             for (const Spelling spelling : splittingWords()) {
                 split = isCodeSpelling(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
-                                             : splitOff(spelling, madeOfKnownWords);
+                                                 : splitOff(spelling, madeOfKnownWords);
                 if (split)
                     break;
             }
@@ -364,17 +370,34 @@ KeyRead readKey(QStringView key)
     return read;
 }
 
-// Whether the word before a code names the kind of record `kind`: the
-// whole word ("bank", and "bank" of "userbank", which the reading splits);
-// Chinese, which has no blanks between its words, ending with it ("提现订单").
-bool namesKind(QStringView word, Spelling kind)
+// Whether a word beside a code names a kind of record (Where::Codes): the
+// whole word ("bank", and "bank" of "userbank", which the reading splits,
+// looked up among the kinds in letters at once); Chinese, which has no
+// blanks between its words, ending with one ("提现订单").
+bool namesAKind(QStringView word)
 {
-    if (isChinese(word.back())) {
+    static const std::pair<QSet<QString>, std::vector<Spelling>> kinds = [] {
+        std::pair<QSet<QString>, std::vector<Spelling>> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.where != Where::Codes)
+                continue;
+            if (isChinese(QChar(row.spelling.back())))
+                out.second.push_back(row.spelling);
+            else
+                out.first.insert(view(row.spelling).toString());
+        }
+        return out;
+    }();
+    if (word.isEmpty())
+        return false;
+    if (!isChinese(word.back())) {
+        Reads::lookedUp(word, 1);
+        return kinds.first.contains(word.toString().toLower());
+    }
+    return std::any_of(kinds.second.begin(), kinds.second.end(), [word](Spelling kind) {
         Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
         return word.endsWith(view(kind));
-    }
-    // Only a word of its length is compared.
-    return word.size() == qsizetype(kind.size()) && sameWord(word, kind);
+    });
 }
 
 // Whether `word` is a code's word: "code", or a Chinese word that ends in
@@ -474,11 +497,6 @@ Families familiesOf(const Words &words)
                 return true;
         }
         return false;
-    };
-    const auto namesAKind = [](QStringView word) {
-        return !word.isEmpty() && std::any_of(std::begin(kKeys), std::end(kKeys), [word](const KeyRow &row) {
-            return row.where == Where::Codes && namesKind(word, row.spelling);
-        });
     };
     // The code's words and what each codes ("bank" of "bankCode"): a code
     // that codes no kind of record is a one-time code's. A kind of record
