@@ -500,8 +500,24 @@ inline bool isKeyCharacter(QChar c)
 }
 // The brackets of a form's fields around a key's parts, of any kind, ASCII
 // or full width ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］").
-inline bool opensField(QChar c) { return QStringView(u"[({\uFF3B\uFF08\uFF5B").contains(c); }
-inline bool closesField(QChar c) { return QStringView(u"])}\uFF3D\uFF09\uFF5D").contains(c); }
+inline bool opensField(QChar c)
+{
+    switch (c.unicode()) {
+    case u'[': case u'(': case u'{': case u'\uFF3B': case u'\uFF08': case u'\uFF5B':
+        return true;
+    default:
+        return false;
+    }
+}
+inline bool closesField(QChar c)
+{
+    switch (c.unicode()) {
+    case u']': case u')': case u'}': case u'\uFF3D': case u'\uFF09': case u'\uFF5D':
+        return true;
+    default:
+        return false;
+    }
+}
 inline bool isLocalPartCharacter(QChar c)
 {
     switch (c.unicode()) {
