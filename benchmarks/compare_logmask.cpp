@@ -32,6 +32,7 @@ struct Tally
     qsizetype differ = 0;
     qsizetype newlyMasked = 0; // new output shorter in visible characters or with more masks
     qsizetype newlyShown = 0;
+    qsizetype leaks = 0; // a word of the input the new form shows more often than the old
 };
 
 QTextStream &out()
@@ -51,11 +52,23 @@ void compare(Tally &tally, const QString &what, const QString &input, const QStr
     const qsizetype oldMasks = oldForm.count(NvLogMask::kMask);
     const qsizetype newMasks = newForm.count(NvLogMask::kMask);
     const bool shows = newMasks < oldMasks || (newMasks == oldMasks && newForm.size() > oldForm.size());
+    // What the old form hid and the new shows: a word of the input (letters
+    // and digits, three or more) that the new form holds more often.
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]{3,}"));
+    QStringList shown;
+    for (auto m = word.globalMatch(input); m.hasNext();) {
+        const QString w = m.next().captured();
+        if (!shown.contains(w) && newForm.count(w) > oldForm.count(w))
+            shown << w;
+    }
+    if (!shown.isEmpty())
+        ++tally.leaks;
     if (shows)
         ++tally.newlyShown;
     else
         ++tally.newlyMasked;
-    out() << (shows ? "SHOWS " : "MASKS ") << what << "\n  in:  " << quoted(input) << "\n  old: " << quoted(oldForm)
+    out() << (!shown.isEmpty() ? QStringLiteral("LEAKS [") + shown.join(u' ') + QStringLiteral("] ") : QString())
+          << (shows ? "SHOWS " : "MASKS ") << what << "\n  in:  " << quoted(input) << "\n  old: " << quoted(oldForm)
           << "\n  new: " << quoted(newForm) << "\n";
 }
 
@@ -151,6 +164,38 @@ QJsonValue randomAnswer(QRandomGenerator &r, const QStringList &keys, int depth)
     return o;
 }
 
+// A key in every shape before every separator: plain, in a form's fields
+// of each kind of bracket, on a path, quoted, escaped, in a tag; "{k}" the
+// key, "{s}" the separator, "{v}" the value.
+QStringList keyShapes()
+{
+    return {"{k}{s}{v}", "data[{k}]{s}{v}", "u[{k}]{s}{v}", "user[[{k}]]{s}{v}", "[{k}]{s}{v}", "data[0][{k}]{s}{v}",
+            "data({k}){s}{v}", "({k}){s}{v}", "data{{k}}{s}{v}", "{{k}}{s}{v}", "data\uFF3B{k}\uFF3D{s}{v}",
+            "user%5B{k}%5D{s}{v}", "user%255B{k}%255D{s}{v}", "user.{k}{s}{v}", "user.status.{k}{s}{v}",
+            "user/{k}{s}{v}", "\"{k}\"{s}{v}", "'{k}'{s}{v}", "\\\"{k}\\\"{s}{v}", "\"\\\"{k}\\\"\"{s}{v}",
+            "\\u0022{k}\\u0022{s}{v}", "&quot;{k}&quot;{s}{v}", "<{k}>{v}</{k}>", "<data[{k}]>{v}</data[{k}]>",
+            "note {k}{s}{v} end", "{\"data\":\"{k}{s}{v}\"}"};
+}
+QStringList keySeparators()
+{
+    return {"=", ":", ": ", " = ", "=>", " => ", "->", " -> ", "-&gt;", "-\\u003e", "-\\u003E", "-%3E", "%3D", "&#61;",
+            "-&#62;", "\u2192", "\uFF1A", "\uFF1D", "\":\"", "\": \"", "\\\":\\\"", "\n=", "=\\n"};
+}
+QStringList shapedKeys()
+{
+    return {"password", "pwd", "payPwd", "smsCode", "verifyCode", "code", "token", "sid", "paypin", "pinnumber", "otpnum",
+            "idNumber", "id.number", "cardNo", "exp", "validity", "expiry", "realName", "username", "\u5bc6\u7801",
+            "orderNo", "status", "amount", "codeType", "hairpin", "note"};
+}
+// JSON inside JSON `depth` times, a key at the innermost.
+QString nestedJson(const QString &key, const QString &value, int depth)
+{
+    QString text = QString::fromUtf8(QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact));
+    for (int d = 1; d < depth; ++d)
+        text = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("data"), text}}).toJson(QJsonDocument::Compact));
+    return text;
+}
+
 // Each shape masked by the old mask at `size` and by the new at `size` and 4
 // x `size`, callgrind's counts dumped after each ("old 3 80000").
 int costs(qsizetype size, const QString &filter)
@@ -214,6 +259,21 @@ int main(int argc, char **argv)
             }
         }
     }
+    // Every key shape before every separator, and JSON inside JSON up to
+    // eight times over.
+    for (const QString &key : shapedKeys()) {
+        for (const QString &shape : keyShapes()) {
+            for (const QString &separator : keySeparators()) {
+                QString text = shape;
+                text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{s}"), separator).replace(QLatin1String("{v}"), QStringLiteral("Zk29xLpQ482913"));
+                compareText(tally, text + QStringLiteral(" ok"));
+            }
+        }
+        for (int depth = 1; depth <= 8; ++depth) {
+            compareText(tally, nestedJson(key, QStringLiteral("Zk29xLpQ482913"), depth));
+            compareText(tally, nestedJson(key, QStringLiteral("12/28"), depth));
+        }
+    }
     out() << "# generated cases: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
     if (args.size() > 1) {
         for (const QString &literal : literals(args.at(1)))
@@ -236,7 +296,7 @@ int main(int argc, char **argv)
                 OldLogMask::describe(QVariant(OldLogMask::masked(map))), NvLogMask::describe(QVariant(NvLogMask::masked(map))));
     }
     out() << "# total: " << tally.inputs << " comparisons, " << tally.differ << " differ (" << tally.newlyMasked
-          << " mask more, " << tally.newlyShown << " show more)\n";
+          << " mask more, " << tally.newlyShown << " show more; " << tally.leaks << " show a word the old hid)\n";
     out().flush();
     return 0;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Old against new for the log mask, by hand: builds the mask of revision REV
 # (default: main) beside the current build's and prints every input on which
-# they differ (the generated cases of the mask's tests, the string literals of
-# src/ and tests/, random sentences and answers), then a tally. Read every
-# difference before a change to the mask lands.
+# they differ (the generated cases of the mask's tests, every shape of a key
+# before every separator, JSON inside JSON up to eight times, the string
+# literals of src/ and tests/, random sentences and answers), then a tally.
+# A line marked LEAKS shows a word of its input that the old mask hid. Read
+# every difference before a change to the mask lands.
 #   benchmarks/compare_logmask.sh [REV] [sentences] > differences.txt
 # With --cost, what each mask costs instead, in instructions counted by
 # callgrind (stable on a loaded machine): every cost shape repeated to SIZE

@@ -13,12 +13,15 @@
 // "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
 // "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
 // its length. A key is read as its words before any rule, in one place
-// (NvLogMaskKeys): the brackets of a form's fields however many and however
-// balanced, quotes, tags and a path's parts around it ("user[[pwd]]",
-// "{\"[pwd]\":…}", "<data[verifyCode]>", "user.code": the innermost part that
-// says anything decides), its camel, snake, kebab or upper case, its digits
-// ("mfaCode2") and words joined in one case, split where a secret's word
-// ends them ("paypin", "logincodevalue"). A secret's word anywhere among
+// (NvLogMaskKeys): the brackets of a form's fields of any kind however many
+// and however balanced, quotes (quotes inside quotes too), tags and a path's
+// parts around it ("user[[pwd]]", "u(pwd)", "{\"[pwd]\":…}",
+// "{\"\\\"pwd\\\"\":…}", "<data[verifyCode]>", "user.code": the innermost
+// field that says anything decides, a path's last parts read together,
+// "user.status.id.number"), its own characters ending before its separator
+// ("data[pwd]->"), its camel, snake, kebab or upper case, its digits
+// ("mfaCode2") and words joined in one case, split into words the tables
+// know ("paypin", "pinnumber", "logincodevalue"; not "hairpin"). A secret's word anywhere among
 // them wins over every other word ("pwdKeyboard", "tokenType", "token[type]",
 // "passwordExpire"); what a key says of a person's data names none
 // ("bankCardType", "cardBank"); a word that holds a key's spelling and is
@@ -29,9 +32,15 @@
 // "codeInput", "X-Code", "提现码"), unless the whole word just before it
 // names the kind of record it codes: then it is a record's or an error's
 // code ("sub_code", "failCode", "bankCode", "exitCode", "订单码", "訂單码"; not
-// "authenticityCode"). An expiry's key in any writing ("有效期", "有效期至",
-// "validDate", "expireTime", "exp_thru") hides a card's expiry and shows a
-// product's term ("30天", "1年", "永久", "2024-06-01至2024-06-30").
+// "authenticityCode"); a kind of record after it says what of the codes it
+// is, where a flag or a count stays ("codeType", "codeOrder"). An expiry's
+// key in any writing ("有效期", "有效期至", "validDate", "expireTime",
+// "exp_thru", "exp", "validity") hides a card's expiry and shows a
+// product's term ("30天", "1年", "永久", "2024-06-01至2024-06-30"); a time
+// since 1970 only under a key of more than its expiry's word
+// ("couponExpire", not "exp"). A key that names a secret, quoted deeper
+// than an escape is read (JSON inside JSON five times or more), hides the
+// rest of the text it stands in.
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
 // result or a record's code ("resCode", "sub_code") a value of an id's or a
@@ -65,7 +74,8 @@
 // that keeps only the start of a long text masks only that start. What the
 // mask knows is rows: the families of keys in NvLogMaskKeyRows.h, the marks,
 // separators, gaps and shapes of free text in NvLogMaskRules.h. Each job has
-// its unit: reading a key (NvLogMaskKeys), a person's numbers
+// its unit: reading a key (NvLogMaskKeys), the Chinese keys of free text
+// (NvLogMaskChineseKeys), a log-in name's value (NvLogMaskLoginNames), a person's numbers
 // (NvLogMaskNumbers), values by their shape (NvLogMaskShapes), the escapes a
 // text is read through (NvLogMaskDecoding), the one scanner of free text
 // (NvLogMask_Text.cpp), which reads only through the counter of

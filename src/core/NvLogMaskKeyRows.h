@@ -127,7 +127,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::CodeKey, Where::EndsWith, u"碼"},
     {Family::Secret, Where::Is, u"vcode"},
     {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
-    {Family::Secret, Where::Is, u"totp"},
+    {Family::Secret, Where::WordIs, u"totp"},
     {Family::Secret, Where::Has, u"otpcode"},
     {Family::Secret, Where::Has, u"passcode"},
     {Family::Secret, Where::Has, u"smscode"},
@@ -225,6 +225,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::Has, u"validthru"},
     {Family::Expiry, Where::EndsWith, u"expire"},
     {Family::Expiry, Where::EndsWith, u"expires"},
+    {Family::Expiry, Where::Is, u"exp"},
+    {Family::Expiry, Where::LastWordIs, u"validity"},
     {Family::Expiry, Where::BeforeWhen, u"expire"},
     {Family::Expiry, Where::BeforeWhen, u"expires"},
     {Family::Expiry, Where::BeforeWhen, u"expiry"},
@@ -505,13 +507,14 @@ inline constexpr WordAroundKey kWordsAroundKeys[] = {
     {u"pass", u"overpass"}, {u"pass", u"underpass"}, {u"sess", u"assess"}, {u"sess", u"possess"}, {u"sess", u"obsess"},
 };
 
-// A key written joined, in one case ("paypin", "TRADEPIN", "logincodevalue"),
-// is split into words where a word of a secret's rows that read words (the
-// short secrets: "pin", "pass"; a code's "code"; a ticket) ends it, at least
-// two letters before it ("spin" is no "pin"), but for a word that only ends
-// so (kWordsAroundKeys: "compass", "assess"); and where one of these, written
-// after a secret's word, ends it after one ("pinvalue", "logincodetype"; not
-// "prototype").
+// A key written joined, in one case ("paypin", "TRADEPIN", "logincodevalue",
+// "pinnumber"), is split into words where a word of a secret's rows that
+// read words (the short secrets: "pin", "pass"; a ticket) ends it after
+// words the tables know or starts it before them (kKeyWords; "hairpin",
+// "backspin", "firstpass" and "compass" are words of their own), where a
+// code's "code" ends it after two letters at least ("authenticitycode");
+// and where one of these, written after a secret's word, ends it after one
+// ("pinvalue", "logincodetype"; not "prototype").
 inline constexpr Spelling kWordsAfterSecrets[] = {
     u"value", u"input", u"text", u"txt", u"str", u"string", u"new", u"old", u"confirm", u"again", u"hash", u"encrypted", u"plain",
     u"type", u"status", u"flag", u"length",
@@ -540,6 +543,7 @@ inline constexpr Spelling kKeyWords[] = {
     u"current", u"from", u"to", u"src", u"dest", u"target", u"parent", u"source", u"origin", u"local", u"global", u"third",
     u"party", u"open", u"send", u"receive", u"invest", u"loan", u"repay", u"refund", u"buy", u"sell", u"one", u"two",
     u"time", u"factor", u"auth", u"verification", u"message", u"msg", u"notify", u"push", u"web", u"wx", u"wechat",
+    u"number", u"num", u"no", u"mfa", u"tfa", u"atm", u"cas", u"sms", u"trade", u"bank", u"digit", u"digits", u"retry",
 };
 
 } // namespace NvLogMask::Rules

@@ -1,6 +1,5 @@
 #include "NvLogMaskKeys.h"
 
-#include "NvLogMask.h"
 #include "NvLogMaskEscapes.h"
 #include "NvLogMaskKeyRows.h"
 #include "NvLogMaskReads.h"
@@ -42,7 +41,6 @@ constexpr qint64 keyKindPasses()
     return passes;
 }
 
-bool isIdeograph(QChar c) { return (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF); }
 bool isLowerAsciiWord(QStringView word)
 {
     return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
@@ -68,7 +66,7 @@ template <typename F> void forEachWrittenWord(QStringView key, F &&f)
             ends = (c.isUpper() && (!before.isUpper() || (i + 1 < key.size() && key.at(i + 1).isLower())))
                    // Chinese beside Latin letters or digits, digits beside letters: a word
                    // ends where the writing changes.
-                   || isIdeograph(c) != isIdeograph(before) || c.isDigit() != before.isDigit();
+                   || isChinese(c) != isChinese(before) || c.isDigit() != before.isDigit();
         }
         if (ends) {
             f(key.mid(start, i - start));
@@ -125,14 +123,6 @@ const std::vector<Spelling> &kindWords()
     return words;
 }
 
-// Whether `word` ends with a word that only ends with `spelling` and is none ("compass").
-bool endsWithWordAround(QStringView word, Spelling spelling)
-{
-    return std::any_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
-        return around.key == spelling && word.endsWith(view(around.word));
-    });
-}
-
 // The words that keys are made of, for a record's word read out of a joined
 // word: the rows' words in letters, the kinds of record, the words after a
 // secret's and kKeyWords.
@@ -177,6 +167,20 @@ bool madeOfKnownWords(QStringView text)
     return made[text.size()];
 }
 
+// Whether `spelling` is a code's word in letters ("code").
+bool isCodeSpelling(Spelling spelling)
+{
+    static const std::vector<Spelling> codes = [] {
+        std::vector<Spelling> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.family == Family::CodeKey && row.where == Where::WordIs)
+                out.push_back(row.spelling);
+        }
+        return out;
+    }();
+    return std::find(codes.begin(), codes.end(), spelling) != codes.end();
+}
+
 // The words of one part of a key, lower case, one after another in
 // `joined`; `starts` where each starts, and the end last.
 struct Words
@@ -191,11 +195,14 @@ struct Words
         joined += word;
         starts.append(joined.size());
     }
-    // A word joined in one case ("paypin", "logincodevalue") split where a
-    // splitting word ends it, at least two letters before it, or where what
-    // says when ends it after an expiry's word ("expiredate"); then where a
-    // kind of record or an expiry's word ends it after words the tables know
-    // ("userbank", "couponexpire"; not "authenticity", "border").
+    // A word joined in one case ("paypin", "logincodevalue", "pinnumber")
+    // split where a splitting word ends it after words the tables know (a
+    // code's word after any two letters), or starts it before them ("pay" +
+    // "pin", "pin" + "number"; not "hairpin", "firstpass"), or where what
+    // says when ends it after an expiry's word
+    // ("expiredate"); then where a kind of record or an expiry's word ends it
+    // after words the tables know ("userbank", "couponexpire"; not
+    // "authenticity", "border").
     void appendSplit(QStringView word)
     {
         QVarLengthArray<QStringView, 8> ends;
@@ -212,10 +219,25 @@ struct Words
         };
         // No word of three letters or fewer is two words.
         const bool joined = word.size() > 3 && isLowerAsciiWord(word);
+        if (joined) {
+            // A secret's word first, known words after it ("pinnumber", "otpnum").
+            for (const Spelling spelling : splittingWords()) {
+                const qsizetype length = qsizetype(spelling.size());
+                Reads::lookedUp(word.left(length), 1);
+                if (word.size() > length && word.startsWith(view(spelling)) && madeOfKnownWords(word.mid(length))) {
+                    append(word.left(length));
+                    append(word.mid(length));
+                    return;
+                }
+            }
+        }
         for (bool split = joined; split;) {
             split = false;
+            // A code's word after any word ("velocitycode": what a code
+            // codes is read apart), a short secret's after known words only.
             for (const Spelling spelling : splittingWords()) {
-                split = splitOff(spelling, [&](QStringView rest) { return rest.size() >= 2 && !endsWithWordAround(word, spelling); });
+                split = isCodeSpelling(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
+                                                 : splitOff(spelling, madeOfKnownWords);
                 if (split)
                     break;
             }
@@ -288,7 +310,10 @@ QString plainKey(QStringView key)
 // What parts a key as a path or a form's fields do ("user[pwd]",
 // "data.bank.code", "<data[verifyCode]>"): brackets of any kind, number and
 // balance, tags, dots and slashes. Quotes and other marks only part words.
-bool partsKey(QChar c) { return QStringView(u"[](){}<>./").contains(c); }
+bool partsKey(QChar c) { return opensField(c) || closesField(c) || QStringView(u"<>./").contains(c); }
+// A dot or a slash parts a path, whose parts name one field together
+// ("id.number"); a bracket or a tag a form's fields, each named apart ("vcode[0]").
+bool partsPath(QChar c) { return c == u'.' || c == u'/'; }
 
 // A key read as its words, the one reading every rule of a key's kind goes
 // by: its writing made plain (plainKey()), parted as a path or a form's
@@ -299,12 +324,15 @@ struct KeyRead
 {
     Words words;                            // all its words, one after another
     QVarLengthArray<qsizetype, 8> parts{0}; // the word each part starts at, and the count of words last
+    QVarLengthArray<qsizetype, 8> paths;    // for each part, the last part of the path it is in
 
     qsizetype partCount() const { return parts.size() - 1; }
-    Words part(qsizetype p) const
+    // The field that the parts from `p` to `last` name together ("id.number"
+    // of "user.status.id.number"), as one part.
+    Words partsFrom(qsizetype p, qsizetype last) const
     {
         Words out;
-        for (qsizetype i = parts[p]; i < parts[p + 1]; ++i)
+        for (qsizetype i = parts[p]; i < parts[last + 1]; ++i)
             out.append(words.word(i));
         return out;
     }
@@ -315,6 +343,7 @@ KeyRead readKey(QStringView key)
     KeyRead read;
     QString lower; // each word in lower case, in one buffer
     qsizetype from = 0;
+    bool path = false; // whether the part being read goes on a path
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
             continue;
@@ -324,54 +353,85 @@ KeyRead readKey(QStringView key)
                 lower.append(c.toLower());
             read.words.appendSplit(lower);
         });
-        if (read.words.count() > read.parts.back())
+        if (read.words.count() > read.parts.back()) {
             read.parts.append(read.words.count());
+            const qsizetype part = read.partCount() - 1;
+            read.paths.append(part);
+            if (path && part > 0) {
+                for (qsizetype p = part - 1; p >= 0 && read.paths[p] == part - 1; --p)
+                    read.paths[p] = part;
+            }
+            path = at < plain.size() && partsPath(plain.at(at));
+        } else if (at < plain.size() && !partsPath(plain.at(at))) {
+            path = false;
+        }
         from = at + 1;
     }
     return read;
 }
 
-// Whether the word before a code names the kind of record `kind`: the
-// whole word ("bank", and "bank" of "userbank", which the reading splits);
-// Chinese, which has no blanks between its words, ending with it ("提现订单").
-bool namesKind(QStringView word, Spelling kind)
+// Whether a word beside a code names a kind of record (Where::Codes): the
+// whole word ("bank", and "bank" of "userbank", which the reading splits,
+// looked up among the kinds in letters at once); Chinese, which has no
+// blanks between its words, ending with one ("提现订单").
+bool namesAKind(QStringView word)
 {
-    if (isIdeograph(word.back())) {
+    static const std::pair<QSet<QString>, std::vector<Spelling>> kinds = [] {
+        std::pair<QSet<QString>, std::vector<Spelling>> out;
+        for (const KeyRow &row : kKeys) {
+            if (row.where != Where::Codes)
+                continue;
+            if (isChinese(QChar(row.spelling.back())))
+                out.second.push_back(row.spelling);
+            else
+                out.first.insert(view(row.spelling).toString());
+        }
+        return out;
+    }();
+    if (word.isEmpty())
+        return false;
+    if (!isChinese(word.back())) {
+        Reads::lookedUp(word, 1);
+        return kinds.first.contains(word.toString().toLower());
+    }
+    return std::any_of(kinds.second.begin(), kinds.second.end(), [word](Spelling kind) {
         Reads::lookedUp(word.right(qsizetype(kind.size())), 1);
         return word.endsWith(view(kind));
-    }
-    return sameWord(word, kind);
+    });
 }
 
-// A code's word at `i` of `words`, and what it codes before it: "code", or a
-// Chinese word that ends in 码 (编码, 代码); the words before it in the same
-// Chinese word, or else the word before it ("订单" of "订单编码", "bank" of
-// "bankCode", "CVV" of "CVV2码": a number is no word). Null when `i` is no code's word.
-QStringView codedBy(const Words &words, qsizetype i, bool *code)
+// Whether `word` is a code's word: "code", or a Chinese word that ends in
+// 码 (编码, 代码); `coded`, when asked, the Chinese words before its 码 that
+// say what it codes ("订单" of "订单编码").
+bool isCodeWord(QStringView word, QStringView *coded = nullptr)
 {
     static const std::vector<KeyRow> codeRows = [] {
         std::vector<KeyRow> out;
         std::copy_if(std::begin(kKeys), std::end(kKeys), std::back_inserter(out), [](const KeyRow &row) { return row.family == Family::CodeKey; });
         return out;
     }();
-    *code = false;
-    const QStringView word = words.word(i);
-    QStringView coded;
     for (const KeyRow &row : codeRows) {
-        if (row.where == Where::WordIs && sameWord(word, row.spelling)) {
-            *code = true;
-            break;
-        }
-        if (row.where == Where::EndsWith && isIdeograph(word.back()) && word.endsWith(view(row.spelling))) {
-            *code = true;
-            coded = word.chopped(qsizetype(row.spelling.size()));
-            if (!coded.isEmpty() && QStringView(u"编編代").contains(coded.back()))
-                coded.chop(1);
-            break;
+        if (row.where == Where::WordIs && sameWord(word, row.spelling))
+            return true;
+        if (row.where == Where::EndsWith && isChinese(word.back()) && word.endsWith(view(row.spelling))) {
+            if (coded) {
+                *coded = word.chopped(qsizetype(row.spelling.size()));
+                if (!coded->isEmpty() && QStringView(u"编編代").contains(coded->back()))
+                    coded->chop(1);
+            }
+            return true;
         }
     }
-    if (!*code || !coded.isEmpty())
-        return coded;
+    return false;
+}
+
+// What the code's word at `i` of `words` codes: the words before it in the
+// same Chinese word, or else the word before it ("订单" of "订单编码", "bank"
+// of "bankCode", "CVV" of "CVV2码": a number is no word); null when none.
+QStringView codedBy(const Words &words, qsizetype i, QStringView chineseCoded)
+{
+    if (!chineseCoded.isEmpty())
+        return chineseCoded;
     for (qsizetype before = i - 1; before >= 0; --before) {
         if (!isNumber(words.word(before)))
             return words.word(before);
@@ -439,13 +499,20 @@ Families familiesOf(const Words &words)
         return false;
     };
     // The code's words and what each codes ("bank" of "bankCode"): a code
-    // that codes no kind of record is a one-time code's.
+    // that codes no kind of record is a one-time code's. A kind of record
+    // after a code's word says what of the codes it is ("codeType",
+    // "codeOrder", "smsCodeStatus"): a flag or a count.
     QVarLengthArray<QStringView, 4> coded;
+    bool ofCodes = false;
     for (qsizetype i = 0; i < words.count(); ++i) {
-        bool code = false;
-        const QStringView by = codedBy(words, i, &code);
-        if (code)
-            coded.append(by);
+        QStringView chineseCoded;
+        if (!isCodeWord(words.word(i), &chineseCoded))
+            continue;
+        coded.append(codedBy(words, i, chineseCoded));
+        qsizetype after = i + 1;
+        while (after < words.count() && isNumber(words.word(after)))
+            ++after;
+        ofCodes = ofCodes || (after < words.count() && namesAKind(words.word(after)));
     }
     const auto whenFollows = [&](qsizetype i) {
         return i + 1 < words.count() && std::any_of(std::begin(kExpiryWhen), std::end(kExpiryWhen), [&](Spelling when) {
@@ -472,12 +539,9 @@ Families familiesOf(const Words &words)
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
     }
-    const bool recordKinds = !coded.isEmpty() && std::all_of(coded.begin(), coded.end(), [](QStringView by) {
-        return !by.isEmpty() && std::any_of(std::begin(kKeys), std::end(kKeys), [by](const KeyRow &row) {
-            return row.where == Where::Codes && namesKind(by, row.spelling);
-        });
-    });
+    const bool recordKinds = !coded.isEmpty() && std::all_of(coded.begin(), coded.end(), namesAKind);
     family[size_t(Family::RecordKind)] = recordKinds;
+    family[size_t(Family::Count)] = family[size_t(Family::Count)] || ofCodes;
     family[size_t(Family::CodeKey)] = !coded.isEmpty();
     return family;
 }
@@ -492,27 +556,39 @@ bool namesSecret(const Families &family)
            || (family[int(Family::CodeKey)] && !family[int(Family::RecordKind)]);
 }
 
-// What the rows say of a key: of the innermost part of a path or a form's
-// fields that says anything ("user[password]", "pwd[0]", "user.code",
-// "card[type]"), of the last few read; or of all its words together when
-// none does ("order.no"); and a secret's word anywhere among its words wins
-// as it does in one part ("token[type]", "smsCode[status]").
-Families familiesOfKey(const KeyRead &read)
+// What the rows say of a key: of the innermost field of a path or a form's
+// fields that says anything, read from its last part outwards, each time
+// with the parts after it ("user[password]", "pwd[0]", "user.code",
+// "card[type]", "id.number" of "user.status.id.number"; "Auth.java" names
+// no "auth"), of the last few read; or of all its words together when none
+// does ("order.no"); and a secret's word anywhere among its words wins as
+// it does in one part ("token[type]", "smsCode[status]").
+// `bare`: whether the field that decides is one word ("exp", "data.expiry").
+Families familiesOfKey(const KeyRead &read, bool *bare)
 {
+    const auto oneWord = [](const Words &words) {
+        return std::count_if(words.starts.begin(), words.starts.end() - 1, [&words](qsizetype start) {
+                   return !isNumber(QStringView(words.joined).mid(start, 1));
+               }) == 1;
+    };
     // A hostile key of a great many parts ("a.a.a…") is read whole, as one
     // part: only its last few parts are read apart.
     constexpr qsizetype kPartsReadApart = 8;
     const Families together = familiesOf(read.words);
+    *bare = oneWord(read.words);
     if (read.partCount() <= 1)
         return together;
     Families family = together;
     for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
+        if (p == 0 && read.paths[0] == read.partCount() - 1)
+            break; // the whole key, read together already
         // The rows go over the key's words together, and over these once more.
-        const Words part = read.part(p);
+        const Words part = read.partsFrom(p, read.paths[p]);
         Reads::lookedUp(part.joined, keyKindPasses());
         const Families said = familiesOf(part);
         if (any(said)) {
             family = said;
+            *bare = oneWord(part);
             break;
         }
     }
@@ -550,10 +626,9 @@ KeyKind keyKind(QStringView key)
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
     const KeyRead read = readKey(key);
-    if (read.words.count() > 0)
-        codedBy(read.words, 0, &out.opensWithCode);
+    out.opensWithCode = read.words.count() > 0 && isCodeWord(read.words.word(0));
     out.bareCode = out.opensWithCode && read.words.count() == 1;
-    const Families family = familiesOfKey(read);
+    const Families family = familiesOfKey(read, &out.bare);
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;
@@ -645,83 +720,5 @@ bool sameWord(const Reads::CountedText &word, Spelling spelling) { return sameWo
 bool opensWithCode(const Reads::CountedText &key) { return cachedKeyKind(key).opensWithCode; }
 
 bool isBareCode(const Reads::CountedText &key) { return cachedKeyKind(key).bareCode; }
-
-QString maskedLoginNameOf(const Reads::CountedText &value)
-{
-    const QStringView v = RawText::of(value);
-    Reads::lookedUp(v, 1); // copied
-    return maskedLoginName(v.toString());
-}
-
-namespace {
-
-// The Chinese keys of free text, read off the key rows: the spellings in
-// Chinese of the families that hold a secret, a phone or a record, the longest first,
-// each with what the key alone says of its value.
-std::vector<ChineseKey> chineseKeys()
-{
-    std::vector<ChineseKey> keys;
-    for (const KeyRow &row : kKeys) {
-        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Personal
-                          || row.family == Family::Expiry
-                          || row.family == Family::Name || row.family == Family::Contact || row.family == Family::Record
-                          || row.family == Family::Amount;
-        const bool found = row.where == Where::Has || row.where == Where::EndsWith || row.where == Where::Is;
-        if (read && found && !row.spelling.empty() && row.spelling.front() >= 0x4E00)
-            keys.push_back({row.spelling, row.family == Family::Name, keyKind(view(row.spelling))});
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const ChineseKey &a, const ChineseKey &b) { return a.word.size() > b.word.size(); });
-    return keys;
-}
-
-// A Chinese key that ends in 码 and no row names ("提现码", "订单码"), found at
-// its 码: what a few characters before it code decides, as for any "…code"
-// key (RecordKind). A number's 号码 is none, nor a password's 密码: their rows
-// read them.
-const ChineseKey *codeKeyAt(const Reads::CountedText &text, qsizetype at)
-{
-    const QChar c = text.at(at);
-    if (c != u'码' && c != u'碼')
-        return nullptr;
-    const qsizetype from = codedWordsBefore(text, at);
-    if (from < at && QStringView(u"号號密").contains(text.at(at - 1)))
-        return nullptr;
-    thread_local ChineseKey key{u"码", false, {}};
-    key.kind = cachedKeyKind(text.mid(from, at + 1 - from));
-    return key.kind.matters() ? &key : nullptr;
-}
-
-} // namespace
-
-qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at)
-{
-    // The longest kind of record a code names, and a 编 or 代 after it.
-    static const qsizetype before = [] {
-        size_t longest = 0;
-        for (const KeyRow &row : kKeys)
-            longest = row.where == Where::Codes ? std::max(longest, row.spelling.size()) : longest;
-        return qsizetype(longest) + 1;
-    }();
-    qsizetype from = at;
-    while (from > 0 && at - from < before && isIdeograph(text.at(from - 1)) && text.at(from - 1) != u'码' && text.at(from - 1) != u'碼')
-        --from;
-    return from;
-}
-
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
-{
-    static const std::vector<ChineseKey> keys = chineseKeys();
-    static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());
-    if (text.at(at).unicode() < 0x4E00)
-        return nullptr;
-    // The keys are compared with the few characters the longest reaches.
-    const QStringView rest = RawText::of(text.mid(at, longest));
-    Reads::lookedUp(rest, 1);
-    for (const ChineseKey &key : keys) {
-        if (rest.startsWith(view(key.word)))
-            return &key;
-    }
-    return codeKeyAt(text, at);
-}
 
 } // namespace NvLogMask::Rules

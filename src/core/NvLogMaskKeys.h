@@ -30,6 +30,9 @@ struct KeyKind
     // Whether the key's first word is a code's, and whether it is that word alone.
     bool opensWithCode = false;
     bool bareCode = false;
+    // Whether the field that decides is one word ("exp", "user.expiry"; not
+    // "couponExpire"): an expiry's key of one word may hold any number.
+    bool bare = false;
     // Whether the value is worth looking for.
     bool matters() const { return kind != Kind::Plain || kept == Kept::Time || kept == Kept::Record || kept == Kept::Amount; }
 };
@@ -55,25 +58,8 @@ KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText
 bool opensWithCode(const Reads::CountedText &key);
 bool isBareCode(const Reads::CountedText &key);
 bool sameWord(const Reads::CountedText &word, Spelling spelling);
-// What a log-in name's value shows (maskedLoginName()).
-QString maskedLoginNameOf(const Reads::CountedText &value);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
-
-// A Chinese key of free text: its spelling, whether it names a person, and
-// what it says of its value.
-struct ChineseKey
-{
-    Spelling word;
-    bool name;
-    KeyKind kind;
-};
-// The Chinese key that starts at `at`, the longest that does, or null: read
-// through the text's counter, as far as the longest key reaches.
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
-// Where the Chinese words before a code's word at `at` ("码", "Code") that may
-// say what it codes start ("订单" of "订单码", "短信" of "短信Code"); `at` when none.
-qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at);
 
 
 } // namespace NvLogMask::Rules

@@ -143,6 +143,15 @@ inline constexpr Separator kSeparators[] = {
 // Between a Chinese key and its value in words: "验证码是 482913".
 inline constexpr char16_t kChineseCopulas[] = {u'是', u'为'};
 
+// Whether `c` is a Chinese character (a CJK ideograph, of the main block, its
+// extension or the compatibility block): the one answer every rule of the
+// mask goes by.
+inline bool isChinese(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF);
+}
+
 constexpr std::array<quint16, 128> asciiRoles()
 {
     std::array<quint16, 128> roles{};
@@ -167,7 +176,7 @@ inline quint16 rolesOf(QChar c)
     const char16_t u = c.unicode();
     if (u < 0x80)
         return kAsciiRoles[u];
-    if (u >= 0x4E00 && u <= 0x9FFF) // ideographs are words, never marks
+    if (isChinese(c)) // ideographs are words, never marks
         return 0;
     quint16 roles = 0;
     for (const Mark &mark : kMarks) {
@@ -488,6 +497,26 @@ inline bool isKeyCharacter(QChar c)
 {
     return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-' || isWideLetter(c)
            || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) || c == u'\uFF3F';
+}
+// The brackets of a form's fields around a key's parts, of any kind, ASCII
+// or full width ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］").
+inline bool opensField(QChar c)
+{
+    switch (c.unicode()) {
+    case u'[': case u'(': case u'{': case u'\uFF3B': case u'\uFF08': case u'\uFF5B':
+        return true;
+    default:
+        return false;
+    }
+}
+inline bool closesField(QChar c)
+{
+    switch (c.unicode()) {
+    case u']': case u')': case u'}': case u'\uFF3D': case u'\uFF09': case u'\uFF5D':
+        return true;
+    default:
+        return false;
+    }
 }
 inline bool isLocalPartCharacter(QChar c)
 {

@@ -1,5 +1,6 @@
 #include "NvLogMaskShapes.h"
 
+#include "NvLogMask.h"
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskReads.h"
 
@@ -194,6 +195,23 @@ bool isCountText(QStringView text)
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeCount().match(text).hasMatch();
 }
 
+// A number of kLongDigitRun digits or more: a time since 1970 under an
+// expiry's key is a term only where the key says more than its expiry's
+// word ("couponExpire", "expireTime"; not "exp", "expiry", whose value may
+// be any number).
+namespace {
+bool holdsLongDigitRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = isDigit(c) ? run + 1 : 0;
+        if (run >= NvLogMask::kLongDigitRun)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool isTermText(QStringView text)
 {
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTerm().match(text).hasMatch();
@@ -254,7 +272,7 @@ bool keeps(const KeyKind &kind, QStringView value)
     return (kind.kept == Kept::Time && isTimeText(value)) || (kind.kept == Kept::Record && isRecordText(value))
            || (kind.kept == Kept::Amount && isAmountText(value))
            || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value))
-           || (kind.kept == Kept::Term && isTermText(value));
+           || (kind.kept == Kept::Term && isTermText(value) && !(kind.bare && holdsLongDigitRun(value)));
 }
 
 bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawText::of(word)); }

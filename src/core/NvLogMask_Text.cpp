@@ -2,7 +2,9 @@
 #include "NvLogMaskDecoding.h"
 #include "NvLogMaskReads.h"
 #include "NvLogMaskEscapes.h"
+#include "NvLogMaskChineseKeys.h"
 #include "NvLogMaskKeys.h"
+#include "NvLogMaskLoginNames.h"
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskRules.h"
 #include "NvLogMaskScanner.h"
@@ -246,6 +248,36 @@ private:
         return bound;
     }
 
+    // The most marks read around a key: quotes that close it, or quotes and
+    // brackets that open a structure before it ("{\"acctName\":").
+    static constexpr qsizetype kMostMarks = 4;
+
+    // Where the text written deeper than an escape is read ends, when a run
+    // of backslashes too long for one starts at `at` (JSON inside JSON five
+    // times or more): at the first quote read again (a run short enough
+    // before it, or none), or the end of the line; `at` when no such run
+    // starts there. Each run is read once.
+    qsizetype overDeepTextEnd(qsizetype at) const
+    {
+        if (at >= n || t.at(at) != u'\\' || backslashRunAt(t, at).escapes)
+            return at;
+        for (qsizetype i = at; i < n;) {
+            const QChar c = t.at(i);
+            if (c == u'\n' || c == u'"')
+                return i;
+            if (c != u'\\') {
+                ++i;
+                continue;
+            }
+            // What a run escapes, a quote after a run too long among them, is the text's.
+            const BackslashRun run = backslashRunAt(t, i);
+            if (run.escapes && run.end < n && t.at(run.end) == u'"')
+                return i;
+            i = run.end + 1;
+        }
+        return n;
+    }
+
     // --- Values ---
 
     // How far a value may run from `at`. A value ends at a blank, a
@@ -407,10 +439,7 @@ private:
         qsizetype keyEnd = from;
         while (keyEnd < to && isKeyCharacter(t.at(keyEnd)))
             ++keyEnd;
-        // "pwd->x": the key's own characters end with a letter or digit.
-        qsizetype own = keyEnd;
-        while (own > from + 1 && (t.at(own - 1) == u'-' || t.at(own - 1) == u'.'))
-            --own;
+        const qsizetype own = ownEnd(from, keyEnd);
         if (own == from || !(separatorAt(own, false, false) > 0 || (keyEnd == to && followedBySeparator(to))))
             return false;
         return cachedKeyKind(t.mid(from, own - from)).matters();
@@ -575,9 +604,7 @@ private:
             qsizetype runOn = word;
             while (runOn < n && isKeyCharacter(t.at(runOn)))
                 ++runOn;
-            qsizetype own = runOn;
-            while (own > word + 1 && (t.at(own - 1) == u'-' || t.at(own - 1) == u'.'))
-                --own;
+            const qsizetype own = ownEnd(word, runOn);
             if (runOn > word && !isKeyThatMatters(word, own) && !startsKeyPair(word, runOn) && !followedBySeparator(runOn)) {
                 const qsizetype last = listEnd(from, word, runOn);
                 return {from, last, last};
@@ -727,17 +754,21 @@ private:
         return m_tagOpen >= 0 && m_tagOpen > m_tagClose && m_tagOpen + 1 < at && isAsciiLetter(t.at(m_tagOpen + 1));
     }
 
+    // The brackets of the fields a page's form names ("user[pwd]", "data［0］").
+    static bool opensFormField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
+    static bool closesFormField(QChar c) { return c == u']' || c == u'\uFF3D'; }
+
     // Whether [from, to) may be the name of a key: a word of letters, digits
     // and a key's separators, starting with a letter ("password", "支付密码"),
     // that holds no phone, card or ID number ("密码是13800138000" is a value).
     bool isKeyName(qsizetype from, qsizetype to) const
     {
-        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensField(t.at(from))))
+        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensFormField(t.at(from))))
             return false;
         // A form's nested fields after it, however their brackets are written:
         // "user[password]", "data[0][payPwd]", "pwd[", "data[pwd", "user[[pwd]]".
         qsizetype end = from;
-        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensField(t.at(end)) || closesField(t.at(end))))
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensFormField(t.at(end)) || closesFormField(t.at(end))))
             ++end;
         if (end < to)
             return false;
@@ -802,7 +833,7 @@ private:
         const QuoteMark q = quoteAt(at);
         Span name = statedSpan(at);
         // An element's field name runs on over its brackets, however they stand ("<key>pwd]</key>").
-        while (q.length == 0 && name.to < n && (opensField(t.at(name.to)) || closesField(t.at(name.to)) || isKeyCharacter(t.at(name.to))))
+        while (q.length == 0 && name.to < n && (opensFormField(t.at(name.to)) || closesFormField(t.at(name.to)) || isKeyCharacter(t.at(name.to))))
             name.next = ++name.to;
         if (!isKeyName(name.from, name.to))
             return -1;
@@ -839,8 +870,28 @@ private:
     // (`chinese` null) or one of the Chinese keys.
     qsizetype afterKey(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind, const ChineseKey *chinese)
     {
-        const QuoteMark closing = quoteAt(keyEnd);
-        qsizetype at = skipGap(keyEnd + closing.length);
+        // A key quoted deeper than an escape is read: its quotes, separator
+        // and value cannot be told apart, so the rest of that text is masked.
+        if (kind.kind != Kind::Plain) {
+            if (const qsizetype deep = overDeepTextEnd(keyEnd); deep > keyEnd) {
+                cut(keyEnd, deep, kMask);
+                m_digitsDone = std::max(m_digitsDone, deep);
+                return deep;
+            }
+        }
+        // A key's closing quote, and the quotes that close the texts it is
+        // quoted in ("{\"\\\"password\\\"\":…}" closes with \" and "), as many
+        // as open a structure's key.
+        QuoteMark closing = quoteAt(keyEnd);
+        qsizetype closed = keyEnd + closing.length;
+        for (qsizetype quotes = 1; closing.length > 0 && quotes < kMostMarks; ++quotes) {
+            const QuoteMark outer = quoteAt(closed);
+            if (outer.length == 0)
+                break;
+            closing.mark = outer.mark == u'"' ? outer.mark : closing.mark;
+            closed += outer.length;
+        }
+        qsizetype at = skipGap(closed);
         bool stated = false;
         if (chinese && at < n && isCopula(t.at(at))) {
             stated = true;
@@ -850,7 +901,7 @@ private:
         // A line break before the separator is a blank, as after it
         // ("pwd\n=x", "\"payPwd\"\r\n:\r\n\"x\""); without a separator the
         // key's value is on its own line, if anywhere.
-        const qsizetype separatorFrom = stated ? at : skipValueGap(keyEnd + closing.length);
+        const qsizetype separatorFrom = stated ? at : skipValueGap(closed);
         if (const qsizetype separator = separatorAt(separatorFrom, closing.mark == u'"', tag)) {
             at = separatorFrom;
             const qsizetype valueAt = skipQVariant(skipValueGap(at + separator));
@@ -911,7 +962,6 @@ private:
     // "{\"acctName\":").
     bool startsPairAfterMarks(qsizetype at) const
     {
-        constexpr qsizetype kMostMarks = 4;
         for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
             if (const QuoteMark q = quoteAt(at); q.length > 0)
                 at += q.length;
@@ -944,10 +994,8 @@ private:
         qsizetype end = start;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
-        // "password->", "password." : the key's own characters end with a letter or digit.
-        qsizetype keyEnd = end;
-        while (keyEnd > start + 1 && (t.at(keyEnd - 1) == u'-' || t.at(keyEnd - 1) == u'.'))
-            --keyEnd;
+        const qsizetype wordEnd = end; // before any fields the key runs over
+        qsizetype keyEnd = ownEnd(start, end);
         // A form's fields before its separator, however bracketed ("user[password]=",
         // "pwd[0]=", "user%5BpayPwd%5D=", "user[[pwd]]=", "member[pwd]]="), or the
         // brackets that close a key one opened ("[loginPwd]: x", "{\"[[payPwd]]\":"),
@@ -972,7 +1020,7 @@ private:
         qsizetype next = -1;
         // A token by its shape, whatever it follows; its last part may end
         // in "-", a sentence's full stop is not its own.
-        qsizetype shapedEnd = end;
+        qsizetype shapedEnd = wordEnd;
         while (shapedEnd > start && t.at(shapedEnd - 1) == u'.')
             --shapedEnd;
         if (isShapedSecret(t.mid(start, shapedEnd - start))) {
@@ -990,24 +1038,33 @@ private:
         return next;
     }
 
-    static bool opensField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
-    static bool closesField(QChar c) { return c == u']' || c == u'\uFF3D'; }
-
     // Where the key [start, end) ends with the form's fields after it, when
     // its separator or the ">" that ends a tag's name follows them; `end`
-    // when none do.
+    // when none do. The fields' own characters end before the separator's
+    // ("data[password]->", "u[pwd]-&gt;").
     qsizetype keyFieldsEnd(qsizetype start, qsizetype end)
     {
-        const qsizetype fields = fieldsEnd(end);
+        const qsizetype fields = ownEnd(end, fieldsEnd(end));
         const bool tag = inTagName(start) && fields < n && t.at(fields) == u'>';
         return fields > end && (tag || keyFollowedBySeparator(fields)) ? fields : end;
     }
 
+    // Where a key's own characters in [from, to) end: a "-" or a "." at its
+    // end starts its separator ("password->", "data[pwd]->") or ends a
+    // sentence ("password.").
+    qsizetype ownEnd(qsizetype from, qsizetype to) const
+    {
+        while (to > from + 1 && (t.at(to - 1) == u'-' || t.at(to - 1) == u'.'))
+            --to;
+        return to;
+    }
+
     // After the run of a form's fields that starts at `at`: brackets of any
-    // number and balance and the names and indices between them ("[password]",
-    // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd"), or `at` when no bracket
-    // starts there. A run is read once: a key that starts inside one read
-    // already ends where it does.
+    // number and balance and the names and indices inside them ("[password]",
+    // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd", "(pwd)", "}"), or `at` when
+    // no bracket starts there. A name stands after a bracket that opens:
+    // after one that closes, a word is the next key's ("x}auth:"). A run is
+    // read once: a key that starts inside one read already ends where it does.
     qsizetype fieldsEnd(qsizetype at)
     {
         if (at >= n || !(opensField(t.at(at)) || closesField(t.at(at))))
@@ -1015,8 +1072,14 @@ private:
         if (at < m_fieldsEnd)
             return m_fieldsEnd;
         qsizetype end = at;
-        while (end < n && (opensField(t.at(end)) || closesField(t.at(end)) || isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber()))
-            ++end;
+        bool inside = false; // after a bracket that opens
+        for (; end < n; ++end) {
+            const QChar c = t.at(end);
+            if (opensField(c) || closesField(c))
+                inside = opensField(c);
+            else if (!(inside && (isKeyCharacter(c) || c.isLetterOrNumber())))
+                break;
+        }
         m_fieldsEnd = end;
         return end;
     }
@@ -1164,21 +1227,6 @@ std::optional<QString> maskedIn(const Reads::WrittenText &text, Scope scope, boo
 
 
 bool isSecretKey(const QString &key) { return keyKind(key).kind == Kind::Secret; }
-
-QString maskedLoginName(const QString &value)
-{
-    // A phone number used as the name keeps its last four digits, as it does
-    // anywhere; a name that only holds a number among other things is a name;
-    // a text with marks or blanks in it is no name (its end may be another
-    // secret's) and is masked whole. One masked already stays as it is.
-    const QString digits = maskedDigits(value);
-    const bool number = digits.startsWith(kMask) && digits.size() <= kMask.size() + 5;
-    if (number && (digits != value || value.startsWith(kMask)))
-        return digits;
-    const CountedText name(value);
-    const bool word = name.allOf([](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'@' || c == u'*'; });
-    return word ? maskedPersonal(value) : kMask;
-}
 
 QString maskedDigits(const QString &text) { return Scan::maskedIn(Reads::WrittenText(text), Scan::Scope::Numbers).value_or(text); }
 

@@ -877,9 +877,17 @@ inline QStringList keyCostShapes()
                               // parts, joined words, words after a code, record words inside others
                               "user[[pwd]]=x ", "member[pwd]]=", "{\"[[pwd]]\":\"", "[pwd]: x ", "<a[pwd]>x</a[pwd]>", "a[", "a]", "[[a",
                               "a.", "a.code=1 ", "paypin=1 ", "paypinvalue", "logincodetype=1 ", "authenticitycode=1 ", "userbankcode=1 ",
-                              "codecodecode", "pinpin", "expireDate: 12/28 ", "有效期至：永久，", "訂單码：1，"})
+                              "codecodecode", "pinpin", "expireDate: 12/28 ", "有效期至：永久，", "訂單码：1，",
+                              // a key's end before its separator, brackets of every kind, paths, quotes in quotes
+                              "data[pwd]->x ", "u[pwd]-&gt;x ", "u(pwd)=x ", "{pwd}=x ", "a(b", "a}b:", "user.status.id.number=x ",
+                              "a.b.c.d.e.f.g.h.i=", "{\"\\\"pwd\\\"\":\"x\",", "exp=12/28 ", "hairpin=x ", "pinnumber=1 ",
+                              "codeType=1 "})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
+    // Quotes deeper than an escape is read, around a secret's key and another's.
+    const QString deep(31, QLatin1Char('\\'));
+    for (const QString &key : {QStringLiteral("pwd"), QStringLiteral("a")})
+        out << deep + u'"' + key + deep + QStringLiteral("\":") + deep + QStringLiteral("\"x") + deep + QStringLiteral("\",");
     return out;
 }
 // ... and marks: numbers in groups, tokens by their shape, escapes, keys

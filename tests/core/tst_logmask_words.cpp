@@ -169,6 +169,57 @@ private Q_SLOTS:
         verifyCases(cases);
     }
 
+    // A joined word splits only into words the tables know, the secret's
+    // word last or first; an ordinary word that ends in one is no secret.
+    void joinedWordsSplitIntoKnownWords_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("pay, then a PIN") << "paypin" << "pay pin" << true;
+        QTest::newRow("trade, then a PIN") << "tradepin" << "trade pin" << true;
+        QTest::newRow("atm, then a PIN") << "atmpin" << "atm pin" << true;
+        QTest::newRow("a PIN, then a number") << "pinnumber" << "pin number" << true;
+        QTest::newRow("a one-time password, then a number") << "otpnum" << "otp num" << true;
+        QTest::newRow("a hairpin") << "hairpin" << "hairpin" << false;
+        QTest::newRow("a kingpin") << "kingpin" << "kingpin" << false;
+        QTest::newRow("a backspin") << "backspin" << "backspin" << false;
+        QTest::newRow("a first pass") << "firstpass" << "firstpass" << false;
+    }
+    void joinedWordsSplitIntoKnownWords()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, words);
+        QFETCH(bool, secret);
+        QStringList parts;
+        for (const QStringList &part : NvLogMask::Rules::keyWords(key))
+            parts << part.join(u' ');
+        QCOMPARE(parts.join(u'|'), words);
+        verifySecretKey(key, secret);
+        QCOMPARE(NvLogMask::maskedText(key + QStringLiteral("=Zk29xLpQ")), key + (secret ? QStringLiteral("=******") : QStringLiteral("=Zk29xLpQ")));
+    }
+
+    // A kind of record after a code's word says what of the codes it is: a
+    // flag or a count stays there, a code does not.
+    void whatOfACode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a code's type beside the code") << "smsCode=482913&codeType=1" << "smsCode=******&codeType=1";
+        QTest::newRow("a code's order") << "codeOrder=2" << "codeOrder=2";
+        QTest::newRow("a code's status") << "{\"smsCodeStatus\":1}" << "{\"smsCodeStatus\":1}";
+        QTest::newRow("joined") << "logincodetype=1" << "logincodetype=1";
+        QTest::newRow("a code under a code's type") << "codeType=482913" << "codeType=******";
+        QTest::newRow("a code under a code's order") << "codeOrder=482913" << "codeOrder=******";
+        QTest::newRow("a code's value") << "codeValue=1" << "codeValue=******";
+    }
+    void whatOfACode()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(NvLogMask::maskedText(text), expected);
+    }
+
     // A key with a code's word is a one-time code's, whatever words come
     // after "code" (a value, an input, a text, a number, a word): unless the
     // whole word before it names the kind of record it codes.
