@@ -239,25 +239,41 @@ QString withoutTrailingSpaces(QString text)
     return text;
 }
 
-// Characters' own advances, each line's first guess of where it ends: those
-// of ASCII kept once measured, as a long text repeats them.
+// Characters' own advances, each line's first guess of where it ends: each
+// kept once measured, as a long text repeats them (an ideograph the font
+// lacks is looked up among the fallback fonts at each measure).
 class CharacterAdvances
 {
 public:
-    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics)
+    {
+        m_ascii.fill(-1);
+        m_others.fill({0, -1});
+    }
     qreal operator()(QChar c)
     {
-        if (c.unicode() >= m_ascii.size())
-            return m_metrics.horizontalAdvance(c);
-        qreal &advance = m_ascii[c.unicode()];
-        if (advance < 0)
-            advance = m_metrics.horizontalAdvance(c);
-        return advance;
+        if (c.unicode() < m_ascii.size()) {
+            qreal &advance = m_ascii[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            return advance;
+        }
+        // One place for each character by its last bits: one that shares it
+        // with another of the text is measured again, never mistaken.
+        Kept &kept = m_others[c.unicode() % m_others.size()];
+        if (kept.advance < 0 || kept.character != c.unicode())
+            kept = {c.unicode(), m_metrics.horizontalAdvance(c)};
+        return kept.advance;
     }
 
 private:
+    struct Kept {
+        char16_t character;
+        qreal advance;
+    };
     const QFontMetricsF &m_metrics;
     std::array<qreal, 128> m_ascii;
+    std::array<Kept, 512> m_others;
 };
 
 // The end of the longest piece [from, end) of a text, `end` in [from, to],
@@ -338,16 +354,25 @@ int pixelSizeOf(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
-bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+namespace {
+
+// The rule of fitsWidth() for a text whose advance is measured.
+bool fitsWidthMeasured(const QFontMetricsF &metrics, const QString &text, qreal advance, int width)
 {
     if (text.isEmpty())
         return true;
     // Fractions of a point count, and the ink of the last glyph where it
     // reaches past the glyph's advance ("/", "t"), as a text layout that
     // wraps the text again measures it.
-    const qreal advance = metrics.horizontalAdvance(text);
     const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(text.back()));
     return qCeil(advance) <= width && advance + overhang <= width;
+}
+
+} // namespace
+
+bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+{
+    return text.isEmpty() || fitsWidthMeasured(metrics, text, metrics.horizontalAdvance(text), width);
 }
 
 QList<Figure> figures(const QString &text)
@@ -785,7 +810,7 @@ private:
         const QString line = withoutTrailingSpaces(m_text.mid(from, end - from));
         m_cost += line.size();
         m_measured = m_metrics.horizontalAdvance(line);
-        return fitsWidth(m_metrics, line, m_width);
+        return fitsWidthMeasured(m_metrics, line, m_measured, m_width);
     }
     // Where a line from `at` that was `end` long and m_measured wide would
     // end at the width, were its characters alike.
