@@ -770,7 +770,8 @@ constexpr qsizetype kLookahead = 64;
 // A run no line may end inside that is wider than the width takes a line of
 // its own, wider than the width, when it ends within this many characters of
 // where the width ends ("12 个月" in a narrow label, a long word); a longer
-// one (a server's message without a space) breaks where the width ends.
+// one (a server's message without a space) breaks where the width ends, on
+// each of its lines, its last too.
 constexpr qsizetype kLongestHeld = 64;
 
 // Chooses the lines of a wrapped text one after another, by the rule of
@@ -790,10 +791,11 @@ public:
     // at `stop`: the last place a line may end where the line, its trailing
     // spaces left out, fits the width; where none does, the first such place
     // after it, the line wider than the width, or, where that lies more than
-    // kLongestHeld characters past where the width ends or the run may not
-    // pass the width (WiderRun::Broken), the last place between two
-    // characters that fits. Spaces that start the line (after a line break
-    // of the text) make no line of their own.
+    // kLongestHeld characters past where the width ends, the run may not
+    // pass the width (WiderRun::Broken) or the line starts inside a run
+    // broken so, the last place between two characters that fits. Spaces
+    // that start the line (after a line break of the text) make no line of
+    // their own.
     qsizetype lineEnd(qsizetype at, qsizetype stop);
 
     // The furthest character of the text a line chosen so far depended on.
@@ -926,7 +928,11 @@ qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsize
     const qsizetype end = previous(fit + 1, ink);
     if (end > ink)
         return end;
-    const qsizetype held = m_wider == WiderRun::OwnLine ? next(fit, stop, fit + kLongestHeld) : -1;
+    // A run broken between characters stays broken so to its end: no line
+    // of it passes the width.
+    const bool insideBrokenRun = at > 0 && !isLineBreak(m_text.at(at - 1)) && !mayEndAt(at);
+    const qsizetype held =
+        m_wider == WiderRun::OwnLine && !insideBrokenRun ? next(fit, stop, fit + kLongestHeld) : -1;
     return held >= 0 ? held : characterEnd(fit, ink);
 }
 
