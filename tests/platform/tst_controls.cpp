@@ -988,15 +988,15 @@ private Q_SLOTS:
         CHECKED(drawsAsPlainLines(window, label, drawn));
     }
 
-    // A label that wraps a text without a figure takes its lines from the
-    // same rule: a run no line may end in (a separator of "-" or "=", a
-    // server's code) that reaches far past the label breaks where the width
-    // ends, on each of its lines, where a layout that wraps at words would
-    // draw it on one line cut at the label's edge. The run's character has
-    // one advance, so a line of it holds as many as the width holds of that
-    // advance; at 13 pixels an ideograph is 13 wide and a line may end
-    // between two.
-    void wrappedLabelWithoutAFigureBreaksALongRun_data()
+    // A label that wraps takes its lines from the rule whether its text holds
+    // a figure or not: a run no line may end in (a separator of "-" or "=",
+    // a server's code) that reaches far past the label breaks where the
+    // width ends, on each of its lines, its last too, where a layout that
+    // wraps at words draws it on one line cut at the label's edge. The run's
+    // character has one advance, so a line of it holds as many as the width
+    // holds of that advance; at 13 pixels an ideograph is 13 wide and a line
+    // may end between two.
+    void wrappedLabelBreaksALongRunOnEachLine_data()
     {
         QTest::addColumn<QString>("before"); // words on the run's own line
         QTest::addColumn<QChar>("run");
@@ -1008,8 +1008,10 @@ private Q_SLOTS:
                                                       << QString();
         QTest::newRow("a code after words") << QStringLiteral("授权码") << QChar(QLatin1Char('x')) << 96
                                             << QStringLiteral("请妥善保管");
+        QTest::newRow("a separator after a figure") << QStringLiteral("第1期") << QChar(QLatin1Char('=')) << 120
+                                                    << QString();
     }
-    void wrappedLabelWithoutAFigureBreaksALongRun()
+    void wrappedLabelBreaksALongRunOnEachLine()
     {
         QFETCH(QString, before);
         QFETCH(QChar, run);
