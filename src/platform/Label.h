@@ -42,10 +42,11 @@ namespace Label {
 // run no line may end in that reaches far past its width between two
 // characters (TextFitting::wrappedLines); it draws those lines as they are,
 // none wrapped again. A label that does not wrap draws a text with line
-// breaks as its own lines, as QLabel does. The label's text() stays whole. What a label draws is worked out once, when its
-// text, font, room or floor has changed, and kept: a paint draws what was
-// kept. This part is the application's style, a proxy of the one in use, and
-// its own drawing of rich text that does not fit (TextFitting does the fitting).
+// breaks as its own lines, as QLabel does. The label's text() stays whole.
+// What a label draws is worked out once, when its text, font, room or floor
+// has changed, and kept: a paint draws what was kept. This part is the
+// application's style, a proxy of the one in use, and its own drawing of rich
+// text that does not fit (TextFitting does the fitting).
 void install();
 
 // A screen's own choice of rich text for one label (rich = false takes it
