@@ -56,6 +56,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -738,10 +739,14 @@ void benchMessage(int rounds)
     }
     settle();
 
-    // What plain Qt pays for a text: a word-wrapped label of the row's text width.
+    // What plain Qt pays for a text: a word-wrapped label of the row's text
+    // width, drawn by the style beneath the application's (which chooses a
+    // wrapped label's lines itself).
     QFont font;
     font.setPixelSize(13);
     QLabel anchor;
+    if (auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style()))
+        anchor.setStyle(proxy->baseStyle());
     anchor.setTextFormat(Qt::PlainText);
     anchor.setWordWrap(true);
     anchor.setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -150,21 +150,8 @@ struct Fitted {
     TextFitting::RichLine richLine; // rich text that does not fit as it is
     // Rich text that fits: laid out as the label lays out its own.
     std::shared_ptr<const QTextDocument> laidOut;
-    QString wrapped;                // plain text that wraps: its lines, joined by "\n", or the text
-    bool wrappedInLines = false;    // `wrapped` is the lines, not the text
+    QString wrapped;                // plain text that wraps: its lines, joined by "\n"
 };
-
-// The text as a label that wraps draws it; *inLines tells whether that is
-// its lines, drawn as they are, or the text, wrapped as laid out.
-QString wrappedText(const QString &text, const QFont &font, int width, bool *inLines)
-{
-    // Without a figure nothing holds a gap together: the text wraps as laid
-    // out, and a long one is not laid out twice.
-    *inLines = TextFitting::holdsFigure(text);
-    if (!*inLines)
-        return text;
-    return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
-}
 
 QHash<const QObject *, Fitted> &fittedLabels()
 {
@@ -240,7 +227,6 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.richLine = {};
     fitted.laidOut.reset();
     fitted.wrapped.clear();
-    fitted.wrappedInLines = false;
     switch (kind) {
     case Kind::RichLine: {
         auto laidOut = laidOutRichText(text, font, room.width(), label->alignment());
@@ -254,7 +240,7 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
         break;
     case Kind::Wrapped:
-        fitted.wrapped = wrappedText(text, font, room.width(), &fitted.wrappedInLines);
+        fitted.wrapped = wrappedText(text, font, room.width());
         break;
     }
     return fitted;
@@ -359,10 +345,10 @@ public:
         if (label && !text.isEmpty() && (flags & Qt::TextWordWrap)) {
             // Its lines as the line choice made them, drawn as they are: none
             // wrapped again, not even a run no line may break that is wider
-            // than the label. A text without a figure wraps as laid out.
+            // than the label.
             const Fitted &fitted = fittedFor(label, text, painter->font(), rect, Kind::Wrapped);
-            const int drawn = fitted.wrappedInLines ? flags & ~Qt::TextWordWrap : flags;
-            QProxyStyle::drawItemText(painter, rect, drawn, palette, enabled, fitted.wrapped, textRole);
+            QProxyStyle::drawItemText(painter, rect, flags & ~Qt::TextWordWrap, palette, enabled, fitted.wrapped,
+                                      textRole);
             return;
         }
         if (label && !text.isEmpty() && isOneLine(text)) {
@@ -503,8 +489,7 @@ void setFittedHook(void (*hook)())
 
 QString wrappedText(const QString &text, const QFont &font, int width)
 {
-    bool inLines = false;
-    return wrappedText(text, font, width, &inLines);
+    return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,

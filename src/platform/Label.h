@@ -36,15 +36,17 @@ namespace Label {
 // only a figure, with or without its unit, never reads "…"). Any other text
 // is cut at its tail with "…" (the last whole characters that leave room for
 // it). Rich one-line text follows the same rule, its whole document scaled.
-// A label that wraps breaks its lines where the script lets a line end, but
-// never inside a figure, between a figure and its unit (a space between them
-// or not), or before a range's dash (TextFitting::wrappedLines), and draws
-// those lines as they are, none wrapped again. A label whose text has line
-// breaks and does not wrap is drawn as before. The
-// label's text() stays whole. What a label draws is worked out once, when its
-// text, font, room or floor has changed, and kept: a paint draws what was
-// kept. This part is the application's style, a proxy of the one in use, and
-// its own drawing of rich text that does not fit (TextFitting does the fitting).
+// A label that wraps, whatever its text holds, breaks its lines where the
+// script lets a line end, but never inside a figure, between a figure and its
+// unit (a space between them or not), or before a range's dash, and breaks a
+// run no line may end in that reaches far past its width between two
+// characters (TextFitting::wrappedLines); it draws those lines as they are,
+// none wrapped again. A label that does not wrap draws a text with line
+// breaks as its own lines, as QLabel does. The label's text() stays whole.
+// What a label draws is worked out once, when its text, font, room or floor
+// has changed, and kept: a paint draws what was kept. This part is the
+// application's style, a proxy of the one in use, and its own drawing of rich
+// text that does not fit (TextFitting does the fitting).
 void install();
 
 // A screen's own choice of rich text for one label (rich = false takes it
@@ -95,10 +97,9 @@ Shown shown(const QLabel *label);
 void setFittedHook(void (*hook)());
 
 // The text as a label that wraps at the width draws it: its lines
-// (TextFitting::wrappedLines) joined by line breaks, or, where it holds no
-// figure, the text itself (nothing in it holds a gap together). What a
-// screen measures to size a row or a card to such a label: a layout that
-// wraps the lines again at the width keeps each that fits as it is.
+// (TextFitting::wrappedLines) joined by line breaks. What a screen measures
+// to size a row or a card to such a label: a layout that wraps the lines
+// again at the width keeps each that fits as it is.
 QString wrappedText(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a

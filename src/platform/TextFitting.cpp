@@ -239,25 +239,41 @@ QString withoutTrailingSpaces(QString text)
     return text;
 }
 
-// Characters' own advances, each line's first guess of where it ends: those
-// of ASCII kept once measured, as a long text repeats them.
+// Characters' own advances, each line's first guess of where it ends: each
+// kept once measured, as a long text repeats them (an ideograph the font
+// lacks is looked up among the fallback fonts at each measure).
 class CharacterAdvances
 {
 public:
-    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+    explicit CharacterAdvances(const QFontMetricsF &metrics) : m_metrics(metrics)
+    {
+        m_ascii.fill(-1);
+        m_others.fill({0, -1});
+    }
     qreal operator()(QChar c)
     {
-        if (c.unicode() >= m_ascii.size())
-            return m_metrics.horizontalAdvance(c);
-        qreal &advance = m_ascii[c.unicode()];
-        if (advance < 0)
-            advance = m_metrics.horizontalAdvance(c);
-        return advance;
+        if (c.unicode() < m_ascii.size()) {
+            qreal &advance = m_ascii[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            return advance;
+        }
+        // One place for each character by its last bits: one that shares it
+        // with another of the text is measured again, never mistaken.
+        Kept &kept = m_others[c.unicode() % m_others.size()];
+        if (kept.advance < 0 || kept.character != c.unicode())
+            kept = {c.unicode(), m_metrics.horizontalAdvance(c)};
+        return kept.advance;
     }
 
 private:
+    struct Kept {
+        char16_t character;
+        qreal advance;
+    };
     const QFontMetricsF &m_metrics;
     std::array<qreal, 128> m_ascii;
+    std::array<Kept, 512> m_others;
 };
 
 // The end of the longest piece [from, end) of a text, `end` in [from, to],
@@ -338,16 +354,25 @@ int pixelSizeOf(const QFont &font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
-bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+namespace {
+
+// The rule of fitsWidth() for a text whose advance is measured.
+bool fitsWidthMeasured(const QFontMetricsF &metrics, const QString &text, qreal advance, int width)
 {
     if (text.isEmpty())
         return true;
     // Fractions of a point count, and the ink of the last glyph where it
     // reaches past the glyph's advance ("/", "t"), as a text layout that
     // wraps the text again measures it.
-    const qreal advance = metrics.horizontalAdvance(text);
     const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(text.back()));
     return qCeil(advance) <= width && advance + overhang <= width;
+}
+
+} // namespace
+
+bool fitsWidth(const QFontMetricsF &metrics, const QString &text, int width)
+{
+    return text.isEmpty() || fitsWidthMeasured(metrics, text, metrics.horizontalAdvance(text), width);
 }
 
 QList<Figure> figures(const QString &text)
@@ -745,7 +770,8 @@ constexpr qsizetype kLookahead = 64;
 // A run no line may end inside that is wider than the width takes a line of
 // its own, wider than the width, when it ends within this many characters of
 // where the width ends ("12 个月" in a narrow label, a long word); a longer
-// one (a server's message without a space) breaks where the width ends.
+// one (a server's message without a space) breaks where the width ends, on
+// each of its lines, its last too.
 constexpr qsizetype kLongestHeld = 64;
 
 // Chooses the lines of a wrapped text one after another, by the rule of
@@ -765,10 +791,11 @@ public:
     // at `stop`: the last place a line may end where the line, its trailing
     // spaces left out, fits the width; where none does, the first such place
     // after it, the line wider than the width, or, where that lies more than
-    // kLongestHeld characters past where the width ends or the run may not
-    // pass the width (WiderRun::Broken), the last place between two
-    // characters that fits. Spaces that start the line (after a line break
-    // of the text) make no line of their own.
+    // kLongestHeld characters past where the width ends, the run may not
+    // pass the width (WiderRun::Broken) or the line starts inside a run
+    // broken so, the last place between two characters that fits. Spaces
+    // that start the line (after a line break of the text) make no line of
+    // their own.
     qsizetype lineEnd(qsizetype at, qsizetype stop);
 
     // The furthest character of the text a line chosen so far depended on.
@@ -785,7 +812,7 @@ private:
         const QString line = withoutTrailingSpaces(m_text.mid(from, end - from));
         m_cost += line.size();
         m_measured = m_metrics.horizontalAdvance(line);
-        return fitsWidth(m_metrics, line, m_width);
+        return fitsWidthMeasured(m_metrics, line, m_measured, m_width);
     }
     // Where a line from `at` that was `end` long and m_measured wide would
     // end at the width, were its characters alike.
@@ -901,7 +928,11 @@ qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsize
     const qsizetype end = previous(fit + 1, ink);
     if (end > ink)
         return end;
-    const qsizetype held = m_wider == WiderRun::OwnLine ? next(fit, stop, fit + kLongestHeld) : -1;
+    // A run broken between characters stays broken so to its end: no line
+    // of it passes the width.
+    const bool insideBrokenRun = at > 0 && !isLineBreak(m_text.at(at - 1)) && !mayEndAt(at);
+    const qsizetype held =
+        m_wider == WiderRun::OwnLine && !insideBrokenRun ? next(fit, stop, fit + kLongestHeld) : -1;
     return held >= 0 ? held : characterEnd(fit, ink);
 }
 

@@ -96,7 +96,10 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
 // without the spaces and line break that end it. A run no line may break
 // that reaches more than 64 characters past where the width ends (a
 // server's text without a space) breaks where the width ends, between two
-// characters. The cost follows the text's length.
+// characters, on each of its lines: none of them is wider than the width
+// (but a character wider than it, alone on its line).
+// Every label that wraps shows these lines, whatever its text holds. The
+// cost follows the text's length.
 QStringList wrappedLines(const QString &text, const QFont &font, int width);
 
 // The one way markup becomes a document here: no margin, the font as the

@@ -13,6 +13,7 @@
 #include "support/TestMain.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -336,29 +337,48 @@ private Q_SLOTS:
     }
 
     // A message a row can show, however long, shows whole, and its unfolded
-    // row is as tall as the whole text in the system font of size 13, as
-    // ever (hundred-odd lines included).
+    // row is as tall as the whole text's lines in the system font of size 13
+    // (hundred-odd lines included). Where no run is too long for a line, they
+    // are the lines a layout that wraps at words makes; an address whose 400
+    // letters hold no place a line may end takes as many lines as the width
+    // holds of its letters (one advance each), none past the row's edge.
     void messagesARowHoldsShowWhole_data()
     {
         QTest::addColumn<QString>("content");
-        QTest::newRow("one line") << QStringLiteral("您投资的安鑫计划第2期回款已到账，请注意查收。");
-        QTest::newRow("lines") << QStringLiteral("恭喜您获得新手红包<br/>有效期30天，投资时可抵扣。<br/><br/>详情见我的红包。");
-        QTest::newRow("words") << QStringLiteral("Your repayment of 1,020.00 has arrived. ").repeated(40);
-        QTest::newRow("a long address") << QStringLiteral("https://example.com/") + QStringLiteral("a").repeated(400);
-        QTest::newRow("3,000 characters") << QStringLiteral("您的出借已成交，").repeated(375);
-        QTest::newRow("150 short lines") << QStringLiteral("第1期回款<br/>").repeated(150);
+        QTest::addColumn<int>("letters"); // the "a"s that end the text, no line may end among them
+        QTest::newRow("one line") << QStringLiteral("您投资的安鑫计划第2期回款已到账，请注意查收。") << 0;
+        QTest::newRow("lines") << QStringLiteral("恭喜您获得新手红包<br/>有效期30天，投资时可抵扣。<br/><br/>详情见我的红包。") << 0;
+        QTest::newRow("words") << QStringLiteral("Your repayment of 1,020.00 has arrived. ").repeated(40) << 0;
+        QTest::newRow("a long address") << QStringLiteral("https://example.com/") + QStringLiteral("a").repeated(400) << 400;
+        QTest::newRow("3,000 characters") << QStringLiteral("您的出借已成交，").repeated(375) << 0;
+        QTest::newRow("150 short lines") << QStringLiteral("第1期回款<br/>").repeated(150) << 0;
     }
     void messagesARowHoldsShowWhole()
     {
         QFETCH(QString, content);
+        QFETCH(int, letters);
         const auto vm = unfoldedMessageRow(content);
         const QString text = QString(content).replace(QStringLiteral("<br/>"), QStringLiteral("\n"));
         QFont font;
         font.setPixelSize(13);
+        const QFontMetricsF metrics(font);
         for (const int screenWidth : {320, 375, 414}) {
             QCOMPARE(vm.shownContent(screenWidth), text);
-            const QRect whole = QFontMetrics(font).boundingRect(QRect(0, 0, screenWidth - 30, 100000),
-                                                                Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+            const int width = screenWidth - 30;
+            QString lines = text;
+            int flags = Qt::TextWordWrap;
+            if (letters > 0) {
+                // Its words on a line, then its letters, as many a line as fit.
+                const int perLine = int(width / metrics.horizontalAdvance(QLatin1Char('a')));
+                QVERIFY(metrics.horizontalAdvance(QString(perLine, QLatin1Char('a'))) <= width);
+                QStringList shown{text.chopped(letters)};
+                for (int left = letters; left > 0; left -= perLine)
+                    shown << QString(std::min(left, perLine), QLatin1Char('a'));
+                lines = shown.join(QLatin1Char('\n'));
+                flags = 0;
+            }
+            const QRect whole = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000),
+                                                                flags | Qt::AlignLeft | Qt::AlignTop, lines);
             QCOMPARE(vm.cellHeight(screenWidth), whole.height() + 44 + 8 + 35);
         }
     }

@@ -988,6 +988,81 @@ private Q_SLOTS:
         CHECKED(drawsAsPlainLines(window, label, drawn));
     }
 
+    // A label that wraps takes its lines from the rule whether its text holds
+    // a figure or not: a run no line may end in (a separator of "-" or "=",
+    // a server's code) that reaches far past the label breaks where the
+    // width ends, on each of its lines, its last too, where a layout that
+    // wraps at words draws it on one line cut at the label's edge. The run's
+    // character has one advance, so a line of it holds as many as the width
+    // holds of that advance; at 13 pixels an ideograph is 13 wide and a line
+    // may end between two.
+    void wrappedLabelBreaksALongRunOnEachLine_data()
+    {
+        QTest::addColumn<QString>("before"); // words on the run's own line
+        QTest::addColumn<QChar>("run");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("after"); // the text's next line
+        QTest::newRow("a separator of -") << QString() << QChar(QLatin1Char('-')) << 100
+                                          << QStringLiteral("请勿将验证码告知他人");
+        QTest::newRow("a separator of = after words") << QStringLiteral("明细") << QChar(QLatin1Char('=')) << 150
+                                                      << QString();
+        QTest::newRow("a code after words") << QStringLiteral("授权码") << QChar(QLatin1Char('x')) << 96
+                                            << QStringLiteral("请妥善保管");
+        QTest::newRow("a separator after a figure") << QStringLiteral("第1期") << QChar(QLatin1Char('=')) << 120
+                                                    << QString();
+    }
+    void wrappedLabelBreaksALongRunOnEachLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(QChar, run);
+        QFETCH(int, length);
+        QFETCH(QString, after);
+        const QString text =
+            before + QString(length, run) + (after.isEmpty() ? QString() : QStringLiteral("\n") + after);
+        QWidget window;
+        QLabel *label = wrappedLabel(window, 13, text, QString(12, run));
+        label->resize(label->width(), 290);
+        const QFont font = label->font();
+        const QFontMetricsF metrics(font);
+        const int width = label->width();
+        const qreal advance = metrics.horizontalAdvance(run);
+        const int perLine = int(width / advance);
+        QVERIFY(perLine >= 12 && metrics.horizontalAdvance(QString(perLine, run)) <= width);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("一")), 13.0);
+        QVERIFY(metrics.horizontalAdvance(before) <= width);
+        // By the rule, worked by hand: the words, the run in lines of
+        // perLine and what is left of it, the next line in as many
+        // ideographs as fit.
+        QStringList expected;
+        if (!before.isEmpty())
+            expected << before;
+        for (int left = length; left > 0; left -= perLine)
+            expected << QString(std::min(left, perLine), run);
+        for (qsizetype at = 0; at < after.size(); at += width / 13)
+            expected << after.mid(at, width / 13);
+        // Where a layout that wraps at words draws the run: one line, past the label.
+        QTextLayout words(before + QString(length, run), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        words.setTextOption(option);
+        words.beginLayout();
+        for (QTextLine line = words.createLine(); line.isValid(); line = words.createLine())
+            line.setLineWidth(width);
+        words.endLayout();
+        QCOMPARE(words.lineAt(words.lineCount() - 1).textLength(), length);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QString drawn = Label::shown(label).text;
+        QCOMPARE(drawn.split(QLatin1Char('\n')), expected);
+        CHECKED(drawsAsPlainLines(window, label, drawn));
+        // A screen that sizes a card to the label measures those lines.
+        QCOMPARE(Label::wrappedText(text, font, width), drawn);
+        const QFontMetrics whole(font);
+        QCOMPARE(whole.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, drawn).height(),
+                 whole.boundingRect(QRect(0, 0, width, 100000), 0, drawn).height());
+    }
+
     // A line fits with the ink of its last glyph: "/" at 13 pixels reaches a
     // pixel past its advance, so a label as wide as "转让收益/" by advance
     // alone ends its first line before it. A screen that sizes a card by
@@ -1066,10 +1141,6 @@ private Q_SLOTS:
         }
     }
 
-    // What a label draws is worked out once for its text, font and room, not
-    // at each paint (nor its size, for a label that fits its width); a new
-    // text (a reused row's), font or width is fitted anew, and the text it
-    // showed before, shown again, is drawn as before.
     // A rich line that fits is drawn exactly as QLabel draws its own rich
     // text, whatever its alignment, room and colours; labels that show the
     // same text in the same room, and a label shown again after another
@@ -1158,6 +1229,10 @@ private Q_SLOTS:
         QCOMPARE(activated.first().first().toString(), QStringLiteral("protocol"));
     }
 
+    // What a label draws is worked out once for its text, font and room, not
+    // at each paint (nor its size, for a label that fits its width); a new
+    // text (a reused row's), font or width is fitted anew, and its first
+    // text, shown again, draws the picture it drew the first time.
     void labelIsFittedOncePerChange_data()
     {
         QTest::addColumn<bool>("rich");
@@ -1493,8 +1568,10 @@ private Q_SLOTS:
         QCOMPARE(fewer, lines);
     }
 
-    // What fits, wraps, breaks into lines or is rich text is drawn as before;
-    // a label that shrinks to fit shrinks first and is not cut.
+    // A label draws a text that fits its width, a text with line breaks, a
+    // rich text that fits, and a wrapped text whose lines by the break rule
+    // are those QLabel's own wrapping makes, as QLabel draws them; a label
+    // that shrinks to fit shrinks first and is not cut.
     void labelDrawsWhatItHoldsWhole_data()
     {
         QTest::addColumn<QString>("text");
