@@ -169,12 +169,24 @@ QJsonValue randomAnswer(QRandomGenerator &r, const QStringList &keys, int depth)
 // key, "{s}" the separator, "{v}" the value.
 QStringList keyShapes()
 {
-    return {"{k}{s}{v}", "data[{k}]{s}{v}", "u[{k}]{s}{v}", "user[[{k}]]{s}{v}", "[{k}]{s}{v}", "data[0][{k}]{s}{v}",
+    QStringList shapes = {"{k}{s}{v}", "data[{k}]{s}{v}", "u[{k}]{s}{v}", "user[[{k}]]{s}{v}", "[{k}]{s}{v}", "data[0][{k}]{s}{v}",
             "data({k}){s}{v}", "({k}){s}{v}", "data{{k}}{s}{v}", "{{k}}{s}{v}", "data\uFF3B{k}\uFF3D{s}{v}",
             "user%5B{k}%5D{s}{v}", "user%255B{k}%255D{s}{v}", "user.{k}{s}{v}", "user.status.{k}{s}{v}",
             "user/{k}{s}{v}", "\"{k}\"{s}{v}", "'{k}'{s}{v}", "\\\"{k}\\\"{s}{v}", "\"\\\"{k}\\\"\"{s}{v}",
             "\\u0022{k}\\u0022{s}{v}", "&quot;{k}&quot;{s}{v}", "<{k}>{v}</{k}>", "<data[{k}]>{v}</data[{k}]>",
             "note {k}{s}{v} end", "{\"data\":\"{k}{s}{v}\"}"};
+    // A quoted key inside brackets, each quote in each bracket, with blanks
+    // inside the brackets and without, after a name and with none before.
+    for (const QString quote : {"'", "\"", "`", "\\\""}) {
+        for (const QString brackets : {"[]", "()", "{}", "\uFF3B\uFF3D"}) {
+            for (const QString blank : {"", " "}) {
+                const QString inside = brackets.at(0) + blank + quote + "{k}" + quote + blank + brackets.at(1);
+                shapes << "data" + inside + "{s}{v}" << inside + "{s}{v}";
+            }
+        }
+    }
+    shapes << "data [ {k} ]{s}{v}" << "data[ {k} ]{s}{v}";
+    return shapes;
 }
 QStringList keySeparators()
 {

@@ -1061,27 +1061,67 @@ private:
 
     // After the run of a form's fields that starts at `at`: brackets of any
     // number and balance and the names and indices inside them ("[password]",
-    // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd", "(pwd)", "}"), or `at` when
-    // no bracket starts there. A name stands after a bracket that opens:
+    // "[0][pwd]", "[]", "[[pwd]]", "]]", "[pwd", "(pwd)", "}"), a name quoted
+    // or set apart by blanks inside them ("['pwd']", "[\"pwd\"]", "[`pwd`]",
+    // "[\\\"pwd\\\"]", "[ pwd ]"), or `at` when no bracket starts there.
+    // A name reached inside its brackets runs over its own closing marks
+    // ("pwd']", "password ]"). A name stands after a bracket that opens:
     // after one that closes, a word is the next key's ("x}auth:"). A run is
     // read once: a key that starts inside one read already ends where it does.
     qsizetype fieldsEnd(qsizetype at)
     {
-        if (at >= n || !(opensField(t.at(at)) || closesField(t.at(at))))
+        qsizetype first = at;
+        for (qsizetype marks = 0; first < n && marks < kMostMarks; ++marks) {
+            const qsizetype mark = fieldMarkLength(first);
+            if (mark == 0)
+                break;
+            first += mark;
+        }
+        if (first >= n || !(closesField(t.at(first)) || (first == at && opensField(t.at(first)))))
             return at;
         if (at < m_fieldsEnd)
             return m_fieldsEnd;
-        qsizetype end = at;
+        qsizetype end = first;
         bool inside = false; // after a bracket that opens
-        for (; end < n; ++end) {
+        bool opened = false; // just after it
+        while (end < n) {
             const QChar c = t.at(end);
-            if (opensField(c) || closesField(c))
-                inside = opensField(c);
-            else if (!(inside && (isKeyCharacter(c) || c.isLetterOrNumber())))
+            if (opensField(c) || closesField(c)) {
+                inside = opened = opensField(c);
+                ++end;
+                continue;
+            }
+            if (!inside)
                 break;
+            const bool blank = has(c, Gap);
+            const qsizetype mark = isKeyCharacter(c) || c.isLetterOrNumber() ? 1 : fieldMarkLength(end);
+            // Blanks stand around a field's name, after its bracket or
+            // before a mark; between two words they part a phrase
+            // ("(token expired)"), or a name from the next key ("{\"a\" pwd=").
+            if (mark == 0 || (blank && !opened && !bracketOrQuoteAt(end + mark)))
+                break;
+            opened = opened && blank;
+            end += mark;
         }
         m_fieldsEnd = end;
         return end;
+    }
+
+    bool bracketOrQuoteAt(qsizetype at) const
+    {
+        return at < n && (opensField(t.at(at)) || closesField(t.at(at)) || (!has(t.at(at), Gap) && fieldMarkLength(at) > 0));
+    }
+
+    // A mark around a field's name inside its brackets: a run of blanks of
+    // any kind, or a quote, a back quote and escaped ones among them; its
+    // length, or 0.
+    qsizetype fieldMarkLength(qsizetype at) const
+    {
+        if (has(t.at(at), Gap))
+            return skipGap(at) - at;
+        if (t.at(at) == u'`')
+            return 1;
+        return quoteAt(at).length;
     }
 
     // A key with no value after it may be the start of a longer one ("投资人" of

@@ -881,7 +881,10 @@ inline QStringList keyCostShapes()
                               // a key's end before its separator, brackets of every kind, paths, quotes in quotes
                               "data[pwd]->x ", "u[pwd]-&gt;x ", "u(pwd)=x ", "{pwd}=x ", "a(b", "a}b:", "user.status.id.number=x ",
                               "a.b.c.d.e.f.g.h.i=", "{\"\\\"pwd\\\"\":\"x\",", "exp=12/28 ", "hairpin=x ", "pinnumber=1 ",
-                              "codeType=1 "})
+                              "codeType=1 ",
+                              // quoted names and blanks inside a key's brackets
+                              "user['pwd']=x ", "params['orderNo'] = 1 ", "[\"pwd\"]: x ", "data [ pwd ] -> x ", "[ '", "a' ]",
+                              "(a b) ", "[`a`"})
         out << QString::fromUtf8(shape);
     out << QString(70, QLatin1Char('a')) + QStringLiteral("_password=x ");
     // Quotes deeper than an escape is read, around a secret's key and another's.

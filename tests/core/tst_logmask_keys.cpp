@@ -284,7 +284,8 @@ private Q_SLOTS:
     }
     // A Chinese key that ends in 码 in free text, where nothing parts it
     // from the words before it: what the few characters before 码 code
-    // decides; a number's 号码 and a password's 密码 are read as before.
+    // decides; 号码 names a number, not a code (a phone's keeps its last
+    // four digits, any other shows), and 密码 a password, whose value is hidden.
     void chineseCodeKeysInSentences_data()
     {
         QTest::addColumn<QString>("text");

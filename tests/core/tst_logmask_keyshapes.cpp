@@ -103,6 +103,41 @@ private Q_SLOTS:
     }
     void bracketsAndQuotesOfEveryKind() { verifyLine(); }
 
+    // A quoted key inside brackets, blanks inside the brackets: the key is
+    // the name inside, and names a secret or keeps its value as it would bare.
+    void quotedKeysInsideBrackets_data()
+    {
+        addLines();
+        QTest::newRow("single quotes, blanks around the separator") << "params['password'] = Zk29xLpQ" << "params['password'] = ******";
+        QTest::newRow("double quotes, a colon") << "dict[\"token\"]: abcDEF123xyz" << "dict[\"token\"]: ******";
+        QTest::newRow("double quotes, an arrow") << "user[\"pwd\"]->Zk29xLpQ" << "user[\"pwd\"]->******";
+        QTest::newRow("single quotes") << "user['pwd']=Zk29xLpQ" << "user['pwd']=******";
+        QTest::newRow("PHP, a quoted value") << "$user['pwd']='Zk29xLpQ'" << "$user['pwd']='******'";
+        QTest::newRow("double quotes") << "user[\"password\"]=Zk29xLpQ" << "user[\"password\"]=******";
+        QTest::newRow("double quotes, a quoted value") << "user[\"pwd\"] = 'Zk29xLpQ'" << "user[\"pwd\"] = '******'";
+        QTest::newRow("no name before") << "[\"password\"]=Zk29xLpQ" << "[\"password\"]=******";
+        QTest::newRow("no name before, a colon") << "['pwd']: Zk29xLpQ" << "['pwd']: ******";
+        QTest::newRow("back quotes") << "user[`pwd`]=Zk29xLpQ" << "user[`pwd`]=******";
+        QTest::newRow("blanks inside") << "data [ password ] -> Zk29xLpQ" << "data [ password ] -> ******";
+        QTest::newRow("blanks and quotes inside") << "user[ 'pwd' ]=Zk29xLpQ" << "user[ 'pwd' ]=******";
+        QTest::newRow("round brackets") << "user('pwd')=Zk29xLpQ" << "user('pwd')=******";
+        QTest::newRow("curly brackets") << "user{\"pwd\"}: Zk29xLpQ" << "user{\"pwd\"}: ******";
+        QTest::newRow("escaped quotes") << "user[\\\"pwd\\\"]=Zk29xLpQ" << "user[\\\"pwd\\\"]=******";
+        QTest::newRow("a code's key") << "data['smsCode'] => 482913" << "data['smsCode'] => ******";
+        QTest::newRow("nested") << "data['user']['pwd']=Zk29xLpQ" << "data['user']['pwd']=******";
+        // What names no secret keeps its value.
+        QTest::newRow("an order's number") << "params['orderNo'] = 2024010112" << "params['orderNo'] = 2024010112";
+        QTest::newRow("a record's code") << "res['sub_code']=A12" << "res['sub_code']=A12";
+        QTest::newRow("a status") << "data[\"status\"]: 2" << "data[\"status\"]: 2";
+        QTest::newRow("a note, blanks inside") << "data [ note ] -> hello" << "data [ note ] -> hello";
+        // A value that only looks like a key: no separator follows it.
+        QTest::newRow("a key's name as a value") << "fields = ['password', 'email']" << "fields = ['password', 'email']";
+        QTest::newRow("a key's name in a list") << "missing [\"token\"] in request" << "missing [\"token\"] in request";
+        QTest::newRow("words in brackets") << "login failed (token expired): retry" << "login failed (token expired): retry";
+        QTest::newRow("a key after a quoted name") << "x){\"pwd\" note=hello" << "x){\"pwd\" note=hello";
+    }
+    void quotedKeysInsideBrackets() { verifyLine(); }
+
     // The short keys of an expiry hide a card's expiry; a key of one word
     // says nothing of a long number under it, which is hidden too, and one
     // that says when shows its time.
