@@ -888,15 +888,7 @@ private Q_SLOTS:
         const int width = label->width();
         // The width puts the break between the figure and its unit for a
         // layout that breaks wherever the script or a space lets it.
-        QTextLayout naive(text, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        naive.setTextOption(option);
-        naive.beginLayout();
-        QTextLine first = naive.createLine();
-        first.setLineWidth(width);
-        naive.endLayout();
-        QCOMPARE(text.left(first.textLength()).trimmed(), room);
+        QCOMPARE(ScreenTest::naiveLines(text, font, width).first(), room);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -1041,15 +1033,7 @@ private Q_SLOTS:
         for (qsizetype at = 0; at < after.size(); at += width / 13)
             expected << after.mid(at, width / 13);
         // Where a layout that wraps at words draws the run: one line, past the label.
-        QTextLayout words(before + QString(length, run), font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        words.setTextOption(option);
-        words.beginLayout();
-        for (QTextLine line = words.createLine(); line.isValid(); line = words.createLine())
-            line.setLineWidth(width);
-        words.endLayout();
-        QCOMPARE(words.lineAt(words.lineCount() - 1).textLength(), length);
+        QCOMPARE(ScreenTest::naiveLines(before + QString(length, run), font, width).last(), QString(length, run));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

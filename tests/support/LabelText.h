@@ -9,8 +9,30 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTextLayout>
 
 namespace ScreenTest {
+
+// The lines Qt's own word wrap makes of the text at the width: it breaks
+// wherever the text's script lets it, with no rule of figures. Where a label
+// would part what a test looks for, and what the app's lines must differ from.
+inline QStringList naiveLines(const QString &text, const QFont &font, int width)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
 
 // The units a person reads as part of the figure before them (a space
 // between them or not): "19.56元", "12 个月", "3笔", "1,000万元".

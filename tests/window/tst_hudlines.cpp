@@ -20,24 +20,12 @@
 
 namespace {
 
-// The lines a layout that breaks wherever the script lets it makes of the
-// text in the HUD's lines (15 pixels, 220 wide).
-QStringList scriptLines(const QString &text)
+// The HUD's lines: 15 pixels, 220 wide.
+QFont hudFont()
 {
     QFont font;
     font.setPixelSize(15);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(220);
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return font;
 }
 
 } // namespace
@@ -97,7 +85,7 @@ private Q_SLOTS:
         HudView *hud = shownIn->hudView();
         QVERIFY(WindowInput::repainted(hud));
         const QString shown = hud->shownText();
-        QVERIFY2(shown.split(QLatin1Char('\n')) != scriptLines(text), qPrintable(shown));
+        QVERIFY2(shown.split(QLatin1Char('\n')) != ScreenTest::naiveLines(text, hudFont(), 220), qPrintable(shown));
         QVERIFY2(shown.contains(QLatin1Char('\n')), qPrintable(shown));
         const QString fault = ScreenTest::figureFault(text, shown);
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + shown));

@@ -243,27 +243,6 @@ Opener withLongFigures(Opener open, const QString &name = QStringLiteral("安鑫
     };
 }
 
-// The lines a layout of the text makes at the width when it breaks wherever
-// the text's script lets it (no rule of figures): where a label would part
-// what the test looks for.
-QStringList naiveLines(const QString &text, const QFont &font, int width)
-{
-    QString laid = text;
-    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laid, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
-}
-
 // A record of a claim bought, its remark as the platform writes it
 // ("购买…<br/>本金…元，折让…元，应付利息…元"), with amounts chosen so that a
 // layout that breaks wherever the script lets it starts a line of the
