@@ -79,7 +79,7 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
     if (!validStyle(param(r, "style")))
         return SandboxServer::fail(kBadParameter, QStringLiteral("还款方式无效"));
     const bool enable = param(r, "enable") == QLatin1String("true");
-    if (enable && a.useMoney < double(minUseMoney(a)))
+    if (enable && a.useCents < minUseMoney(a) * 100)
         return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
 
     a.autoTender.insert("tenderStyle", *tenderStyle);
@@ -105,7 +105,7 @@ SandboxReply setStatus(const SandboxRequest &r, SandboxState &, SandboxAccount &
         return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
     if (!a.authorized)
         return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-    if (enable == QLatin1String("true") && a.useMoney < double(minUseMoney(a)))
+    if (enable == QLatin1String("true") && a.useCents < minUseMoney(a) * 100)
         return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
     a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
     return SandboxServer::ok(QJsonObject{}, enable == QLatin1String("true") ? QStringLiteral("自动投标已开启")
@@ -118,7 +118,7 @@ void registerAutoTenderRoutes(SandboxServer &server)
 {
     server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
         QJsonObject detail = a.autoTender;
-        detail.insert("userMoney", QString::number(a.useMoney, 'f', 2));
+        detail.insert("userMoney", QString::number(yuanOf(a.useCents), 'f', 2));
         return SandboxServer::ok(detail);
     }));
 

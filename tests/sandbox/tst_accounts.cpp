@@ -434,7 +434,7 @@ private Q_SLOTS:
         const QString fee = QString::number(feeCents / 100.0, 'f', 2);
         {
             auto guard = state().lock();
-            demo().useMoney = 300000;
+            demo().useCents = centsOf(300000);
         }
         m_now += kHour;
         const QString done = withdraw(money, route, route == QLatin1String("Y") ? QStringLiteral("102100000413") : QString());
@@ -463,7 +463,7 @@ private Q_SLOTS:
     {
         {
             auto guard = state().lock();
-            demo().useMoney = 1000;
+            demo().useCents = centsOf(1000);
         }
         const QString done = withdraw(QStringLiteral("1000.00"), QStringLiteral("N"));
         QVERIFY2(done.contains(QStringLiteral("resCode=1&")), qPrintable(done));
@@ -474,7 +474,7 @@ private Q_SLOTS:
 
         {
             auto guard = state().lock();
-            demo().useMoney = 1;
+            demo().useCents = centsOf(1);
         }
         const int flows = int(wholeList("/app/account/logList.html").size());
         const QString refused = withdraw(QStringLiteral("1.00"), QStringLiteral("N"));
@@ -1918,7 +1918,7 @@ private Q_SLOTS:
         const auto snapshot = [this] {
             auto guard = state().lock();
             const SandboxAccount &a = demo();
-            return QStringList{QString::number(centsOf(a.useMoney)), QString::number(centsOf(a.noUseMoney)),
+            return QStringList{QString::number(a.useCents), QString::number(a.noUseCents),
                                QString::number(a.ledger.size()), QString::number(a.holdings.size()),
                                QString::number(a.listings.size()), QString::number(a.bankCards.size())};
         };

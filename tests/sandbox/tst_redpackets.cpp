@@ -66,7 +66,7 @@ class TestRedPackets : public QObject
     {
         auto guard = state().lock();
         const SandboxAccount &a = demo();
-        return Books{qRound64(a.useMoney * 100), qRound64(a.noUseMoney * 100), a.ledger.size(), a.holdings.size(),
+        return Books{a.useCents, a.noUseCents, a.ledger.size(), a.holdings.size(),
                      a.redEnvelopes, a.upRates, a.experiences, state().market.products, state().market.claims};
     }
 
