@@ -169,7 +169,8 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     // The session was opened on one offer (its form showed that one's
     // terms): it buys that offer or nothing.
     const QString sessionId = param(r, "session_id");
-    if (state.sessionIdUsable(sessionId, "bond/" + r.userId) && state.sessionSubject(sessionId) != param(r, "id"))
+    const QString openedOn = state.sessionSubject(sessionId);
+    if (state.sessionIdUsable(sessionId, "bond/" + r.userId) && !openedOn.isEmpty() && openedOn != param(r, "id"))
         return SandboxServer::fail(kRefused, QStringLiteral("转让信息已变更，请重新进入"));
     if (!state.consumeSessionId(sessionId, "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));

@@ -5,6 +5,7 @@
 // the detail, it is no longer for that investor either.
 #include "DetailTestSupport.h"
 
+#include "invest/CalculatorView.h"
 #include "invest/ConfirmToInvestView.h"
 #include "invest/ProductDetailVC.h"
 #include "invest/PurchaseProductsVC.h"
