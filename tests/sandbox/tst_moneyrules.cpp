@@ -44,7 +44,7 @@ const QList<QStringList> kHostileAmounts = {
 
 // The money roads: each reads an amount from the field it names.
 enum class Road { RechargeForm, RechargeJson, RechargePage, CashForm, CashJson, CashPage, InvestForm, InvestJson,
-                  InvestPage, ClaimForm, ClaimPage, Listing, ClaimQuote };
+                  InvestPage, ClaimForm, ClaimPage, Listing, ClaimQuote, AutoTender };
 
 // What a road answered: the outcome code and its message (a page's from
 // its "返回" link and its error line).
@@ -232,6 +232,7 @@ class TestMoneyRules : public QObject
             const SandboxAccount &a = it.value();
             parts << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(it.key()).arg(a.useCents).arg(a.noUseCents).arg(a.ledger.size())
                          .arg(a.holdings.size()).arg(a.listings.size());
+            parts << QString::fromUtf8(QJsonDocument(a.autoTender).toJson(QJsonDocument::Compact));
             for (const SandboxListing &l : a.listings)
                 parts << QStringLiteral("%1 %2 %3").arg(l.id).arg(l.principal).arg(l.sold);
         }
@@ -317,6 +318,11 @@ class TestMoneyRules : public QObject
         }
         case Road::ClaimQuote:
             return outcomeOf(callWith(m_demo, "/app/bond/detailInterest.html", {{"id", openClaim()}}, "money", values, false));
+        case Road::AutoTender:
+            return outcomeOf(callWith(m_demo, "/app/invest/autoTender.html",
+                                      {{"tenderStyle", "2"}, {"min", "0"}, {"max", "0"}, {"timelimitDown", "3"},
+                                       {"timelimitUp", "12"}, {"aprDown", "8.50"}, {"style", "1,3"}, {"enable", "false"}},
+                                      "money", values, false));
         }
         return {};
     }
@@ -395,6 +401,7 @@ private Q_SLOTS:
         QTest::newRow("claim purchase, page") << Road::ClaimPage;
         QTest::newRow("listing") << Road::Listing;
         QTest::newRow("claim quote") << Road::ClaimQuote;
+        QTest::newRow("automatic investing's amount") << Road::AutoTender;
     }
     void hostileAmountsAreRefusedOnEveryRoad()
     {
