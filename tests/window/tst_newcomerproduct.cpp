@@ -1,9 +1,9 @@
 // A newcomers' product ("新手专享") against the sandbox, through the app's
-// screens: the demo investor, who has lent before, sees "只有新手可投" on its
+// screens in a real window (xcb under Xvfb): the demo investor, who has lent before, sees "只有新手可投" on its
 // detail and cannot open the purchase; the seeded newcomer buys it through
 // the purchase form, the trading password and the signed page, once: back on
 // the detail, it is no longer for that investor either.
-#include "DetailTestSupport.h"
+#include "invest/DetailTestSupport.h"
 
 #include "invest/CalculatorView.h"
 #include "invest/ConfirmToInvestView.h"
@@ -13,6 +13,7 @@
 #include "platform/RecordingWebView.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "support/WindowInput.h"
 #include "ui/PayPasswordView.h"
 
 #include <QUrlQuery>
@@ -58,8 +59,13 @@ class TestNewcomerProduct : public QObject
     // Opens the detail as a list row does, and waits for its answer.
     ProductDetailVC *openDetail(const QJsonObject &item)
     {
-        if (!m_app->root)
+        if (!m_app->root) {
             m_app->openNavigation();
+            // Xvfb has no window manager to give the shown window the keyboard.
+            Window::instance()->activateWindow();
+            if (!QTest::qWaitForWindowActive(Window::instance()))
+                qWarning("the window is not active");
+        }
         NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
             ->setString(item.value("uuid").toString(), QStringLiteral("detailBorrowId"));
         auto *detail = qobject_cast<ProductDetailVC *>(ProductPageJumpMethod::jumpToProductDetailFromVC(m_app->root, 0, QString()));
@@ -77,6 +83,8 @@ class TestNewcomerProduct : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
     void init()
     {
         m_app = std::make_unique<App>();
@@ -99,6 +107,20 @@ private Q_SLOTS:
         QCOMPARE(detail->title(), p.value("name").toString());
         QCOMPARE(investButton(detail)->currentTitle(), QStringLiteral("只有新手可投"));
         QVERIFY(!investButton(detail)->isEnabled());
+        // What the X server shows: the bar's button in its grey, not the blue
+        // of a button that buys.
+        QVERIFY(WindowInput::buttonTitled(Window::instance(), QStringLiteral("只有新手可投")));
+        QVERIFY(WindowInput::repainted(investButton(detail)));
+        const QImage shown = WindowInput::onScreen(Window::instance());
+        const QPoint edge = investButton(detail)->mapTo(Window::instance(), QPoint(4, investButton(detail)->height() / 2));
+        const QRgb colour = shown.pixel(edge);
+        QVERIFY2(qAbs(qRed(colour) - qBlue(colour)) < 16 && qGray(colour) < 240,
+                 qPrintable(QColor(colour).name()));
+        // A tap on it opens nothing.
+        ViewController *open = m_app->visible();
+        QTest::mouseClick(investButton(detail), Qt::LeftButton, {}, investButton(detail)->rect().center());
+        flushEvents();
+        QCOMPARE(m_app->visible(), open);
         screenshot(QStringLiteral("newcomers_product_lent_before"));
     }
 
