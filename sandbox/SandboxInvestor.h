@@ -15,10 +15,20 @@
 #include <QMap>
 #include <QString>
 
-// Money of the sandbox: balances and amounts in yuan as the answers carry
-// them, sums kept in cents.
+// Money of the sandbox: sums kept in cents; the answers carry yuan. centsOf
+// reads a figure of the seed's or of an answer's JSON (never a request's
+// amount: those are read as text, SandboxRoutes::readAmount).
 inline qint64 centsOf(double yuan) { return qRound64(yuan * 100); }
 inline double yuanOf(qint64 cents) { return double(cents) / 100.0; }
+// Yuan with two decimals, worked from the cents ("1234.50", "-0.05").
+inline QString centsText(qint64 cents)
+{
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
 
 struct SandboxMarket {
     QJsonArray banners;                    // {link, imageUrl, title}
@@ -33,15 +43,18 @@ struct SandboxMarket {
     QMap<QString, QJsonArray> cities;      // province code -> {cityCode, cityName}
     QMap<QString, QJsonArray> branches;    // city code + "/" + bank type -> {bankCode, bankName}
     QJsonObject areas;                     // the area list download: {"province": [...]}
+    qint64 nextOfferId = 6001;             // the id of the next offer listed: ids are never given twice
 };
 
 struct SandboxAccount {
-    // Figures in yuan, as the answers carry them. The balance moves with each
-    // ledger entry; the others are rebuilt from the holdings (SandboxLedger.h).
-    double useMoney = 0;
-    double noUseMoney = 0;
-    double toCollectMoney = 0;
-    double earnAmount = 0;
+    // Figures in cents (the answers carry them in yuan). The balance moves
+    // with each ledger entry; the others are rebuilt from the holdings
+    // (SandboxLedger.h).
+    qint64 useCents = 0;       // "useMoney"
+    qint64 noUseCents = 0;     // "noUseMoney"
+    qint64 toCollectCents = 0; // "toCollectMoney"
+    qint64 earnCents = 0;      // "earnAmount"
+
     QString payPassword;        // empty: none set
     bool payPasswordLocked = false;
     QString realName;           // empty: real-name identification not passed
@@ -79,6 +92,9 @@ struct SandboxAccount {
 // replayed into the ledger up to `now`.
 SandboxMarket sandboxSeedMarket(qint64 now);
 SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 now);
+// The newcomer: registered, identified, a card bound and a recharge made,
+// never lent (so the newcomers' products are for it).
+SandboxAccount sandboxSeedNewcomerAccount(qint64 now);
 // Then every product's investment records, adding up to what it has sold:
 // the demo investor's bids (put in by its history) and other investors'.
 void sandboxSeedProductRecords(SandboxMarket &market, qint64 now);

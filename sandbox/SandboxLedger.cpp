@@ -10,7 +10,7 @@
 
 namespace {
 
-QString yuanText(qint64 cents) { return QString::number(yuanOf(cents), 'f', 2); }
+QString yuanText(qint64 cents) { return centsText(cents); }
 
 // Half a cent and more rounds up: numerator / denominator, both positive.
 qint64 roundedQuotient(qint64 numerator, qint64 denominator)
@@ -22,7 +22,7 @@ void post(SandboxAccount &a, const SandboxLedgerEntry &entry)
 {
     a.ledger.append(entry);
     a.asOf = qMax(a.asOf, entry.at);
-    a.useMoney = yuanOf(centsOf(a.useMoney) + entry.cents);
+    a.useCents += entry.cents;
     a.moneyRecords.prepend(QJsonObject{{"name", entry.name},
                                        {"money", yuanOf(entry.cents)},
                                        {"addTime", entry.at},
@@ -819,12 +819,12 @@ void sandboxRefresh(SandboxAccount &a)
         }
     }
 
-    a.noUseMoney = yuanOf(frozen);
+    a.noUseCents = frozen;
     a.saleable = saleable;
     a.selling = selling;
     a.sold = sold;
-    a.toCollectMoney = yuanOf(toCollect);
-    a.earnAmount = yuanOf(earned);
+    a.toCollectCents = toCollect;
+    a.earnCents = earned;
     a.investRecords = invest;
     a.boughtBonds = bought;
     a.repayPlan = planRows;

@@ -514,7 +514,7 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 30000},
                                {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,3"},
                                {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 80 * kDay},
-                               {"minUseMoney", "100"}, {"userMoney", QString::number(a.useMoney, 'f', 2)}};
+                               {"minUseMoney", "100"}, {"userMoney", QString::number(yuanOf(a.useCents), 'f', 2)}};
     // Besides its bids, the loans it came to after they had filled.
     for (const int product : {20, 24}) {
         const QJsonObject p = market.products.at(product).toObject();
@@ -530,6 +530,32 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
         autoLog.replace(i, entry);
     }
     a.autoTenderLog = autoLog;
+    return a;
+}
+
+SandboxAccount sandboxSeedNewcomerAccount(qint64 seedNow)
+{
+    t_seedNow = seedNow;
+    SandboxAccount a;
+    a.realName = QStringLiteral("王芳");
+    a.idCard = QStringLiteral("310104199506183022");
+    a.bankCards = QJsonArray{QJsonObject{
+        {"logoPicUrl", "/images/bank/ccb.png"},
+        {"cardNumber", "6217001234567890456"},
+        {"bankName", "中国建设银行"},
+        {"hiddenCardNumber", "6217 **** **** 0456"},
+        {"bankId", 4},
+        {"canBeDisabled", 1},
+        {"realTimeLimit", 50000},
+    }};
+    // Registered two days ago; one recharge since, nothing lent.
+    sandboxRecharge(a, 2000000, now() - kDay, QStringLiteral("快捷充值"), sandboxCardOf(a.bankCards.first().toObject()),
+                    QStringLiteral("R202405300021"));
+    a.autoTender = QJsonObject{{"enable", 0}, {"money", 0}, {"min", 100}, {"max", 0}, {"aprDown", 0.0},
+                               {"timelimitUp", 0}, {"timelimitDown", 0}, {"style", ""}, {"tenderStyle", 1},
+                               {"minUseMoney", "100"}};
+    a.asOf = now();
+    sandboxRefresh(a);
     return a;
 }
 

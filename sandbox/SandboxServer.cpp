@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -83,6 +84,15 @@ void withoutBrotli(httplib::Headers &headers)
     }
 }
 
+// A request with neither a length nor chunks has no body: httplib would
+// read one up to the connection's end (the client waits on its answer
+// meanwhile, until the read times out), as a response's body is read.
+void withLengthOfEmptyBody(httplib::Headers &headers)
+{
+    if (headers.find("Content-Length") == headers.end() && headers.find("Transfer-Encoding") == headers.end())
+        headers.emplace("Content-Length", "0");
+}
+
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QString settingOr(const QString &given, const char *envName, const char *buildValue)
@@ -113,7 +123,15 @@ QString normalizedPath(const QString &path)
 // application/x-www-form-urlencoded, which query strings follow too: pairs
 // split at "&", key and value at the first "=", "+" is a space, then
 // percent-decoding of the UTF-8 bytes.
-void parseUrlEncoded(const QByteArray &text, QMap<QString, QString> &params)
+// A key met again goes to `repeated`: the request then names it twice.
+void insertParam(SandboxRequest &r, const QString &key, const QString &value)
+{
+    if (r.params.contains(key) && !r.repeated.contains(key))
+        r.repeated << key;
+    r.params.insert(key, value);
+}
+
+void parseUrlEncoded(const QByteArray &text, SandboxRequest &r)
 {
     for (const QByteArray &pair : text.split('&')) {
         if (pair.isEmpty())
@@ -123,15 +141,65 @@ void parseUrlEncoded(const QByteArray &text, QMap<QString, QString> &params)
         QByteArray value = eq < 0 ? QByteArray() : pair.sliced(eq + 1);
         key.replace('+', ' ');
         value.replace('+', ' ');
-        params.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
-                      QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+        insertParam(r, QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
+                    QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
     }
 }
 
+// The keys of a JSON object's top level as the text names them, repeats
+// included (QJsonObject keeps one value for a key named twice). Nothing for
+// text that is not an object.
+QStringList topLevelKeys(const QByteArray &body)
+{
+    QStringList keys;
+    int depth = 0;
+    bool inString = false;
+    qsizetype stringStart = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body.at(i);
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+                if (depth != 1)
+                    continue;
+                // A key is a string at the top level followed by a colon.
+                qsizetype next = i + 1;
+                while (next < body.size() && QChar::isSpace(uchar(body.at(next))))
+                    ++next;
+                if (next < body.size() && body.at(next) == ':') {
+                    const QByteArray quoted = body.mid(stringStart, i - stringStart + 1);
+                    const QJsonDocument key = QJsonDocument::fromJson("[" + quoted + "]");
+                    keys << key.array().at(0).toString();
+                }
+            }
+        } else if (c == '"') {
+            inString = true;
+            stringStart = i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return keys;
+}
+
 // The blocking JSON POST sends its parameters as one JSON object.
-void parseJsonObject(const QByteArray &body, QMap<QString, QString> &params)
+void parseJsonObject(const QByteArray &body, SandboxRequest &r)
 {
     const QJsonObject object = QJsonDocument::fromJson(body).object();
+    if (!object.isEmpty()) {
+        QStringList seen;
+        for (const QString &key : topLevelKeys(body)) {
+            if (seen.contains(key) || r.params.contains(key)) {
+                if (!r.repeated.contains(key))
+                    r.repeated << key;
+            }
+            seen << key;
+        }
+    }
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QJsonValue v = it.value();
         QString text;
@@ -143,7 +211,7 @@ void parseJsonObject(const QByteArray &body, QMap<QString, QString> &params)
             text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         else if (v.isArray() || v.isObject())
             text = QString::fromUtf8(QJsonDocument::fromVariant(v.toVariant()).toJson(QJsonDocument::Compact));
-        params.insert(it.key(), text);
+        r.params.insert(it.key(), text);
     }
 }
 
@@ -235,14 +303,14 @@ SandboxRequest SandboxServer::Private::parse(const httplib::Request &req) const
 
     const auto q = req.target.find('?');
     if (q != std::string::npos)
-        parseUrlEncoded(QByteArray::fromStdString(req.target.substr(q + 1)), r.params);
+        parseUrlEncoded(QByteArray::fromStdString(req.target.substr(q + 1)), r);
 
     const QString type = r.contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     if (req.is_multipart_form_data()) {
         for (const auto &[name, part] : req.files) {
             const QString key = fromUtf8(name);
             if (part.filename.empty()) {
-                r.params.insert(key, fromUtf8(part.content));
+                insertParam(r, key, fromUtf8(part.content));
             } else {
                 r.files.insert(key, QByteArray(part.content.data(), qsizetype(part.content.size())));
                 r.fileNames.insert(key, fromUtf8(part.filename));
@@ -251,9 +319,9 @@ SandboxRequest SandboxServer::Private::parse(const httplib::Request &req) const
     } else {
         r.body = QByteArray(req.body.data(), qsizetype(req.body.size()));
         if (type == QLatin1String("application/x-www-form-urlencoded"))
-            parseUrlEncoded(r.body, r.params);
+            parseUrlEncoded(r.body, r);
         else if (type == QLatin1String("application/json"))
-            parseJsonObject(r.body, r.params);
+            parseJsonObject(r.body, r);
     }
 
     const QString ts = r.params.value(QStringLiteral("ts"));
@@ -412,6 +480,7 @@ bool SandboxServer::start()
     // once, so the sandbox offers gzip only.
     d->http->set_pre_routing_handler([](const httplib::Request &req, httplib::Response &) {
         withoutBrotli(const_cast<httplib::Headers &>(req.headers));
+        withLengthOfEmptyBody(const_cast<httplib::Headers &>(req.headers));
         return httplib::Server::HandlerResponse::Unhandled;
     });
 

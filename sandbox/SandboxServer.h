@@ -17,6 +17,7 @@ struct SandboxRequest {
     QString method;                  // "GET" / "POST"
     QString path;                    // "/app/extra/servers.html" (no query; repeated "/" merged)
     QMap<QString, QString> params;   // query + form fields (multipart text parts too); a repeated key keeps its last value
+    QStringList repeated;            // the keys named more than once (in the query, the body, or both)
     QMap<QString, QByteArray> files; // multipart file parts by part name
     QMap<QString, QString> fileNames; // multipart file parts: part name -> file name
     QByteArray body;                 // raw body; empty for multipart (see params and files)

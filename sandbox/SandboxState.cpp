@@ -22,9 +22,13 @@ QString demoPassword()
 SandboxState::SandboxState(qint64 seededAt)
 {
     demoUserId = QStringLiteral("10086");
+    newcomerUserId = QStringLiteral("10087");
     // Letters and digits only: the login screen accepts no other account names.
     users.insert(demoUserId, SandboxUser{demoUserId, QStringLiteral("quorveldemo"),
                                          QStringLiteral("13800138000"), demoPassword()});
+    // The newcomer logs on with the same deployment passwords as the demo investor.
+    users.insert(newcomerUserId, SandboxUser{newcomerUserId, QStringLiteral("quorvelnewbie"),
+                                             QStringLiteral("13800138001"), demoPassword()});
 
     repayTypes = sandboxRepayTypes();
 
@@ -32,10 +36,18 @@ SandboxState::SandboxState(qint64 seededAt)
     market = sandboxSeedMarket(seeded);
     accounts.insert(demoUserId, sandboxSeedDemoAccount(market, seeded));
     sandboxSeedProductRecords(market, seeded);
-    // The demo investor's pay password is deployment data like the login one.
-    accounts[demoUserId].payPassword = qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PAY_PASSWORD")
+    accounts.insert(newcomerUserId, sandboxSeedNewcomerAccount(seeded));
+    // The investors' pay password is deployment data like the login one.
+    const QString payPassword = qEnvironmentVariableIsSet("QUORVEL_SANDBOX_PAY_PASSWORD")
         ? qEnvironmentVariable("QUORVEL_SANDBOX_PAY_PASSWORD")
         : demoPassword();
+    accounts[demoUserId].payPassword = payPassword;
+    accounts[newcomerUserId].payPassword = payPassword;
+    // Offer ids run on from the seed's.
+    for (const SandboxAccount &a : std::as_const(accounts)) {
+        for (const SandboxListing &l : a.listings)
+            market.nextOfferId = qMax(market.nextOfferId, l.id.toLongLong() + 1);
+    }
 }
 
 SandboxAccount &SandboxState::account(const QString &userId)
@@ -142,11 +154,11 @@ QString SandboxState::pageOwner(const QString &oauthToken, const QString &sessio
     return ownPage && openedWith == oauthToken ? token->userId : QString();
 }
 
-QString SandboxState::issueSessionId(const QString &purpose, const QString &openedWith)
+QString SandboxState::issueSessionId(const QString &purpose, const QString &openedWith, const QString &subject)
 {
     auto guard = lock();
     const QString id = randomHex(16);
-    m_sessionIds.insert(id, OpenSession{purpose, openedWith});
+    m_sessionIds.insert(id, OpenSession{purpose, openedWith, subject});
     // Every open id is in the queue, so both stay within the bound however
     // many sessions are asked for and left.
     m_issuedOldestFirst.enqueue(id);
@@ -164,6 +176,12 @@ bool SandboxState::consumeSessionId(const QString &sessionId, const QString &pur
     m_consumedUnsettled.append(Consumed{sessionId, it->purpose, it->openedWith});
     m_sessionIds.erase(it);
     return true;
+}
+
+QString SandboxState::sessionSubject(const QString &sessionId) const
+{
+    auto guard = lock();
+    return m_sessionIds.value(sessionId).subject;
 }
 
 bool SandboxState::sessionIdUsable(const QString &sessionId, const QString &purpose) const

@@ -48,6 +48,7 @@ public:
     // --- Seeded data -------------------------------------------------------
     QMap<QString, SandboxUser> users;   // by userId
     QString demoUserId;                 // the seeded investor ("10086")
+    QString newcomerUserId;             // the seeded newcomer, who has never lent ("10087")
     QJsonObject repayTypes;             // repayment type number (text) -> display text
     SandboxMarket market;               // products, transfer market, banks, areas, notices
     QMap<QString, SandboxAccount> accounts; // by userId: holdings, coupons, records, cards...
@@ -96,7 +97,12 @@ public:
     // money page's session (see pageOwner); empty for any other.
     // The latest kRememberedSessions ids issued stay open until used: an
     // older one nobody used has expired.
-    QString issueSessionId(const QString &purpose = {}, const QString &openedWith = {});
+    // `subject`: what the preparing answer was about (the offer a purchase
+    // form shows), for the action to hold the session to it.
+    QString issueSessionId(const QString &purpose = {}, const QString &openedWith = {}, const QString &subject = {});
+    // The subject an open session was issued with; empty for none, or for an
+    // id not open.
+    QString sessionSubject(const QString &sessionId) const;
     // True once for an id issued with the same purpose; false ever after.
     bool consumeSessionId(const QString &sessionId, const QString &purpose = {});
     // Whether consumeSessionId would take the id now, without taking it: a
@@ -160,6 +166,7 @@ private:
     struct OpenSession {
         QString purpose;
         QString openedWith; // the OAuth token it was issued to, for a money page
+        QString subject;    // what it was issued about
     };
     QMap<QString, OpenSession> m_sessionIds; // id -> what it is for
     QQueue<QString> m_issuedOldestFirst;     // ids as issued, to bound the above

@@ -6,6 +6,8 @@
 #include "Routes.h"
 #include "RouteSupport.h"
 
+#include <variant>
+
 
 using namespace SandboxRoutes;
 
@@ -60,13 +62,38 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
     const std::optional<qint64> tenderStyle = wholeNumber(param(r, "tenderStyle"));
     if (!tenderStyle || *tenderStyle < 1 || *tenderStyle > 3)
         return SandboxServer::fail(kBadParameter, QStringLiteral("请选择投资金额方式"));
-    const qint64 money = wholeNumber(param(r, "money")).value_or(0);
-    const qint64 min = wholeNumber(param(r, "min")).value_or(0);
-    const qint64 max = wholeNumber(param(r, "max")).value_or(0);
-    if (*tenderStyle == 2 && money < 100)
-        return SandboxServer::fail(kBadParameter, QStringLiteral("固定投资金额不能小于100"));
-    if (*tenderStyle == 3 && (min < 1 || max < 1 || min > max))
-        return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额区间无效"));
+    // The amounts the chosen way uses (a fixed amount, or a range) are read
+    // as every money road reads them, in whole yuan; the others ("0") are
+    // not read.
+    const auto yuanField = [&r](const char *key, const QString &what) -> std::variant<qint64, QString> {
+        const AmountField amount = readAmount(r, key, what);
+        if (!amount)
+            return amount.refusal;
+        if (amount.cents % 100 != 0)
+            return QStringLiteral("%1须为整数").arg(what);
+        return amount.cents / 100;
+    };
+    qint64 money = 0, min = 0, max = 0;
+    if (*tenderStyle == 2) {
+        const auto fixed = yuanField("money", QStringLiteral("固定投资金额"));
+        if (const QString *refused = std::get_if<QString>(&fixed))
+            return SandboxServer::fail(kBadParameter, *refused);
+        money = std::get<qint64>(fixed);
+        if (money < 100)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("固定投资金额不能小于100"));
+    }
+    if (*tenderStyle == 3) {
+        const auto low = yuanField("min", QStringLiteral("投资金额区间"));
+        const auto high = yuanField("max", QStringLiteral("投资金额区间"));
+        for (const auto *bound : {&low, &high}) {
+            if (const QString *refused = std::get_if<QString>(bound))
+                return SandboxServer::fail(kBadParameter, *refused);
+        }
+        min = std::get<qint64>(low);
+        max = std::get<qint64>(high);
+        if (min > max)
+            return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额区间无效"));
+    }
     const std::optional<qint64> down = wholeNumber(param(r, "timelimitDown"));
     const std::optional<qint64> up = wholeNumber(param(r, "timelimitUp"));
     const bool noLimit = down == 0 && up == 0;
@@ -79,7 +106,7 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
     if (!validStyle(param(r, "style")))
         return SandboxServer::fail(kBadParameter, QStringLiteral("还款方式无效"));
     const bool enable = param(r, "enable") == QLatin1String("true");
-    if (enable && a.useMoney < double(minUseMoney(a)))
+    if (enable && a.useCents < minUseMoney(a) * 100)
         return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
 
     a.autoTender.insert("tenderStyle", *tenderStyle);
@@ -105,7 +132,7 @@ SandboxReply setStatus(const SandboxRequest &r, SandboxState &, SandboxAccount &
         return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
     if (!a.authorized)
         return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-    if (enable == QLatin1String("true") && a.useMoney < double(minUseMoney(a)))
+    if (enable == QLatin1String("true") && a.useCents < minUseMoney(a) * 100)
         return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
     a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
     return SandboxServer::ok(QJsonObject{}, enable == QLatin1String("true") ? QStringLiteral("自动投标已开启")
@@ -118,7 +145,7 @@ void registerAutoTenderRoutes(SandboxServer &server)
 {
     server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
         QJsonObject detail = a.autoTender;
-        detail.insert("userMoney", QString::number(a.useMoney, 'f', 2));
+        detail.insert("userMoney", QString::number(yuanOf(a.useCents), 'f', 2));
         return SandboxServer::ok(detail);
     }));
 

@@ -50,13 +50,15 @@ bool withinExperienceCap(const SandboxCouponTerms &terms, qint64 cents)
     return cents <= terms.experienceCapCents;
 }
 
-// A coupon a request names, looked up in the investor's list: where it
-// sits, or why it cannot be spent at all.
+// A coupon a request names, looked up in the investor's list: its id, or
+// why it cannot be spent at all (named before, unknown, or not usable and
+// why: `state`, asked once).
 struct NamedCoupon {
     enum Fault { None, NamedBefore, Unknown, Unusable };
     Fault fault = None;
-    qsizetype index = -1;
+    QString id;
     QJsonObject coupon;
+    SandboxCouponState state = SandboxCouponState::Usable;
 };
 
 // Each coupon `ids` names, in the request's order, looked up: the one place
@@ -67,16 +69,17 @@ QList<NamedCoupon> namedCoupons(const QJsonArray &coupons, const QString &ids, q
     QSet<QString> seen;
     for (const QString &id : couponIds(ids)) {
         NamedCoupon c;
-        int index = -1;
-        const std::optional<QJsonObject> found = findIn(coupons, "id", id, &index);
+        const std::optional<QJsonObject> found = findIn(coupons, "id", id);
+        if (found)
+            c.state = sandboxCouponState(*found, now);
         if (seen.contains(id))
             c.fault = NamedCoupon::NamedBefore;
         else if (!found)
             c.fault = NamedCoupon::Unknown;
-        else if (!sandboxCouponUsable(*found, now))
+        else if (c.state != SandboxCouponState::Usable)
             c.fault = NamedCoupon::Unusable;
         seen.insert(id);
-        c.index = index;
+        c.id = id;
         c.coupon = found.value_or(QJsonObject());
         out << c;
     }
@@ -97,13 +100,14 @@ std::optional<QString> redPacketFault(const NamedCoupon &packet)
     case NamedCoupon::Unknown: return QStringLiteral("所选优惠券不可用");
     case NamedCoupon::Unusable: break;
     }
-    switch (statusOf(packet.coupon)) {
-    case 1: return QStringLiteral("该红包已使用");
-    case 3: return QStringLiteral("该红包已冻结");
-    case 0: // marked usable, so its time is over
-    case -1: return QStringLiteral("该红包已过期");
-    default: return QStringLiteral("该红包已失效");
+    switch (packet.state) {
+    case SandboxCouponState::Used: return QStringLiteral("该红包已使用");
+    case SandboxCouponState::Frozen: return QStringLiteral("该红包已冻结");
+    case SandboxCouponState::Expired: return QStringLiteral("该红包已过期");
+    case SandboxCouponState::Usable: // not a fault: Unusable says otherwise
+    case SandboxCouponState::Void: break;
     }
+    return QStringLiteral("该红包已失效");
 }
 
 // Below its least investment ("limitmoney") a red packet or rate-up coupon
@@ -138,7 +142,7 @@ std::optional<QString> redPacketRefusal(const QJsonArray &packets, const QString
         if (auto refused = leastInvestmentRefusal(packet.coupon, moneyCents, QStringLiteral("红包")))
             return refused;
         totalCents += centsOf(packet.coupon.value("amount").toDouble());
-        allowed.redPackets << packet.index;
+        allowed.redPackets << packet.id;
     }
     const qint64 capCents = moneyCents * terms.redShareBasisPoints / 10000;
     if (totalCents > capCents)
@@ -164,7 +168,7 @@ std::optional<QString> upRateRefusal(const QJsonArray &rates, const QString &ids
     const NamedCoupon &rate = named.first();
     if (auto refused = leastInvestmentRefusal(rate.coupon, moneyCents, QStringLiteral("加息券")))
         return refused;
-    allowed.upRates << rate.index;
+    allowed.upRates << rate.id;
     allowed.sums.upApr = rate.coupon.value("upApr").toDouble();
     return std::nullopt;
 }
@@ -182,7 +186,7 @@ std::optional<QString> experienceRefusal(const QJsonArray &experiences, const QS
     qint64 totalCents = 0;
     for (const NamedCoupon &experience : named) {
         totalCents += centsOf(experience.coupon.value("amount").toDouble());
-        allowed.experiences << experience.index;
+        allowed.experiences << experience.id;
     }
     if (!withinExperienceCap(terms, totalCents))
         return QStringLiteral("体验券使用总额不得超过%1元").arg(QString::number(yuanOf(terms.experienceCapCents), 'f', 2));
@@ -205,9 +209,15 @@ QJsonArray offered(const QJsonArray &coupons, qint64 now, Serves serves)
 
 } // namespace
 
-bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now)
+SandboxCouponState sandboxCouponState(const QJsonObject &coupon, qint64 now)
 {
-    return statusOf(coupon) == 0 && coupon.value("expireTime").toInteger() > now;
+    switch (statusOf(coupon)) {
+    case 0: return coupon.value("expireTime").toInteger() > now ? SandboxCouponState::Usable : SandboxCouponState::Expired;
+    case 1: return SandboxCouponState::Used;
+    case 3: return SandboxCouponState::Frozen;
+    case -1: return SandboxCouponState::Expired;
+    default: return SandboxCouponState::Void;
+    }
 }
 
 SandboxCouponTerms sandboxProductCouponTerms(const QJsonObject &product)
@@ -248,12 +258,16 @@ SandboxCouponOffer sandboxOfferedCoupons(const SandboxAccount &a, const SandboxC
 
 void sandboxSpendCoupons(SandboxAccount &a, const SandboxAllowedCoupons &allowed, qint64 now)
 {
-    for (const qsizetype index : allowed.redPackets)
-        sandboxMarkCouponUsed(a.redEnvelopes, index, now);
-    for (const qsizetype index : allowed.upRates)
-        sandboxMarkCouponUsed(a.upRates, index, now);
-    for (const qsizetype index : allowed.experiences)
-        sandboxMarkCouponUsed(a.experiences, index, now);
+    const auto spend = [now](QJsonArray &coupons, const QStringList &ids) {
+        for (const QString &id : ids) {
+            int index = -1;
+            if (findIn(coupons, "id", id, &index))
+                sandboxMarkCouponUsed(coupons, index, now);
+        }
+    };
+    spend(a.redEnvelopes, allowed.redPackets);
+    spend(a.upRates, allowed.upRates);
+    spend(a.experiences, allowed.experiences);
 }
 
 void sandboxMarkCouponUsed(QJsonArray &coupons, qsizetype index, qint64 at)

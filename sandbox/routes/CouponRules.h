@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,9 +43,15 @@ struct SandboxCouponChoice {
     QString experiences;
 };
 
-// Whether a coupon can be spent at `now`: status 0 (as a number or a text)
-// and its time not yet over.
-bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now);
+// What stands between a coupon and a purchase at `now`: nothing (status 0,
+// as a number or a text, and its time not yet over), its stamp (used,
+// frozen, expired, void) or, for status 0, its time over.
+enum class SandboxCouponState { Usable, Used, Frozen, Expired, Void };
+SandboxCouponState sandboxCouponState(const QJsonObject &coupon, qint64 now);
+inline bool sandboxCouponUsable(const QJsonObject &coupon, qint64 now)
+{
+    return sandboxCouponState(coupon, now) == SandboxCouponState::Usable;
+}
 
 // The coupons of the investor `a` that a purchase under `terms` can spend at
 // `now`, as its preparing answer offers them: red packets and rate-up
@@ -68,12 +75,12 @@ struct SandboxCouponSums {
     double upApr = 0;
 };
 
-// The coupons a purchase may spend, where each sits in the investor's lists
+// The coupons a purchase may spend, by their ids in the investor's lists
 // (SandboxAccount::redEnvelopes, upRates, experiences), and what they pay.
 struct SandboxAllowedCoupons {
-    QList<qsizetype> redPackets;
-    QList<qsizetype> upRates;
-    QList<qsizetype> experiences;
+    QStringList redPackets;
+    QStringList upRates;
+    QStringList experiences;
     SandboxCouponSums sums;
 };
 
@@ -83,8 +90,7 @@ struct SandboxAllowedCoupons {
 // packets: each from its least investment on, together within the share.
 // Rate-up coupons: one, from its least investment on. Experience coupons:
 // allowed at all, together within the cap. Every purchase asks this before
-// it moves anything, and spends what it allowed (sandboxSpendCoupons) while
-// the account is as it was asked about.
+// it moves anything, and spends what it allowed (sandboxSpendCoupons).
 struct SandboxCouponDecision {
     std::optional<QString> refusal;
     SandboxAllowedCoupons allowed; // nothing when refused
@@ -92,7 +98,7 @@ struct SandboxCouponDecision {
 SandboxCouponDecision sandboxCouponDecision(const SandboxAccount &a, const SandboxCouponChoice &chosen, qint64 moneyCents,
                                             const SandboxCouponTerms &terms, qint64 now);
 
-// Marks the coupons a decision allowed used at `now`.
+// Marks the coupons a decision allowed used at `now`, each found by its id.
 void sandboxSpendCoupons(SandboxAccount &a, const SandboxAllowedCoupons &allowed, qint64 now);
 
 // Marks the coupon at `index` of a list used at `at`: status 1 (a number or

@@ -151,16 +151,6 @@ SandboxReply escrowAnswer(const char *code, const QString &message, QJsonObject 
 // --- Helpers ------------------------------------------------------------------
 
 
-std::optional<double> amountOf(const SandboxRequest &r, const char *key)
-{
-    bool ok = false;
-    const double value = param(r, key).toDouble(&ok);
-    // Less than a cent would be booked as nothing, reported as done.
-    if (!ok || !std::isfinite(value) || centsOf(value) <= 0)
-        return std::nullopt;
-    return value;
-}
-
 QString firstCardNumber(const SandboxAccount &a)
 {
     return a.bankCards.isEmpty() ? QString() : a.bankCards.first().toObject().value("hiddenCardNumber").toString();
@@ -192,10 +182,18 @@ void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, co
 // comes out of the amount, so the whole balance may be withdrawn.
 std::optional<QString> withdrawalRefusal(const SandboxAccount &a, qint64 cents)
 {
-    if (cents > centsOf(a.useMoney))
+    if (cents > a.useCents)
         return QStringLiteral("提现金额大于可用余额");
     if (cents <= sandboxWithdrawFee(cents))
-        return QStringLiteral("提现金额须大于手续费%1元").arg(QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2));
+        return QStringLiteral("提现金额须大于手续费%1元").arg(centsText(sandboxWithdrawFee(cents)));
+    return std::nullopt;
+}
+
+// Why a recharge of `cents` cannot go through, as the recharge page says it.
+std::optional<QString> rechargeRefusal(qint64 cents)
+{
+    if (cents < 100)
+        return QStringLiteral("充值金额不能小于1元");
     return std::nullopt;
 }
 
@@ -252,11 +250,11 @@ SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, Sa
     const QString seqKey = r.userId + "/rechargeSeq";
     if (!state.smsCodes.contains(codeKey) || state.smsCodes.value(seqKey) != param(r, "smsSeq"))
         return outcomePage(title, kBadCode, QStringLiteral("验证码已失效，请重新获取验证码"));
-    const std::optional<double> money = canonicalAmount(param(r, "money"));
+    const AmountField money = readAmount(r, "money", QStringLiteral("充值金额"));
     if (!money)
-        return outcomePage(title, kBadParameter, QStringLiteral("充值金额无效"));
-    if (*money < 1)
-        return outcomePage(title, kBadParameter, QStringLiteral("充值金额不能小于1元"));
+        return outcomePage(title, kBadParameter, money.refusal);
+    if (const auto refused = rechargeRefusal(money.cents))
+        return outcomePage(title, kBadParameter, *refused);
     const QString code = param(r, "SmsCode");
     QString problem;
     if (code.isEmpty()) {
@@ -277,7 +275,7 @@ SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, Sa
                         QStringLiteral("inputmode=\"numeric\" maxlength=\"6\"")),
         };
         const QString shown = QStringLiteral("<p id=\"card\">银行卡：尾号%1</p>\n<p id=\"amount\">充值金额：%2元</p>\n")
-                                  .arg(cardTail(*card).toHtmlEscaped(), QString::number(*money, 'f', 2));
+                                  .arg(cardTail(*card).toHtmlEscaped(), centsText(money.cents));
         return SandboxServer::page(200, title,
                                    shown + pageForm(withoutKeys(r, kRechargeTerms), r.path, fields, problem,
                                                     QStringLiteral("SmsCode"), QStringLiteral("确认充值")));
@@ -286,8 +284,8 @@ SandboxReply rechargePage(const SandboxRequest &request, SandboxState &state, Sa
     state.smsCodes.remove(codeKey);
     state.smsCodes.remove(seqKey);
     state.wrongCodeTries.remove(codeKey);
-    credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"), card);
-    return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(*money, 0, 'f', 2));
+    credit(a, money.cents, state.now(), QStringLiteral("快捷充值"), card);
+    return outcomePage(title, 1, QStringLiteral("充值成功，%1元已计入可用余额").arg(centsText(money.cents)));
 }
 
 // The line of a withdrawal page that names the card the money goes to;
@@ -326,12 +324,12 @@ SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, Sandbo
         return outcomePage(title, kBadParameter, QStringLiteral("提现方式无效"));
     if (route == QLatin1String("Y") && !branchExists(state, param(r, "branchNo")))
         return outcomePage(title, kBadParameter, QStringLiteral("请选择开户支行"));
-    const std::optional<double> money = canonicalAmount(param(r, "money"));
+    const AmountField money = readAmount(r, "money", QStringLiteral("提现金额"));
     if (!money)
-        return outcomePage(title, kBadParameter, QStringLiteral("提现金额无效"));
-    const qint64 cents = centsOf(*money);
-    const QString fee = QString::number(yuanOf(sandboxWithdrawFee(cents)), 'f', 2);
-    const QString received = QString::number(yuanOf(cents - sandboxWithdrawFee(cents)), 'f', 2);
+        return outcomePage(title, kBadParameter, money.refusal);
+    const qint64 cents = money.cents;
+    const QString fee = centsText(sandboxWithdrawFee(cents));
+    const QString received = centsText(cents - sandboxWithdrawFee(cents));
     // The trading password is asked for here, under the card the money goes
     // to (its bank's logo from the sandbox's own address); a wrong one asks again.
     const auto passwordForm = [&](const QString &problem) {
@@ -339,7 +337,7 @@ SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, Sandbo
                                                   QStringLiteral("placeholder=\"请输入交易密码\""))};
         return SandboxServer::page(200, title,
                                    QStringLiteral("<p id=\"amount\">提现金额：%1元</p>\n<p id=\"fee\">手续费：%2元（从提现金额中扣除）</p>\n")
-                                           .arg(QString::number(*money, 'f', 2), fee)
+                                           .arg(centsText(cents), fee)
                                        + receivingCard(findIn(a.bankCards, "cardNumber", param(r, "bank_no")))
                                        + pageForm(withoutKeys(r, kCashTerms), r.path, fields, problem, QStringLiteral("password"),
                                                   QStringLiteral("确认提现")));
@@ -362,12 +360,12 @@ SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, Sandbo
         return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
     if (const auto refused = withdrawalRefusal(a, cents))
         return outcomePage(title, kRefused, *refused);
-    const double limit = card->value("realTimeLimit").toDouble();
-    if (route == QLatin1String("N") && limit > 0 && *money > limit)
+    const qint64 limitCents = centsOf(card->value("realTimeLimit").toDouble());
+    if (route == QLatin1String("N") && limitCents > 0 && cents > limitCents)
         return outcomePage(title, kRefused, QStringLiteral("提现金额超出实时限额，请使用大额提现"));
     sandboxWithdraw(a, cents, state.now(), sandboxCardOf(*card), route == QLatin1String("Y"), QStringLiteral("处理中"));
     return outcomePage(title, 1, QStringLiteral("提现申请已提交：提现%1元，扣除手续费%2元后，%3元将转入尾号%4的银行卡")
-                                     .arg(QString::number(*money, 'f', 2), fee, received, cardTail(*card)));
+                                     .arg(centsText(cents), fee, received, cardTail(*card)));
 }
 
 } // namespace
@@ -391,14 +389,14 @@ void registerFundsRoutes(SandboxServer &server)
             {"authorizeType", a.authorized ? "1,2,3" : ""},
             {"hasSetPayPwd", a.payPassword.isEmpty() ? 0 : 1},
             {"remainAmount", p->value("remainAmount")},
-            {"tenderMultiple", 1},
-            {"useMoney", a.useMoney},
+            {"tenderMultiple", tenderMultipleOf(*p)},
+            {"useMoney", yuanOf(a.useCents)},
             {"minAmount", p->value("minAmount")},
             {"maxAmount", p->value("maxAmount")},
             {"amount", p->value("amount")},
             {"directional", p->value("directional")},
             {"frozen", 0},
-            {"canTender", p->value("canTender")},
+            {"canTender", canTender(*p, a) ? 1 : 0},
             {"timeToStart", secondsToStart(*p, state.now())},
             {"status", p->value("status")},
             {"progress", p->value("progress")},
@@ -412,7 +410,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"timeType", p->value("timeType").toString().toInt()},
             {"timeLimit", p->value("timeLimit")},
             {"apr", p->value("apr")},
-            {"totalIncome", a.earnAmount},
+            {"totalIncome", yuanOf(a.earnCents)},
             {"possibleEarnedAmount", p->value("possibleEarnedAmount")},
             {"repayType", p->value("repayType")},
         });
@@ -446,11 +444,12 @@ void registerFundsRoutes(SandboxServer &server)
             {"authorize", a.authorized ? 1 : 0},
             {"authorizeType", a.authorized ? "1,2,3" : ""},
             {"accountWait", terms.value("remainAmount")},
-            {"useMoney", a.useMoney},
+            {"useMoney", yuanOf(a.useCents)},
             {"amount", terms.value("amount")},
             {"minBondMoney", terms.value("minBondMoney")},
             {"frozen", 0},
-            {"sessionId", state.issueSessionId("bond/" + r.userId, param(r, "oauthToken"))},
+            // The purchase on this session buys this offer or nothing.
+            {"sessionId", state.issueSessionId("bond/" + r.userId, param(r, "oauthToken"), idText(c->claim.value("id")))},
             {"allInterest", terms.value("allInterest").toString().toDouble()},
             {"allNeePayInterest", terms.value("allNeePayInterest").toString().toDouble()},
             {"bondApr", terms.value("apr")},
@@ -588,7 +587,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"bankNumber", firstCardNumber(a)},
             {"authorizated", a.authorized ? 1 : 0},
             {"mobilephone", hidePhone(state.users.value(r.userId).phone)},
-            {"useMoney", a.useMoney},
+            {"useMoney", yuanOf(a.useCents)},
         });
     }));
 
@@ -613,22 +612,26 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/account/doRecharge.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"session_id", "money"}))
             return *bad;
+        // What was sent is checked before the session is used: a refused
+        // amount leaves the form's session for the next try.
+        const AmountField money = readAmount(r, "money", QStringLiteral("充值金额"));
+        if (!money)
+            return SandboxServer::fail(kBadParameter, money.refusal);
+        if (const auto refused = rechargeRefusal(money.cents))
+            return SandboxServer::fail(kBadParameter, *refused);
         if (!state.consumeSessionId(param(r, "session_id"), "recharge/" + r.userId))
             return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
-        const std::optional<double> money = amountOf(r, "money");
-        if (!money)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("充值金额无效"));
-        credit(a, centsOf(*money), state.now(), QStringLiteral("快捷充值"));
-        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("充值成功"));
+        credit(a, money.cents, state.now(), QStringLiteral("快捷充值"));
+        return SandboxServer::ok(QJsonObject{{"useMoney", yuanOf(a.useCents)}}, QStringLiteral("充值成功"));
     }));
 
     // The platform's escrow account that bank transfers go to.
     server.addRoute("/app/account/transfermoney.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney},
+        return SandboxServer::ok(QJsonObject{{"useMoney", yuanOf(a.useCents)},
                                              {"transferMoney", 0},
                                              {"realname", QStringLiteral("夸维尔网络科技有限公司客户备付金")},
                                              {"banknum", "31050161373600002468"},
-                                             {"usemmoney", a.useMoney},
+                                             {"usemmoney", yuanOf(a.useCents)},
                                              {"address", QStringLiteral("中国建设银行上海浦东分行营业部")}});
     }));
 
@@ -640,7 +643,7 @@ void registerFundsRoutes(SandboxServer &server)
             {"sessionId", state.issueSessionId("cash/" + r.userId, param(r, "oauthToken"))},
             {"bankNumber", firstCardNumber(a)},
             {"authorizated", a.authorized ? 1 : 0},
-            {"useMoney", a.useMoney},
+            {"useMoney", yuanOf(a.useCents)},
         });
     }));
 
@@ -665,20 +668,24 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/account/doCash.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
         if (auto bad = requireFilled(r, {"session_id", "money", "paypwd", "bank_no"}))
             return *bad;
-        if (!state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId))
-            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
+        // Everything is checked before the session is used, the trading
+        // password first, as a purchase checks it: a wrong one, or an amount
+        // refused, leaves the form's session for the next try.
         if (auto denied = payPasswordRefusal(a, fromBase64(param(r, "paypwd"))))
             return *denied;
+        if (!state.sessionIdUsable(param(r, "session_id"), "cash/" + r.userId))
+            return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
         const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
         if (!card)
             return notFound(QStringLiteral("银行卡"));
-        const std::optional<double> money = amountOf(r, "money");
+        const AmountField money = readAmount(r, "money", QStringLiteral("提现金额"));
         if (!money)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("提现金额无效"));
-        if (const auto refused = withdrawalRefusal(a, centsOf(*money)))
+            return SandboxServer::fail(kBadParameter, money.refusal);
+        if (const auto refused = withdrawalRefusal(a, money.cents))
             return SandboxServer::fail(kRefused, *refused);
-        sandboxWithdraw(a, centsOf(*money), state.now(), sandboxCardOf(*card), false, QStringLiteral("处理中"));
-        return SandboxServer::ok(QJsonObject{{"useMoney", a.useMoney}}, QStringLiteral("提现申请已提交"));
+        state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId);
+        sandboxWithdraw(a, money.cents, state.now(), sandboxCardOf(*card), false, QStringLiteral("处理中"));
+        return SandboxServer::ok(QJsonObject{{"useMoney", yuanOf(a.useCents)}}, QStringLiteral("提现申请已提交"));
     }));
 
     // --- Listing claims ---------------------------------------------------------------
@@ -722,23 +729,28 @@ void registerFundsRoutes(SandboxServer &server)
         if (!ratePattern.match(rateText).hasMatch() || rateTenths < qRound64(kListingMinApr * 1000)
             || rateTenths > qRound64(kListingMaxApr * 1000))
             return refuse(kBadParameter, QStringLiteral("折让率超出范围"));
-        // A plain amount ("12345.00"); grouped ("12,345.00") or signed texts are refused.
-        const std::optional<double> amount = canonicalAmount(param(r, "bond_money"));
-        const qint64 cents = amount ? centsOf(*amount) : 0;
+        const AmountField amount = readAmount(r, "bond_money", QStringLiteral("转让金额"));
+        if (!amount)
+            return refuse(kBadParameter, amount.refusal);
+        const qint64 cents = amount.cents;
         const qint64 minimumCents = qint64(kListingMinAmount) * 100;
-        if (cents <= 0 || cents > heldCents)
+        if (cents > heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额无效"));
         if (cents < minimumCents && cents != heldCents)
             return refuse(kBadParameter, QStringLiteral("转让金额不能低于最低可转让金额"));
 
         const QString name = param(r, "bond_name").isEmpty() ? held->name + "-转让" : param(r, "bond_name");
-        // Offers are claims on one market: their ids run on across investors.
-        qint64 nextId = 0;
+        // Offers are claims on one market: their ids run on across investors,
+        // and an id once given names that offer for ever (a withdrawn one's
+        // is not given again), so that a purchase opened on an offer can
+        // only ever buy that one.
+        qint64 nextId = state.market.nextOfferId;
         for (const SandboxAccount &investor : std::as_const(state.accounts)) {
             for (const SandboxListing &l : investor.listings)
                 nextId = qMax(nextId, l.id.toLongLong() + 1);
         }
         const QString id = sandboxListClaim(a, holdingId, cents, int(rateTenths), name, state.now(), nextId);
+        state.market.nextOfferId = id.toLongLong() + 1;
         return SandboxServer::ok(QJsonObject{{"id", id}}, QStringLiteral("转让申请已提交"));
     }));
 
@@ -746,10 +758,12 @@ void registerFundsRoutes(SandboxServer &server)
         if (auto bad = requireFilled(r, {"id"}))
             return *bad;
         const QString id = param(r, "id");
-        const bool onSale = std::any_of(a.listings.cbegin(), a.listings.cend(),
-                                        [&id](const SandboxListing &l) { return l.id == id && !l.soldOut(); });
-        if (!onSale)
+        const auto listing = std::find_if(a.listings.cbegin(), a.listings.cend(),
+                                          [&id](const SandboxListing &l) { return l.id == id; });
+        if (listing == a.listings.cend())
             return notFound(QStringLiteral("转让记录"));
+        if (listing->soldOut())
+            return SandboxServer::fail(kRefused, QStringLiteral("该转让已全部售出，不可撤回"));
         // What was on sale becomes transferable again.
         if (!sandboxWithdrawListing(a, id))
             return SandboxServer::fail(kRefused, QStringLiteral("该转让不可撤回"));

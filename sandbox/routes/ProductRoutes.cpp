@@ -118,6 +118,10 @@ void registerProductRoutes(SandboxServer &server)
             return notFound(QStringLiteral("产品"));
         p->insert("tenderTimes", state.market.tenders.value(p->value("id").toString()).size());
         p->insert("type", QString::number(p->value("type").toInt()));
+        // Whether the investor asking may invest in it (a newcomers' product
+        // is not for one who has lent before).
+        const SandboxAccount *investor = r.userId.isEmpty() ? nullptr : &state.account(r.userId);
+        p->insert("canTender", canTender(*p, investor) ? 1 : 0);
         return SandboxServer::ok(productAnswer(*p, state.now()));
     });
 

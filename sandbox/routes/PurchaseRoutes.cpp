@@ -86,9 +86,9 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
 {
     if (auto bad = requireFilled(r, {"money", "session_id", "uuid"}))
         return *bad;
-    const std::optional<double> money = canonicalAmount(param(r, "money"));
+    const AmountField money = readAmount(r, "money", QStringLiteral("投资金额"));
     if (!money)
-        return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额格式错误"));
+        return SandboxServer::fail(kBadParameter, money.refusal);
     int index = -1;
     const std::optional<QJsonObject> found = findIn(state.market.products, "uuid", param(r, "uuid"), &index);
     if (!found)
@@ -104,18 +104,24 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     if (p.value("directional").toInt() == 1 && param(r, "pwd").isEmpty())
         return SandboxServer::fail(kWrongPassword, QStringLiteral("请输入定向密码"));
     const qint64 remainCents = centsOf(p.value("remainAmount").toDouble());
-    const qint64 moneyCents = centsOf(*money);
+    const qint64 moneyCents = money.cents;
     if (p.value("canTender").toInt() != 1)
         return SandboxServer::fail(kRefused, QStringLiteral("该产品已售罄"));
+    // What the product's answers said of this investor ("canTender" 0 on a
+    // newcomers' product) holds for the purchase too.
+    if (!canTender(p, a))
+        return SandboxServer::fail(kRefused, QStringLiteral("只有新手可投"));
     if (moneyCents < qMin(remainCents, centsOf(p.value("minAmount").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额无效"));
+    if (const auto refused = tenderMultipleRefusal(p, moneyCents))
+        return SandboxServer::fail(kBadParameter, *refused);
 
     const SandboxCouponDecision coupons = sandboxCouponDecision(a, chosenCoupons(r), moneyCents, sandboxProductCouponTerms(p), now);
     if (coupons.refusal)
         return SandboxServer::fail(kRefused, *coupons.refusal);
     const SandboxCouponSums &spent = coupons.allowed.sums;
     const qint64 payCents = moneyCents - spent.redCents;
-    if (payCents > centsOf(a.useMoney))
+    if (payCents > a.useCents)
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
     sandboxSpendCoupons(a, coupons.allowed, now);
@@ -133,14 +139,14 @@ SandboxReply invest(const SandboxRequest &r, SandboxState &state, SandboxAccount
     const SandboxUser user = state.users.value(r.userId);
     QJsonArray tenders = state.market.tenders.value(p.value("id").toString());
     tenders.prepend(QJsonObject{{"userName", hidePhone(user.phone)}, {"tenderTime", now},
-                                {"money", *money}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(spent.redCents)},
+                                {"money", yuanOf(moneyCents)}, {"tenderType", "手动"}, {"usedRedMoney", yuanOf(spent.redCents)},
                                 {"usedExperienceMoney", yuanOf(spent.experienceCents)}, {"usedUpRate", spent.upApr}});
     state.market.tenders.insert(p.value("id").toString(), tenders);
     // The red packets pay their part: the whole amount is frozen until the product is full.
     const QString tenderId = sandboxBid(a, p, moneyCents, spent.redCents, now, spent.experienceCents, spent.upApr);
     if (full)
         startLoans(state, p, now);
-    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(payCents)}},
+    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", yuanOf(moneyCents)}, {"pay", yuanOf(payCents)}},
                              QStringLiteral("投资成功"));
 }
 
@@ -150,9 +156,9 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
 {
     if (auto bad = requireFilled(r, {"session_id", "money", "id"}))
         return *bad;
-    const std::optional<double> money = canonicalAmount(param(r, "money"));
+    const AmountField money = readAmount(r, "money", QStringLiteral("购买金额"));
     if (!money)
-        return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额格式错误"));
+        return SandboxServer::fail(kBadParameter, money.refusal);
     const std::optional<MarketClaim> found = findMarketClaim(state, param(r, "id"));
     if (!found)
         return notFound(QStringLiteral("债权"));
@@ -160,20 +166,30 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
         return ownOfferRefusal();
     if (auto denied = payPasswordRefusal(a, payPassword))
         return *denied;
-    if (!state.consumeSessionId(param(r, "session_id"), "bond/" + r.userId))
+    // The session was opened on one offer (its form showed that one's
+    // terms): it buys that offer or nothing.
+    const QString sessionId = param(r, "session_id");
+    const QString openedOn = state.sessionSubject(sessionId);
+    if (state.sessionIdUsable(sessionId, "bond/" + r.userId) && !openedOn.isEmpty() && openedOn != param(r, "id"))
+        return SandboxServer::fail(kRefused, QStringLiteral("转让信息已变更，请重新进入"));
+    if (!state.consumeSessionId(sessionId, "bond/" + r.userId))
         return SandboxServer::fail(kBadSession, QStringLiteral("页面已过期，请重新进入"));
     QJsonObject c = found->claim;
     const qint64 now = state.now();
-    const qint64 moneyCents = centsOf(*money);
+    const qint64 moneyCents = money.cents;
     const qint64 remainCents = centsOf(c.value("remainAmount").toDouble());
     if (moneyCents < qMin(remainCents, centsOf(c.value("minBondMoney").toDouble())) || moneyCents > remainCents)
         return SandboxServer::fail(kBadParameter, QStringLiteral("购买金额无效"));
+    // A claim repaid in equal instalments is bought whole: its form takes
+    // the whole remainder and no other amount.
+    if (c.value("borrowRepayType").toString() == QLatin1String("1") && moneyCents != remainCents)
+        return SandboxServer::fail(kBadParameter, QStringLiteral("该债权需一次性购买剩余金额%1元").arg(centsText(remainCents)));
     // A claim takes no coupon: the decision refuses any named, so nothing is
     // left to spend.
     if (auto refused = sandboxCouponDecision(a, chosenCoupons(r), moneyCents, SandboxCouponTerms{}, now).refusal)
         return SandboxServer::fail(kRefused, *refused);
     const qint64 priceCents = sandboxClaimPrice(c, moneyCents, now);
-    if (priceCents > centsOf(a.useMoney))
+    if (priceCents > a.useCents)
         return SandboxServer::fail(kRefused, QStringLiteral("账户余额不足"));
 
     // A seeded claim keeps its figures in the market; an investor's offer
@@ -195,7 +211,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
         return SandboxServer::fail(kRefused, refusal);
     }
     QJsonArray logs = state.market.claimLogs.value(c.value("id").toString());
-    logs.prepend(QJsonObject{{"tenderTime", now}, {"money", *money},
+    logs.prepend(QJsonObject{{"tenderTime", now}, {"money", yuanOf(moneyCents)},
                              {"userName", hidePhone(state.users.value(r.userId).phone)}});
     state.market.claimLogs.insert(c.value("id").toString(), logs);
 
@@ -204,7 +220,7 @@ SandboxReply buyClaim(const SandboxRequest &r, SandboxState &state, SandboxAccou
     // a share of an investor's holding has the part of the seller's periods
     // the sale cut out.
     const QString tenderId = sandboxBuyClaim(a, c, moneyCents, now, share);
-    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", *money}, {"pay", yuanOf(priceCents)}},
+    return SandboxServer::ok(QJsonObject{{"tenderId", tenderId}, {"money", yuanOf(moneyCents)}, {"pay", yuanOf(priceCents)}},
                              QStringLiteral("购买成功"));
 }
 
@@ -217,29 +233,29 @@ SandboxServer::Handler purchaseCall(Purchase purchase)
     });
 }
 
-// What the password form says is being bought, of `money` as requested.
-using Summary = QString (*)(const SandboxRequest &, const SandboxState &, double money);
+// What the password form says is being bought, of `cents` as requested.
+using Summary = QString (*)(const SandboxRequest &, const SandboxState &, qint64 cents);
 
 // The product by name, and the amount.
-QString investSummary(const SandboxRequest &r, const SandboxState &state, double money)
+QString investSummary(const SandboxRequest &r, const SandboxState &state, qint64 cents)
 {
-    const QString amount = QStringLiteral("投资金额 %1 元").arg(QString::number(money, 'f', 2));
+    const QString amount = QStringLiteral("投资金额 %1 元").arg(centsText(cents));
     const std::optional<QJsonObject> product = findIn(state.market.products, "uuid", param(r, "uuid"));
     return product ? product->value("name").toString() + QStringLiteral("，") + amount : amount;
 }
 
 // The claim's principal and the price charged for it: less the discount,
 // plus the interest accrued, as the purchase will charge it.
-QString claimSummary(const SandboxRequest &r, const SandboxState &state, double money)
+QString claimSummary(const SandboxRequest &r, const SandboxState &state, qint64 cents)
 {
-    const QString bought = QStringLiteral("购买债权 %1 元").arg(QString::number(money, 'f', 2));
+    const QString bought = QStringLiteral("购买债权 %1 元").arg(centsText(cents));
     const std::optional<MarketClaim> claim = findMarketClaim(state, param(r, "id"));
     if (!claim)
         return bought;
-    const qint64 price = sandboxClaimPrice(claim->claim, centsOf(money), state.now());
+    const qint64 price = sandboxClaimPrice(claim->claim, cents, state.now());
     const QString name = claim->claim.value("name").toString();
     return (name.isEmpty() ? QString() : name + QStringLiteral("，")) + bought
-           + QStringLiteral("，实付 %1 元").arg(QString::number(yuanOf(price), 'f', 2));
+           + QStringLiteral("，实付 %1 元").arg(centsText(price));
 }
 
 // The terms of a purchase the app's request fixes: the amount, the product
@@ -259,20 +275,23 @@ SandboxServer::Handler purchasePage(const QString &path, const QString &flow, Pu
     return loggedInPage(QStringLiteral("支付"),
                         [path, flow, purchase, summary](const SandboxRequest &request, SandboxState &state, SandboxAccount &a) {
         const SandboxRequest r = withFixedTerms(request, state, flow + QLatin1Char('/') + request.userId, kPurchaseTerms);
-        const std::optional<double> money = canonicalAmount(param(r, "money"));
-        if (!money || param(r, "session_id").isEmpty())
+        if (param(r, "session_id").isEmpty())
             return outcomePage(QStringLiteral("支付"), kBadParameter, QStringLiteral("支付参数错误"));
+        const AmountField money = readAmount(r, "money", flow == QLatin1String("bond") ? QStringLiteral("购买金额")
+                                                                                       : QStringLiteral("投资金额"));
+        if (!money)
+            return outcomePage(QStringLiteral("支付"), kBadParameter, money.refusal);
         const SandboxRequest form = withoutKeys(r, kPurchaseTerms);
         const std::optional<QString> password = payPasswordOf(r);
         if (!password) {
             const bool sentEmpty = param(r, "viaPage") == QLatin1String("1");
-            return passwordForm(form, path, summary(r, state, *money), sentEmpty ? QStringLiteral("请输入交易密码") : QString());
+            return passwordForm(form, path, summary(r, state, money.cents), sentEmpty ? QStringLiteral("请输入交易密码") : QString());
         }
         const SandboxReply paid = purchase(r, state, a, *password);
         // A wrong password pays nothing and leaves the session: ask again.
         const auto refusal = payPasswordRefusal(a, *password);
         if (refusal && resCodeOf(paid) == kWrongPassword && resCodeOf(*refusal) == kWrongPassword)
-            return passwordForm(form, path, summary(r, state, *money), QStringLiteral("交易密码错误"));
+            return passwordForm(form, path, summary(r, state, money.cents), QStringLiteral("交易密码错误"));
         return outcomePage(QStringLiteral("支付"), paid);
     });
 }

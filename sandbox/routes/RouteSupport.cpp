@@ -117,8 +117,23 @@ SandboxReply outcomePage(const QString &title, const SandboxReply &envelope)
 SandboxRequest withFixedTerms(const SandboxRequest &request, SandboxState &state, const QString &purpose,
                               const QStringList &keys)
 {
+    // Whether the first request named a term twice is part of its terms:
+    // kept beside them under a mark no field of a form carries.
+    const auto repeatedMark = [](const QString &key) { return QStringLiteral("\x01repeated ") + key; };
+    QMap<QString, QString> requested = request.params;
+    QStringList withMarks = keys;
+    for (const QString &key : keys) {
+        withMarks << repeatedMark(key);
+        if (request.repeated.contains(key))
+            requested.insert(repeatedMark(key), QStringLiteral("1"));
+    }
     SandboxRequest fixed = request;
-    fixed.params = state.fixPageTerms(param(request, "session_id"), purpose, keys, request.params);
+    fixed.params = state.fixPageTerms(param(request, "session_id"), purpose, withMarks, requested);
+    for (const QString &key : keys) {
+        fixed.repeated.removeAll(key);
+        if (fixed.params.take(repeatedMark(key)) == QLatin1String("1"))
+            fixed.repeated << key;
+    }
     return fixed;
 }
 
@@ -129,13 +144,38 @@ SandboxRequest withoutKeys(SandboxRequest request, const QStringList &keys)
     return request;
 }
 
-std::optional<double> canonicalAmount(const QString &text)
+std::optional<qint64> amountCents(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{1,11}(\\.[0-9]{1,2})?$"));
-    if (!form.match(text).hasMatch())
+    // By hand, character by character: the number readers of the libraries
+    // take blanks, signs, exponents and more than two decimals.
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype wholeDigits = point < 0 ? text.size() : point;
+    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+    if (wholeDigits < 1 || wholeDigits > 11 || (point >= 0 && (decimals < 1 || decimals > 2)))
         return std::nullopt;
-    const double value = text.toDouble();
-    return value > 0 ? std::optional<double>(value) : std::nullopt;
+    qint64 cents = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == point)
+            continue;
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        cents = cents * 10 + (c.unicode() - '0');
+    }
+    for (qsizetype d = decimals; d < 2; ++d)
+        cents *= 10;
+    return cents > 0 ? std::optional<qint64>(cents) : std::nullopt;
+}
+
+AmountField readAmount(const SandboxRequest &request, const char *key, const QString &what)
+{
+    const QString name = QString::fromLatin1(key);
+    if (request.repeated.contains(name))
+        return AmountField{0, QStringLiteral("%1只能填写一次").arg(what)};
+    const std::optional<qint64> cents = amountCents(request.params.value(name));
+    if (!cents)
+        return AmountField{0, QStringLiteral("%1无效").arg(what)};
+    return AmountField{*cents, {}};
 }
 
 bool acceptableLoginPassword(const QString &password)
@@ -242,6 +282,35 @@ QJsonObject productAnswer(QJsonObject product, qint64 now)
     product.insert("timeToStart", secondsToStart(product, now));
     product.remove("opensAt");
     return product;
+}
+
+bool hasInvested(const SandboxAccount &a)
+{
+    return std::any_of(a.ledger.cbegin(), a.ledger.cend(), [](const SandboxLedgerEntry &e) {
+        return e.kind == SandboxLedgerEntry::Bid || e.kind == SandboxLedgerEntry::ClaimPurchase;
+    });
+}
+
+bool canTender(const QJsonObject &product, const SandboxAccount *a)
+{
+    if (product.value("canTender").toInt() != 1)
+        return false;
+    return product.value("newbieOnly").toInt() != 1 || !a || !hasInvested(*a);
+}
+
+qint64 tenderMultipleOf(const QJsonObject &product)
+{
+    return product.value("tenderMultiple").toInteger(1);
+}
+
+std::optional<QString> tenderMultipleRefusal(const QJsonObject &product, qint64 cents)
+{
+    const qint64 multiple = tenderMultipleOf(product);
+    const qint64 remainCents = centsOf(product.value("remainAmount").toDouble());
+    const qint64 leastCents = centsOf(product.value("minAmount").toDouble());
+    if (remainCents <= leastCents || (multiple > 0 && cents % (multiple * 100) == 0))
+        return std::nullopt;
+    return QStringLiteral("投资金额只能为%1的整数倍").arg(multiple);
 }
 
 } // namespace SandboxRoutes

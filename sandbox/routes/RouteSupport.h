@@ -218,9 +218,29 @@ SandboxRequest withoutKeys(SandboxRequest request, const QStringList &keys);
 
 // --- Money ---------------------------------------------------------------------
 
-// An amount as the app sends it: digits, optionally two decimals, above 0;
-// never grouped or signed.
-std::optional<double> canonicalAmount(const QString &text);
+// Every road that moves or prices money (top-up and withdrawal, page and
+// JSON form; investing; buying and listing a claim; a claim's quote; the
+// automatic investing amounts) reads its amount here and nowhere else, so
+// that one text means one sum of cents everywhere.
+
+// The largest amount the pages take: 11 digits of whole yuan.
+inline constexpr qint64 kMaxAmountCents = 9999999999999;
+
+// An amount as the app sends it, in cents: digits, at most 11 of them, then
+// optionally a point and one or two decimals; above 0. No sign, blank,
+// grouping, exponent, or point without decimals; nothing below a cent is
+// rounded away.
+std::optional<qint64> amountCents(const QString &text);
+
+// The request's amount field `key` read by amountCents: its cents, or the
+// refusal, which names the amount (`what`, "充值金额"). A field the request
+// names more than once is refused, whatever its values.
+struct AmountField {
+    qint64 cents = 0;
+    QString refusal; // empty: read
+    explicit operator bool() const { return refusal.isEmpty(); }
+};
+AmountField readAmount(const SandboxRequest &request, const char *key, const QString &what);
 
 // Whether a new login password is acceptable: 8 to 16 characters, digits and
 // letters both. Every route that sets a login password asks this.
@@ -274,5 +294,25 @@ inline SandboxReply ownOfferRefusal() { return SandboxServer::fail(kRefused, QSt
 qint64 secondsToStart(const QJsonObject &product, qint64 now);
 // A product's fields as answers carry them: the count-down to the opening instead of its moment.
 QJsonObject productAnswer(QJsonObject product, qint64 now);
+
+// --- Who may invest, and how much ------------------------------------------------
+// What a product's answers announce of these is what its purchase keeps.
+
+// Whether the investor has lent before: bid in a product or bought a claim.
+bool hasInvested(const SandboxAccount &a);
+// Whether the investor may invest in the product ("canTender"): it is on
+// sale, and a newcomers' product ("newbieOnly" 1) only to an investor who
+// has never lent (the newcomer banner's page: the first lending after
+// registering, once for each investor). Nobody logged on: as on sale.
+bool canTender(const QJsonObject &product, const SandboxAccount *a);
+inline bool canTender(const QJsonObject &product, const SandboxAccount &a) { return canTender(product, &a); }
+// The step, in whole yuan, that an amount invested in the product is a whole
+// multiple of ("tenderMultiple"; 1 unless the product sets another).
+qint64 tenderMultipleOf(const QJsonObject &product);
+// Why `cents` breaks the product's step, as the tender form says it; nothing
+// when it keeps it. The step holds while more is left than the least
+// amount: with no more left than that, the rest is bought whole, whatever
+// the step (a step of 0 has no multiples: every amount breaks it).
+std::optional<QString> tenderMultipleRefusal(const QJsonObject &product, qint64 cents);
 
 } // namespace SandboxRoutes

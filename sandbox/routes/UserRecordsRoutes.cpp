@@ -125,11 +125,11 @@ void registerUserRecordsRoutes(SandboxServer &server)
         const std::optional<MarketClaim> claim = findMarketClaim(state, param(r, "id"));
         if (!claim)
             return notFound(QStringLiteral("债权"));
-        const std::optional<double> money = canonicalAmount(param(r, "money"));
+        const AmountField money = readAmount(r, "money", QStringLiteral("金额"));
         if (!money)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("金额格式错误"));
+            return SandboxServer::fail(kBadParameter, money.refusal);
         // What the share earns over the days left, by the rule every purchase follows.
-        const SandboxClaimQuote quote = sandboxClaimQuote(claim->claim, centsOf(*money), state.now());
+        const SandboxClaimQuote quote = sandboxClaimQuote(claim->claim, money.cents, state.now());
         return SandboxServer::ok(QJsonObject{{"interest", yuanOf(quote.earnings)}, {"hasInterest", 0}});
     }));
 

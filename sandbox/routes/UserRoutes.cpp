@@ -40,13 +40,13 @@ QJsonObject accountInfo(const SandboxUser &user, const SandboxAccount &a)
     }
     return QJsonObject{
         {"hideMobilePhone", hidePhone(user.phone)},
-        {"useMoney", a.useMoney},
-        {"totalMoney", yuanOf(centsOf(a.useMoney) + centsOf(a.noUseMoney) + centsOf(a.toCollectMoney))},
-        {"noUseMoney", a.noUseMoney},
-        {"toCollectMoney", a.toCollectMoney},
+        {"useMoney", yuanOf(a.useCents)},
+        {"totalMoney", yuanOf(a.useCents + a.noUseCents + a.toCollectCents)},
+        {"noUseMoney", yuanOf(a.noUseCents)},
+        {"toCollectMoney", yuanOf(a.toCollectCents)},
         {"bankCardCount", a.bankCards.size()},
         {"todayEarnAmount", 0},
-        {"earnAmount", a.earnAmount},
+        {"earnAmount", yuanOf(a.earnCents)},
         {"investingAmount", yuanOf(investing)},
         {"investedAmount", yuanOf(invested)},
         {"realNameStatus", a.realName.isEmpty() ? 0 : 1},

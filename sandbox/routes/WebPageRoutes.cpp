@@ -298,7 +298,7 @@ SandboxReply invitePage(const SandboxRequest &, SandboxState &)
     return SandboxServer::page(200, QStringLiteral("邀请好友"),
                                QStringLiteral("<h1 id=\"headline\">邀请好友 共享红包</h1>\n"
                                               "<p>在“更多”中分享您的邀请链接，好友注册并完成首次出借后，您与好友各得一个红包。</p>\n"
-                                              "<p>红包可在“我的账户 → 我的优惠券”中查看，投资时抵扣。</p>"));
+                                              "<p>红包可在“我的账户 → 我的红包”中查看，投资时抵扣。</p>"));
 }
 
 SandboxReply escrowPage(const SandboxRequest &, SandboxState &)

@@ -121,7 +121,7 @@ private Q_SLOTS:
     {
         {
             auto guard = m_app->state().lock();
-            m_app->account().useMoney = 50;
+            m_app->account().useCents = centsOf(50);
         }
         AutoTenderHomepageVC *home = openHome();
         QVERIFY(homeLoaded(home));

@@ -106,11 +106,11 @@ private Q_SLOTS:
 
         const QByteArray html = fetchPage(url).body;
         QVERIFY2(html.contains("mobile:finish"), html.constData());
-        QCOMPARE(m_app->account().useMoney, 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("充值"));
         // The session was used once: the same page again answers as it did, the money moved once.
         QCOMPARE(fetchPage(url).body, html);
-        QCOMPARE(m_app->account().useMoney, 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
 
         RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
         flushEvents();
@@ -131,7 +131,7 @@ private Q_SLOTS:
         tap(form->rechargeButton());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<NVWebViewVC *>(m_app->top()), 5000);
         QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
-        QCOMPARE(m_app->account().useMoney, 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
         // Read on the page, once.
         const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");

@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QByteArray done = finishCashPage(url);
         QVERIFY2(done.contains("mobile:finish"), done.constData());
         // The amount the form showed leaves the balance; its fee comes out of it.
-        QCOMPARE(m_app->account().useMoney, 19386.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
         QCOMPARE(int(m_app->account().cashLogs.size()), cashLogs + 1);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("提现"));
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         tap(form->cashButton());
         QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
         QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
-        QCOMPARE(m_app->account().useMoney, 19386.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
         // Read on the page, once.
         const QString unknown = QStringLiteral("结果未知，请在提现记录中查看");
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, fee);
-        m_app->account().useMoney = balance;
+        m_app->account().useCents = centsOf(balance);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         type(form->moneyTF(), typed);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QFETCH(QString, fee);
         QFETCH(QString, route);
         QFETCH(QString, message);
-        m_app->account().useMoney = balance;
+        m_app->account().useCents = centsOf(balance);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         if (pasted)
@@ -284,7 +284,7 @@ private Q_SLOTS:
         else
             card.insert(QStringLiteral("realTimeLimit"), limit);
         m_app->account().bankCards = QJsonArray{card};
-        m_app->account().useMoney = 300000;
+        m_app->account().useCents = centsOf(300000);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         QCOMPARE(form->limitCashMoneyCents(), limitCents);
@@ -296,7 +296,7 @@ private Q_SLOTS:
     // Above the card's limit the large-amount route with its branch takes over.
     void largeAmountThroughBranch()
     {
-        m_app->account().useMoney = 300000;
+        m_app->account().useCents = centsOf(300000);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         type(form->moneyTF(), QStringLiteral("60000"));
@@ -343,12 +343,12 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue(QStringLiteral("branchNo")), QStringLiteral("102100000413"));
         QCOMPARE(query.queryItemValue(QStringLiteral("money")), QStringLiteral("60000.00"));
         QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
-        QCOMPARE(m_app->account().useMoney, 300000.0 - 60000);
+        QCOMPARE(yuanOf(m_app->account().useCents), 300000.0 - 60000);
     }
 
     void backToRealTimeClearsBranch()
     {
-        m_app->account().useMoney = 1000000;
+        m_app->account().useCents = centsOf(1000000);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         type(form->moneyTF(), QStringLiteral("500001"));
@@ -366,7 +366,7 @@ private Q_SLOTS:
 
     void chooserEmptyAnswers()
     {
-        m_app->account().useMoney = 300000;
+        m_app->account().useCents = centsOf(300000);
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
         tap(form->routFlagY());

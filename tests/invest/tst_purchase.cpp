@@ -88,7 +88,7 @@ private:
             QCOMPARE(p.value("directional").toInt(), 0);
             opened.uuid = p.value("uuid").toString();
             opened.remainBefore = p.value("remainAmount").toDouble();
-            opened.balanceBefore = m_app->account().useMoney;
+            opened.balanceBefore = yuanOf(m_app->account().useCents);
         }
         NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))->setString(opened.uuid, QStringLiteral("detailBorrowId"));
         opened.screen = openPurchase(0);
@@ -245,7 +245,7 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             const QJsonObject p = m_app->state().market.products.at(0).toObject();
             QCOMPARE(p.value("remainAmount").toDouble(), remainBefore - 5000);
-            QCOMPARE(m_app->account().useMoney, balanceBefore - 4950);
+            QCOMPARE(yuanOf(m_app->account().useCents), balanceBefore - 4950);
             QCOMPARE(m_app->account().redEnvelopes.at(0).toObject().value("status").toInt(), 1);
         }
         RecordingWebView *view = RecordingWebView::last();
@@ -403,7 +403,7 @@ private Q_SLOTS:
             const QJsonObject p = m_app->state().market.products.at(0).toObject();
             QCOMPARE(p.value("remainAmount").toDouble(), remainBefore - 4000);
             // 1,980 then 2,000.
-            QCOMPARE(m_app->account().useMoney, balanceBefore - 3980);
+            QCOMPARE(yuanOf(m_app->account().useCents), balanceBefore - 3980);
         }
     }
 
@@ -425,7 +425,7 @@ private Q_SLOTS:
             productUuid = c.value("uuid").toString();
             QCOMPARE(c.value("remainAmount").toDouble(), 15000.0);
             QCOMPARE(sandboxClaimAnswer(c, now).value("allNeePayInterest").toString(), QStringLiteral("95.83"));
-            balanceBefore = m_app->account().useMoney;
+            balanceBefore = yuanOf(m_app->account().useCents);
         }
         auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
         context->setString(claimId, QStringLiteral("detailBorrowId"));
@@ -473,7 +473,7 @@ private Q_SLOTS:
             QCOMPARE(c.value("remainAmount").toDouble(), 14000.0);
             // 1,000 × 98.5 % = 985.00, plus 95.83 / 20,000 × 1,000 = 4.7915 of
             // accrued interest: 989.7915, paid as 989.79.
-            QCOMPARE(m_app->account().useMoney, balanceBefore - 989.79);
+            QCOMPARE(yuanOf(m_app->account().useCents), balanceBefore - 989.79);
             // and the quote the form showed is what was charged.
             QCOMPARE(qRound64(quoted.toDouble() * 100), 98979);
         }
@@ -550,7 +550,7 @@ private Q_SLOTS:
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
-            QCOMPARE(m_app->account().useMoney, 19386.06);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("74,000.00元"));
@@ -629,7 +629,7 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
             // 1,000 at 98.5 % and the interest accrued on it (see claim()): 989.79.
-            QCOMPARE(m_app->account().useMoney, 19396.27);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19396.27);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("14,000.00元"));
@@ -774,7 +774,7 @@ private Q_SLOTS:
                                              "document.getElementById('submit').click();").arg(kPayPassword));
         const auto balance = [this] {
             auto guard = m_app->state().lock();
-            return m_app->account().useMoney;
+            return yuanOf(m_app->account().useCents);
         };
         QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.06, 30000);
         QCOMPARE(m_app->requestCount(path), 2);
@@ -988,11 +988,11 @@ private Q_SLOTS:
         tap(cell->exchangeBtn());
         QTRY_VERIFY_WITH_TIMEOUT(NormalAlertView::hasSharedView() && NormalAlertView::sharedView()->isVisible(), 10000);
         QCOMPARE(NormalAlertView::sharedView()->contentLabel()->text(), QStringLiteral("确定兑换红包?"));
-        const double before = m_app->account().useMoney;
+        const double before = yuanOf(m_app->account().useCents);
         NormalAlertView::sharedView()->okClicked();
         Clock::advance(0.5);
         QTRY_VERIFY_WITH_TIMEOUT(m_app->account().redEnvelopes.at(1).toObject().value("status").toInt() == 1, 10000);
-        QCOMPARE(m_app->account().useMoney, before + 20);
+        QCOMPARE(yuanOf(m_app->account().useCents), before + 20);
         QTRY_VERIFY_WITH_TIMEOUT(!reds->tableView()->rows().at(1)->canExchange(), 10000);
 
         screen->segementControl()->tapSegment(1);

@@ -153,8 +153,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(header(screen)->userNameLabel()->text(), QStringLiteral("quorveldemo"), 5000);
             // What a refresh that went through would show instead.
             auto lock = m_app->state().lock();
-            m_app->account().useMoney += 1000;
-            m_app->account().earnAmount += 1000;
+            m_app->account().useCents += centsOf(1000);
+            m_app->account().earnCents += centsOf(1000);
         }
         failAccountSummaries(*m_app, *proxy, kind);
         const int before = m_app->requestCount("/app/account/basic.html");

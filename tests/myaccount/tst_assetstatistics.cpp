@@ -79,7 +79,7 @@ private Q_SLOTS:
         const int draws = cell->drawCount();
         {
             auto lock = m_app->state().lock();
-            m_app->account().earnAmount += 1; // not part of the ring
+            m_app->account().earnCents += centsOf(1); // not part of the ring
         }
         const int before = m_app->requestCount("/app/account/basic.html");
         screen->tableView()->refreshData();
@@ -91,7 +91,7 @@ private Q_SLOTS:
         // New figures redraw the ring.
         {
             auto lock = m_app->state().lock();
-            m_app->account().noUseMoney = 70000; // more than the 60,370.80 to collect
+            m_app->account().noUseCents = centsOf(70000); // more than the 60,370.80 to collect
         }
         screen->tableView()->refreshData();
         QTRY_COMPARE_WITH_TIMEOUT(ring(screen)->drawCount(), draws + 1, 5000);
@@ -236,8 +236,8 @@ private Q_SLOTS:
             QVERIFY(screen);
             // What a refresh that went through would show instead.
             auto lock = m_app->state().lock();
-            m_app->account().useMoney += 1000;
-            m_app->account().noUseMoney += 1000;
+            m_app->account().useCents += centsOf(1000);
+            m_app->account().noUseCents += centsOf(1000);
         }
         failAccountSummaries(*m_app, *proxy, kind);
         const int before = m_app->requestCount("/app/account/basic.html");

@@ -14,11 +14,13 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -103,4 +105,73 @@ inline QString addOtherInvestor(SandboxState &state, qint64 recharged, qint64 at
     a.realName = QStringLiteral("李娜");
     sandboxRecharge(a, recharged, at, QStringLiteral("快捷充值"), SandboxCard{}, rechargeNo);
     return id;
+}
+
+// Whether the sandbox's books add up, by the rules of its ledger: each
+// investor's balance is what its fund flow moved, never below 0; the frozen
+// money is the principal of the bids of products still raising; each
+// product's investment records add up to what it sold, and that and what is
+// left to the whole; each claim's purchases add up to what was sold of it;
+// no two offers share an id. Empty when they do; else what does not.
+inline QString booksFault(SandboxState &state)
+{
+    auto guard = state.lock();
+    QStringList faults;
+    for (auto it = state.accounts.cbegin(); it != state.accounts.cend(); ++it) {
+        const SandboxAccount &a = it.value();
+        qint64 flow = 0;
+        for (const SandboxLedgerEntry &e : a.ledger)
+            flow += e.cents;
+        if (flow != a.useCents)
+            faults << QStringLiteral("%1: balance %2, fund flow %3").arg(it.key()).arg(a.useCents).arg(flow);
+        if (a.useCents < 0)
+            faults << QStringLiteral("%1: balance below 0").arg(it.key());
+        qint64 frozen = 0;
+        for (const SandboxHolding &h : a.holdings) {
+            if (h.open())
+                frozen += h.principal;
+        }
+        if (frozen != a.noUseCents)
+            faults << QStringLiteral("%1: frozen %2, open bids %3").arg(it.key()).arg(a.noUseCents).arg(frozen);
+    }
+    for (const QJsonValue v : std::as_const(state.market.products)) {
+        const QJsonObject p = v.toObject();
+        const qint64 tendered = cents(p.value("tenderedAmount"));
+        qint64 records = 0;
+        for (const QJsonValue r : state.market.tenders.value(p.value("id").toString()))
+            records += cents(r.toObject().value("money"));
+        if (records != tendered || tendered + cents(p.value("remainAmount")) != cents(p.value("amount")))
+            faults << QStringLiteral("product %1: records %2, sold %3, left %4 of %5")
+                          .arg(p.value("id").toString()).arg(records).arg(tendered)
+                          .arg(cents(p.value("remainAmount"))).arg(cents(p.value("amount")));
+    }
+    QStringList offerIds;
+    const auto soldOf = [&state](const QString &id) {
+        qint64 sold = 0;
+        for (const QJsonValue r : state.market.claimLogs.value(id))
+            sold += cents(r.toObject().value("money"));
+        return sold;
+    };
+    for (const QJsonValue v : std::as_const(state.market.claims)) {
+        const QJsonObject c = v.toObject();
+        const QString id = c.value("id").toString();
+        offerIds << id;
+        if (soldOf(id) != cents(c.value("amount")) - cents(c.value("remainAmount")))
+            faults << QStringLiteral("claim %1: purchases %2, sold %3").arg(id).arg(soldOf(id))
+                          .arg(cents(c.value("amount")) - cents(c.value("remainAmount")));
+    }
+    for (const SandboxAccount &a : std::as_const(state.accounts)) {
+        for (const SandboxListing &l : a.listings) {
+            offerIds << l.id;
+            if (soldOf(l.id) != l.sold)
+                faults << QStringLiteral("offer %1: purchases %2, sold %3").arg(l.id).arg(soldOf(l.id)).arg(l.sold);
+        }
+    }
+    for (const QString &id : std::as_const(offerIds)) {
+        if (offerIds.count(id) > 1) {
+            faults << QStringLiteral("offer id %1 given twice").arg(id);
+            break;
+        }
+    }
+    return faults.join(QStringLiteral("; "));
 }

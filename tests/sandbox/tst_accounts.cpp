@@ -434,7 +434,7 @@ private Q_SLOTS:
         const QString fee = QString::number(feeCents / 100.0, 'f', 2);
         {
             auto guard = state().lock();
-            demo().useMoney = 300000;
+            demo().useCents = centsOf(300000);
         }
         m_now += kHour;
         const QString done = withdraw(money, route, route == QLatin1String("Y") ? QStringLiteral("102100000413") : QString());
@@ -463,7 +463,7 @@ private Q_SLOTS:
     {
         {
             auto guard = state().lock();
-            demo().useMoney = 1000;
+            demo().useCents = centsOf(1000);
         }
         const QString done = withdraw(QStringLiteral("1000.00"), QStringLiteral("N"));
         QVERIFY2(done.contains(QStringLiteral("resCode=1&")), qPrintable(done));
@@ -474,7 +474,7 @@ private Q_SLOTS:
 
         {
             auto guard = state().lock();
-            demo().useMoney = 1;
+            demo().useCents = centsOf(1);
         }
         const int flows = int(wholeList("/app/account/logList.html").size());
         const QString refused = withdraw(QStringLiteral("1.00"), QStringLiteral("N"));
@@ -904,6 +904,14 @@ private Q_SLOTS:
     // sum to the platform.
     void couponsEarnWithTheirLoan()
     {
+        // The demo investor has lent before: the product is opened to every
+        // investor here (the newcomers' rule has tests of its own).
+        {
+            auto guard = state().lock();
+            QJsonObject opened = state().market.products.at(14).toObject();
+            opened.insert("newbieOnly", 0);
+            state().market.products.replace(14, opened);
+        }
         const QJsonObject product = state().market.products.at(14).toObject();
         const QString uuid = product.value("uuid").toString();
         QCOMPARE(product.value("name").toString(), QStringLiteral("新手专享QV2406015"));
@@ -1213,24 +1221,24 @@ private Q_SLOTS:
         QCOMPARE(listClaim("88002", "2000.00", "0.0").value("resCode").toInt(), 1);
         {
             auto guard = state().lock();
-            QVERIFY(sandboxSellListing(demo(), "6002", 50000, m_now));
+            QVERIFY(sandboxSellListing(demo(), "6003", 50000, m_now));
         }
-        QCOMPARE(offersOnSale(), QStringList{"6002 2000.00 2000.00 6.00 0"});
+        QCOMPARE(offersOnSale(), QStringList{"6003 2000.00 2000.00 6.00 0"});
         QCOMPARE(transferable(), (QStringList{"88002 18000.00", "88001 20000.00"}));
-        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6002"}}).value("resCode").toInt() == 1, false);
+        QCOMPARE(call("/app/bond/stopBond.html", {{"id", "6003"}}).value("resCode").toInt() == 1, false);
         checkAgreement();
 
         // Sold at the price it was offered at: 101.00 less 1.5 % is 99.485,
         // half a cent up 99.49, on sale and once sold.
         m_now += kHour;
         QCOMPARE(listClaim("88002", "101.00", "1.5").value("resCode").toInt(), 1);
-        QVERIFY2(offersOnSale().contains(QStringLiteral("6003 101.00 99.49 0.30 1")), qPrintable(offersOnSale().join('|')));
+        QVERIFY2(offersOnSale().contains(QStringLiteral("6004 101.00 99.49 0.30 1")), qPrintable(offersOnSale().join('|')));
         {
             auto guard = state().lock();
-            QVERIFY(sandboxSellListing(demo(), "6003", 10100, m_now));
+            QVERIFY(sandboxSellListing(demo(), "6004", 10100, m_now));
         }
         for (const QJsonValue v : wholeList("/app/bond/soldBondList.html")) {
-            if (v.toObject().value("id").toString() == QLatin1String("6003"))
+            if (v.toObject().value("id").toString() == QLatin1String("6004"))
                 QCOMPARE(cents(v.toObject().value("transfer")), qint64(9949));
         }
         checkAgreement();
@@ -1525,7 +1533,8 @@ private Q_SLOTS:
         QTest::newRow("ten of 100, the whole offer") << "88002" << "1000.00" << "1.0" << tens;
         QTest::newRow("odd amounts") << "88002" << "1234.56" << "1.5" << QStringList{"100.01", "333.33", "801.22"};
         QTest::newRow("the whole holding") << "88002" << "20000.00" << "0.0" << QStringList{"20000.00"};
-        QTest::newRow("instalments with coupons") << "new" << "2000.00" << "0.5" << QStringList{"700.00", "1299.99"};
+        // A claim repaid in equal instalments is bought whole.
+        QTest::newRow("instalments with coupons") << "new" << "1999.99" << "0.5" << QStringList{"1999.99"};
         QTest::newRow("the whole of 100 with a 0.1 % rate-up coupon") << "new 4 10000 0 0.1" << "100.00" << "0.5"
                                                                        << QStringList{"100.00"};
         QTest::newRow("the whole of 100 with a 1 yuan experience coupon") << "new 1 10000 100 0" << "100.00" << "0.5"
@@ -1918,7 +1927,7 @@ private Q_SLOTS:
         const auto snapshot = [this] {
             auto guard = state().lock();
             const SandboxAccount &a = demo();
-            return QStringList{QString::number(centsOf(a.useMoney)), QString::number(centsOf(a.noUseMoney)),
+            return QStringList{QString::number(a.useCents), QString::number(a.noUseCents),
                                QString::number(a.ledger.size()), QString::number(a.holdings.size()),
                                QString::number(a.listings.size()), QString::number(a.bankCards.size())};
         };

@@ -689,7 +689,7 @@ private Q_SLOTS:
         const auto effect = [this] {
             auto guard = state().lock();
             return QStringList{demo().realName, demo().idCard, QString::number(demo().bankCards.size()), demo().payPassword,
-                               QString::number(qRound64(demo().useMoney * 100))};
+                               QString::number(demo().useCents)};
         };
         const QStringList before = effect();
 
@@ -805,7 +805,7 @@ private Q_SLOTS:
         // What moves: the balance, or for a claim the part of it still for sale.
         const auto figure = [this, claim] {
             auto guard = state().lock();
-            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : demo().useMoney;
+            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : yuanOf(demo().useCents);
             return qRound64(yuan * 100);
         };
         const qint64 before = figure();
@@ -900,7 +900,7 @@ private Q_SLOTS:
         }
         const auto figure = [this, claim] {
             auto guard = state().lock();
-            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : demo().useMoney;
+            const double yuan = claim ? state().market.claims.at(0).toObject().value("remainAmount").toDouble() : yuanOf(demo().useCents);
             return qRound64(yuan * 100);
         };
         const qint64 before = figure();
@@ -978,7 +978,7 @@ private Q_SLOTS:
         double balance = 0;
         {
             auto guard = state().lock();
-            balance = demo().useMoney;
+            balance = yuanOf(demo().useCents);
         }
         const QVariantMap opened = withLiveValues(
             QStringLiteral("/app/account/doRecharge.html"),
@@ -989,7 +989,7 @@ private Q_SLOTS:
         QVERIFY2(page.html.contains(QStringLiteral("mobile:finish?resCode=1001&amp;")), qPrintable(page.html));
         QVERIFY(!page.html.contains(QStringLiteral("<form")));
         auto guard = state().lock();
-        QCOMPARE(demo().useMoney, balance);
+        QCOMPARE(yuanOf(demo().useCents), balance);
     }
 
     // The recharge page takes a few wrong codes for one code sent, then the
@@ -1004,7 +1004,7 @@ private Q_SLOTS:
         {
             auto guard = state().lock();
             state().smsCodes.insert(user + QStringLiteral("/recharge"), QStringLiteral("246810"));
-            balance = demo().useMoney;
+            balance = yuanOf(demo().useCents);
         }
         NvAppService &service = NvAppService::sharedInstance();
         for (int wrong = 1; wrong <= 5; ++wrong) {
@@ -1019,7 +1019,7 @@ private Q_SLOTS:
         const Answer late = fetch(service.urlForWebView(QStringLiteral("/app/account/doRecharge.html"), sent));
         QVERIFY2(late.html.contains(QStringLiteral("验证码已失效，请重新获取验证码")), qPrintable(late.html));
         auto guard = state().lock();
-        QCOMPARE(demo().useMoney, balance);
+        QCOMPARE(yuanOf(demo().useCents), balance);
     }
 
     void unknownNoticeIsNotFound()

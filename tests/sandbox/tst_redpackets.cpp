@@ -66,7 +66,7 @@ class TestRedPackets : public QObject
     {
         auto guard = state().lock();
         const SandboxAccount &a = demo();
-        return Books{qRound64(a.useMoney * 100), qRound64(a.noUseMoney * 100), a.ledger.size(), a.holdings.size(),
+        return Books{a.useCents, a.noUseCents, a.ledger.size(), a.holdings.size(),
                      a.redEnvelopes, a.upRates, a.experiences, state().market.products, state().market.claims};
     }
 
@@ -300,8 +300,8 @@ private Q_SLOTS:
         // 5,000.00 × 1 % = 50.00.
         QTest::newRow("1,888.88 on 5,000.00") << "5000.00" << "3901" << "" << "红包使用总额不得超过50.00元";
         QTest::newRow("50 + 20 on 5,000.00") << "5000.00" << "301,302" << "" << "红包使用总额不得超过50.00元";
-        // 1,234.56 × 1 % = 12.3456: 12.34 at most.
-        QTest::newRow("12.35 on 1,234.56") << "1234.56" << "3903" << "" << "红包使用总额不得超过12.34元";
+        // 1,234 × 1 % = 12.34 at most (amounts are whole yuan: the product's step is 1).
+        QTest::newRow("12.35 on 1,234.00") << "1234.00" << "3903" << "" << "红包使用总额不得超过12.34元";
         QTest::newRow("单笔投资满5000元可用 on 1,000.00") << "1000.00" << "301" << "" << "该红包需投资5000.00元,才可使用";
         QTest::newRow("used") << "5000.00" << "303" << "" << "该红包已使用";
         QTest::newRow("expired") << "5000.00" << "304" << "" << "该红包已过期";
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QTest::newRow("50 on 5,000.00, the whole share") << "5000.00" << "301" << false << qint64(495000);
         QTest::newRow("50 on 5,000.00, through the page") << "5000.00" << "301" << true << qint64(495000);
         QTest::newRow("20 on 2,000.00, its least investment") << "2000.00" << "302" << false << qint64(198000);
-        QTest::newRow("12.34 on 1,234.56") << "1234.56" << "3904" << false << qint64(122222);
+        QTest::newRow("12.34 on 1,234.00") << "1234.00" << "3904" << false << qint64(122166);
     }
     void packetWithinTheRulesIsSpentOnce()
     {
@@ -412,12 +412,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("claimId"); // empty: the product
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("1% from 10,000 on 9,999.99")
-            << "9999.99" << QVariantMap{{"up_rate_id", "402"}} << QVariantMap{} << "" << "该加息券需投资10000.00元,才可使用";
+        QTest::newRow("1% from 10,000 on 9,999.00")
+            << "9999.00" << QVariantMap{{"up_rate_id", "402"}} << QVariantMap{} << "" << "该加息券需投资10000.00元,才可使用";
         QTest::newRow("0.5% from 1,000 on 999.00")
             << "999.00" << QVariantMap{{"up_rate_id", "401"}} << QVariantMap{} << "" << "该加息券需投资1000.00元,才可使用";
         QTest::newRow("below its least investment, its time rule over")
-            << "2999.99" << QVariantMap{{"up_rate_id", "4901"}} << QVariantMap{} << "" << "加息券不可用";
+            << "2999.00" << QVariantMap{{"up_rate_id", "4901"}} << QVariantMap{} << "" << "加息券不可用";
         QTest::newRow("rate-up used") << "20000.00" << QVariantMap{{"up_rate_id", "403"}} << QVariantMap{} << ""
                                       << "所选优惠券不可用";
         QTest::newRow("rate-up expired") << "20000.00" << QVariantMap{{"up_rate_id", "404"}} << QVariantMap{} << ""

@@ -233,7 +233,8 @@ private Q_SLOTS:
     // 10:00) 85.00 of interest and 795.09 of principal. An hour after it
     // fell due 9,204.91 of principal is still to come: a buyer may have
     // that much (for 9,204.91: no discount, no day of interest accrued), not
-    // a cent more, and a refusal moves nothing.
+    // a cent more, and a refusal moves nothing. A claim repaid in equal
+    // instalments is bought whole: each offer is of the amount bought.
     void saleIsBoundedByThePrincipalToCome_data()
     {
         QTest::addColumn<QString>("money");
@@ -256,7 +257,7 @@ private Q_SLOTS:
             holding = sandboxBid(demo, product, 1000000, 0, m_now - kHour);
             sandboxStartLoan(demo, holding, product, m_now - kHour);
         }
-        const QString offer = list(holding, "10000.00", "0.0");
+        const QString offer = list(holding, money, "0.0");
         QVERIFY(!offer.isEmpty());
         m_now = moment("2027-02-13 11:00");
         const qint64 buyerBefore = balanceOf(m_buyer);

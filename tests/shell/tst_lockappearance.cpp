@@ -268,7 +268,7 @@ private Q_SLOTS:
         {
             SandboxState &s = m_app->state();
             const auto guard = s.lock();
-            m_app->account().useMoney = 300000;
+            m_app->account().useCents = centsOf(300000);
         }
         CHECKED(launchLocked());
         CHECKED(unlock());
@@ -321,7 +321,7 @@ private Q_SLOTS:
         {
             SandboxState &s = m_app->state();
             const auto guard = s.lock();
-            m_app->account().useMoney = 300000;
+            m_app->account().useCents = centsOf(300000);
         }
         CHECKED(launchLocked());
         CHECKED(unlock());

@@ -111,7 +111,7 @@ private Q_SLOTS:
                                                   "function(e){window.keysSeen.push(e.key);},true);return 'ok';})()")),
                      QStringLiteral("ok"));
             auto guard = app.state().lock();
-            balance = app.account().useMoney;
+            balance = yuanOf(app.account().useCents);
         } else {
             NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"))
                 ->setString(app.state().market.products.at(0).toObject().value("uuid").toString(),
@@ -183,16 +183,16 @@ private Q_SLOTS:
         QCOMPARE(askPage(view, kPasswordValue), kPayPassword);
         {
             auto guard = app.state().lock();
-            QCOMPARE(app.account().useMoney, balance);
+            QCOMPARE(yuanOf(app.account().useCents), balance);
         }
         // The page has the keyboard again: its Enter now submits, once.
         typeInWindow({Qt::Key_Return});
         QVERIFY(waitUntil([&] {
             auto guard = app.state().lock();
-            return app.account().useMoney != balance;
+            return yuanOf(app.account().useCents) != balance;
         }, 30000));
         auto guard = app.state().lock();
-        QCOMPARE(qRound64((balance - app.account().useMoney) * 100), qint64(100000));
+        QCOMPARE(qRound64((balance - yuanOf(app.account().useCents)) * 100), qint64(100000));
         QCOMPARE(app.requestCount(kCashPath), cashRequests + 1);
     }
 };

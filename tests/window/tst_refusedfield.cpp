@@ -34,7 +34,7 @@ const QString kFocusedField = QStringLiteral("document.activeElement ? document.
 double balanceOf(TestApp &app)
 {
     auto guard = app.state().lock();
-    return app.account().useMoney;
+    return yuanOf(app.account().useCents);
 }
 
 } // namespace

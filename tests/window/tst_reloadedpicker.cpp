@@ -59,7 +59,7 @@ private Q_SLOTS:
         app.logOn();
         {
             auto guard = app.state().lock();
-            app.account().useMoney = 300000;
+            app.account().useCents = centsOf(300000);
         }
         Clock::setManual(true);
         Clock::setCurrentMSecsSinceEpoch(kT0);

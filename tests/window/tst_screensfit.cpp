@@ -197,9 +197,9 @@ void useLongFigures(const QString &name)
     state.market.products = products;
     SandboxAccount &account = g_app->account();
     // The balance through the ledger, so that the account still adds up.
-    sandboxRecharge(account, centsOf(1234567.89) - centsOf(account.useMoney), state.now(), QStringLiteral("快捷充值"),
+    sandboxRecharge(account, centsOf(1234567.89) - account.useCents, state.now(), QStringLiteral("快捷充值"),
                     SandboxCard{}, QStringLiteral("R209901010001"));
-    account.earnAmount = 9876543.21;
+    account.earnCents = centsOf(9876543.21);
     for (SandboxHolding &holding : account.holdings) {
         if (!holding.claim) {
             holding.name = name;
