@@ -9,6 +9,7 @@
 #include "core/NvAppService.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Hud.h"
+#include "platform/Label.h"
 #include "platform/MainQueue.h"
 #include "platform/NavigationController.h"
 #include "platform/TextField.h"
@@ -96,7 +97,7 @@ void AccountRealNameTableViewController::viewDidLoad()
     cardLayout->addWidget(formRow(card, QStringLiteral("银行卡号"), m_bankCardTF));
     layout->addWidget(card);
 
-    m_messageLabel = new QLabel(QStringLiteral("请填写您本人的身份信息和银行卡，用于开通银行存管支付账户"), root);
+    m_messageLabel = new Label::WrappingLabel(QStringLiteral("请填写您本人的身份信息和银行卡，用于开通银行存管支付账户"), root);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setContentsMargins(15, 10, 15, 0);

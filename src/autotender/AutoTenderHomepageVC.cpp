@@ -55,7 +55,7 @@ AutoTenderHomepageTableView::AutoTenderHomepageTableView(QWidget *parent) : NvTa
     const int width = AutoTenderLook::screenWidth(this);
     auto *footer = new QWidget;
     footer->resize(width, 130);
-    m_tipLabel = new QLabel(footer);
+    m_tipLabel = new Label::WrappingLabel(footer);
     m_tipLabel->setObjectName(QStringLiteral("tipLabelS"));
     m_tipLabel->setGeometry(18, 0, width - 36, 130);
     m_tipLabel->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "FundsLook.h"
 
 #include "core/NvAppSkinColor.h"
+#include "platform/Label.h"
 #include "platform/TextField.h"
 
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ QLabel *detailLabel(QWidget *parent, const QString &objectName)
 
 QLabel *noteLabel(QWidget *parent, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new Label::WrappingLabel(text, parent);
     label->setWordWrap(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, NvAppSkinColor::sharedInstance().labelAssistColor());

@@ -8,7 +8,6 @@
 #include "platform/Label.h"
 #include "platform/Window.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -41,9 +40,8 @@ double MoneyRecordTableViewCellViewModel::cellHeight(int screenWidth) const
     QFont font;
     font.setPixelSize(13);
     const int width = qMax(1, screenWidth - 20);
-    const QRect text = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap,
-                                                       Label::wrappedText(content, font, width));
-    return text.height() + kCollapsedHeight + 8 + 35;
+    // The remark's label is as wide and draws these lines.
+    return Label::wrappedSize(content, font, width).height() + kCollapsedHeight + 8 + 35;
 }
 
 // --- Cell -------------------------------------------------------------------------
@@ -52,7 +50,7 @@ MoneyRecordTableViewCell::MoneyRecordTableViewCell(QWidget *parent) : TableViewC
 {
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
     auto label = [](QWidget *parent, const char *name, int pixelSize, const QColor &colour) {
-        auto *l = new QLabel(parent);
+        auto *l = new Label::WrappingLabel(parent);
         l->setObjectName(QLatin1String(name));
         QFont font = l->font();
         font.setPixelSize(pixelSize);

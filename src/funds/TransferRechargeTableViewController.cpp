@@ -24,7 +24,7 @@ void TransferRechargeTableViewController::viewDidLoad()
     const NvAppSkinColor &skin = NvAppSkinColor::sharedInstance();
 
     auto label = [](QWidget *parent, const char *name, int pixelSize, const QColor &colour) {
-        auto *l = new QLabel(parent);
+        auto *l = new Label::WrappingLabel(parent);
         l->setObjectName(QLatin1String(name));
         QFont font = l->font();
         font.setPixelSize(pixelSize);

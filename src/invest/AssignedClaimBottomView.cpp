@@ -5,7 +5,6 @@
 #include "platform/TextField.h"
 #include "ui/NVButton.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -38,7 +37,7 @@ AssignedClaimBottomView::AssignedClaimBottomView(QWidget *parent) : QWidget(pare
     m_claimTitleTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_claimTitleTextField->setPlaceholder(QStringLiteral("请输入债权名称"));
 
-    m_prompt = new QLabel(this);
+    m_prompt = new Label::WrappingLabel(this);
     m_prompt->setObjectName(QStringLiteral("prompt"));
     m_prompt->setWordWrap(true);
     m_prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -74,9 +73,7 @@ void AssignedClaimBottomView::setViewWidth(double width)
 
 int AssignedClaimBottomView::promptHeight(int width) const
 {
-    return QFontMetrics(m_prompt->font())
-        .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, Label::wrappedText(m_prompt->text(), m_prompt->font(), width))
-        .height();
+    return m_prompt->heightForWidth(width);
 }
 
 double AssignedClaimBottomView::viewHeight() const

@@ -16,7 +16,7 @@ const QString kCellId = QStringLiteral("CouponsTableView");
 
 QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor &color, bool bold = false)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new Label::WrappingLabel(parent);
     l->setObjectName(name);
     QFont f = l->font();
     f.setPixelSize(pixelSize);

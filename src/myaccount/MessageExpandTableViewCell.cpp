@@ -2,6 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Painting.h"
 
 #include <QAbstractAnimation>
@@ -17,7 +18,7 @@ constexpr int kSwipeDistance = 30;
 
 QLabel *messageLabel(QWidget *parent, const char *name, int pixelSize, const char *color)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label::WrappingLabel(parent);
     label->setObjectName(QLatin1String(name));
     QFont font = label->font();
     font.setPixelSize(pixelSize);

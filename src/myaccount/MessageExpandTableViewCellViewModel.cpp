@@ -4,7 +4,6 @@
 #include "platform/Label.h"
 
 #include <QFont>
-#include <QFontMetrics>
 
 namespace {
 int messageTextWidth(int screenWidth) { return qMax(1, screenWidth - 30); }
@@ -51,8 +50,6 @@ int MessageExpandTableViewCellViewModel::cellHeight(int screenWidth) const
     if (!isExpended)
         return kFoldedHeight;
     const int width = messageTextWidth(screenWidth);
-    const QRect bounds = QFontMetrics(contentFont())
-                             .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                           Label::wrappedText(shownContent(screenWidth), contentFont(), width));
-    return bounds.height() + 44 + 8 + 35;
+    // The content's label is as wide and draws these lines.
+    return Label::wrappedSize(shownContent(screenWidth), contentFont(), width).height() + 44 + 8 + 35;
 }

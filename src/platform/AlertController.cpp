@@ -58,7 +58,7 @@ constexpr int kMaxTextLines = 10;
 
 QLabel *textLabel(QWidget *parent, const QString &text, int pixelSize, bool bold, const QColor &color)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label::WrappingLabel(parent);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
@@ -262,7 +262,10 @@ void AlertController::layoutCards()
 
     card->setFixedWidth(std::max(0, cardWidth));
     card->adjustSize();
-    const int cardHeight = card->sizeHint().height();
+    // As tall as its texts' lines at the card's own width: its size hint is
+    // measured at the width its texts would like, where they take fewer lines.
+    const int heightAtWidth = card->heightForWidth(card->width());
+    const int cardHeight = heightAtWidth >= 0 ? heightAtWidth : card->sizeHint().height();
     auto *container = card->layout()->itemAt(card->layout()->count() - 1)->widget();
     const int buttonsTop = cardHeight - container->height();
     card->lines.clear();

@@ -128,17 +128,47 @@ int floorFor(const QLabel *label, int pixelSize)
     return sizedByFitter(label) ? pixelSize : TextFitting::figureFloor(pixelSize);
 }
 
-// The room a label's one-line text is drawn in (QLabel's: its contents less
-// its margin), in the label's coordinates.
-QRect textRoom(const QLabel *label)
+// What lies between a label's edges and the room its plain text is drawn
+// in, as QLabel places it: its contents margins, its margin, and its indent
+// on the sides it is aligned to (a framed label without an indent of its own
+// keeps half an "x" less its margin there).
+QMargins textMargins(const QLabel *label)
 {
     const int margin = label->margin();
-    return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    QMargins around = label->contentsMargins() + QMargins(margin, margin, margin, margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin;
+    if (indent > 0) {
+        const Qt::Alignment alignment = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        around += QMargins(alignment & Qt::AlignLeft ? indent : 0, alignment & Qt::AlignTop ? indent : 0,
+                           alignment & Qt::AlignRight ? indent : 0, alignment & Qt::AlignBottom ? indent : 0);
+    }
+    return around;
+}
+
+// The room a label's plain text is drawn in, in the label's coordinates.
+QRect textRoom(const QLabel *label)
+{
+    return label->rect().marginsRemoved(textMargins(label));
 }
 
 // What a label draws, fitted once for its text, font, room and floor and
 // kept until one of them changes: a paint draws what was kept.
-enum class Kind { Line, RichLine, Wrapped };
+enum class Kind { Line, RichLine };
+
+// A text's lines as a label that wraps at a width draws them, and their size.
+struct WrappedLines {
+    int width = 0;
+    QString lines; // joined by "\n"
+    QSize size;
+};
+
+// The size lines take as a label draws them: each as it is, none wrapped.
+QSize drawnSize(const QString &lines, const QFont &font)
+{
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 1, 1 << 24), Qt::AlignLeft | Qt::AlignTop, lines).size();
+}
 struct Fitted {
     QString text;
     QFont font;
@@ -150,13 +180,58 @@ struct Fitted {
     TextFitting::RichLine richLine; // rich text that does not fit as it is
     // Rich text that fits: laid out as the label lays out its own.
     std::shared_ptr<const QTextDocument> laidOut;
-    QString wrapped;                // plain text that wraps: its lines, joined by "\n"
+    // Plain text that wraps (wrapText in wrapFont): its lines at the last
+    // few widths it was drawn or measured at, a layout asking at a few.
+    QString wrapText;
+    QFont wrapFont;
+    QList<WrappedLines> wraps;
 };
 
 QHash<const QObject *, Fitted> &fittedLabels()
 {
     static QHash<const QObject *, Fitted> fitted;
     return fitted;
+}
+
+// What is kept for the label, forgotten when it goes.
+Fitted &keptFor(const QLabel *label)
+{
+    auto &all = fittedLabels();
+    auto it = all.find(label);
+    if (it == all.end()) {
+        it = all.insert(label, Fitted{});
+        QObject::connect(label, &QObject::destroyed, qApp, [label] { fittedLabels().remove(label); });
+    }
+    return it.value();
+}
+
+// The lines of a label's text wrapped in a room of the width, and their size:
+// chosen once for each text, font and width, whether a paint or a measure
+// asks first.
+const WrappedLines &wrappedFor(const QLabel *label, const QString &text, const QFont &font, int width)
+{
+    Fitted &kept = keptFor(label);
+    if (kept.wrapText != text || kept.wrapFont != font) {
+        kept.wrapText = text;
+        kept.wrapFont = font;
+        kept.wraps.clear();
+    }
+    for (const WrappedLines &wrapped : std::as_const(kept.wraps)) {
+        if (wrapped.width == width)
+            return wrapped;
+    }
+    tellFitted();
+    // A preferred size, a smallest one and the height at the label's width
+    // ask at up to six widths between them.
+    constexpr qsizetype kWidthsKept = 8;
+    if (kept.wraps.size() == kWidthsKept)
+        kept.wraps.removeFirst();
+    WrappedLines wrapped;
+    wrapped.width = width;
+    wrapped.lines = wrappedText(text, font, width);
+    wrapped.size = drawnSize(wrapped.lines, font);
+    kept.wraps.append(std::move(wrapped));
+    return kept.wraps.last();
 }
 
 // A rich text laid out as QLabel lays out its own document: no margin, the
@@ -205,13 +280,7 @@ std::shared_ptr<const QTextDocument> laidOutRichText(const QString &html, const 
 
 const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &font, const QRect &room, Kind kind)
 {
-    auto &all = fittedLabels();
-    auto it = all.find(label);
-    if (it == all.end()) {
-        it = all.insert(label, Fitted{});
-        QObject::connect(label, &QObject::destroyed, qApp, [label] { fittedLabels().remove(label); });
-    }
-    Fitted &fitted = it.value();
+    Fitted &fitted = keptFor(label);
     const int floor = floorFor(label, pixelSizeOf(font));
     if (fitted.floor == floor && fitted.kind == kind && fitted.room == room.size() && fitted.text == text
         && fitted.font == font && fitted.alignment == label->alignment())
@@ -226,7 +295,6 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.line = {};
     fitted.richLine = {};
     fitted.laidOut.reset();
-    fitted.wrapped.clear();
     switch (kind) {
     case Kind::RichLine: {
         auto laidOut = laidOutRichText(text, font, room.width(), label->alignment());
@@ -238,9 +306,6 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     }
     case Kind::Line:
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
-        break;
-    case Kind::Wrapped:
-        fitted.wrapped = wrappedText(text, font, room.width());
         break;
     }
     return fitted;
@@ -346,9 +411,8 @@ public:
             // Its lines as the line choice made them, drawn as they are: none
             // wrapped again, not even a run no line may break that is wider
             // than the label.
-            const Fitted &fitted = fittedFor(label, text, painter->font(), rect, Kind::Wrapped);
-            QProxyStyle::drawItemText(painter, rect, flags & ~Qt::TextWordWrap, palette, enabled, fitted.wrapped,
-                                      textRole);
+            const QString lines = wrappedFor(label, text, painter->font(), rect.width()).lines;
+            QProxyStyle::drawItemText(painter, rect, flags & ~Qt::TextWordWrap, palette, enabled, lines, textRole);
             return;
         }
         if (label && !text.isEmpty() && isOneLine(text)) {
@@ -402,7 +466,7 @@ void fitWidth(QLabel *label, int minimumPixelSize)
 
 QLabel *make(QWidget *parent, const QString &name, int pixelSize, const QColor &color)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new WrappingLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
@@ -470,7 +534,7 @@ Shown shown(const QLabel *label)
         return result;
     if (label->wordWrap()) {
         if (room.width() > 0)
-            result.text = fittedFor(label, result.text, result.font, room, Kind::Wrapped).wrapped;
+            result.text = wrappedFor(label, result.text, result.font, room.width()).lines;
         return result;
     }
     if (!isOneLine(result.text))
@@ -490,6 +554,85 @@ void setFittedHook(void (*hook)())
 QString wrappedText(const QString &text, const QFont &font, int width)
 {
     return TextFitting::wrappedLines(text, font, width).join(QLatin1Char('\n'));
+}
+
+QSize wrappedSize(const QString &text, const QFont &font, int width)
+{
+    return drawnSize(wrappedText(text, font, width), font);
+}
+
+WrappingLabel::WrappingLabel(QWidget *parent) : QLabel(parent) {}
+
+WrappingLabel::WrappingLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+// Whether the label draws its text in the lines the chooser gives it: plain
+// text that wraps, drawn through the style (install()), as QLabel draws text
+// no person may select.
+bool WrappingLabel::drawsChosenLines() const
+{
+    if (!wordWrap() || text().isEmpty()
+        || (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+        return false;
+    return textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+}
+
+QSize WrappingLabel::sizeForWidth(int width) const
+{
+    if (minimumWidth() > 0)
+        width = std::max(width, minimumWidth());
+    const QMargins around = textMargins(this);
+    const int besides = around.left() + around.right();
+    const auto lines = [this](int room) { return wrappedFor(this, text(), font(), std::max(1, room)).size; };
+    QSize size;
+    if (width >= 0) {
+        size = lines(width - besides);
+    } else {
+        // No width asked: about eighty characters wide (no wider than the
+        // label may be), as QLabel prefers, and narrower for a short text,
+        // down to a quarter of that while it takes under two lines.
+        const int room = std::min(fontMetrics().averageCharWidth() * 80, maximumWidth()) - besides;
+        const int lineSpacing = fontMetrics().lineSpacing();
+        size = lines(room);
+        if (size.height() < 4 * lineSpacing && size.width() > room / 2)
+            size = lines(room / 2);
+        if (size.height() < 2 * lineSpacing && size.width() > room / 4)
+            size = lines(room / 4);
+        // As wide as the widest of those lines, and as tall as the lines it
+        // draws at that width: a label given its size hint shows them whole.
+        size.setHeight(lines(size.width()).height());
+    }
+    return QSize(size.width() + besides, size.height() + around.top() + around.bottom()).expandedTo(minimumSize());
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    ensurePolished();
+    if (!drawsChosenLines())
+        return QLabel::sizeHint();
+    return sizeForWidth(-1);
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    ensurePolished();
+    if (!drawsChosenLines())
+        return QLabel::minimumSizeHint();
+    // As narrow as its widest character, not as a run it may hold whole on a
+    // line wider than the label: a layout squeezed below a label's smallest
+    // width measures its height at that width, not at the width it gives
+    // it, and would cut its lines off. As tall as its text's own lines
+    // unbroken, and no taller than it prefers.
+    const int height = std::min(sizeForWidth(QWIDGETSIZE_MAX).height(), sizeForWidth(-1).height());
+    const QMargins around = textMargins(this);
+    return QSize(fontMetrics().maxWidth() + around.left() + around.right(), height).expandedTo(minimumSize());
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    ensurePolished();
+    if (!drawsChosenLines())
+        return QLabel::heightForWidth(width);
+    return sizeForWidth(width).height();
 }
 
 QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QList>
 #include <QRect>
 #include <QSizeF>
@@ -11,7 +12,6 @@
 #include "TextFitting.h"
 
 class QFont;
-class QLabel;
 class QWidget;
 
 namespace Label {
@@ -56,6 +56,33 @@ void install();
 // itself and cannot style, break or stretch the label.
 void useRichText(QLabel *label, bool rich = true);
 
+// A label that measures what it draws. Where its plain text wraps, the
+// lines it draws are the line chooser's (wrappedText()); its size hint, its
+// smallest size and its height at a width are those lines' too, so that a
+// layout gives it the height of what it draws. QLabel's own measure wraps
+// the text by Qt's rule instead, which keeps on one line a run the chooser
+// breaks (an address, a transaction's number, a code) and parts what the
+// chooser holds together (a figure and its unit): a label measured so cuts
+// lines off, or leaves them blank. Every label that wraps is one of these;
+// make() makes one. Text that does not wrap, rich text and text a person may
+// select are measured as QLabel measures them, and drawn as it draws them.
+class WrappingLabel : public QLabel
+{
+public:
+    explicit WrappingLabel(QWidget *parent = nullptr);
+    explicit WrappingLabel(const QString &text, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+private:
+    bool drawsChosenLines() const;
+    // The label's size when it is `width` wide; its preferred size when
+    // width < 0.
+    QSize sizeForWidth(int width) const;
+};
+
 // A label as the screens set them up: an object name (tests find widgets by
 // it), a font size in pixels and a text colour. The colour goes into both
 // foreground roles: inside a scroll area's viewport (a table's header, say)
@@ -97,10 +124,13 @@ Shown shown(const QLabel *label);
 void setFittedHook(void (*hook)());
 
 // The text as a label that wraps at the width draws it: its lines
-// (TextFitting::wrappedLines) joined by line breaks. What a screen measures
-// to size a row or a card to such a label: a layout that wraps the lines
-// again at the width keeps each that fits as it is.
+// (TextFitting::wrappedLines) joined by line breaks.
 QString wrappedText(const QString &text, const QFont &font, int width);
+// The size of those lines as a label draws them: as tall as they are, as
+// wide as the widest (which may pass the width: a run the chooser holds
+// together). What a screen measures to size a row, a card or a label that
+// it places itself to such a text; a WrappingLabel measures itself so.
+QSize wrappedSize(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
 // date on the right): the right one gets the width its text needs, up to the

@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "ActivityIndicator.h"
+#include "Label.h"
 #include "ScrollView.h"
 #include "Animation.h"
 #include "MainQueue.h"
@@ -35,7 +36,7 @@ const QString kLoadingMoreText = QStringLiteral("正在加载更多的数据..."
 
 QLabel *sectionLabel(QWidget *parent, const QString &text, bool grouped, bool footer)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label::WrappingLabel(parent);
     label->setText(grouped && !footer ? text.toUpper() : text);
     label->setContentsMargins(15, 0, 15, footer ? 0 : 6);
     label->setAlignment(Qt::AlignLeft | (grouped && !footer ? Qt::AlignBottom : Qt::AlignVCenter));

@@ -1,6 +1,7 @@
 #include "WebView.h"
 
 #include "EngineWebView.h"
+#include "Label.h"
 #include "MainQueue.h"
 
 #include <QLabel>
@@ -170,7 +171,7 @@ void WebView::showMessage(const QString &text)
         return;
     }
     if (!m_message) {
-        m_message = new QLabel(this);
+        m_message = new Label::WrappingLabel(this);
         m_message->setObjectName(QStringLiteral("webViewMessage"));
         m_message->setTextFormat(Qt::PlainText);
         m_message->setWordWrap(true);

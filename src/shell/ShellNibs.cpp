@@ -5,6 +5,7 @@
 #include "ShellScenes.h"
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Nib.h"
 #include "platform/TextField.h"
 #include "ui/UiImage.h"
@@ -102,7 +103,7 @@ QList<QObject *> shareViewNib(QObject *)
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QString &style)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new Label::WrappingLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setStyleSheet(style);
     return l;

@@ -6,6 +6,7 @@
 #include "core/NvAppSkinColor.h"
 #include "platform/Button.h"
 #include "platform/ImageView.h"
+#include "platform/Label.h"
 #include "platform/Nib.h"
 
 #include <QLabel>
@@ -74,7 +75,7 @@ QList<QObject *> customEmptyNib(QObject *owner)
     image->setContentMode(ImageView::ContentMode::ScaleAspectFit);
     image->setFixedSize(120, 120);
     layout->addWidget(image, 0, Qt::AlignHCenter);
-    auto *label = new QLabel(content);
+    auto *label = new Label::WrappingLabel(content);
     label->setObjectName(QStringLiteral("emptyLabel"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -5,7 +5,6 @@
 #include "platform/Label.h"
 #include "platform/Settings.h"
 
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QtMath>
@@ -26,7 +25,7 @@ QPointer<NormalAlertView> &sharedPointer()
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QColor &color, const QFont &font)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label::WrappingLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -232,9 +231,5 @@ qreal NormalAlertView::getLabelFinalHeight(const QString &text, const QFont &fon
 
 QSizeF NormalAlertView::sizeWithContent(const QString &text, const QFont &font, qreal width)
 {
-    const QFontMetricsF metrics(font);
-    return metrics
-        .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                      Label::wrappedText(text, font, qFloor(width)))
-        .size();
+    return QSizeF(Label::wrappedSize(text, font, qFloor(width)));
 }

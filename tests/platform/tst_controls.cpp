@@ -1067,6 +1067,82 @@ private Q_SLOTS:
                  whole.boundingRect(QRect(0, 0, width, 100000), 0, measured).height());
     }
 
+    // A label that wraps is as tall as the lines it draws, whatever sizes
+    // it: a layout (through its height at a width), its own size hint, or a
+    // screen that measures its text at its width. Qt's own wrap measures
+    // other lines where the line chooser breaks a run Qt keeps on one line
+    // (an address, a transaction's number): a label measured so cuts them
+    // off. Read from pictures: every row of ink its lines leave shows, and no
+    // blank line is left below them. 13 pixels, 120 wide.
+    void wrappingLabelIsAsTallAsItsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("qtMeasuresOtherwise");
+        const QString address = QStringLiteral("https://m.quorvel.com/app/activity/invite?channel=message&code="
+                                               "QV2405005BCDEFGHJKLMNPQRSTUVWXYZ");
+        QCOMPARE(address.size(), 95);
+        QTest::newRow("an address of 95 letters") << QStringLiteral("活动详情请访问") + address + QStringLiteral("，谢谢参与")
+                                                  << true;
+        const QString number = QStringLiteral("TXN") + QStringLiteral("2024060112345678901234567890").repeated(3)
+                               + QStringLiteral("123456");
+        QCOMPARE(number.size(), 93);
+        QTest::newRow("a transaction number of 93 characters")
+            << QStringLiteral("交易流水号：") + number + QStringLiteral("，请妥善保存") << true;
+        QTest::newRow("an ordinary sentence")
+            << QStringLiteral("您的账户已完成实名认证，现在可以开始投资，我们将为您提供安全便捷的服务。") << false;
+        QTest::newRow("the text's own lines")
+            << QStringLiteral("回款通知\n您投资的安鑫计划已回款，本金与利息已计入可用余额") << false;
+    }
+    void wrappingLabelIsAsTallAsItsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, qtMeasuresOtherwise);
+        constexpr int kWidth = 120;
+        for (const char *sizedBy : {"a layout", "its height at the width", "its size hint", "the text measured"}) {
+            QWidget window;
+            window.setAutoFillBackground(true);
+            window.resize(400, 900);
+            auto *column = new QWidget(&window);
+            column->setFixedWidth(kWidth);
+            auto *layout = new QVBoxLayout(column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QLabel *label = Label::make(column, QStringLiteral("remark"), 13, Qt::black);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setText(text);
+            const QString how = QString::fromLatin1(sizedBy);
+            if (how == QLatin1String("a layout")) {
+                layout->addWidget(label);
+                layout->addStretch();
+                column->resize(kWidth, 880);
+                layout->activate();
+                QCOMPARE(label->width(), kWidth);
+            } else if (how == QLatin1String("its height at the width")) {
+                label->setGeometry(0, 0, kWidth, label->heightForWidth(kWidth));
+            } else if (how == QLatin1String("its size hint")) {
+                column->setFixedWidth(400);
+                label->resize(label->sizeHint());
+            } else {
+                label->setGeometry(0, 0, kWidth, Label::wrappedSize(text, label->font(), kWidth).height());
+            }
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QString cut = ScreenTest::linesCut(label);
+            QVERIFY2(cut.isEmpty(), qPrintable(how + QStringLiteral(": ") + cut));
+            // No blank line below the last.
+            const int ink = int(ScreenTest::inkBand(ScreenTest::inkRows(ScreenTest::drawnOnWhite(label))).size());
+            QVERIFY2(label->height() - ink < QFontMetrics(label->font()).lineSpacing(),
+                     qPrintable(QStringLiteral("%1: %2 px high for %3 rows of ink").arg(how).arg(label->height()).arg(ink)));
+            if (how == QLatin1String("a layout")) {
+                // Where Qt's own wrap measures the text otherwise.
+                QLabel plain(text);
+                plain.setFont(label->font());
+                plain.setWordWrap(true);
+                QCOMPARE(plain.heightForWidth(kWidth) != label->height(), qtMeasuresOtherwise);
+            }
+        }
+    }
+
     // A label the screen made fit its width (26 pixels, down to 14, as a
     // coupon's amount): its font shrinks to the largest size that fits, and
     // stops at 14; past that a text without a figure ends in "…" at 14, and

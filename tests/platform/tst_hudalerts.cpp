@@ -63,6 +63,68 @@ QString padBefore(const QString &fitting, const QString &overflow)
     return QStringLiteral("?");
 }
 
+// Where the next piece a reader keeps together ends, from text[at]: a
+// figure with its unit (the tests' own reading of figures and units), or
+// one character; then a range's sign after it and the marks no line starts
+// with.
+qsizetype pieceEnd(const QString &text, qsizetype at)
+{
+    qsizetype end = at + 1;
+    for (const auto &[start, figureEnd] : ScreenTest::figuresIn(text)) {
+        if (start == at)
+            end = figureEnd;
+    }
+    if (ScreenTest::endsFigureBefore(text, end)) {
+        const QRegularExpressionMatch unit = ScreenTest::unitPattern().match(text.mid(end, 3));
+        if (unit.hasMatch())
+            end += unit.capturedLength();
+    }
+    static const QString closing = QStringLiteral("，。、；：！？）");
+    for (;;) {
+        if (end + 1 < text.size() && text.at(end) == QLatin1Char(' ') && ScreenTest::isRangeDashAt(text, end + 1))
+            end += 2;
+        else if (ScreenTest::isRangeDashAt(text, end) || (end < text.size() && closing.contains(text.at(end))))
+            ++end;
+        else
+            return end;
+    }
+}
+
+// What is wrong with `lines` as the first lines of `text` in the HUD's
+// lines, the last ending in "…", read by the tests' own rules: each is a
+// piece of the text in order, fits the width, keeps every figure whole and
+// with its unit, and is as long as it may be (the next piece a reader keeps
+// together would not fit after it). Empty when they are sound.
+QString hudLinesFault(const QString &text, const QStringList &lines)
+{
+    if (lines.isEmpty() || !lines.last().endsWith(QChar(0x2026)))
+        return QStringLiteral("the last line does not end in \"…\"");
+    const QString fault = ScreenTest::figureFault(text, lines.join(QLatin1Char('\n')));
+    if (!fault.isEmpty())
+        return fault;
+    QList<qsizetype> starts;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = i + 1 == lines.size() ? lines.at(i).chopped(1) : lines.at(i);
+        while (at < text.size() && text.at(at) == QLatin1Char(' '))
+            ++at;
+        if (text.mid(at, line.size()) != line)
+            return QStringLiteral("line %1 is not the text's next piece: [%2]").arg(i + 1).arg(line);
+        starts.append(at);
+        at += line.size();
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!fitsIn(lines.at(i), hudFont(), kHudTextWidth))
+            return QStringLiteral("line %1 is wider than the HUD: [%2]").arg(i + 1).arg(lines.at(i));
+        if (i + 1 == lines.size())
+            break;
+        const QString longer = text.mid(starts.at(i), pieceEnd(text, starts.at(i + 1)) - starts.at(i));
+        if (fitsIn(longer, hudFont(), kHudTextWidth))
+            return QStringLiteral("line %1 could hold the next piece: [%2]").arg(i + 1).arg(longer);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestHudAlerts : public QObject
@@ -359,7 +421,8 @@ private Q_SLOTS:
     // lines: as many lines, each fitting, the last ending in "…", none
     // starting with a unit whose figure ends the line before it or with a
     // range's sign, no figure broken, and "…" taking no part of a figure;
-    // the HUD shows its first six so.
+    // the HUD shows its first six so, each as long as the tests' own
+    // reading of the text lets it be.
     void cutLinesKeepFiguresWithUnitsAndRanges_data()
     {
         QTest::addColumn<int>("maxLines");
@@ -388,7 +451,10 @@ private Q_SLOTS:
         showWindowOfSize(QSize(320, 568));
         Hud::showError(text);
         HudView *hud = Window::instance()->hudView();
-        QCOMPARE(hud->shownText(), Label::fittedLines(text, hudFont(), kHudTextWidth, 6).join(QLatin1Char('\n')));
+        const QStringList shown = hud->shownText().split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), 6);
+        const QString fault = hudLinesFault(text, shown);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(": ") + shown.join(QLatin1Char('|'))));
         QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
     }
 

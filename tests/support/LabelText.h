@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Label.h"
+
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QList>
@@ -10,6 +14,10 @@
 #include <QStringList>
 #include <QTest>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace ScreenTest {
 
@@ -179,12 +187,102 @@ inline QImage drawnOnWhite(QLabel *label)
     return image;
 }
 
-// How the label shows its text() differs from how a label beside it, set up
-// alike and told to show plain text, shows it: what it measures (its size
-// hint, its height at its width) and what it draws. Empty when they agree.
+// Where a picture holds ink: each pixel that stands apart from the
+// picture's most common colour (its background), row by row.
+inline QList<QByteArray> inkRows(const QImage &picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    QRgb background = qRgb(255, 255, 255);
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    QList<QByteArray> rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QByteArray row(picture.width(), '.');
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(background)), std::abs(qGreen(p) - qGreen(background)),
+                          std::abs(qBlue(p) - qBlue(background))}) > 40)
+                row[x] = '#';
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The rows of `rows` from its first with ink to its last.
+inline QList<QByteArray> inkBand(const QList<QByteArray> &rows)
+{
+    const auto blank = [](const QByteArray &row) { return !row.contains('#'); };
+    qsizetype first = 0;
+    qsizetype last = rows.size() - 1;
+    while (first <= last && blank(rows.at(first)))
+        ++first;
+    while (last >= first && blank(rows.at(last)))
+        --last;
+    return rows.mid(first, last - first + 1);
+}
+
+// What the label's room cuts off of the lines it draws, read from pictures:
+// the rows of ink the label leaves, beside those a plain label of the same
+// lines (none wrapped again, in the font they are drawn in, as wide) leaves
+// where its room is as tall as they like. Empty when every line shows whole.
+inline QString linesCut(QLabel *label)
+{
+    const QString lines = Label::shown(label).text;
+    if (lines.isEmpty())
+        return {};
+    QLabel twin;
+    twin.setTextFormat(Qt::PlainText);
+    twin.setStyleSheet(label->styleSheet());
+    twin.setFont(Label::shown(label).font);
+    twin.setPalette(label->palette());
+    twin.setAutoFillBackground(label->autoFillBackground());
+    twin.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    twin.setMargin(label->margin());
+    twin.setIndent(label->indent());
+    twin.setContentsMargins(label->contentsMargins());
+    twin.setText(lines);
+    const int lineCount = int(lines.count(QLatin1Char('\n'))) + 1;
+    twin.resize(label->width(), label->height() + (lineCount + 2) * QFontMetrics(twin.font()).lineSpacing());
+    const QList<QByteArray> whole = inkBand(inkRows(drawnOnWhite(&twin)));
+    const QList<QByteArray> shown = inkBand(inkRows(drawnOnWhite(label)));
+    // Lines placed a fraction of a pixel lower (a label that centres them)
+    // shade their edges otherwise: as many rows, give or take one, and as
+    // much ink, give or take a twentieth. A line cut off takes rows.
+    const auto inkOf = [](const QList<QByteArray> &rows) {
+        qsizetype ink = 0;
+        for (const QByteArray &row : rows)
+            ink += row.count('#');
+        return ink;
+    };
+    if (std::abs(shown.size() - whole.size()) <= 1 && std::abs(inkOf(shown) - inkOf(whole)) * 20 <= inkOf(whole))
+        return {};
+    return QStringLiteral("%1 lines drawn %2 rows of ink high; the label, %3 px high, shows %4 rows")
+        .arg(lineCount)
+        .arg(whole.size())
+        .arg(label->height())
+        .arg(shown.size());
+}
+
+// How the label shows its text() differs from how a label beside it, made
+// and set up alike (a label that measures its lines as the app's do, or a
+// plain QLabel) and told to show plain text, shows it: what it measures (its
+// size hint, its height at its width) and what it draws. Empty when they agree.
 inline QString differsFromPlainText(QLabel *label)
 {
-    QLabel twin(label->parentWidget());
+    const std::unique_ptr<QLabel> made(dynamic_cast<Label::WrappingLabel *>(label)
+                                           ? new Label::WrappingLabel(label->parentWidget())
+                                           : new QLabel(label->parentWidget()));
+    QLabel &twin = *made;
     twin.setTextFormat(Qt::PlainText);
     twin.setFont(label->font());
     twin.setPalette(label->palette());

@@ -124,9 +124,10 @@ std::optional<DrawnText> labelText(QLabel *label)
         const QFontMetrics metrics(label->font());
         ink.adjust(0, qRound((metrics.ascent() - metrics.capHeight()) * scale), 0, -qRound(metrics.descent() * scale));
     } else {
-        const int flags = int(alignment) | (label->wordWrap() ? Qt::TextWordWrap : 0);
         // A plain line too wide for its label is drawn smaller, in lines, or
-        // cut with "…" (Label::install): as Label::shown() says.
+        // cut with "…", and a label that wraps draws its lines as they are,
+        // none wrapped again (Label::install): as Label::shown() says.
+        const int flags = int(alignment);
         const QFontMetrics metrics(drawn.font);
         ink = glyphBox(metrics, room, flags, drawn.text);
         whole = text;
@@ -406,7 +407,10 @@ QStringList textFaults(QWidget *root, const QImage &windowPicture)
                           .arg(describe(text.drawn), text.drawn.drawn, text.drawn.figureFault);
         } else if (!room.contains(ink)) {
             faults << QStringLiteral("cut: %1 needs %2, has %3").arg(describe(text.drawn), rectText(ink), rectText(room));
-        } else if (!windowPicture.isNull() && !inked(windowPicture, ink.intersected(text.place.shown))) {
+        } else if (!windowPicture.isNull() && ink.intersected(text.place.shown).height() >= slack
+                   && !inked(windowPicture, ink.intersected(text.place.shown))) {
+            // (A text scrolled almost out of sight, a sliver of a row at a
+            // list's edge, shows too little of its glyphs to tell.)
             faults << QStringLiteral("not drawn: %1 at %2").arg(describe(text.drawn), rectText(ink));
         }
     }

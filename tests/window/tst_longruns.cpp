@@ -1,0 +1,190 @@
+// A server's texts that hold long runs no line may end in (an address with
+// its token, a transaction's number, a code) on the screens that show them,
+// in a real window on the smallest phone (320x568) and the common one
+// (375x667): a record's remark and a message unfolded, an alert and the
+// app's own alert card. Every label that wraps such a text is as tall as
+// the lines it draws, read from pictures of what it draws, and no text of
+// the screen is cut.
+#include "funds/MoneyRecordVC.h"
+#include "myaccount/MessageExpandTableView.h"
+#include "platform/AlertController.h"
+#include "platform/Label.h"
+#include "routing/MyAccountPageJumpMethod.h"
+#include "shell/CustomTabBarVC.h"
+#include "support/EveryScene.h"
+#include "support/LabelText.h"
+#include "support/ScopedEnv.h"
+#include "support/ScreenTestApp.h"
+#include "support/TextFit.h"
+#include "ui/NormalAlertView.h"
+
+#include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+
+using namespace ScreenTest;
+
+namespace {
+
+// An address whose token no line may end in: 128 letters and digits.
+QString addressWithToken()
+{
+    QString token;
+    for (int i = 0; i < 128; ++i)
+        token += QLatin1Char("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"[(i * 7) % 56]);
+    return QStringLiteral("https://m.quorvel.com/app/activity/invite?token=") + token;
+}
+
+// A transaction's number as the platform writes it: 24 characters, on one
+// line of the narrowest of these labels.
+const QString kTransaction = QStringLiteral("QV202406011234567890AB01");
+
+// The labels that wrap on show whose text holds `run`.
+QList<QLabel *> wrappingLabelsHolding(const QString &run)
+{
+    QList<QLabel *> found;
+    for (QLabel *label : Window::instance()->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->wordWrap() && label->text().contains(run.left(40)))
+            found.append(label);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestLongRuns : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ScopedEnv> m_size;
+    std::unique_ptr<TestApp> m_app;
+    CustomTabBarVC *m_tabs = nullptr;
+
+    void start(const QByteArray &size)
+    {
+        m_app.reset();
+        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
+        m_app = std::make_unique<TestApp>();
+        Clock::setManual(true);
+        registerEveryScene();
+        m_app->logOn();
+        m_tabs = new CustomTabBarVC;
+        Window::instance()->setRootViewController(m_tabs);
+        Window::instance()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
+        SETTLE_WINDOW();
+    }
+
+    ViewController *accountTab()
+    {
+        m_tabs->setSelectedIndex(CustomTabBarVC::UserInfo);
+        flushEvents();
+        return m_tabs->getCurrentViewController();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
+
+    void cleanup()
+    {
+        for (AlertController *alert : AlertController::visibleAlerts())
+            alert->dismiss();
+        NormalAlertView::dismiss(false);
+        waitUntil(networkIdle, 3000);
+        m_app.reset();
+        m_size.reset();
+    }
+
+    void longRunsShowWhole_data()
+    {
+        addRowsAtPhoneSizes("screen", {"record remark", "message", "alert", "alert card"});
+    }
+    void longRunsShowWhole()
+    {
+        QFETCH(QByteArray, size);
+        QFETCH(QString, screen);
+        start(size);
+        const QString address = addressWithToken();
+        const QString text = QStringLiteral("您的提现已受理，交易流水号 %1，详情请访问 %2 查看。").arg(kTransaction, address);
+        if (screen == QLatin1String("record remark")) {
+            {
+                const auto guard = m_app->state().lock();
+                m_app->account().moneyRecords.prepend(
+                    QJsonObject{{"name", QStringLiteral("提现")}, {"money", -100.00}, {"addTime", m_app->state().now()},
+                                {"remark", QStringLiteral("提现申请<br/>") + text}});
+            }
+            MyAccountPageJumpMethod::jumpToMoneyRecordVCFromVC(accountTab());
+            SETTLE_WINDOW();
+            const auto firstRow = [] {
+                for (auto *cell : Window::instance()->findChildren<MoneyRecordTableViewCell *>()) {
+                    if (cell->isVisible() && cell->arrow()->tag() == 0)
+                        return cell;
+                }
+                return static_cast<MoneyRecordTableViewCell *>(nullptr);
+            };
+            QVERIFY(waitUntil([&] { return firstRow() != nullptr; }, 5000));
+            tap(firstRow()->arrow());
+        } else if (screen == QLatin1String("message")) {
+            {
+                const auto guard = m_app->state().lock();
+                QJsonArray &messages = m_app->account().messages;
+                QJsonObject first = messages.first().toObject();
+                first.insert(QStringLiteral("title"), QStringLiteral("提现通知"));
+                first.insert(QStringLiteral("content"), text);
+                messages.replace(0, first);
+            }
+            MyAccountPageJumpMethod::jumpToPersonalMessageVCFromVC(accountTab());
+            SETTLE_WINDOW();
+            const auto table = [] {
+                for (auto *list : Window::instance()->findChildren<MessageExpandTableView *>()) {
+                    if (list->isVisible() && !list->messageList().empty())
+                        return list;
+                }
+                return static_cast<MessageExpandTableView *>(nullptr);
+            };
+            QVERIFY(waitUntil([&] { return table() != nullptr; }, 5000));
+            const auto &rows = table()->messageList();
+            const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const auto &message) {
+                return message.title == QStringLiteral("提现通知");
+            });
+            QVERIFY(row != rows.cend());
+            table()->tapRow(IndexPath(0, int(row - rows.cbegin())));
+        } else if (screen == QLatin1String("alert")) {
+            // As the escrow's answer comes back: the server's message in an alert.
+            auto *alert = new AlertController(QStringLiteral("提醒"), text);
+            alert->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default);
+            alert->present();
+        } else {
+            NormalAlertView::show(false, QString(), QStringLiteral("温馨提示"), text, QStringLiteral("取消"),
+                                  QStringLiteral("确定"), nullptr);
+        }
+        SETTLE_WINDOW();
+        const QImage picture = shownPicture(Window::instance());
+        const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
+        if (!dir.isEmpty())
+            picture.save(QStringLiteral("%1/longruns_%2_%3.png").arg(dir, QString::fromLatin1(size), QString(screen).replace(' ', '_')));
+
+        const QList<QLabel *> labels = wrappingLabelsHolding(text);
+        QVERIFY2(!labels.isEmpty(), "no label that wraps shows the text");
+        for (QLabel *label : labels) {
+            // The address's token is broken where the label's width ends.
+            const QStringList lines = Label::shown(label).text.split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() >= 4, qPrintable(lines.join(QLatin1Char('|'))));
+            const QString cut = linesCut(label);
+            QVERIFY2(cut.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") + cut));
+        }
+        // An alert's card lies over the dimmed screen: its own texts.
+        QWidget *shown = Window::instance();
+        if (screen == QLatin1String("alert"))
+            shown = AlertController::topAlert();
+        else if (screen == QLatin1String("alert card"))
+            shown = Window::instance()->findChild<NormalAlertView *>();
+        QVERIFY(shown && shown->isVisible());
+        const QStringList faults = textFaults(shown, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QUORVEL_TEST_MAIN(TestLongRuns)
+#include "tst_longruns.moc"
