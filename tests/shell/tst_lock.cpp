@@ -326,15 +326,32 @@ private Q_SLOTS:
         }
         QVERIFY(AppLock::instance().awaitsScreen());
 
+        // Drawn the moment the screen shows, before anything else runs: a
+        // screen of the second check's own, due 0.3 s after that check, would
+        // ask again over it then (at the same instant when checked again at
+        // once) or later, and the pattern would count for nothing.
+        QObject drawing;
+        QPointer<AliPayViews> grid;
+        connect(&AppLock::instance(), &AppLock::viewShown, &drawing, [this, &grid] {
+            if (grid)
+                return;
+            AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+            grid = m_delegate->gestureVC()->gridView();
+            grid->setPswMethod(QStringLiteral("A0A1A2A4"));
+        });
+
         // The screen comes 0.3 s after the first check.
         Clock::advance((300 - afterMs) / 1000.0);
         QCOMPARE(lockScreens(), 1);
         QVERIFY(!AppLock::instance().awaitsScreen());
         QPointer<SetpasswordViewController> screen = m_delegate->gestureVC();
+        QVERIFY(grid);
+        QCOMPARE(grid.data(), screen->gridView());
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
 
-        // Drawn at once: its success is reported 0.8 s later, past the
-        // moment a second check's screen would have come.
-        drawRightPattern();
+        // Its success is reported 0.8 s later, past the moment a second
+        // check's screen would have come.
         for (int step = 0; step < 8; ++step)
             Clock::advance(0.1);
         QCOMPARE(m_delegate->gestureVC(), screen.data());
