@@ -15,13 +15,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
-
-#include <QScopeGuard>
 
 #include <memory>
 #include <optional>
