@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTextFieldCell = QStringLiteral("kTenderTableViewTextFieldCell");
@@ -165,7 +167,10 @@ QWidget *TenderTableView::viewForHeaderInSection(TableView *, int section)
     QFont f = label->font();
     f.setPixelSize(15);
     label->setFont(f);
-    label->setGeometry(20, 0, viewport()->width() - 28, kProfitHeight);
+    // On the rows' own left edge, where their titles start and their
+    // separators begin, with as much room on the right.
+    const int inset = separatorInset().left();
+    label->setGeometry(inset, 0, std::max(0, viewport()->width() - 2 * inset), kProfitHeight);
     label->setText(m_viewModel ? m_viewModel->profitString() : QStringLiteral("预计收益：0.00元"));
     m_profitMoney = label;
     return header;

@@ -14,7 +14,7 @@ void AppLock::fallDue()
 
 void AppLock::ask()
 {
-    if (m_state != State::Unlocked && m_view)
+    if (m_state != State::Unlocked && m_screen.view)
         m_asked = m_asking;
 }
 
@@ -24,15 +24,15 @@ AppLock::Proof AppLock::beginProving()
         return Proof::Refused;
     if (m_state == State::Locked)
         setState(State::Proving);
-    if (m_proofSent)
+    if (proofOnItsWay())
         return Proof::OnItsWay;
-    m_proofSent = true;
+    m_screen.proofSent = true;
     return Proof::ToSend;
 }
 
 bool AppLock::proofAnswered()
 {
-    m_proofSent = false;
+    m_screen.proofSent = false;
     return m_state == State::Proving;
 }
 
@@ -40,31 +40,31 @@ void AppLock::release() { setState(State::Unlocked); }
 
 void AppLock::setView(QWidget *view)
 {
-    if (view == m_view)
+    if (view == m_screen.view)
         return;
-    if (m_view)
-        disconnect(m_view, nullptr, this, nullptr);
-    m_view = view;
+    if (m_screen.view)
+        disconnect(m_screen.view, nullptr, this, nullptr);
+    // What the screen that goes had sent goes with it.
+    m_screen = Screen{view};
     if (!view)
         return;
     // A screen that asks stands for a lock: none without it.
     if (m_state == State::Unlocked)
         fallDue();
     m_asked = m_asking;
-    // A screen deleted without leaving first takes its lock with it.
-    connect(view, &QObject::destroyed, this, [this] {
-        if (m_view.isNull())
-            release();
-    });
+    // A screen deleted without leaving first takes its lock with it. Only
+    // the screen of the moment is connected; a widget says it is destroyed
+    // before the pointers to it are cleared, so the pointer cannot tell.
+    connect(view, &QObject::destroyed, this, &AppLock::release);
     Q_EMIT viewShown(view);
 }
 
 bool AppLock::owns(const QObject *object) const
 {
-    if (!m_view)
+    if (!m_screen.view)
         return false;
     for (const QObject *o = object; o; o = o->parent()) {
-        if (o == m_view)
+        if (o == m_screen.view)
             return true;
     }
     return false;
@@ -72,12 +72,11 @@ bool AppLock::owns(const QObject *object) const
 
 void AppLock::reset()
 {
-    if (m_view)
-        disconnect(m_view, nullptr, this, nullptr);
-    m_view = nullptr;
+    if (m_screen.view)
+        disconnect(m_screen.view, nullptr, this, nullptr);
+    m_screen = {};
     m_state = State::Unlocked;
     m_asked = m_asking;
-    m_proofSent = false;
 }
 
 void AppLock::setState(State state)
@@ -90,9 +89,7 @@ void AppLock::setState(State state)
         Q_EMIT lockedChanged(!wasLocked);
     if (state != State::Unlocked)
         return;
-    m_proofSent = false;
-    if (m_view) {
-        disconnect(m_view, nullptr, this, nullptr);
-        m_view = nullptr;
-    }
+    if (m_screen.view)
+        disconnect(m_screen.view, nullptr, this, nullptr);
+    m_screen = {};
 }

@@ -24,7 +24,10 @@
 // One proof is on its way at a time: a second refresh, sent with the same
 // refresh token, would retire the tokens the first brings. A proof accepted
 // while the one its screen sent for an earlier asking has not answered is
-// proven by that one's answer.
+// proven by that one's answer. A proof is its screen's: only that screen hears
+// its answer while it asks, so the proof goes with the screen, however the
+// screen goes (another comes, it is deleted, or the lock ends), and the screen
+// that asks then sends its own.
 //
 // The lock screen (view()) is what asks; it and what lies in it are the lock's
 // own: their messages and prompts lie above the lock, and the window gives
@@ -46,7 +49,7 @@ public:
     void ask();
     // Whether the lock screen asks for the current asking: not from the
     // moment the lock falls due until its screen shows (again).
-    bool isAsked() const { return m_state != State::Unlocked && m_view && m_asked == m_asking; }
+    bool isAsked() const { return m_state != State::Unlocked && m_screen.view && m_asked == m_asking; }
     // Whether the lock is due and its screen has yet to ask.
     bool awaitsScreen() const { return m_state != State::Unlocked && !isAsked(); }
     // What a pattern or fingerprint accepted on the lock screen starts.
@@ -67,7 +70,7 @@ public:
     // The screen that asks, while it shows; it stays the lock's until it
     // leaves (removed from the window or deleted). A screen that comes asks
     // for the current asking (and makes the lock due when it was not).
-    QWidget *view() const { return m_view; }
+    QWidget *view() const { return m_screen.view; }
     void setView(QWidget *view);
     // Whether `object` is the lock's own: its screen or what lies in it.
     bool owns(const QObject *object) const;
@@ -85,10 +88,18 @@ Q_SIGNALS:
 private:
     AppLock() = default;
     void setState(State state);
+    // The screen's proof is on its way, not answered yet.
+    bool proofOnItsWay() const { return m_screen.view && m_screen.proofSent; }
 
     State m_state = State::Unlocked;
     quint64 m_asking = 0;
     quint64 m_asked = 0; // the asking the screen last put to the person
-    bool m_proofSent = false; // by the screen (m_view), not answered yet
-    QPointer<QWidget> m_view;
+    // The screen that asks and whether it has sent a proof: one record,
+    // replaced whole when the screen changes, so that no proof outlives the
+    // screen that sent it.
+    struct Screen {
+        QPointer<QWidget> view;
+        bool proofSent = false;
+    };
+    Screen m_screen;
 };

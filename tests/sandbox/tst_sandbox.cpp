@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -23,6 +24,11 @@
 
 #include <memory>
 #include <optional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -362,11 +368,30 @@ private Q_SLOTS:
     void aHeldPortIsRefused()
     {
         QFETCH(bool, heldBySandbox);
-        QTcpServer plain;
         quint16 port = server().port();
+        // The plain listener lets others share its port (SO_REUSEPORT, as
+        // many servers do): a server that asks to share too listens beside
+        // it, and the kernel hands each connection to either. Only a server
+        // that takes its port alone is refused.
+        int plain = -1;
+        const auto closePlain = qScopeGuard([&plain] {
+            if (plain >= 0)
+                ::close(plain);
+        });
         if (!heldBySandbox) {
-            QVERIFY(plain.listen(QHostAddress::LocalHost));
-            port = plain.serverPort();
+            plain = ::socket(AF_INET, SOCK_STREAM, 0);
+            QVERIFY(plain >= 0);
+            const int yes = 1;
+            QCOMPARE(::setsockopt(plain, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes), 0);
+            QCOMPARE(::setsockopt(plain, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes), 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t length = sizeof address;
+            QCOMPARE(::bind(plain, reinterpret_cast<const sockaddr *>(&address), length), 0);
+            QCOMPARE(::listen(plain, 8), 0);
+            QCOMPARE(::getsockname(plain, reinterpret_cast<sockaddr *>(&address), &length), 0);
+            port = ntohs(address.sin_port);
         }
 
         SandboxServer::Options options;

@@ -128,10 +128,10 @@ private:
     }
     // The right pattern drawn on the lock screen; its success is reported
     // 0.8 s later (on the app's clock).
-    void drawRightPattern()
+    void drawRightPattern(SetpasswordViewController *screen = nullptr)
     {
         AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
-        AliPayViews *grid = m_delegate->gestureVC()->gridView();
+        AliPayViews *grid = (screen ? screen : m_delegate->gestureVC())->gridView();
         grid->setPswMethod(QStringLiteral("A0A1A2A4"));
         QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
         QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
@@ -326,15 +326,32 @@ private Q_SLOTS:
         }
         QVERIFY(AppLock::instance().awaitsScreen());
 
+        // Drawn the moment the screen shows, before anything else runs: a
+        // screen of the second check's own, due 0.3 s after that check, would
+        // ask again over it then (at the same instant when checked again at
+        // once) or later, and the pattern would count for nothing.
+        QObject drawing;
+        QPointer<AliPayViews> grid;
+        connect(&AppLock::instance(), &AppLock::viewShown, &drawing, [this, &grid] {
+            if (grid)
+                return;
+            AppPwdManageService::saveInputPassword(QStringLiteral("A0A1A2A4"));
+            grid = m_delegate->gestureVC()->gridView();
+            grid->setPswMethod(QStringLiteral("A0A1A2A4"));
+        });
+
         // The screen comes 0.3 s after the first check.
         Clock::advance((300 - afterMs) / 1000.0);
         QCOMPARE(lockScreens(), 1);
         QVERIFY(!AppLock::instance().awaitsScreen());
         QPointer<SetpasswordViewController> screen = m_delegate->gestureVC();
+        QVERIFY(grid);
+        QCOMPARE(grid.data(), screen->gridView());
+        QTRY_VERIFY_WITH_TIMEOUT(!grid->isJudging(), 30000);
+        QCOMPARE(grid->messageText(), QStringLiteral("登录成功"));
 
-        // Drawn at once: its success is reported 0.8 s later, past the
-        // moment a second check's screen would have come.
-        drawRightPattern();
+        // Its success is reported 0.8 s later, past the moment a second
+        // check's screen would have come.
         for (int step = 0; step < 8; ++step)
             Clock::advance(0.1);
         QCOMPARE(m_delegate->gestureVC(), screen.data());
@@ -470,6 +487,74 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(lockScreens(), 0, 10000);
         QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 2);
         QVERIFY(AppLock::instance().isUnlocked());
+    }
+
+    // A proof is its screen's: when the screen that sent it goes while its
+    // answer is on its way, however it goes, the lock does not wait for that
+    // answer (which no screen of the lock hears). The screen that asks next
+    // sends its own, and its answer opens the app. The lock is driven here
+    // as a screen drives it, with screens of the lock's own made by hand.
+    void aProofGoesWithTheScreenThatSentIt_data()
+    {
+        QTest::addColumn<QString>("gone"); // how the first screen goes
+        QTest::newRow("another screen comes") << "replaced";
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("closed") << "closed";
+    }
+    void aProofGoesWithTheScreenThatSentIt()
+    {
+        QFETCH(QString, gone);
+        AppLock &lock = AppLock::instance();
+        m_sandbox->server().holdAnswers(answerRefreshWithNewTokens());
+        logOn();
+        AppPwdManageService::setPSW(QStringLiteral("0124"));
+        const auto present = [](ViewController *over) {
+            auto *screen = new SetpasswordViewController;
+            screen->setGestureType(SetpasswordViewController::Verify);
+            over->present(screen, false);
+            AppLock::instance().setView(screen->view());
+            return QPointer<SetpasswordViewController>(screen);
+        };
+
+        QPointer<SetpasswordViewController> first = present(m_root);
+        QCOMPARE(lock.view(), first->view());
+        drawRightPattern(first);
+        Clock::advance(0.8);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 1, 5000);
+        QCOMPARE(lock.state(), AppLock::State::Proving);
+
+        QPointer<SetpasswordViewController> second;
+        if (gone == QLatin1String("replaced")) {
+            lock.fallDue();
+            second = present(first);
+            QVERIFY(first); // still there, no longer the lock's
+        } else {
+            if (gone == QLatin1String("deleted"))
+                delete first.data();
+            else
+                first->dismiss(false);
+            flushDeletions();
+            QVERIFY(lock.isUnlocked());
+            second = present(m_root);
+        }
+        QCOMPARE(lock.view(), second->view());
+        QCOMPARE(lock.state(), AppLock::State::Locked);
+        QVERIFY(lock.isAsked());
+
+        drawRightPattern(second);
+        Clock::advance(0.8);
+        QCOMPARE(lock.state(), AppLock::State::Proving);
+        QCOMPARE(Hud::current(), (Hud::State{Hud::Kind::Spinner, QStringLiteral("请稍后")}));
+        // The second screen's own refresh: the first's answer opens nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(m_sandbox->server().heldCount(), 2, 5000);
+        m_sandbox->server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(lock.isUnlocked(), 10000);
+        flushDeletions();
+        QVERIFY(!second || !second->presentingViewController());
+        QVERIFY(!Window::instance()->isLocked());
+        QVERIFY(Hud::current().kind != Hud::Kind::Spinner);
+        QCOMPARE(m_sandbox->server().requestsTo(kRefreshPath).size(), 2);
+        QCOMPARE(NvAppUserProfile::sharedInstance().oauthToken(), QStringLiteral("oauth-new"));
     }
 
     // What is given on the lock screen after the lock fell due again and
