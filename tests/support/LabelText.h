@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +41,18 @@ inline QStringList naiveLines(const QString &text, const QFont &font, int width)
     }
     layout.endLayout();
     return lines;
+}
+
+// Whether a line fits the width, as these tests measure it: its advance
+// rounded up, and the ink of its last glyph where it reaches past the
+// advance.
+inline bool fitsIn(const QString &line, const QFont &font, int width)
+{
+    if (line.isEmpty())
+        return true;
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(line);
+    return qCeil(advance) <= width && advance - std::min<qreal>(0, metrics.rightBearing(line.back())) <= width;
 }
 
 // The units a person reads as part of the figure before them (a space
