@@ -286,6 +286,55 @@ inline QString linesCut(QLabel *label)
         .arg(shown.size());
 }
 
+// Which lines the label draws past its sides, read from pictures: a plain
+// label of the same lines (none wrapped again, in the font they are drawn
+// in, aligned alike) with as much room for them, but with a margin of blank
+// beside that room on either side, leaves ink in those margins where a line
+// is wider than the label and the label cuts it at its edge; and the label
+// itself must leave the ink the twin leaves inside the room, give or take a
+// twentieth. Empty when every line lies within the label's sides.
+inline QString linesPastSides(QLabel *label)
+{
+    const QString lines = Label::shown(label).text;
+    if (lines.isEmpty())
+        return {};
+    constexpr int kBeside = 200;
+    QLabel twin;
+    twin.setTextFormat(Qt::PlainText);
+    twin.setStyleSheet(label->styleSheet());
+    twin.setFont(Label::shown(label).font);
+    twin.setPalette(label->palette());
+    twin.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    twin.setMargin(label->margin());
+    twin.setIndent(label->indent());
+    const QMargins around = label->contentsMargins();
+    twin.setContentsMargins(around.left() + kBeside, around.top(), around.right() + kBeside, around.bottom());
+    twin.setText(lines);
+    const int lineCount = int(lines.count(QLatin1Char('\n'))) + 1;
+    twin.resize(label->width() + 2 * kBeside, (lineCount + 2) * QFontMetrics(twin.font()).lineSpacing());
+    const QList<QByteArray> rows = inkRows(drawnOnWhite(&twin));
+    QStringList past;
+    qsizetype inside = 0;
+    for (qsizetype y = 0; y < rows.size(); ++y) {
+        const QByteArray &row = rows.at(y);
+        inside += row.mid(kBeside, label->width()).count('#');
+        if (row.left(kBeside).contains('#') || row.mid(kBeside + label->width()).contains('#'))
+            past.append(QString::number(y));
+    }
+    if (!past.isEmpty()) {
+        return QStringLiteral("lines of \"%1\" pass the sides of a label %2 px wide at rows %3")
+            .arg(QString(lines).replace(QLatin1Char('\n'), QLatin1Char('|')))
+            .arg(label->width())
+            .arg(past.join(QLatin1Char(',')));
+    }
+    qsizetype drawn = 0;
+    for (const QByteArray &row : inkRows(drawnOnWhite(label)))
+        drawn += row.count('#');
+    if (std::abs(drawn - inside) * 20 > inside)
+        return QStringLiteral("the label leaves %1 pixels of ink, its lines %2").arg(drawn).arg(inside);
+    return {};
+}
+
 // How the label shows its text() differs from how a label beside it, made
 // and set up alike (a label that measures its lines as the app's do, or a
 // plain QLabel) and told to show plain text, shows it: what it measures (its
