@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -286,13 +287,14 @@ inline QString linesCut(QLabel *label)
         .arg(shown.size());
 }
 
-// Which lines the label draws past its sides, read from pictures: a plain
-// label of the same lines (none wrapped again, in the font they are drawn
-// in, aligned alike) with as much room for them, but with a margin of blank
-// beside that room on either side, leaves ink in those margins where a line
-// is wider than the label and the label cuts it at its edge; and the label
-// itself must leave the ink the twin leaves inside the room, give or take a
-// twentieth. Empty when every line lies within the label's sides.
+// Which lines the label draws past its sides, read from pictures. A label
+// cuts a line wider than its room at its sides (QLabel clips its text to
+// it): a plain label of the same lines (none wrapped again, in the font they
+// are drawn in, aligned alike) with room beside the label's on the side or
+// sides such a line would reach past it (the right of a line aligned left,
+// both of a centred one) leaves ink there, beside the label's place; and the
+// label itself must leave the ink the twin leaves in its place, give or take
+// a twentieth. Empty when every line lies within the label's sides.
 inline QString linesPastSides(QLabel *label)
 {
     const QString lines = Label::shown(label).text;
@@ -307,8 +309,12 @@ inline QString linesPastSides(QLabel *label)
     twin.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
     twin.setMargin(label->margin());
     twin.setIndent(label->indent());
+    // The room the twin's lines have beyond the label's, on either side.
     const QMargins around = label->contentsMargins();
-    twin.setContentsMargins(around.left() + kBeside, around.top(), around.right() + kBeside, around.bottom());
+    const Qt::Alignment horizontal = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const int left = horizontal & (Qt::AlignRight | Qt::AlignHCenter) ? 0 : kBeside;
+    const int right = horizontal & Qt::AlignRight ? kBeside : 0;
+    twin.setContentsMargins(around.left() + left, around.top(), around.right() + right, around.bottom());
     twin.setText(lines);
     const int lineCount = int(lines.count(QLatin1Char('\n'))) + 1;
     twin.resize(label->width() + 2 * kBeside, (lineCount + 2) * QFontMetrics(twin.font()).lineSpacing());
