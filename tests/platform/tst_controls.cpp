@@ -1029,9 +1029,10 @@ private Q_SLOTS:
 
     // A label that wraps takes its lines from the rule whether its text holds
     // a figure or not: a run no line may end in (a separator of "-" or "=",
-    // a server's code) that reaches far past the label breaks where the
-    // width ends, on each of its lines, its last too, where a layout that
-    // wraps at words draws it on one line cut at the label's edge. The run's
+    // a server's code) that is wider than the label, by a character or by
+    // far, starts a line and breaks where the width ends, on each of its
+    // lines, its last too, where a layout that wraps at words draws it on
+    // one line cut at the label's edges. The run's
     // character has one advance, so a line of it holds as many as the width
     // holds of that advance; at 13 pixels an ideograph is 13 wide and a line
     // may end between two.
@@ -1049,6 +1050,8 @@ private Q_SLOTS:
                                             << QStringLiteral("请妥善保管");
         QTest::newRow("a separator after a figure") << QStringLiteral("第1期") << QChar(QLatin1Char('=')) << 120
                                                     << QString();
+        QTest::newRow("a code a little wider than the label") << QStringLiteral("授权码") << QChar(QLatin1Char('x'))
+                                                              << 20 << QStringLiteral("请妥善保管");
     }
     void wrappedLabelBreaksALongRunOnEachLine()
     {
@@ -1067,6 +1070,7 @@ private Q_SLOTS:
         const qreal advance = metrics.horizontalAdvance(run);
         const int perLine = int(width / advance);
         QVERIFY(perLine >= 12 && metrics.horizontalAdvance(QString(perLine, run)) <= width);
+        QVERIFY(length > perLine);
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("一")), 13.0);
         QVERIFY(metrics.horizontalAdvance(before) <= width);
         // By the rule, worked by hand: the words, the run in lines of
@@ -1119,8 +1123,9 @@ private Q_SLOTS:
     // screen that measures its text at its width. Qt's own wrap measures
     // other lines where the line chooser breaks a run Qt keeps on one line
     // (an address, a transaction's number): a label measured so cuts them
-    // off. Read from pictures: every row of ink its lines leave shows, and no
-    // blank line is left below them. 13 pixels, 120 wide.
+    // off. Read from pictures: every row of ink its lines leave shows, none
+    // passes its sides, and no blank line is left below them. 13 pixels, 120
+    // wide.
     void wrappingLabelIsAsTallAsItsLines_data()
     {
         QTest::addColumn<QString>("text");
@@ -1176,6 +1181,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QString cut = ScreenTest::linesCut(label);
             QVERIFY2(cut.isEmpty(), qPrintable(how + QStringLiteral(": ") + cut));
+            const QString past = ScreenTest::linesPastSides(label);
+            QVERIFY2(past.isEmpty(), qPrintable(how + QStringLiteral(": ") + past));
             // No blank line below the last.
             const int ink = int(ScreenTest::inkBand(ScreenTest::inkRows(ScreenTest::drawnOnWhite(label))).size());
             QVERIFY2(label->height() - ink < QFontMetrics(label->font()).lineSpacing(),
