@@ -41,8 +41,9 @@ namespace Label {
 // unit (a space between them or not), or before a range's dash, and breaks a
 // run no line may end in that is wider than the label where its width ends,
 // between two characters (TextFitting::wrappedLines): no line is drawn past
-// its sides. It draws those lines as they are, none wrapped again. A label that does not wrap draws a text with line
-// breaks as its own lines, as QLabel does. The label's text() stays whole.
+// its sides. It draws those lines as they are, none wrapped again. A label
+// that does not wrap draws a text with line breaks as its own lines, as
+// QLabel does. The label's text() stays whole.
 // What a label draws is worked out once, when its text, font, room or floor
 // has changed, and kept: a paint draws what was kept. This part is the
 // application's style, a proxy of the one in use, and its own drawing of rich
@@ -128,8 +129,9 @@ void setFittedHook(void (*hook)());
 QString wrappedText(const QString &text, const QFont &font, int width);
 // The size of those lines as a label draws them: as tall as they are, as
 // wide as the widest (no wider than the width, but for a character wider
-// than it, alone on its line). What a screen measures to size a row, a card or a label that
-// it places itself to such a text; a WrappingLabel measures itself so.
+// than it, alone on its line). What a screen measures to size a row, a card
+// or a label that it places itself to such a text; a WrappingLabel measures
+// itself so.
 QSize wrappedSize(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
