@@ -43,9 +43,7 @@ void HudView::setState(const Hud::State &state)
 {
     m_state = state;
     // The card grows with its lines: none passes its width.
-    m_shownText = Label::fittedLines(state.text, hudFont(), kMaxTextWidth, kMaxLines, nullptr,
-                                     TextFitting::WiderRun::Broken)
-                      .join(QLatin1Char('\n'));
+    m_shownText = Label::fittedLines(state.text, hudFont(), kMaxTextWidth, kMaxLines).join(QLatin1Char('\n'));
     if (state.kind == Hud::Kind::Spinner)
         m_spinner->startAnimating();
     else

@@ -617,10 +617,10 @@ QSize WrappingLabel::minimumSizeHint() const
     ensurePolished();
     if (!drawsChosenLines())
         return QLabel::minimumSizeHint();
-    // As narrow as its widest character, not as a run it may hold whole on a
-    // line wider than the label: a layout squeezed below a label's smallest
-    // width measures its height at that width, not at the width it gives
-    // it, and would cut its lines off. As tall as its text's own lines
+    // As narrow as its widest character, which a line holds at any width:
+    // every run wider than that breaks. A layout squeezed below a label's
+    // smallest width measures its height at that width, not at the width it
+    // gives it, and would cut its lines off. As tall as its text's own lines
     // unbroken, and no taller than it prefers.
     const int height = std::min(sizeForWidth(QWIDGETSIZE_MAX).height(), sizeForWidth(-1).height());
     const QMargins around = textMargins(this);
@@ -635,10 +635,9 @@ int WrappingLabel::heightForWidth(int width) const
     return sizeForWidth(width).height();
 }
 
-QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,
-                        TextFitting::WiderRun wider)
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
 {
-    return TextFitting::LineFitter().lines(text, font, width, maxLines, cut, wider);
+    return TextFitting::LineFitter().lines(text, font, width, maxLines, cut);
 }
 
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines)

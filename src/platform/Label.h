@@ -39,10 +39,11 @@ namespace Label {
 // A label that wraps, whatever its text holds, breaks its lines where the
 // script lets a line end, but never inside a figure, between a figure and its
 // unit (a space between them or not), or before a range's dash, and breaks a
-// run no line may end in that reaches far past its width between two
-// characters (TextFitting::wrappedLines); it draws those lines as they are,
-// none wrapped again. A label that does not wrap draws a text with line
-// breaks as its own lines, as QLabel does. The label's text() stays whole.
+// run no line may end in that is wider than the label where its width ends,
+// between two characters (TextFitting::wrappedLines): no line is drawn past
+// its sides. It draws those lines as they are, none wrapped again. A label
+// that does not wrap draws a text with line breaks as its own lines, as
+// QLabel does. The label's text() stays whole.
 // What a label draws is worked out once, when its text, font, room or floor
 // has changed, and kept: a paint draws what was kept. This part is the
 // application's style, a proxy of the one in use, and its own drawing of rich
@@ -127,9 +128,10 @@ void setFittedHook(void (*hook)());
 // (TextFitting::wrappedLines) joined by line breaks.
 QString wrappedText(const QString &text, const QFont &font, int width);
 // The size of those lines as a label draws them: as tall as they are, as
-// wide as the widest (which may pass the width: a run the chooser holds
-// together). What a screen measures to size a row, a card or a label that
-// it places itself to such a text; a WrappingLabel measures itself so.
+// wide as the widest (no wider than the width, but for a character wider
+// than it, alone on its line). What a screen measures to size a row, a card
+// or a label that it places itself to such a text; a WrappingLabel measures
+// itself so.
 QSize wrappedSize(const QString &text, const QFont &font, int width);
 
 // Two labels sharing one line of a row (a name on the left, an amount or a
@@ -142,11 +144,8 @@ void shareLine(QLabel *left, QLabel *right, const QRect &line, int gap = 8);
 // text shows, broken by the same rule; a message of any length and shape
 // from a server costs what its first lines cost, and a card that holds it
 // keeps its buttons on the screen; where the text needs more, the last line
-// ends in "…" and *cut (if given) is set. A run no line may break that is
-// wider than the width takes a line of its own, as in a label that wraps,
-// or, for a card whose lines never pass its width, breaks where it ends.
-QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr,
-                        TextFitting::WiderRun wider = TextFitting::WiderRun::OwnLine);
+// ends in "…" and *cut (if given) is set.
+QStringList fittedLines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
 // For a wrapping label: the text itself when it fits in the lines, otherwise
 // the lines fittedLines() keeps, joined by line breaks.
 QString fittedText(const QString &text, const QFont &font, int width, int maxLines);

@@ -483,12 +483,12 @@ namespace {
 struct FirstLines {
     QStringList lines;
     bool more = false;       // the text goes on past them
+    bool broken = false;     // one of them ends inside a run, between two characters
     QString read;            // the start of the text they were chosen from
     qsizetype lastStart = 0; // where the last of them starts in the text
     qint64 cost = 0;         // characters read and measured to choose them
 };
-FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most,
-                      WiderRun wider);
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most);
 
 const QString &ellipsis()
 {
@@ -573,12 +573,14 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
     probe.setPixelSize(floor);
     const QFontMetricsF metrics(probe);
     // Lines as the room's height holds them, each of which fits, chosen as a
-    // label that wraps chooses them.
+    // label that wraps chooses them, between words and figures: where a run
+    // is wider than the line, the text ends in "…" (or shrinks for its
+    // figure) rather than break it.
     const int lineCount = height / std::max(1, QFontMetrics(probe).lineSpacing());
     if (lineCount >= 2) {
-        const FirstLines lines = firstLines(text, metrics, width, lineCount, WiderRun::OwnLine);
+        const FirstLines lines = firstLines(text, metrics, width, lineCount);
         const auto fits = [&](const QString &line) { return fitsWidth(metrics, line, width); };
-        if (!lines.more && std::all_of(lines.lines.cbegin(), lines.lines.cend(), fits))
+        if (!lines.more && !lines.broken && std::all_of(lines.lines.cbegin(), lines.lines.cend(), fits))
             return {lines.lines.join(QLatin1Char('\n')), floor, false};
     }
     const auto cutAt = [&text](qsizetype at) { return mayCutAt(text, at); };
@@ -761,18 +763,36 @@ std::vector<bool> lineEnds(const QString &text)
     return ends;
 }
 
+// Where a run wider than the width may break, breaks[at] for the gap before
+// text[at]: wherever mayBreakAt() lets a line end, whatever the script says
+// (inside a word, between a word and a figure), so that a figure that fits a
+// line of its own is not broken with the run it lies in ("left100笔"). The
+// figures are read once.
+std::vector<bool> runBreaks(const QString &text)
+{
+    const qsizetype size = text.size();
+    std::vector<bool> breaks(size + 1, false);
+    const QList<Figure> found = figures(text);
+    qsizetype next = 0; // the first figure that ends past the gap
+    for (qsizetype at = 1; at < size; ++at) {
+        while (next < found.size() && found.at(next).end <= at)
+            ++next;
+        breaks[at] = mayBreakInside(text, at, [&] { return next < found.size() && found.at(next).start < at; });
+    }
+    return breaks;
+}
+
 // How far past a gap the rule reads to tell whether a line may end there (a
 // unit of two characters after a space, a range's sign and the space after
 // it, a group of a figure, Unicode's pairs), with room to spare: a place
 // where a line may end that lies this far before the end of a start of a
 // text is one in the whole text too.
 constexpr qsizetype kLookahead = 64;
-// A run no line may end inside that is wider than the width takes a line of
-// its own, wider than the width, when it ends within this many characters of
-// where the width ends ("12 个月" in a narrow label, a long word); a longer
-// one (a server's message without a space) breaks where the width ends, on
-// each of its lines, its last too.
-constexpr qsizetype kLongestHeld = 64;
+// How far a line looks past a place it may end for the next such place
+// before it finds its end by halving, and how far around a break between two
+// characters the characters' bounds are read: the cost of a line follows its
+// length, not the run it lies in.
+constexpr qsizetype kLongestStep = 64;
 
 // Chooses the lines of a wrapped text one after another, by the rule of
 // wrappedLines(): reads where lines may end (lineEnds()) when a line first
@@ -782,21 +802,21 @@ constexpr qsizetype kLongestHeld = 64;
 class LineChooser
 {
 public:
-    LineChooser(const QString &text, const QFontMetricsF &metrics, int width, WiderRun wider)
-        : m_text(text), m_metrics(metrics), m_advance(metrics), m_width(width), m_wider(wider)
+    LineChooser(const QString &text, const QFontMetricsF &metrics, int width)
+        : m_text(text), m_metrics(metrics), m_advance(metrics), m_width(width)
     {
     }
 
     // The end of the line that starts at `at`, in the text's line that ends
     // at `stop`: the last place a line may end where the line, its trailing
-    // spaces left out, fits the width; where none does, the first such place
-    // after it, the line wider than the width, or, where that lies more than
-    // kLongestHeld characters past where the width ends, the run may not
-    // pass the width (WiderRun::Broken) or the line starts inside a run
-    // broken so, the last place between two characters that fits. Spaces
-    // that start the line (after a line break of the text) make no line of
-    // their own.
+    // spaces left out, fits the width; where none does (a run wider than the
+    // width), the last place between two characters that fits, or a
+    // character wider than the width alone. Spaces that start the line
+    // (after a line break of the text) make no line of their own.
     qsizetype lineEnd(qsizetype at, qsizetype stop);
+    // Whether the last line lineEnd() chose ends inside a run, between two
+    // characters.
+    bool broke() const { return m_broke; }
 
     // The furthest character of the text a line chosen so far depended on.
     qsizetype reach() const { return m_reach; }
@@ -855,14 +875,16 @@ private:
         return -1;
     }
     qsizetype halved(qsizetype at, qsizetype ink, qsizetype stop, qsizetype guess);
+    qsizetype brokenEnd(qsizetype fit, qsizetype ink);
     qsizetype characterEnd(qsizetype fit, qsizetype ink);
 
     const QString &m_text;
     const QFontMetricsF &m_metrics;
     CharacterAdvances m_advance;
     int m_width;
-    WiderRun m_wider;
+    bool m_broke = false;
     std::vector<bool> m_ends;
+    std::vector<bool> m_runBreaks; // read when a run first breaks
     qsizetype m_reach = 0;
     qint64 m_cost = 0;
     qreal m_measured = 0; // the width the last line measured had
@@ -870,6 +892,7 @@ private:
 
 qsizetype LineChooser::lineEnd(qsizetype at, qsizetype stop)
 {
+    m_broke = false;
     qsizetype ink = at;
     while (ink < stop && m_text.at(ink).isSpace())
         ++ink;
@@ -899,7 +922,7 @@ qsizetype LineChooser::lineEnd(qsizetype at, qsizetype stop)
         if (m_measured < 0.75 * m_width)
             return halved(at, ink, stop, proportional(at, end));
         for (int step = 0; end < stop; ++step) {
-            const qsizetype further = step == kMostSteps ? -1 : next(end, stop, end + kLongestHeld);
+            const qsizetype further = step == kMostSteps ? -1 : next(end, stop, end + kLongestStep);
             if (further < 0)
                 return halved(at, ink, stop, end);
             if (!fits(at, further))
@@ -919,7 +942,8 @@ qsizetype LineChooser::lineEnd(qsizetype at, qsizetype stop)
 }
 
 // The line by halving: the longest start that fits, then back to where a
-// line may end; where no such place fits, the run the rule holds together.
+// line may end; where no such place fits, the run is wider than the width
+// and breaks where the width ends: no line is drawn past it.
 qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsizetype guess)
 {
     const qsizetype fit = longestFitting(at, stop, guess, [&](qsizetype end) { return fits(at, end); });
@@ -928,12 +952,42 @@ qsizetype LineChooser::halved(qsizetype at, qsizetype ink, qsizetype stop, qsize
     const qsizetype end = previous(fit + 1, ink);
     if (end > ink)
         return end;
-    // A run broken between characters stays broken so to its end: no line
-    // of it passes the width.
-    const bool insideBrokenRun = at > 0 && !isLineBreak(m_text.at(at - 1)) && !mayEndAt(at);
-    const qsizetype held =
-        m_wider == WiderRun::OwnLine && !insideBrokenRun ? next(fit, stop, fit + kLongestHeld) : -1;
-    return held >= 0 ? held : characterEnd(fit, ink);
+    m_broke = true;
+    return brokenEnd(fit, ink);
+}
+
+// Where a run wider than the width that starts the line at `ink` breaks, the
+// line fitting up to `fit`: the last place there between two characters
+// (characterEnd()); but where that parts a figure from itself or its unit
+// and the figure with its unit fits a line of its own, before the figure
+// ("left100笔" breaks into "left" and "100笔"), so that only a figure wider
+// than the width is broken.
+qsizetype LineChooser::brokenEnd(qsizetype fit, qsizetype ink)
+{
+    const qsizetype end = characterEnd(fit, ink);
+    if (end > fit)
+        return end; // a character wider than the width
+    if (m_runBreaks.empty()) {
+        m_runBreaks = runBreaks(m_text);
+        m_cost += m_text.size();
+    }
+    if (m_runBreaks[end])
+        return end;
+    // The figure held together around `end`: from the last place before it
+    // where the run may break to the first after it.
+    qsizetype from = end - 1;
+    while (from > ink && !m_runBreaks[from])
+        --from;
+    if (from <= ink)
+        return end;
+    const qsizetype last = std::min(m_text.size(), end + (end - ink) + kLongestStep);
+    qsizetype to = end + 1;
+    while (to < last && !m_runBreaks[to])
+        ++to;
+    reachTo(to);
+    if (to >= last && to < m_text.size())
+        return end; // far longer than a line
+    return characterEnd(from, ink) == from && fits(from, to) ? from : end;
 }
 
 // The last place at or before `fit` and after `ink` that lies between two
@@ -946,10 +1000,10 @@ qsizetype LineChooser::characterEnd(qsizetype fit, qsizetype ink)
     const auto plain = [](QChar c) { return c.unicode() < 0x300 && c != QLatin1Char('\r') && c != QLatin1Char('\n'); };
     if (fit > ink && plain(m_text.at(fit - 1)) && plain(m_text.at(fit)))
         return fit;
-    qsizetype from = std::max(ink, fit - kLongestHeld);
+    qsizetype from = std::max(ink, fit - kLongestStep);
     if (from > ink && m_text.at(from).isLowSurrogate())
         --from;
-    const qsizetype to = std::min(m_text.size(), std::max(fit, ink) + kLongestHeld);
+    const qsizetype to = std::min(m_text.size(), std::max(fit, ink) + kLongestStep);
     reachTo(to);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.constData() + from, to - from);
     finder.setPosition(fit - from);
@@ -967,6 +1021,7 @@ struct ChosenLine {
     qsizetype start = 0;
     QString text;
     qsizetype reach = 0;
+    bool broken = false; // it ends inside a run, between two characters
 };
 
 // Appends to `lines` the lines of `text` from `start` (where a line starts)
@@ -986,7 +1041,7 @@ qsizetype chooseLines(LineChooser &chooser, const QString &text, qsizetype start
             if (lines.size() == most)
                 return at;
             const qsizetype end = chooser.lineEnd(at, stop);
-            lines.append({at, withoutTrailingSpaces(text.mid(at, end - at)), chooser.reach()});
+            lines.append({at, withoutTrailingSpaces(text.mid(at, end - at)), chooser.reach(), chooser.broke()});
             at = end;
         } while (at < stop);
         if (stop == text.size())
@@ -1000,7 +1055,7 @@ qsizetype chooseLines(LineChooser &chooser, const QString &text, qsizetype start
     return start;
 }
 
-FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most, WiderRun wider)
+FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int width, qsizetype most)
 {
     FirstLines first;
     QList<ChosenLine> chosen;
@@ -1016,11 +1071,11 @@ FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int wid
     qsizetype size = 0;
     for (qreal x = 0; size < longest && x <= room; ++size)
         x += isLineBreak(text.at(size)) ? width : advance(text.at(size));
-    size += kLongestHeld + 2 * kLookahead;
+    size += kLongestStep + 2 * kLookahead;
     for (;;) {
         size = std::min(size, text.size());
         first.read = size == text.size() ? text : text.left(size);
-        LineChooser chooser(first.read, metrics, width, wider);
+        LineChooser chooser(first.read, metrics, width);
         next = chooseLines(chooser, first.read, next, most, chosen);
         first.cost += chooser.cost();
         const qsizetype settled = size - kLookahead;
@@ -1036,8 +1091,10 @@ FirstLines firstLines(const QString &text, const QFontMetricsF &metrics, int wid
     }
     first.more = next >= 0;
     first.lastStart = chosen.isEmpty() ? 0 : chosen.last().start;
-    for (const ChosenLine &line : chosen)
+    for (const ChosenLine &line : chosen) {
         first.lines.append(line.text);
+        first.broken = first.broken || line.broken;
+    }
     return first;
 }
 
@@ -1048,7 +1105,7 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
     if (text.isEmpty() || width <= 0)
         return {text};
     const QFontMetricsF metrics(font);
-    LineChooser chooser(text, metrics, width, WiderRun::OwnLine);
+    LineChooser chooser(text, metrics, width);
     QList<ChosenLine> chosen;
     chooseLines(chooser, text, 0, std::numeric_limits<qsizetype>::max(), chosen);
     QStringList lines;
@@ -1058,15 +1115,14 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width)
     return lines;
 }
 
-QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut,
-                              WiderRun wider)
+QStringList LineFitter::lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut)
 {
     if (cut)
         *cut = false;
     if (text.isEmpty() || width <= 0 || maxLines <= 0)
         return text.isEmpty() ? QStringList() : QStringList{QString()};
     const QFontMetricsF metrics(font);
-    FirstLines first = firstLines(text, metrics, width, maxLines, wider);
+    FirstLines first = firstLines(text, metrics, width, maxLines);
     m_charactersRead += first.cost;
     if (first.more) {
         // The last line ends in "…" where it and "…" fit, never inside a

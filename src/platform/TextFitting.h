@@ -91,15 +91,14 @@ Line fitLine(const QFont &font, const QString &text, int width, int height, int 
 // ideographs, after spaces, as a text layout would) and mayBreakAt() lets it
 // too, so that no figure is broken, none parted from its unit (a space
 // between them or not) and no line starts with a range's dash. Each line is
-// the longest that fits the width; where none fits, the run up to the first
-// place a line may end, wider than the width. Each line as the text has it,
-// without the spaces and line break that end it. A run no line may break
-// that reaches more than 64 characters past where the width ends (a
-// server's text without a space) breaks where the width ends, between two
-// characters, on each of its lines: none of them is wider than the width
-// (but a character wider than it, alone on its line).
-// Every label that wraps shows these lines, whatever its text holds. The
-// cost follows the text's length.
+// the longest that fits the width. A run no line may end inside (a figure
+// with its unit, a word, a server's code or transaction number) that fits a
+// line of its own starts one; a run wider than the whole width breaks where
+// the width ends, between two characters, on each of its lines: no line is
+// wider than the width but a character wider than it, alone on its line.
+// Every label that wraps, and every card, shows these lines, whatever its
+// text holds: none is drawn past the label's sides. The cost follows the
+// text's length.
 QStringList wrappedLines(const QString &text, const QFont &font, int width);
 
 // The one way markup becomes a document here: no margin, the font as the
@@ -129,18 +128,10 @@ RichLine fitRichLine(const QString &html, const QFont &font, int width, int floo
 // given) is set. The lines are chosen from a start of the text little longer
 // than they are, so a message of any length and shape from a server costs
 // what its first lines cost.
-// What becomes of a run no line may break (a figure with its unit, a word)
-// that is wider than the width: it takes a line of its own, wider than the
-// width, as in a label that wraps (which wrappedLines() makes); or, for a
-// card whose lines never pass its width, it breaks where the width ends,
-// between two characters.
-enum class WiderRun { OwnLine, Broken };
-
 class LineFitter
 {
 public:
-    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr,
-                      WiderRun wider = WiderRun::OwnLine);
+    QStringList lines(const QString &text, const QFont &font, int width, int maxLines, bool *cut = nullptr);
     // The characters this fitter has read for where lines may end and has
     // measured so far: what its work costs.
     qint64 charactersRead() const { return m_charactersRead; }

@@ -26,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -278,6 +279,13 @@ QString generatedText(QRandomGenerator &random, const QString &kinds, int pieces
 }
 
 
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
 // A wrapped text's lines placed in the whole text: where each starts and
 // ends, and whether one of the text's own line breaks stands before it.
 // Empty when a line is not the next piece of the text.
@@ -310,7 +318,7 @@ QList<PlacedLine> placedLines(const QString &whole, const QStringList &lines)
 // the break rule as these tests read it, apart from the code: inside a
 // figure, between a figure and its unit (a space between them or not: in
 // "123.45 元" the gaps before the space and before "元", and inside a unit of
-// two characters), and before a range's dash.
+// two characters), and before a range's dash (and the space before it).
 QList<bool> heldGaps(const QString &text)
 {
     static const QRegularExpression unitAfterFigure(
@@ -324,42 +332,69 @@ QList<bool> heldGaps(const QString &text)
             held[gap] = true;
     }
     for (qsizetype at = 1; at < text.size(); ++at) {
-        if (ScreenTest::isRangeDashAt(text, at))
+        if (ScreenTest::isRangeDashAt(text, at)) {
             held[at] = true;
+            // Nor with a space before it.
+            if (text.at(at - 1) == QLatin1Char(' '))
+                held[at - 1] = true;
+        }
     }
     return held;
 }
 
 // What is wrong with the lines a label that wraps at `width` shows of
-// `whole`: a line that ends where the rule holds the text together (a
-// figure parted from its unit, a figure broken, a line that starts with a
-// range's dash), or a line wider than the width though it holds a place
-// where a line may end: after a space, or between two ideographs, where the
-// rule does not hold the gap. Empty when they are sound.
+// `whole`, by the rule as these tests read it: a line wider than the width
+// (but one character wider than it, alone on its line: no line is drawn
+// past the label's sides); a line that ends where the rule holds the text
+// together (a figure broken, parted from its unit, a line that starts with a
+// range's dash) though what it holds there fits a line of its own, or before
+// the width ends (the next character would have fitted on the line); or a
+// line that ends before two ideographs, where the text does not hold
+// together, though the first of them would have fitted on it. A line is
+// measured as it is drawn, with the spaces that start it. Empty when they
+// are sound.
 QString wrapFault(const QString &whole, const QStringList &lines, const QFont &font, int width)
 {
     const QList<PlacedLine> placed = placedLines(whole, lines);
     if (placed.isEmpty() && !lines.isEmpty())
         return QStringLiteral("the lines are not the text");
     const QList<bool> held = heldGaps(whole);
-    const QFontMetricsF metrics(font);
+    const auto fits = [&](const QString &line) { return ScreenTest::fitsIn(line, font, width); };
     const auto isIdeograph = [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; };
     for (qsizetype i = 0; i < placed.size(); ++i) {
         const PlacedLine &line = placed.at(i);
-        if (i > 0 && !line.afterBreak && held.at(line.start))
-            return QStringLiteral("line %1 starts where the text holds together: [%2]").arg(i + 1).arg(lines.at(i));
-        if (qCeil(metrics.horizontalAdvance(lines.at(i))) <= width)
+        const QString ink = lines.at(i).trimmed();
+        if (!fits(lines.at(i)) && QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, ink).toNextBoundary() != ink.size())
+            return QStringLiteral("line %1 is wider than %2: [%3]").arg(i + 1).arg(width).arg(lines.at(i));
+        if (i + 1 == placed.size() || placed.at(i + 1).afterBreak)
             continue;
-        qsizetype ink = line.start;
-        while (ink < line.end && whole.at(ink).isSpace())
-            ++ink;
-        for (qsizetype gap = ink + 1; gap < line.end; ++gap) {
-            const bool afterSpace = whole.at(gap - 1) == QLatin1Char(' ') && whole.at(gap) != QLatin1Char(' ');
-            const bool betweenIdeographs = isIdeograph(whole.at(gap - 1)) && isIdeograph(whole.at(gap));
-            if ((afterSpace || betweenIdeographs) && !held.at(gap))
-                return QStringLiteral("line %1 is wider than %2 though it may end before \"%3\": [%4]")
-                    .arg(i + 1).arg(width).arg(whole.mid(gap, 4), lines.at(i));
+        const qsizetype next = placed.at(i + 1).start;
+        if (!held.at(next)) {
+            if (next + 1 < whole.size() && isIdeograph(whole.at(next)) && isIdeograph(whole.at(next + 1))
+                && !held.at(next + 1) && fits(withoutTrailingSpaces(whole.mid(line.start, next + 1 - line.start))))
+                return QStringLiteral("line %1 could hold \"%2\": [%3]").arg(i + 1).arg(whole.at(next)).arg(lines.at(i));
+            continue;
         }
+        // What the rule holds together around the break: a figure with its
+        // unit, a range's amount with its dash; on a line of its own, with
+        // the spaces that start the line.
+        qsizetype from = next - 1;
+        while (from > 0 && held.at(from))
+            --from;
+        while (from < next && whole.at(from).isSpace())
+            ++from;
+        if (whole.mid(line.start, from - line.start).trimmed().isEmpty())
+            from = line.start;
+        qsizetype to = next + 1;
+        while (to < whole.size() && held.at(to))
+            ++to;
+        const QString run = withoutTrailingSpaces(whole.mid(from, to - from));
+        if (fits(run))
+            return QStringLiteral("line %1 breaks \"%2\", which fits a line of its own: [%3]")
+                .arg(i + 2).arg(run, lines.at(i + 1));
+        if (fits(withoutTrailingSpaces(whole.mid(line.start, next + 1 - line.start))))
+            return QStringLiteral("line %1 breaks \"%2\" before the width ends: [%3]")
+                .arg(i + 1).arg(run, lines.at(i));
     }
     return {};
 }
@@ -955,12 +990,22 @@ private Q_SLOTS:
                                                + faults.mid(0, 5).join(QLatin1Char('\n'))));
     }
 
-    // A run the rule holds together that is wider than the label ("12 个月"
-    // in a label narrower than it) takes a line of its own, wider than the
-    // label, and is drawn so: not broken again where the rule holds it, and
-    // not drawn as a layout that wraps the shown lines again would draw them.
-    void wrappedLabelDrawsAHeldRunWhole()
+    // A run the rule holds together ("12 个月") takes a line of its own
+    // where it fits one; in a label narrower than it, it breaks where the
+    // label's width ends, between two characters, as any run wider than the
+    // label does: no line is drawn past the label's sides. Drawn so, not
+    // wrapped again as a layout that wraps the shown lines would draw them.
+    void wrappedLabelBreaksAHeldRunOnlyWiderThanItself_data()
     {
+        QTest::addColumn<int>("narrower"); // pixels below the width of "12 个月"
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("as wide as the run") << 0 << QStringList{"期限", "12 个月"};
+        QTest::newRow("narrower than the run") << 4 << QStringList{"期限", "12 个", "月"};
+    }
+    void wrappedLabelBreaksAHeldRunOnlyWiderThanItself()
+    {
+        QFETCH(int, narrower);
+        QFETCH(QStringList, lines);
         QWidget window;
         window.setAutoFillBackground(true);
         window.resize(400, 300);
@@ -969,22 +1014,25 @@ private Q_SLOTS:
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(QStringLiteral("期限 12 个月"));
         const QFont font = label->font();
-        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("12 个月"))) - 4;
-        QVERIFY(width > qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("期限"))));
+        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("12 个月"))) - narrower;
+        // By hand: "12 个" fits the narrower label.
+        QVERIFY(ScreenTest::fitsIn(QStringLiteral("12 个"), font, width));
+        QCOMPARE(ScreenTest::fitsIn(QStringLiteral("12 个月"), font, width), narrower == 0);
         label->setGeometry(0, 0, width, 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString drawn = Label::shown(label).text;
-        QCOMPARE(drawn, QStringLiteral("期限\n12 个月"));
-        // Drawn as a plain label draws those two lines, unwrapped.
+        QCOMPARE(drawn.split(QLatin1Char('\n')), lines);
+        // Drawn as a plain label draws those lines, unwrapped.
         CHECKED(drawsAsPlainLines(window, label, drawn));
     }
 
     // A label that wraps takes its lines from the rule whether its text holds
     // a figure or not: a run no line may end in (a separator of "-" or "=",
-    // a server's code) that reaches far past the label breaks where the
-    // width ends, on each of its lines, its last too, where a layout that
-    // wraps at words draws it on one line cut at the label's edge. The run's
+    // a server's code) that is wider than the label, by a character or by
+    // far, starts a line and breaks where the width ends, on each of its
+    // lines, its last too, where a layout that wraps at words draws it on
+    // one line cut at the label's edges. The run's
     // character has one advance, so a line of it holds as many as the width
     // holds of that advance; at 13 pixels an ideograph is 13 wide and a line
     // may end between two.
@@ -1002,6 +1050,8 @@ private Q_SLOTS:
                                             << QStringLiteral("请妥善保管");
         QTest::newRow("a separator after a figure") << QStringLiteral("第1期") << QChar(QLatin1Char('=')) << 120
                                                     << QString();
+        QTest::newRow("a code a little wider than the label") << QStringLiteral("授权码") << QChar(QLatin1Char('x'))
+                                                              << 20 << QStringLiteral("请妥善保管");
     }
     void wrappedLabelBreaksALongRunOnEachLine()
     {
@@ -1020,6 +1070,7 @@ private Q_SLOTS:
         const qreal advance = metrics.horizontalAdvance(run);
         const int perLine = int(width / advance);
         QVERIFY(perLine >= 12 && metrics.horizontalAdvance(QString(perLine, run)) <= width);
+        QVERIFY(length > perLine);
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("一")), 13.0);
         QVERIFY(metrics.horizontalAdvance(before) <= width);
         // By the rule, worked by hand: the words, the run in lines of
@@ -1072,8 +1123,9 @@ private Q_SLOTS:
     // screen that measures its text at its width. Qt's own wrap measures
     // other lines where the line chooser breaks a run Qt keeps on one line
     // (an address, a transaction's number): a label measured so cuts them
-    // off. Read from pictures: every row of ink its lines leave shows, and no
-    // blank line is left below them. 13 pixels, 120 wide.
+    // off. Read from pictures: every row of ink its lines leave shows, none
+    // passes its sides, and no blank line is left below them. 13 pixels, 120
+    // wide.
     void wrappingLabelIsAsTallAsItsLines_data()
     {
         QTest::addColumn<QString>("text");
@@ -1129,6 +1181,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             const QString cut = ScreenTest::linesCut(label);
             QVERIFY2(cut.isEmpty(), qPrintable(how + QStringLiteral(": ") + cut));
+            const QString past = ScreenTest::linesPastSides(label);
+            QVERIFY2(past.isEmpty(), qPrintable(how + QStringLiteral(": ") + past));
             // No blank line below the last.
             const int ink = int(ScreenTest::inkBand(ScreenTest::inkRows(ScreenTest::drawnOnWhite(label))).size());
             QVERIFY2(label->height() - ink < QFontMetrics(label->font()).lineSpacing(),

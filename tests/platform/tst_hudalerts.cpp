@@ -36,16 +36,7 @@ QFont hudFont()
 }
 constexpr int kHudTextWidth = 220;
 
-// Whether a line fits the width, as these tests measure it: its advance
-// rounded up, and the ink of its last glyph.
-bool fitsIn(const QString &line, const QFont &font, int width)
-{
-    if (line.isEmpty())
-        return true;
-    const QFontMetricsF metrics(font);
-    const qreal advance = metrics.horizontalAdvance(line);
-    return qCeil(advance) <= width && advance - std::min<qreal>(0, metrics.rightBearing(line.back())) <= width;
-}
+using ScreenTest::fitsIn;
 
 // Ideographs and then narrow letters to put before `fitting`, as few as put
 // its end at the end of a line of the HUD: with them `fitting` fits, and
@@ -459,27 +450,40 @@ private Q_SLOTS:
     }
 
     // A run no line may break that is wider than the HUD's card (a
-    // transaction's number of 43 characters): the card breaks it where its
-    // width ends and stays in the window; a label that wraps keeps the run
-    // on a line of its own.
+    // transaction's number of 43 characters): the card starts it on a line
+    // of its own and breaks it where its width ends, each line of it full
+    // (its next character would not fit), and stays in the window; a label
+    // that wraps at the card's width draws the same lines: one rule for
+    // every wrapped text, no line drawn past its sides.
     void hudBreaksARunWiderThanItsCard()
     {
         const QString run = QStringLiteral("TXN2024060112345678901234567890123456789012");
         const QString text = QStringLiteral("交易号 ") + run + QStringLiteral(" 已提交");
         QVERIFY(!fitsIn(run, hudFont(), kHudTextWidth));
+        QStringList lines;
         for (const QSize size : {QSize(320, 568), QSize(375, 667)}) {
             showWindowOfSize(size);
             Hud::showError(text);
             HudView *hud = Window::instance()->hudView();
-            const QStringList lines = hud->shownText().split(QLatin1Char('\n'));
+            lines = hud->shownText().split(QLatin1Char('\n'));
             QVERIFY2(lines.size() >= 3, qPrintable(lines.join(QLatin1Char('|'))));
             QCOMPARE(lines.first(), QStringLiteral("交易号"));
             QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
-            for (const QString &line : lines)
+            for (const QString &line : lines) {
                 QVERIFY2(fitsIn(line, hudFont(), kHudTextWidth), qPrintable(line));
+                const qsizetype inRun = run.indexOf(line);
+                if (inRun >= 0 && inRun + line.size() < run.size())
+                    QVERIFY2(!fitsIn(line + run.at(inRun + line.size()), hudFont(), kHudTextWidth), qPrintable(line));
+            }
             QVERIFY(Window::instance()->rect().contains(hud->cardRect()));
         }
-        QVERIFY(Label::fittedLines(text, hudFont(), kHudTextWidth, 6).contains(run));
+        QWidget window;
+        QLabel *label = Label::make(&window, QStringLiteral("remark"), hudFont().pixelSize(), Qt::black);
+        label->setFont(hudFont());
+        label->setWordWrap(true);
+        label->setText(text);
+        label->setGeometry(0, 0, kHudTextWidth, 300);
+        QCOMPARE(Label::shown(label).text.split(QLatin1Char('\n')), lines);
     }
 
     void spinnerStaysUntilHidden()

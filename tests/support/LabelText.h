@@ -9,11 +9,13 @@
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +42,18 @@ inline QStringList naiveLines(const QString &text, const QFont &font, int width)
     }
     layout.endLayout();
     return lines;
+}
+
+// Whether a line fits the width, as these tests measure it: its advance
+// rounded up, and the ink of its last glyph where it reaches past the
+// advance.
+inline bool fitsIn(const QString &line, const QFont &font, int width)
+{
+    if (line.isEmpty())
+        return true;
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(line);
+    return qCeil(advance) <= width && advance - std::min<qreal>(0, metrics.rightBearing(line.back())) <= width;
 }
 
 // The units a person reads as part of the figure before them (a space
@@ -271,6 +285,60 @@ inline QString linesCut(QLabel *label)
         .arg(whole.size())
         .arg(label->height())
         .arg(shown.size());
+}
+
+// Which lines the label draws past its sides, read from pictures. A label
+// cuts a line wider than its room at its sides (QLabel clips its text to
+// it): a plain label of the same lines (none wrapped again, in the font they
+// are drawn in, aligned alike) with room beside the label's on the side or
+// sides such a line would reach past it (the right of a line aligned left,
+// both of a centred one) leaves ink there, beside the label's place; and the
+// label itself must leave the ink the twin leaves in its place, give or take
+// a twentieth. Empty when every line lies within the label's sides.
+inline QString linesPastSides(QLabel *label)
+{
+    const QString lines = Label::shown(label).text;
+    if (lines.isEmpty())
+        return {};
+    constexpr int kBeside = 200;
+    QLabel twin;
+    twin.setTextFormat(Qt::PlainText);
+    twin.setStyleSheet(label->styleSheet());
+    twin.setFont(Label::shown(label).font);
+    twin.setPalette(label->palette());
+    twin.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    twin.setMargin(label->margin());
+    twin.setIndent(label->indent());
+    // The room the twin's lines have beyond the label's, on either side.
+    const QMargins around = label->contentsMargins();
+    const Qt::Alignment horizontal = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const int left = horizontal & (Qt::AlignRight | Qt::AlignHCenter) ? 0 : kBeside;
+    const int right = horizontal & Qt::AlignRight ? kBeside : 0;
+    twin.setContentsMargins(around.left() + left, around.top(), around.right() + right, around.bottom());
+    twin.setText(lines);
+    const int lineCount = int(lines.count(QLatin1Char('\n'))) + 1;
+    twin.resize(label->width() + 2 * kBeside, (lineCount + 2) * QFontMetrics(twin.font()).lineSpacing());
+    const QList<QByteArray> rows = inkRows(drawnOnWhite(&twin));
+    QStringList past;
+    qsizetype inside = 0;
+    for (qsizetype y = 0; y < rows.size(); ++y) {
+        const QByteArray &row = rows.at(y);
+        inside += row.mid(kBeside, label->width()).count('#');
+        if (row.left(kBeside).contains('#') || row.mid(kBeside + label->width()).contains('#'))
+            past.append(QString::number(y));
+    }
+    if (!past.isEmpty()) {
+        return QStringLiteral("lines of \"%1\" pass the sides of a label %2 px wide at rows %3")
+            .arg(QString(lines).replace(QLatin1Char('\n'), QLatin1Char('|')))
+            .arg(label->width())
+            .arg(past.join(QLatin1Char(',')));
+    }
+    qsizetype drawn = 0;
+    for (const QByteArray &row : inkRows(drawnOnWhite(label)))
+        drawn += row.count('#');
+    if (std::abs(drawn - inside) * 20 > inside)
+        return QStringLiteral("the label leaves %1 pixels of ink, its lines %2").arg(drawn).arg(inside);
+    return {};
 }
 
 // How the label shows its text() differs from how a label beside it, made

@@ -1,10 +1,10 @@
 // A server's texts that hold long runs no line may end in (an address with
-// its token, a transaction's number, a code) on the screens that show them,
-// in a real window on the smallest phone (320x568) and the common one
+// its token, transaction numbers, a code) on the screens that show them, in
+// a real window on the smallest phone (320x568) and the common one
 // (375x667): a record's remark and a message unfolded, an alert and the
-// app's own alert card. Every label that wraps such a text is as tall as
-// the lines it draws, read from pictures of what it draws, and no text of
-// the screen is cut.
+// app's own notice card. Every label that wraps such a text is as tall as
+// the lines it draws and draws none past its sides, read from pictures of
+// what it draws, and no text of the screen is cut.
 #include "funds/MoneyRecordVC.h"
 #include "myaccount/MessageExpandTableView.h"
 #include "platform/AlertController.h"
@@ -39,13 +39,19 @@ QString addressWithToken()
 // A transaction's number as the platform writes it: 24 characters, on one
 // line of the narrowest of these labels.
 const QString kTransaction = QStringLiteral("QV202406011234567890AB01");
+// A longer one, of 32 characters: about as wide as an alert's message at
+// 13 pixels (238 wide), where it breaks where the width ends.
+const QString kLongTransaction = QStringLiteral("QV20240601123456789012345678AB01");
+// A code of 40 letters and digits, wider than any of these labels.
+const QString kCode = QStringLiteral("K7QF2M9XW4ZR8T1VBN6HJ3PL5DS0GA7YCE2UXM9Q");
 
-// The labels that wrap on show whose text holds `run`.
+// The labels that wrap on show whose text starts as `run` does (a label
+// that shows the first lines of a text holds them joined by line breaks).
 QList<QLabel *> wrappingLabelsHolding(const QString &run)
 {
     QList<QLabel *> found;
     for (QLabel *label : Window::instance()->findChildren<QLabel *>()) {
-        if (label->isVisible() && label->wordWrap() && label->text().contains(run.left(40)))
+        if (label->isVisible() && label->wordWrap() && label->text().contains(run.left(7)))
             found.append(label);
     }
     return found;
@@ -106,7 +112,10 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         start(size);
         const QString address = addressWithToken();
-        const QString text = QStringLiteral("您的提现已受理，交易流水号 %1，详情请访问 %2 查看。").arg(kTransaction, address);
+        QCOMPARE(kLongTransaction.size(), 32);
+        QCOMPARE(kCode.size(), 40);
+        const QString text = QStringLiteral("您的提现已受理，交易流水号 %1，原交易 %2，授权码 %3，详情请访问 %4 查看。")
+                                 .arg(kTransaction, kLongTransaction, kCode, address);
         if (screen == QLatin1String("record remark")) {
             {
                 const auto guard = m_app->state().lock();
@@ -173,6 +182,12 @@ private Q_SLOTS:
             QVERIFY2(lines.size() >= 4, qPrintable(lines.join(QLatin1Char('|'))));
             const QString cut = linesCut(label);
             QVERIFY2(cut.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") + cut));
+            const QString past = linesPastSides(label);
+            QVERIFY2(past.isEmpty(), qPrintable(label->objectName() + QStringLiteral(": ") + past));
+            // Each run's characters all drawn, in order, where it breaks.
+            const QString drawn = lines.join(QString());
+            for (const QString &run : {kLongTransaction, kCode})
+                QVERIFY2(drawn.contains(run), qPrintable(run + QStringLiteral(" in ") + lines.join(QLatin1Char('|'))));
         }
         // An alert's card lies over the dimmed screen: its own texts.
         QWidget *shown = Window::instance();
