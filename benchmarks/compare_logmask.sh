@@ -366,6 +366,7 @@ def masks(s):
     return s.count('******')
 tally = {n: collections.Counter() for n in olds}
 leak_classes = {n: collections.Counter() for n in olds}
+other_classes = {n: collections.Counter() for n in olds}
 expect = json.load(open(f'{work}/lines.json', encoding='utf-8'))
 realistic = {n: {} for n in names}  # name -> id -> (shown, hidden, output)
 leaks_out, others_out = [], []
@@ -399,16 +400,21 @@ for inputs_line, *outs in zip(open(f'{work}/inputs.tsv', encoding='utf-8'), *fil
         shows = masks(new) < masks(old) or (masks(new) == masks(old) and len(new) > len(old))
         tally[n]['show more' if shows else 'mask more'] += 1
         shown = shown_words(inp, old, new)
+        if what.startswith('line '):
+            # What a realistic line says support needs is no leak where a mask shows it.
+            e = expect[what[5:]]
+            shown = [w for w in shown if not any(w in k for k in e['keep']) or any(w in h for h in e['hide'])]
         if shown:
             tally[n]['leaks'] += 1
-            if what.startswith('key '):
-                fields = dict(f.split('=', 1) for f in what[4:].split(' ')[0].split('|'))
-                for k in ('w', 'p', 's', 'c'):
-                    leak_classes[n][f'{k}={fields[k]}'] += 1
-            elif what.startswith('line '):
-                leak_classes[n]['realistic line'] += 1
-            else:
-                leak_classes[n][what.split(' ')[0]] += 1
+        if what.startswith('key '):
+            fields = dict(f.split('=', 1) for f in what[4:].split(' ')[0].split('|'))
+            classes = [f'{k}={fields[k]}' for k in ('w', 'p', 's', 'c')]
+        elif what.startswith('line '):
+            classes = ['realistic line']
+        else:
+            classes = [what.split(' ')[0]]
+        for c in classes:
+            (leak_classes if shown else other_classes)[n][c] += 1
         per[n] = (old, shown, shows)
         shows_any = shows_any or shows
     leaking = {n: v[1] for n, v in per.items() if v[1]}
@@ -453,11 +459,13 @@ for ident in expect:
     if any(m != '.' for m in marks):
         print(f'  {ident:{width}} ' + ' '.join(f'{m:>8}' for m in marks))
 if not lines_only:
-    print('## LEAKS BY CLASS of input (generated keys by word w=, prefix p=, suffix s=, case style c=), per old revision')
-    for n in olds:
-        print(f'### tree against {label(n)}')
-        for k, v in sorted(leak_classes[n].items(), key=lambda kv: (kv[0][:2], -kv[1], kv[0])):
-            print(f'  {v:6d}  {k}')
+    for title, classes in (('LEAKS', leak_classes), ('OTHER DIFFERENCES', other_classes)):
+        print(f'## {title} BY CLASS of input (generated keys by word w=, prefix p=, suffix s=, case style c=; '
+              'other inputs by what masked them), per old revision')
+        for n in olds:
+            print(f'### tree against {label(n)}')
+            for k, v in sorted(classes[n].items(), key=lambda kv: (kv[0][:2], -kv[1], kv[0])):
+                print(f'  {v:6d}  {k}')
 print('## TALLY')
 for n in names:
     wrong = realistic[n]
