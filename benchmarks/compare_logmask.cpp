@@ -1,13 +1,19 @@
-// Old against new: the log mask of another revision (OldLogMask, built from
-// that revision's sources by compare_logmask.sh) and the current one, over
-// the generated cases of the mask's tests, the string literals of the
-// sources, random sentences and random answers. Prints every input on which
-// the two differ, so that each difference is read before a change lands.
-// With --cost SIZE [PATTERN], instead: each cost shape (LogMaskCases::costShapes())
-// repeated to SIZE and 4 x SIZE characters masked by each, one shape at a
-// time, a dump of callgrind's counts after each (compare_logmask.sh --cost
-// runs it under callgrind and tallies the instructions).
-#include "OldLogMask.h"
+// One mask of the old-beside-new run: compare_logmask.sh builds this file
+// once for each mask it compares (a revision's sources, or a tree's working
+// files), each program linking that mask alone under its own name. Every
+// program makes the same inputs in the same order (the generated cases of the
+// mask's tests, the generated keys in their shapes, the realistic lines, the
+// string literals of the sources, random sentences and answers) and writes
+// what its mask makes of each, one record a line (base64), so that the script
+// compares the masks record by record.
+//   compare --run KEYS LINES LITERALS SENTENCES OUT [INPUTS]
+// SENTENCES below 0: the realistic lines alone. KEYS: "label<TAB>key" lines; LINES: "id<TAB>base64 text" lines; LITERALS:
+// base64 lines. INPUTS, when given, gets "what<TAB>base64 input" for each
+// record.
+// With --cost SIZE [PATTERN] [--large], instead: each cost shape
+// (LogMaskCases::costShapes()) repeated to SIZE characters, and with --large
+// to 4 x SIZE too, masked one at a time, callgrind's counts dumped after each
+// ("mask 3 80000"); compare_logmask.sh --cost runs it under callgrind.
 #include "core/NvLogMask.h"
 #include "LogMaskCases.h"
 
@@ -26,76 +32,68 @@
 
 namespace {
 
-struct Tally
+class Records
 {
-    qsizetype inputs = 0;
-    qsizetype differ = 0;
-    qsizetype newlyMasked = 0; // new output shorter in visible characters or with more masks
-    qsizetype newlyShown = 0;
-    qsizetype leaks = 0; // a word of the input the new form shows more often than the old
+public:
+    Records(const QString &outPath, const QString &inputsPath)
+        : m_out(outPath), m_inputs(inputsPath)
+    {
+        m_out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!inputsPath.isEmpty())
+            m_inputs.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    bool ok() const { return m_out.isOpen(); }
+    void put(const QString &what, const QString &input, const QString &output)
+    {
+        m_out.write(output.toUtf8().toBase64());
+        m_out.write("\n");
+        if (m_inputs.isOpen()) {
+            m_inputs.write(what.toUtf8());
+            m_inputs.write("\t");
+            m_inputs.write(input.toUtf8().toBase64());
+            m_inputs.write("\n");
+        }
+    }
+
+private:
+    QFile m_out;
+    QFile m_inputs;
 };
 
-QTextStream &out()
+void text(Records &r, const QString &what, const QString &input)
 {
-    static QTextStream stream(stdout);
-    return stream;
+    r.put(what, input, NvLogMask::maskedText(input));
 }
 
-QString quoted(const QString &s) { return NvLogMask::oneLine(s, 600); }
-
-void compare(Tally &tally, const QString &what, const QString &input, const QString &oldForm, const QString &newForm)
+// Free text as the log takes it, cut as a short and a middling line cut it,
+// and read as JSON where it is JSON.
+void compareText(Records &r, const QString &input)
 {
-    ++tally.inputs;
-    if (oldForm == newForm)
-        return;
-    ++tally.differ;
-    const qsizetype oldMasks = oldForm.count(NvLogMask::kMask);
-    const qsizetype newMasks = newForm.count(NvLogMask::kMask);
-    const bool shows = newMasks < oldMasks || (newMasks == oldMasks && newForm.size() > oldForm.size());
-    // What the old form hid and the new shows: a word of the input (letters
-    // and digits, three or more) that the new form holds more often.
-    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]{3,}"));
-    QStringList shown;
-    for (auto m = word.globalMatch(input); m.hasNext();) {
-        const QString w = m.next().captured();
-        if (!shown.contains(w) && newForm.count(w) > oldForm.count(w))
-            shown << w;
-    }
-    if (!shown.isEmpty())
-        ++tally.leaks;
-    if (shows)
-        ++tally.newlyShown;
-    else
-        ++tally.newlyMasked;
-    out() << (!shown.isEmpty() ? QStringLiteral("LEAKS [") + shown.join(u' ') + QStringLiteral("] ") : QString())
-          << (shows ? "SHOWS " : "MASKS ") << what << "\n  in:  " << quoted(input) << "\n  old: " << quoted(oldForm)
-          << "\n  new: " << quoted(newForm) << "\n";
-}
-
-void compareText(Tally &tally, const QString &text)
-{
-    compare(tally, QStringLiteral("maskedText"), text, OldLogMask::maskedText(text), NvLogMask::maskedText(text));
+    text(r, QStringLiteral("maskedText"), input);
     for (qsizetype limit : {qsizetype(24), qsizetype(80)}) {
-        if (text.size() > limit)
-            compare(tally, QStringLiteral("maskedText/%1").arg(limit), text, OldLogMask::maskedText(text, limit),
-                    NvLogMask::maskedText(text, limit));
+        if (input.size() > limit)
+            r.put(QStringLiteral("maskedText/%1").arg(limit), input, NvLogMask::maskedText(input, limit));
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(input.toUtf8());
     if (!doc.isNull()) {
         const QJsonValue v = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
-        compare(tally, QStringLiteral("describeMasked(json)"), text, OldLogMask::describeMasked(v, 4096),
-                NvLogMask::describeMasked(v, 4096));
+        r.put(QStringLiteral("describeMasked(json)"), input, NvLogMask::describeMasked(v, 4096));
     }
 }
 
-QStringList literals(const QString &path)
+QStringList lines(const QString &path)
 {
     QFile file(path);
     QStringList list;
     if (!file.open(QIODevice::ReadOnly))
         return list;
-    while (!file.atEnd())
-        list << QString::fromUtf8(QByteArray::fromBase64(file.readLine().trimmed()));
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.endsWith('\n'))
+            list << QString::fromUtf8(line.chopped(1));
+        else
+            list << QString::fromUtf8(line);
+    }
     return list;
 }
 
@@ -199,6 +197,16 @@ QStringList shapedKeys()
             "idNumber", "id.number", "cardNo", "exp", "validity", "expiry", "realName", "username", "\u5bc6\u7801",
             "orderNo", "status", "amount", "codeType", "hairpin", "note"};
 }
+// Realistic secrets of each kind a key names: letters and digits, a code's
+// digits, a key's hexadecimal digits.
+QStringList keyValues() { return {"nXA8q4PsvT70", "776283", "6E99D3CAA16B0DC5"}; }
+
+QString shaped(const QString &shape, const QString &key, const QString &separator, const QString &value)
+{
+    QString text = shape;
+    return text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{s}"), separator).replace(QLatin1String("{v}"), value);
+}
+
 // JSON inside JSON `depth` times, a key at the innermost.
 QString nestedJson(const QString &key, const QString &value, int depth)
 {
@@ -208,44 +216,65 @@ QString nestedJson(const QString &key, const QString &value, int depth)
     return text;
 }
 
-// Each shape masked by the old mask at `size` and by the new at `size` and 4
-// x `size`, callgrind's counts dumped after each ("old 3 80000").
-int costs(qsizetype size, const QString &filter)
+// Each generated key (its label says how it was made: prefix, word, suffix,
+// case style) in the plain shapes of a log line and of JSON, with each of the
+// values, and in one more shape before one more separator, both turning with
+// the key, so that every shape meets every separator under many keys.
+void generatedKeys(Records &r, const QString &keysPath)
 {
-    const QStringList shapes = LogMaskCases::costShapes();
-    const QRegularExpression only(filter);
-    for (qsizetype i = 0; i < shapes.size(); ++i) {
-        if (!filter.isEmpty() && !only.match(shapes.at(i)).hasMatch())
+    const QStringList shapes = keyShapes();
+    const QStringList separators = keySeparators();
+    const QStringList values = keyValues();
+    qsizetype n = 0;
+    for (const QString &line : lines(keysPath)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
             continue;
-        const auto sized = [&](qsizetype n) { return shapes.at(i).repeated(n / shapes.at(i).size() + 1).left(n); };
-        const QString text = sized(size);
-        const QString large = sized(4 * size);
-        CALLGRIND_ZERO_STATS;
-        OldLogMask::maskedText(text);
-        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("old %1 %2").arg(i).arg(size)));
-        NvLogMask::maskedText(text);
-        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("new %1 %2").arg(i).arg(size)));
-        NvLogMask::maskedText(large);
-        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("new %1 %2").arg(i).arg(4 * size)));
-        out() << i << '\t' << NvLogMask::oneLine(shapes.at(i).left(26)) << '\n';
+        const QString label = QStringLiteral("key ") + line.left(tab);
+        const QString key = line.mid(tab + 1);
+        const QString value = values.at(n % values.size());
+        text(r, label, key + u'=' + value + QStringLiteral(" ok"));
+        text(r, label, key + QStringLiteral(": ") + value + QStringLiteral(" ok"));
+        text(r, label, QStringLiteral("{\"") + key + QStringLiteral("\":\"") + value + QStringLiteral("\",\"ok\":1}"));
+        r.put(label + QStringLiteral(" describeMasked"), key + u'=' + value,
+              NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096));
+        const QString shape = shapes.at(n % shapes.size());
+        const QString separator = separators.at((n / shapes.size() + n * 7) % separators.size());
+        text(r, label, shaped(shape, key, separator, value) + QStringLiteral(" ok"));
+        ++n;
     }
-    out().flush();
-    return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void realisticLines(Records &r, const QString &path)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() > 2 && args.at(1) == QLatin1String("--cost"))
-        return costs(args.at(2).toLongLong(), args.value(3));
-    const int sentences = args.size() > 2 ? args.at(2).toInt() : 40000;
-    Tally tally;
+    for (const QString &line : lines(path)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString input = QString::fromUtf8(QByteArray::fromBase64(line.mid(tab + 1).toLatin1()));
+        text(r, QStringLiteral("line ") + line.left(tab), input);
+    }
+}
+
+int run(const QStringList &args)
+{
+    // --run KEYS LINES LITERALS SENTENCES OUT [INPUTS]
+    if (args.size() < 7) {
+        std::fprintf(stderr, "usage: compare --run KEYS LINES LITERALS SENTENCES OUT [INPUTS]\n");
+        return 2;
+    }
+    Records r(args.at(6), args.value(7));
+    if (!r.ok()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(6)));
+        return 2;
+    }
+    realisticLines(r, args.at(3));
+    if (args.at(5).toInt() < 0) // the realistic lines alone
+        return 0;
+    generatedKeys(r, args.at(2));
     for (const auto &list : {LogMaskCases::secrets(), LogMaskCases::times(), LogMaskCases::counts(), LogMaskCases::unkeyed()}) {
         for (const LogMaskCases::Case &c : list)
-            compareText(tally, c.text);
+            compareText(r, c.text);
     }
     // A person's numbers with and without their marks, in groups, under no key and a record's.
     for (const QStringList &numbers : {LogMaskCases::numbersWithTheirMarks(), LogMaskCases::numbersWithoutTheirMarks(),
@@ -253,9 +282,9 @@ int main(int argc, char **argv)
         for (const QString &number : numbers) {
             for (const QList<qsizetype> &lengths : LogMaskCases::markedGroupings()) {
                 const QString written = LogMaskCases::cutInto(number, lengths).join(u' ');
-                compareText(tally, QStringLiteral("见 ") + written + QStringLiteral(" 处"));
+                compareText(r, QStringLiteral("见 ") + written + QStringLiteral(" 处"));
             }
-            compareText(tally, QStringLiteral("orderNo=") + number + QStringLiteral(" ok"));
+            compareText(r, QStringLiteral("orderNo=") + number + QStringLiteral(" ok"));
         }
     }
     // Every writing of a "…code" key, a code of four to eight digits under it.
@@ -265,9 +294,9 @@ int main(int argc, char **argv)
         for (const QString &key : LogMaskCases::codeKeyWritings(code)) {
             for (const QString &value : LogMaskCases::typedCodes(++n)) {
                 for (const QString &pattern : codePairs)
-                    compareText(tally, LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail());
-                compare(tally, QStringLiteral("describeMasked(code)"), key + u'=' + value,
-                        OldLogMask::describeMasked(QJsonObject{{key, value}}, 4096), NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096));
+                    compareText(r, LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail());
+                r.put(QStringLiteral("describeMasked(code)"), key + u'=' + value,
+                      NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096));
             }
         }
     }
@@ -275,40 +304,77 @@ int main(int argc, char **argv)
     // eight times over.
     for (const QString &key : shapedKeys()) {
         for (const QString &shape : keyShapes()) {
-            for (const QString &separator : keySeparators()) {
-                QString text = shape;
-                text.replace(QLatin1String("{k}"), key).replace(QLatin1String("{s}"), separator).replace(QLatin1String("{v}"), QStringLiteral("Zk29xLpQ482913"));
-                compareText(tally, text + QStringLiteral(" ok"));
-            }
+            for (const QString &separator : keySeparators())
+                compareText(r, shaped(shape, key, separator, QStringLiteral("Zk29xLpQ482913")) + QStringLiteral(" ok"));
         }
         for (int depth = 1; depth <= 8; ++depth) {
-            compareText(tally, nestedJson(key, QStringLiteral("Zk29xLpQ482913"), depth));
-            compareText(tally, nestedJson(key, QStringLiteral("12/28"), depth));
+            compareText(r, nestedJson(key, QStringLiteral("Zk29xLpQ482913"), depth));
+            compareText(r, nestedJson(key, QStringLiteral("12/28"), depth));
         }
     }
-    out() << "# generated cases: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
-    if (args.size() > 1) {
-        for (const QString &literal : literals(args.at(1)))
-            compareText(tally, literal);
-    }
-    out() << "# with the literals: " << tally.inputs << " comparisons, " << tally.differ << " differ\n";
+    for (const QString &literal : lines(args.at(4)))
+        compareText(r, QString::fromUtf8(QByteArray::fromBase64(literal.toLatin1())));
     QRandomGenerator random(20261216);
     const QStringList keys = keyWords();
+    const int sentences = args.at(5).toInt();
     for (int i = 0; i < sentences; ++i)
-        compareText(tally, randomSentence(random, keys));
+        compareText(r, randomSentence(random, keys));
     for (int i = 0; i < sentences / 20; ++i) {
         const QJsonValue answer = randomAnswer(random, keys, 0);
-        const QString text = QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact));
-        compare(tally, QStringLiteral("describeMasked(answer)"), text, OldLogMask::describeMasked(answer, 4096),
-                NvLogMask::describeMasked(answer, 4096));
+        const QString input = QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact));
+        r.put(QStringLiteral("describeMasked(answer)"), input, NvLogMask::describeMasked(answer, 4096));
         const QVariantMap map = answer.toObject().toVariantMap();
-        compare(tally, QStringLiteral("describeMasked(parameters)"), text, OldLogMask::describeMasked(map, 4096),
-                NvLogMask::describeMasked(map, 4096));
-        compare(tally, QStringLiteral("describe(masked(parameters))"), text,
-                OldLogMask::describe(QVariant(OldLogMask::masked(map))), NvLogMask::describe(QVariant(NvLogMask::masked(map))));
+        r.put(QStringLiteral("describeMasked(parameters)"), input, NvLogMask::describeMasked(map, 4096));
+        r.put(QStringLiteral("describe(masked(parameters))"), input, NvLogMask::describe(QVariant(NvLogMask::masked(map))));
     }
-    out() << "# total: " << tally.inputs << " comparisons, " << tally.differ << " differ (" << tally.newlyMasked
-          << " mask more, " << tally.newlyShown << " show more; " << tally.leaks << " show a word the old hid)\n";
-    out().flush();
     return 0;
+}
+
+// Each shape masked at `size`, and with `large` at 4 x `size` too,
+// callgrind's counts dumped after each ("mask 3 80000").
+int costs(qsizetype size, const QString &filter, bool large)
+{
+    QTextStream out(stdout);
+    const QStringList shapes = LogMaskCases::costShapes();
+    const QRegularExpression only(filter);
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        if (!filter.isEmpty() && !only.match(shapes.at(i)).hasMatch())
+            continue;
+        const auto sized = [&](qsizetype n) { return shapes.at(i).repeated(n / shapes.at(i).size() + 1).left(n); };
+        const QString text = sized(size);
+        CALLGRIND_ZERO_STATS;
+        NvLogMask::maskedText(text);
+        CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("mask %1 %2").arg(i).arg(size)));
+        if (large) {
+            const QString longer = sized(4 * size);
+            CALLGRIND_ZERO_STATS;
+            NvLogMask::maskedText(longer);
+            CALLGRIND_DUMP_STATS_AT(qPrintable(QStringLiteral("mask %1 %2").arg(i).arg(4 * size)));
+        }
+        out << i << '\t' << NvLogMask::oneLine(shapes.at(i).left(26)) << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 2 && args.at(1) == QLatin1String("--cost")) {
+        const QStringList rest = args.mid(3);
+        const bool large = rest.contains(QLatin1String("--large"));
+        QString pattern;
+        for (const QString &a : rest) {
+            if (a != QLatin1String("--large"))
+                pattern = a;
+        }
+        return costs(args.at(2).toLongLong(), pattern, large);
+    }
+    if (args.size() > 1 && args.at(1) == QLatin1String("--run"))
+        return run(args);
+    std::fprintf(stderr, "usage: compare --run KEYS LINES LITERALS SENTENCES OUT [INPUTS] | --cost SIZE [PATTERN] [--large]\n");
+    return 2;
 }
