@@ -370,6 +370,12 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Record, Where::EndsWith, u"tenderno"},
     {Family::Record, Where::EndsWith, u"investid"},
     {Family::Record, Where::EndsWith, u"investno"},
+    {Family::Record, Where::EndsWith, u"repayid"},
+    {Family::Record, Where::EndsWith, u"repayno"},
+    {Family::Record, Where::EndsWith, u"messageid"},
+    {Family::Record, Where::EndsWith, u"msgid"},
+    {Family::Record, Where::EndsWith, u"requestid"},
+    {Family::Record, Where::EndsWith, u"uuid"},
     {Family::Amount, Where::LastWordIs, u"amount"},
     {Family::Amount, Where::LastWordIs, u"amt"},
     {Family::Amount, Where::LastWordIs, u"money"},
@@ -397,6 +403,7 @@ inline constexpr KeyRow kKeys[] = {
     // "startDate"); a flag or a count under a key that only names a secret
     // ("hasSetPayPwd", "bankCardCount").
     {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
+    {Family::Time, Where::StartsWith, u"time"}, // timegoBack
     {Family::Time, Where::LastWordIs, u"ts"},
     {Family::Time, Where::LastWordIs, u"timestamp"},
     {Family::Time, Where::EndsWith, u"时间"},
@@ -448,7 +455,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::Codes, u"promo"}, {Family::RecordKind, Where::Codes, u"discount"}, {Family::RecordKind, Where::Codes, u"voucher"},
     {Family::RecordKind, Where::Codes, u"invite"}, {Family::RecordKind, Where::Codes, u"invitation"}, {Family::RecordKind, Where::Codes, u"referral"},
     {Family::RecordKind, Where::Codes, u"version"}, {Family::RecordKind, Where::Codes, u"type"}, {Family::RecordKind, Where::Codes, u"category"},
-    {Family::RecordKind, Where::Codes, u"length"}, {Family::RecordKind, Where::Codes, u"len"},
+    {Family::RecordKind, Where::Codes, u"length"}, {Family::RecordKind, Where::Codes, u"len"}, {Family::RecordKind, Where::Codes, u"domain"},
     {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"訂單"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
     {Family::RecordKind, Where::Codes, u"商品"}, {Family::RecordKind, Where::Codes, u"银行"}, {Family::RecordKind, Where::Codes, u"銀行"},
     {Family::RecordKind, Where::Codes, u"分行"}, {Family::RecordKind, Where::Codes, u"支行"}, {Family::RecordKind, Where::Codes, u"网点"},
@@ -473,10 +480,11 @@ inline constexpr KeyRow kKeys[] = {
 };
 
 // Words that say nothing of what their key holds: after a key's words
-// ("pinText", "expiry.text", "ticket.value"), the words before them decide.
+// ("pinText", "expiry.text", "ticket.value", "skNo"), the words before them
+// decide, as well as all the words together ("cardNo", "orderNo").
 // A member's "m" before a key's words ("mVcode") says nothing either.
 inline constexpr Spelling kWordsSayingNothing[] = {
-    u"text", u"txt", u"value", u"val", u"field", u"input", u"label", u"str", u"string",
+    u"text", u"txt", u"value", u"val", u"field", u"input", u"label", u"str", u"string", u"no", u"num", u"number",
 };
 
 // A source file's name is no key, whatever its words ("PayPasswordForm.cpp",

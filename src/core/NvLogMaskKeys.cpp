@@ -305,11 +305,10 @@ Words saying(const Words &words)
     return out;
 }
 
-// What the rows say of one part of a key: the families it belongs to.
-Families familiesOf(const Words &all)
+// What the rows say of one part of a key, read as written: the families it belongs to.
+Families familiesOfWords(const Words &words)
 {
     Families family{};
-    const Words words = saying(all);
     const QStringView key(words.joined);
     if (key.isEmpty())
         return family;
@@ -405,6 +404,40 @@ Families familiesOf(const Words &all)
 
 bool any(const Families &family) { return std::any_of(family.begin(), family.end(), [](bool b) { return b; }); }
 
+// What the rows say of one part of a key: what its words say, and what they
+// say without those that say nothing ("expiryText", "skNo", "mVcode"): the
+// verdict only grows with them. A code's is a record's only where both say so.
+Families familiesOf(const Words &words)
+{
+    const Words said = saying(words);
+    Families family = familiesOfWords(words);
+    if (said.count() == words.count())
+        return family;
+    const Families without = familiesOfWords(said);
+    const bool record = (family[int(Family::RecordKind)] || !family[int(Family::CodeKey)])
+                        && (without[int(Family::RecordKind)] || !without[int(Family::CodeKey)]);
+    // What the key is about, or a result's, only as written ("bankNo" is a card's, not a bank's).
+    for (size_t f = 0; f < family.size(); ++f)
+        family[f] = family[f] || (without[f] && f != size_t(Family::About) && f != size_t(Family::Result));
+    family[int(Family::RecordKind)] = record && family[int(Family::CodeKey)];
+    return family;
+}
+
+// Whether a reading says only what a value may show (a time, a flag, a
+// count: "date", "status"): the parts before it may still name a secret
+// ("exp.date", "smsCode[status]").
+bool saysOnlyWhatShows(const Families &family)
+{
+    bool shows = false;
+    for (size_t f = 0; f < family.size(); ++f) {
+        const bool modest = f == size_t(Family::Time) || f == size_t(Family::When) || f == size_t(Family::Count);
+        if (family[f] && !modest)
+            return false;
+        shows = shows || family[f];
+    }
+    return shows;
+}
+
 // Whether a part's words name a secret that wins over every other word: a
 // password, a credential or a one-time code.
 bool namesSecret(const Families &family)
@@ -432,22 +465,35 @@ Families familiesOfKey(const KeyRead &read, bool *bare)
     // part: only its last few parts are read apart.
     constexpr qsizetype kPartsReadApart = 8;
     const Families together = familiesOf(read.words);
-    *bare = oneWord(read.words);
+    *bare = oneWord(saying(read.words));
     if (read.partCount() <= 1)
         return together;
     Families family = together;
+    Families shows{}; // the first reading that says only what a value may show
+    bool showsBare = false;
+    bool found = false;
     for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
         if (p == 0 && read.paths[0] == read.partCount() - 1)
             break; // the whole key, read together already
         // The rows go over the key's words together, and over these once more.
         const Words part = read.partsFrom(p, read.paths[p]);
         Reads::lookedUp(part.joined, keyKindPasses());
-        const Families said = familiesOf(part);
-        if (any(said)) {
+        Families said = familiesOf(part);
+        if (saysOnlyWhatShows(said) && !any(shows)) {
+            shows = said;
+            showsBare = oneWord(saying(part));
+        } else if (any(said) && !saysOnlyWhatShows(said)) {
+            for (size_t f = 0; f < said.size(); ++f)
+                said[f] = said[f] || shows[f];
             family = said;
-            *bare = oneWord(part);
+            *bare = oneWord(saying(part));
+            found = true;
             break;
         }
+    }
+    if (!found && any(shows) && saysOnlyWhatShows(together)) {
+        family = shows;
+        *bare = showsBare;
     }
     if (namesSecret(together) && !namesSecret(family)) {
         family[int(Family::Result)] = false;

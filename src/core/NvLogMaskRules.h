@@ -116,6 +116,8 @@ inline constexpr Mark kMarks[] = {
     {u'】', Closes, u'【'},
     {u'「', Opens, u'」'},
     {u'」', Closes, u'「'},
+    {u'『', Opens, u'』'},
+    {u'』', Closes, u'『'},
     {u'《', Opens, u'》'},
     {u'》', Closes, u'《'},
 };
@@ -340,6 +342,18 @@ inline constexpr ShapedSecret kShapedSecrets[] = {
     {u"eyJ", 3, u'.'},
 };
 
+// --- Credentials after a word -------------------------------------------------
+
+// The schemes of an Authorization header: the credentials follow the
+// scheme's word, whatever marks they hold ("Basic aW52…==").
+inline constexpr Spelling kAuthSchemes[] = {
+    u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"HMAC", u"AWS4-HMAC-SHA256",
+};
+// The options of a command line after which a user and a password follow
+// ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a
+// URL's user information is.
+inline constexpr Spelling kCredentialOptions[] = {u"-u", u"--user", u"--proxy-user", u"-U"};
+
 // --- Keys named by a value ----------------------------------------------------
 
 // A key whose value names another key, and where the named key's value then
@@ -498,25 +512,32 @@ inline bool isKeyCharacter(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-' || isWideLetter(c)
            || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) || c == u'\uFF3F';
 }
-// The brackets of a form's fields around a key's parts, of any kind, ASCII
-// or full width ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］").
-inline bool opensField(QChar c)
+// The brackets around a key or a form's fields, of any kind, ASCII, full
+// width or Chinese ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］",
+// "「密码」：", "【验证码】"): the one list of them. A page's form names its
+// fields in square brackets ("user[pwd]", "data［0］"), which a value that
+// names a key may hold (<input name="user[pwd]">).
+enum FieldBrackets : quint8 { FormField = 1, Group = 2, Label = 4, AnyField = FormField | Group | Label };
+struct FieldBracket
 {
-    switch (c.unicode()) {
-    case u'[': case u'(': case u'{': case u'\uFF3B': case u'\uFF08': case u'\uFF5B':
-        return true;
-    default:
-        return false;
-    }
+    char16_t opens;
+    char16_t closes;
+    quint8 kind;
+};
+inline constexpr FieldBracket kFieldBrackets[] = {
+    {u'[', u']', FormField},     {u'\uFF3B', u'\uFF3D', FormField}, {u'(', u')', Group},  {u'{', u'}', Group},
+    {u'\uFF08', u'\uFF09', Group}, {u'\uFF5B', u'\uFF5D', Group},     {u'「', u'」', Label}, {u'【', u'】', Label},
+    {u'『', u'』', Label},
+};
+inline bool opensField(QChar c, quint8 kinds = AnyField)
+{
+    return std::any_of(std::begin(kFieldBrackets), std::end(kFieldBrackets),
+                       [&](const FieldBracket &b) { return b.opens == c.unicode() && (b.kind & kinds); });
 }
-inline bool closesField(QChar c)
+inline bool closesField(QChar c, quint8 kinds = AnyField)
 {
-    switch (c.unicode()) {
-    case u']': case u')': case u'}': case u'\uFF3D': case u'\uFF09': case u'\uFF5D':
-        return true;
-    default:
-        return false;
-    }
+    return std::any_of(std::begin(kFieldBrackets), std::end(kFieldBrackets),
+                       [&](const FieldBracket &b) { return b.closes == c.unicode() && (b.kind & kinds); });
 }
 inline bool isLocalPartCharacter(QChar c)
 {

@@ -114,13 +114,21 @@ private:
     qsizetype m_tagBreak = -1; // the last character a tag's name does not hold (it holds a form's fields: "<data[pwd]>")
     qsizetype m_tagClose = -1; // the last ">"
     // A key named by an attribute of the tag that opened at `tagOpen`
-    // (<input name="password" ...): its value is a later attribute's.
+    // (<input name="password" ...), or by a member of a structure that ended
+    // at `at` ({"name":"password","value":…}): its value is a later
+    // attribute's or member's.
     struct NamedAttribute
     {
         qsizetype tagOpen = -1;
+        qsizetype at = -1;
         Spelling namingKey;
         KeyKind kind;
     } m_named;
+    // Whether the value being read is a secret's, which runs to the end of
+    // its structure rather than to the first mark.
+    mutable bool m_wholeValue = false;
+    // Whether that value's key is Chinese: a Chinese sentence's mark ends it ("簽名：x，ok").
+    bool m_chineseKey = false;
 
     void cut(qsizetype from, qsizetype to, QString with)
     {
@@ -205,7 +213,7 @@ private:
         if (i >= n)
             return {};
         const QChar c = t.at(i);
-        if (c == u'"' || (c == u'\'' && i == at))
+        if (c == u'"' || ((c == u'\'' || c == u'`') && i == at))
             return {i + 1 - at, i - at, c};
         if (const EscapedUnit escaped = i > at ? escapedUnitFromLetter(t, i) : EscapedUnit{}; escaped.unit == u'"')
             return {escaped.end - at, i - at, u'"', true};
@@ -241,7 +249,7 @@ private:
                 return mark;
             if (escaped
                 && (q.unicode ? escapes == q.escapes && escapedUnitFromLetter(t, mark).unit == u'"'
-                              : c == q.mark && (q.mark == u'\'' || escapes % (2 * q.escapes + 2) == q.escapes)))
+                              : c == q.mark && (q.mark != u'"' || escapes % (2 * q.escapes + 2) == q.escapes)))
                 return mark - q.escapes;
             at = mark + 1;
         }
@@ -339,6 +347,7 @@ private:
                 i = out.firstGroupEnd;
         }
         QVarLengthArray<QChar, 8> awaited; // the closers of the brackets open
+        bool wrapped = false;              // a bracket opened after a word: "Optional("
         while (i < n) {
             const QChar c = t.at(i);
             const quint16 roles = rolesOf(c);
@@ -350,6 +359,7 @@ private:
                 continue;
             }
             if ((roles & Opens) || ((roles & OpensAtStart) && i == at && valueStart)) {
+                wrapped = wrapped || (i > at && t.at(i - 1).isLetterOrNumber());
                 awaited.append(partnerOf(c));
                 ++i;
                 continue;
@@ -364,7 +374,7 @@ private:
                 }
                 break;
             }
-            if (roles & EndsValue)
+            if ((roles & EndsValue) && !(m_wholeValue && valueStart && goesOn(i, roles, awaited.isEmpty() ? QChar() : awaited.last(), wrapped)))
                 break;
             ++i;
         }
@@ -372,11 +382,55 @@ private:
         return out;
     }
 
+    // Whether a secret's value goes on over the mark at `i` ("Qk8V,x3Lm",
+    // "Optional(\"x\")"): a mark that no blank, end, other mark, Chinese
+    // sentence or next pair follows.
+    // `awaited`: the bracket that closes the one open, which may follow;
+    // `wrapped`: whether a bracket opened after a word, the only place a
+    // quote goes on ("Optional(\"x\")"; not "[\"x\"").
+    bool goesOn(qsizetype i, quint16 roles, QChar awaited, bool wrapped) const
+    {
+        if ((roles & (Gap | LineBreak)) || t.at(i).unicode() < 0x20 || t.at(i) == u'<' || i + 1 >= n)
+            return false;
+        if (((roles & Quote) && !wrapped) || ((roles & EndsGroup) && m_chineseKey))
+            return false;
+        const QChar next = t.at(i + 1);
+        if (next == awaited)
+            return true;
+        // A Chinese sentence goes on after its mark: "Qk8V，尾巴".
+        return !has(next, Gap | LineBreak | Closes | EndsValue) && next.unicode() >= 0x20 && !isChinese(next) && !pairFollows(i + 1);
+    }
+
+    // Whether a pair of any key starts at `at`, after the marks that open a
+    // structure or a quoted key ("a=1", "\"n\":1").
+    bool pairFollows(qsizetype at) const
+    {
+        for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
+            if (const QuoteMark q = quoteAt(at); q.length > 0)
+                at += q.length;
+            else if (has(t.at(at), Opens))
+                ++at;
+            else
+                break;
+        }
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        return end > at && (separatorAt(ownEnd(at, end), false, false) > 0 || followedBySeparator(end));
+    }
+
     // A phrase: tokens over blanks, up to the end of the line, a separator of
     // pairs or the next pair ("userId=7", "money = 100").
     Token phrase(qsizetype at) const
     {
         Token first = token(at, true, true);
+        // "Basic aW52…==": the credentials after a scheme's word, whatever marks they hold.
+        if (const qsizetype next = skipBlanks(first.end); next > first.end && next < n && isAuthScheme(at, first.end)) {
+            const bool whole = std::exchange(m_wholeValue, true);
+            first.end = token(next, false, false).end;
+            m_wholeValue = whole;
+            return first;
+        }
         // A value in brackets is what they hold: "pwd=(S9X7) next".
         if (first.firstGroupEnd == first.end)
             return first;
@@ -400,6 +454,13 @@ private:
         }
         first.end = end;
         return first;
+    }
+
+    bool isAuthScheme(qsizetype from, qsizetype to) const
+    {
+        return std::any_of(std::begin(kAuthSchemes), std::end(kAuthSchemes), [&](Spelling scheme) {
+            return to - from == qsizetype(scheme.size()) && t.mid(from, to - from).equalsIgnoringCase(view(scheme));
+        });
     }
 
     // Whether the word [from, to) starts the next pair: it holds a separator
@@ -698,7 +759,10 @@ private:
     {
         if (kind.kind == Kind::Plain)
             return keptEnd(at, kind);
-        return maskValue(statedSpan(at), kind);
+        m_wholeValue = kind.kind == Kind::Secret;
+        const Span span = statedSpan(at);
+        m_wholeValue = false;
+        return maskValue(span, kind);
     }
 
     // What follows a key with only a blank between may be a secret, or just
@@ -754,21 +818,17 @@ private:
         return m_tagOpen >= 0 && m_tagOpen > m_tagClose && m_tagOpen + 1 < at && isAsciiLetter(t.at(m_tagOpen + 1));
     }
 
-    // The brackets of the fields a page's form names ("user[pwd]", "data［0］").
-    static bool opensFormField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
-    static bool closesFormField(QChar c) { return c == u']' || c == u'\uFF3D'; }
-
     // Whether [from, to) may be the name of a key: a word of letters, digits
     // and a key's separators, starting with a letter ("password", "支付密码"),
     // that holds no phone, card or ID number ("密码是13800138000" is a value).
     bool isKeyName(qsizetype from, qsizetype to) const
     {
-        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensFormField(t.at(from))))
+        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensField(t.at(from), FormField)))
             return false;
         // A form's nested fields after it, however their brackets are written:
         // "user[password]", "data[0][payPwd]", "pwd[", "data[pwd", "user[[pwd]]".
         qsizetype end = from;
-        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensFormField(t.at(end)) || closesFormField(t.at(end))))
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensField(t.at(end), FormField) || closesField(t.at(end), FormField)))
             ++end;
         if (end < to)
             return false;
@@ -823,7 +883,7 @@ private:
         for (const NamedKey &row : kNamedKeys) {
             if (!sameWord(key, row.key))
                 continue;
-            if (row.beside == Beside::Attribute && !tag && inTag(keyStart) && !attribute)
+            if (row.beside == Beside::Attribute && !tag && !attribute)
                 attribute = &row;
             element = element || (row.beside == Beside::Element && tag);
             part = part || row.beside == Beside::Part;
@@ -833,7 +893,7 @@ private:
         const QuoteMark q = quoteAt(at);
         Span name = statedSpan(at);
         // An element's field name runs on over its brackets, however they stand ("<key>pwd]</key>").
-        while (q.length == 0 && name.to < n && (opensFormField(t.at(name.to)) || closesFormField(t.at(name.to)) || isKeyCharacter(t.at(name.to))))
+        while (q.length == 0 && name.to < n && (opensField(t.at(name.to), FormField) || closesField(t.at(name.to), FormField) || isKeyCharacter(t.at(name.to))))
             name.next = ++name.to;
         if (!isKeyName(name.from, name.to))
             return -1;
@@ -845,7 +905,7 @@ private:
             // name stays only when it names a key whose value matters.
             if (!attribute || !named.matters())
                 return -1;
-            m_named = {m_tagOpen, attribute->key, named};
+            m_named = {inTag(keyStart) ? m_tagOpen : -1, name.next, attribute->key, named};
             return name.next;
         }
         const qsizetype next = named.matters() ? statedValue(valueAt, named) : -1;
@@ -856,7 +916,9 @@ private:
     // attribute that holds that key's value ("value" after name="password").
     const KeyKind *namedAttributeKind(qsizetype start, qsizetype end) const
     {
-        if (m_named.tagOpen < 0 || m_named.tagOpen != m_tagOpen || !inTag(start))
+        if (m_named.at < 0 || start < m_named.at)
+            return nullptr;
+        if (m_named.tagOpen >= 0 ? m_named.tagOpen != m_tagOpen || !inTag(start) : !sameStructure(m_named.at, start))
             return nullptr;
         const CountedText word = t.mid(start, end - start);
         for (const NamedKey &row : kNamedKeys) {
@@ -866,10 +928,24 @@ private:
         return nullptr;
     }
 
+    // Whether [from, to) stays inside one structure's members: near, and
+    // with no end of a structure or of a line between.
+    bool sameStructure(qsizetype from, qsizetype to) const
+    {
+        if (to - from > kLongestGroup)
+            return false;
+        for (qsizetype at = from; at < to; ++at) {
+            if (t.at(at) == u'\n' || (has(t.at(at), Closes) && !closesField(t.at(at))) || t.at(at) == u'}')
+                return false;
+        }
+        return true;
+    }
+
     // A value after a key [keyStart, keyEnd), for a key written in letters
     // (`chinese` null) or one of the Chinese keys.
     qsizetype afterKey(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind, const ChineseKey *chinese)
     {
+        m_chineseKey = chinese != nullptr;
         // A key quoted deeper than an escape is read: its quotes, separator
         // and value cannot be told apart, so the rest of that text is masked.
         if (kind.kind != Kind::Plain) {
@@ -925,7 +1001,7 @@ private:
             // The ASCII word after the key, a closing bracket before it too ("验证码)48291").
             auto wordCharacter = [](QChar c) { return (c.unicode() > 0x20 && c.unicode() < 0x7F && !breaksWord(c)) || isDigit(c); };
             qsizetype end = at;
-            if (end + 1 < n && t.at(end).unicode() < 0x7F && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
+            if (end + 1 < n && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
                 ++end;
             const qsizetype word = end;
             while (end < n && wordCharacter(t.at(end)))
@@ -933,7 +1009,7 @@ private:
             // "密码 payPwd=…", "密码}cvv2：…": a key and its separator are the next pair's.
             if (startsKeyPair(word, end))
                 return -1;
-            return stated || looksLikeSecret(at, end) ? maskValue({at, end, end}, kind) : -1;
+            return stated || looksLikeSecret(word, end) ? maskValue({word, end, end}, kind) : -1;
         }
         // In words: "password is hunter2", "password+is+hunter2", "token abc123XYZ", "Bearer eyJ...".
         if (kind.kind == Kind::Plain)
@@ -976,8 +1052,9 @@ private:
         return startsKeyPair(at, end);
     }
 
-    // "Error Code=-1001", "status code 404": the word before a plain "code"
-    // tells a result's code from a one-time code.
+    // "Error Code=-1001", "status code 404", "Domain=NSURLErrorDomain
+    // Code=-1001": the word before a plain "code" tells a result's or a
+    // record's code from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
         qsizetype before = keyStart;
@@ -986,7 +1063,10 @@ private:
         if (before == keyStart || before != m_previousWordEnd)
             return false;
         const CountedText key = t.mid(keyStart, keyEnd - keyStart);
-        return isBareCode(key) && keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
+        if (!isBareCode(key))
+            return false;
+        const KeyKind kind = keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key);
+        return kind.result || kind.kind == Kind::Plain;
     }
 
     qsizetype atWord(qsizetype start)
@@ -1018,6 +1098,15 @@ private:
         }
         m_wordEnd = end;
         qsizetype next = -1;
+        // A number written in hex ("0xc000010000", an address in a back
+        // trace) is no person's number.
+        if (start > 0 && t.at(start - 1) == u'0' && (t.at(start) == u'x' || t.at(start) == u'X') && wordEnd > start + 1
+            && t.mid(start + 1, wordEnd - start - 1).allOf([](QChar c) { return isAsciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'); })) {
+            m_digitsDone = std::max(m_digitsDone, wordEnd);
+            return wordEnd;
+        }
+        if (const qsizetype credentials = afterCredentialOption(start, wordEnd); credentials > 0)
+            return credentials;
         // A token by its shape, whatever it follows; its last part may end
         // in "-", a sentence's full stop is not its own.
         qsizetype shapedEnd = wordEnd;
@@ -1136,6 +1225,34 @@ private:
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
         }
         return afterKey(start, end, key.kind, &key);
+    }
+
+    // The user and password after a command line's option ("curl -u
+    // investor0:secret"): where the scan goes on, or -1.
+    qsizetype afterCredentialOption(qsizetype start, qsizetype end)
+    {
+        qsizetype dashes = start;
+        while (dashes > 0 && start - dashes < 2 && t.at(dashes - 1) == u'-')
+            --dashes;
+        if (dashes == start || (dashes > 0 && !has(t.at(dashes - 1), Gap)))
+            return -1;
+        const CountedText option = t.mid(dashes, end - dashes);
+        if (std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return option == view(o); }))
+            return -1;
+        const qsizetype at = skipGap(end);
+        if (at == end || at >= n)
+            return -1;
+        const QuoteMark q = quoteAt(at);
+        const qsizetype from = at + q.length;
+        qsizetype to = q.length > 0 ? quotedEnd(from, q) : from;
+        while (q.length == 0 && to < n && !has(t.at(to), Gap | LineBreak) && t.at(to).unicode() >= 0x20)
+            ++to;
+        if (to == from)
+            return -1;
+        cut(from, to, kMask);
+        m_digitsDone = std::max(m_digitsDone, to);
+        m_wordEnd = std::max(m_wordEnd, to);
+        return to;
     }
 
     // The user and password of a URL ("https://user:secret@host/").
