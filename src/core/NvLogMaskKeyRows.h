@@ -212,7 +212,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::EndsWith, u"expire"},
     {Family::Expiry, Where::EndsWith, u"expires"},
     {Family::Expiry, Where::Is, u"exp"},
-    {Family::Expiry, Where::LastWordIs, u"validity"},
+    {Family::Expiry, Where::EndsWith, u"validity"},
     {Family::Expiry, Where::BeforeWhen, u"expire"},
     {Family::Expiry, Where::BeforeWhen, u"expires"},
     {Family::Expiry, Where::BeforeWhen, u"expiry"},

@@ -297,11 +297,21 @@ Words saying(const Words &words)
         --last;
     if (last > first && sameWord(words.word(first), u"m"))
         ++first;
-    if (first == 0 && last == words.count() - 1)
+    // Joined to the last word ("namestr", "expirytext"): what stands before it.
+    QStringView lastWord = last >= 0 ? words.word(last) : QStringView();
+    for (const Spelling nothing : kWordsSayingNothing) {
+        const qsizetype length = qsizetype(nothing.size());
+        if (lastWord.size() > length + 1 && lastWord.endsWith(view(nothing))) {
+            lastWord.chop(length);
+            break;
+        }
+    }
+    if (first == 0 && last == words.count() - 1 && lastWord.size() == words.word(last).size())
         return words;
     Words out;
-    for (qsizetype i = first; i <= last; ++i)
+    for (qsizetype i = first; i < last; ++i)
         out.append(words.word(i));
+    out.append(lastWord);
     return out;
 }
 

@@ -347,7 +347,7 @@ inline constexpr ShapedSecret kShapedSecrets[] = {
 // The schemes of an Authorization header: the credentials follow the
 // scheme's word, whatever marks they hold ("Basic aW52…==").
 inline constexpr Spelling kAuthSchemes[] = {
-    u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"HMAC", u"AWS4-HMAC-SHA256",
+    u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"AWS4-HMAC-SHA256",
 };
 // The options of a command line after which a user and a password follow
 // ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a

@@ -64,7 +64,7 @@ public:
                     passEscape(i);
                 if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t, i))
+                else if (const std::optional<ChineseKey> key = chineseKeyAt(t, i))
                     next = atChineseKey(i, *key);
                 else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
@@ -398,7 +398,17 @@ private:
         if (next == awaited)
             return true;
         // A Chinese sentence goes on after its mark: "Qk8V，尾巴".
-        return !has(next, Gap | LineBreak | Closes | EndsValue) && next.unicode() >= 0x20 && !isChinese(next) && !pairFollows(i + 1);
+        return !has(next, Gap | LineBreak | Closes | EndsValue) && next.unicode() >= 0x20 && !isChinese(next) && !pairFollows(i + 1)
+               && !keyFollows(i + 1);
+    }
+
+    // Whether a key whose value is looked for starts at `at` ("，accountHolder is …").
+    bool keyFollows(qsizetype at) const
+    {
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        return end > at && isAsciiLetter(t.at(at)) && cachedKeyKind(t.mid(at, ownEnd(at, end) - at)).matters();
     }
 
     // Whether a pair of any key starts at `at`, after the marks that open a
@@ -425,7 +435,8 @@ private:
     {
         Token first = token(at, true, true);
         // "Basic aW52…==": the credentials after a scheme's word, whatever marks they hold.
-        if (const qsizetype next = skipBlanks(first.end); next > first.end && next < n && isAuthScheme(at, first.end)) {
+        if (const qsizetype next = skipBlanks(first.end); next > first.end && next < n && isAuthScheme(at, first.end)
+                                                            && !followedBySeparator(first.end) && !pairFollows(next)) {
             const bool whole = std::exchange(m_wholeValue, true);
             first.end = token(next, false, false).end;
             m_wholeValue = whole;
@@ -906,7 +917,9 @@ private:
             if (!attribute || !named.matters())
                 return -1;
             m_named = {inTag(keyStart) ? m_tagOpen : -1, name.next, attribute->key, named};
-            return name.next;
+            // In a tag the name stays readable; in a structure it is the
+            // naming key's value, masked as that key says ({"name":"pwd"}).
+            return inTag(keyStart) ? name.next : -1;
         }
         const qsizetype next = named.matters() ? statedValue(valueAt, named) : -1;
         return next > valueAt ? next : valueAt;
@@ -928,14 +941,17 @@ private:
         return nullptr;
     }
 
-    // Whether [from, to) stays inside one structure's members: near, and
-    // with no end of a structure or of a line between.
+    // Whether [from, to) stays inside one structure's members: near, with
+    // no end of a structure between, and one line break at most (YAML's
+    // "- name: DB_PASSWORD\n  value: …").
     bool sameStructure(qsizetype from, qsizetype to) const
     {
         if (to - from > kLongestGroup)
             return false;
+        int lines = 0;
         for (qsizetype at = from; at < to; ++at) {
-            if (t.at(at) == u'\n' || (has(t.at(at), Closes) && !closesField(t.at(at))) || t.at(at) == u'}')
+            lines += t.at(at) == u'\n' ? 1 : 0;
+            if (lines > 1 || t.at(at) == u'}' || t.at(at) == u']')
                 return false;
         }
         return true;
