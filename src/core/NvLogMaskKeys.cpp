@@ -291,6 +291,8 @@ bool saysNothing(QStringView word)
 // ("expiryText", "ticket.value") and a member's "m" before them ("mVcode").
 Words saying(const Words &words)
 {
+    if (words.count() == 0)
+        return words;
     qsizetype first = 0;
     qsizetype last = words.count() - 1;
     while (last > first && saysNothing(words.word(last)))
@@ -298,7 +300,7 @@ Words saying(const Words &words)
     if (last > first && sameWord(words.word(first), u"m"))
         ++first;
     // Joined to the last word ("namestr", "expirytext"): what stands before it.
-    QStringView lastWord = last >= 0 ? words.word(last) : QStringView();
+    QStringView lastWord = words.word(last);
     for (const Spelling nothing : kWordsSayingNothing) {
         const qsizetype length = qsizetype(nothing.size());
         if (lastWord.size() > length + 1 && lastWord.endsWith(view(nothing))) {
