@@ -423,7 +423,7 @@ Families familiesOf(const Words &words)
 {
     const Words said = saying(words);
     Families family = familiesOfWords(words);
-    if (said.count() == words.count())
+    if (said.joined.size() == words.joined.size())
         return family;
     const Families without = familiesOfWords(said);
     const bool record = (family[int(Family::RecordKind)] || !family[int(Family::CodeKey)])

@@ -402,13 +402,16 @@ private:
                && !keyFollows(i + 1);
     }
 
-    // Whether a key whose value is looked for starts at `at` ("，accountHolder is …").
+    // Whether a key whose value is looked for starts at `at` ("，accountHolder
+    // is …"), or a word that runs into Chinese, which may hold one ("，error证件号码").
     bool keyFollows(qsizetype at) const
     {
         qsizetype end = at;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
-        return end > at && isAsciiLetter(t.at(at)) && cachedKeyKind(t.mid(at, ownEnd(at, end) - at)).matters();
+        if (end == at || !isAsciiLetter(t.at(at)))
+            return false;
+        return (end < n && isChinese(t.at(end))) || cachedKeyKind(t.mid(at, ownEnd(at, end) - at)).matters();
     }
 
     // Whether a pair of any key starts at `at`, after the marks that open a
@@ -426,6 +429,12 @@ private:
         qsizetype end = at;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
+        // Base64's padding ends a word with "=" that nothing follows ("aW52…==").
+        qsizetype padding = ownEnd(at, end);
+        while (padding < n && t.at(padding) == u'=')
+            ++padding;
+        if (padding > ownEnd(at, end) && (padding >= n || (has(t.at(padding), Gap | LineBreak | EndsValue) && !has(t.at(padding), Quote))))
+            return false;
         return end > at && (separatorAt(ownEnd(at, end), false, false) > 0 || followedBySeparator(end));
     }
 
