@@ -93,6 +93,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Result, Where::Is, u"respcode"},
     {Family::Result, Where::Is, u"responsecode"},
     {Family::Result, Where::Is, u"errno"},
+    {Family::Result, Where::EndsWith, u"errordomaincode"}, // an error's domain and its code: "NSURLErrorDomain Code"
     // Passwords.
     {Family::Password, Where::Has, u"pwd"},
     {Family::Password, Where::Has, u"password"},
@@ -455,7 +456,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::Codes, u"promo"}, {Family::RecordKind, Where::Codes, u"discount"}, {Family::RecordKind, Where::Codes, u"voucher"},
     {Family::RecordKind, Where::Codes, u"invite"}, {Family::RecordKind, Where::Codes, u"invitation"}, {Family::RecordKind, Where::Codes, u"referral"},
     {Family::RecordKind, Where::Codes, u"version"}, {Family::RecordKind, Where::Codes, u"type"}, {Family::RecordKind, Where::Codes, u"category"},
-    {Family::RecordKind, Where::Codes, u"length"}, {Family::RecordKind, Where::Codes, u"len"}, {Family::RecordKind, Where::Codes, u"domain"},
+    {Family::RecordKind, Where::Codes, u"length"}, {Family::RecordKind, Where::Codes, u"len"},
     {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"訂單"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
     {Family::RecordKind, Where::Codes, u"商品"}, {Family::RecordKind, Where::Codes, u"银行"}, {Family::RecordKind, Where::Codes, u"銀行"},
     {Family::RecordKind, Where::Codes, u"分行"}, {Family::RecordKind, Where::Codes, u"支行"}, {Family::RecordKind, Where::Codes, u"网点"},

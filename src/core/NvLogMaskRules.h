@@ -354,6 +354,12 @@ inline constexpr Spelling kAuthSchemes[] = {
 // URL's user information is.
 inline constexpr Spelling kCredentialOptions[] = {u"-u", u"--user", u"--proxy-user", u"-U"};
 
+// What stands between a code and the words that name it after it
+// ("742711是您的验证码", "742711 is your verification code"): the code is hidden.
+inline constexpr Spelling kCodeNamedAfter[] = {u"是您的", u"为您的", u"是你的", u"为你的", u"is your", u"is the"};
+inline constexpr qsizetype kShortestNamedCode = 4;
+inline constexpr qsizetype kLongestNamedCode = 8;
+
 // --- Keys named by a value ----------------------------------------------------
 
 // A key whose value names another key, and where the named key's value then

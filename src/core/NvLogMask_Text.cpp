@@ -81,7 +81,7 @@ public:
                 if (c == u'>')
                     m_tagClose = i;
             }
-            if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))))
+            if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))) && !(m_scope == Scope::Everything && maskedCodeNamedAfter(i)))
                 maskDigitRun(i);
             if (m_scope == Scope::Everything) {
                 if (isLocalPartCharacter(c)) {
@@ -1078,8 +1078,8 @@ private:
     }
 
     // "Error Code=-1001", "status code 404", "Domain=NSURLErrorDomain
-    // Code=-1001": the word before a plain "code" tells a result's or a
-    // record's code from a one-time code.
+    // Code=-1001": the word before a plain "code" tells a result's code
+    // from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
         qsizetype before = keyStart;
@@ -1088,10 +1088,7 @@ private:
         if (before == keyStart || before != m_previousWordEnd)
             return false;
         const CountedText key = t.mid(keyStart, keyEnd - keyStart);
-        if (!isBareCode(key))
-            return false;
-        const KeyKind kind = keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key);
-        return kind.result || kind.kind == Kind::Plain;
+        return isBareCode(key) && keyKindOfWords(t.mid(m_previousWordStart, m_previousWordEnd - m_previousWordStart), key).result;
     }
 
     qsizetype atWord(qsizetype start)
@@ -1138,8 +1135,10 @@ private:
         while (shapedEnd > start && t.at(shapedEnd - 1) == u'.')
             --shapedEnd;
         if (isShapedSecret(t.mid(start, shapedEnd - start))) {
+            // The token is no key: a key may start after it ("eyJ…】{\"pwd\":").
             cut(start, shapedEnd, kMask);
             m_digitsDone = std::max(m_digitsDone, shapedEnd);
+            m_wordEnd = shapedEnd;
             next = shapedEnd;
         } else if (kind.matters() && !namesStatusCode(start, keyEnd)) {
             // The scan passes over the key with its value: a number that starts
@@ -1250,6 +1249,47 @@ private:
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
         }
         return afterKey(start, end, key.kind, &key);
+    }
+
+    // A code that the words after it name ("742711是您的验证码", "742711 is
+    // your verification code"): whether it was masked.
+    bool maskedCodeNamedAfter(qsizetype start)
+    {
+        qsizetype end = start;
+        while (end < n && end - start <= kLongestNamedCode && isDigit(t.at(end)))
+            ++end;
+        if (end - start < kShortestNamedCode || end - start > kLongestNamedCode || (end < n && isKeyCharacter(t.at(end))))
+            return false;
+        qsizetype at = skipBlanks(end);
+        const auto named = [&](Spelling words) {
+            if (!t.mid(at, qsizetype(words.size())).equalsIgnoringCase(view(words)))
+                return false;
+            at = skipBlanks(at + qsizetype(words.size()));
+            return true;
+        };
+        if (at >= n || std::none_of(std::begin(kCodeNamedAfter), std::end(kCodeNamedAfter), named))
+            return false;
+        bool secret = false;
+        if (const std::optional<ChineseKey> key = at < n ? chineseKeyAt(t, at) : std::nullopt) {
+            secret = key->kind.kind == Kind::Secret;
+        } else {
+            // A word or two in letters: "code", "OTP", "verification code".
+            const auto wordEnd = [&](qsizetype from) {
+                while (from < n && from - at < kLongestGroup && isKeyCharacter(t.at(from)))
+                    ++from;
+                return from;
+            };
+            const qsizetype first = wordEnd(at);
+            const qsizetype second = skipBlanks(first);
+            secret = first > at && (cachedKeyKind(t.mid(at, first - at)).kind == Kind::Secret
+                                    || (second > first && wordEnd(second) > second
+                                        && keyKindOfWords(t.mid(at, first - at), t.mid(second, wordEnd(second) - second)).kind == Kind::Secret));
+        }
+        if (!secret)
+            return false;
+        cut(start, end, kMask);
+        m_digitsDone = std::max(m_digitsDone, end);
+        return true;
     }
 
     // The user and password after a command line's option ("curl -u

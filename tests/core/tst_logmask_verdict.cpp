@@ -93,7 +93,7 @@ private Q_SLOTS:
                                 "monkeyTest", "keyboardType", "designName", "assignedTo", "bidNumber", "validNo", "transId"})
             QTest::newRow(key) << QString::fromLatin1(key) << false;
         for (const char *key : {"password", "passport", "passcode", "pincode", "pins", "tokens", "passkey", "encpin", "walletpin",
-                                "firstpass", "pinblock", "combidNo", "useridNo", "certificateNo", "ssoticket", "ticketId"})
+                                "firstpass", "pinblock", "tkn", "combidNo", "useridNo", "certificateNo", "ssoticket", "ticketId"})
             QTest::newRow(key) << QString::fromLatin1(key) << true;
     }
     void ordinaryWords()
@@ -163,6 +163,18 @@ private Q_SLOTS:
         QTest::newRow("a key in back quotes") << "UPDATE t SET `pay_pwd`='gJYnMSzEfh47'" << "UPDATE t SET `pay_pwd`='******'";
     }
     void valuesRunToTheirEnd() { verifyLines(); }
+
+    // A code before the words that name it is hidden as after them.
+    void aCodeBeforeItsName_data()
+    {
+        addLines();
+        QTest::newRow("in Chinese") << QString::fromUtf8("742711是您的验证码，5分钟内有效") << QString::fromUtf8("******是您的验证码，5分钟内有效");
+        QTest::newRow("in English") << "742711 is your verification code" << "****** is your verification code";
+        QTest::newRow("an OTP") << "Use 4821 is the OTP" << "Use ****** is the OTP";
+        QTest::newRow("a year") << "2016 is the year" << "2016 is the year";
+        QTest::newRow("an order's number") << "742711 is your order number" << "742711 is your order number";
+    }
+    void aCodeBeforeItsName() { verifyLines(); }
 
     // What support reads a failure by stays, by rule: a source file's line,
     // an error's domain and code, an address in hex, times and ids under
