@@ -19,14 +19,12 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
-    CodeKey,     // a key with a code's word among its words ("code", or a word that ends in 码,
-                 // 编码, 代码: "bankCode", "BANK_CODE", "codeValue", "提现码"): a one-time code's
-                 // unless the whole word just before each of its codes names the kind of record
-                 // it codes (RecordKind: "sub_code", "failCode", "templateCode", "smsTypeCode",
-                 // "订单码"), then a record's or an error's code, kept as a record is. What it
-                 // does not say is a one-time code: "loginCode", "payCodeValue", "X-Code",
-                 // "authenticityCode" (no "city"), "提现码"
-    RecordKind,  // a kind of record a code names, the word just before its "code" (Where::Codes)
+    CodeKey,     // a key with a code's word ("code" in a word that is no ordinary one, or a word
+                 // that ends in 码, 编码, 代码): a one-time code's unless what stands before each
+                 // of its codes names the kind of record it codes (RecordKind: "sub_code",
+                 // "bankcode", "smsTypeCode", "订单码"), then a record's or an error's code, kept
+                 // as a record is; "loginCode", "X-Code", "authenticityCode", "提现码" are none
+    RecordKind,  // a kind of record a code names, what stands before its "code" (Where::Codes)
     Expiry,      // an expiry: a card's, a secret, unless the key's other words say what it is
                  // about (About); shown when it has a product's term's shape (kTermShapes:
                  // "30天", "永久", "2024-06-01至2024-06-30"), unless the key names a secret as well
@@ -118,19 +116,13 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"cvc"},
     {Family::Secret, Where::Has, u"cvn"},
     // One-time codes a user types: the bare key "code", and any key with a
-    // code's word among its words, whatever comes before or after it, but one
-    // whose word just before it names what record it codes (RecordKind,
-    // below: "sub_code", "failCode", "templateCode", "订单码"): a code sent to
-    // log in, pay, bind, withdraw or reset ("loginCode", "withdraw_code",
-    // "codeInput", "mfaCode2", "提现码") is none, nor one under a bare path or
-    // header ("user.code", "X-Code"). A number ("手机号码") is no code.
+    // code's word (CodeKey, RecordKind below). A number ("手机号码") is no code.
     {Family::Secret, Where::Is, u"code"},
     {Family::CodeKey, Where::Has, u"code"},
     {Family::CodeKey, Where::EndsWith, u"码"},
     {Family::CodeKey, Where::EndsWith, u"碼"},
     {Family::Secret, Where::Has, u"vcode"},
-    {Family::Secret, Where::Has, u"otp"}, // otp, otpCode, sms_otp
-    {Family::Secret, Where::Has, u"totp"},
+    {Family::Secret, Where::Has, u"otp"}, // otp, otpCode, sms_otp, totp
     {Family::Secret, Where::Has, u"passcode"},
     {Family::Secret, Where::Has, u"captcha"},
     // ... and as Chinese backends spell them in pinyin: yzm (dxyzm, sjyzm, tpyzm: by SMS, phone, picture).
@@ -181,20 +173,17 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"凭证"},
     {Family::Secret, Where::Has, u"憑證"},
     // Session cookies and ids as web servers and gateways name them ("session"
-    // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
-    // as a word: "sid" in "connect.sid", not in "side".
-    {Family::Secret, Where::Has, u"sessid"}, // PHPSESSID
+    // holds JSESSIONID, ASP.NET_SessionId, laravel_session; "sid" PHPSESSID,
+    // "connect.sid"; "side" is an ordinary word).
     {Family::Secret, Where::Has, u"sid"},
-    {Family::Secret, Where::Has, u"ssid"},
     {Family::Secret, Where::Has, u"sess"},
     {Family::Secret, Where::Is, u"rememberme"},
     // Tickets of single sign-on: a ticket, CAS's service ticket ("st") and
-    // ticket-granting ticket and cookie; "ticketId" and "ticketCount" name no ticket's value.
+    // ticket-granting ticket and cookie ("CASTGC").
     {Family::Secret, Where::Has, u"ticket"},
     {Family::Secret, Where::Is, u"st"},
     {Family::Secret, Where::Has, u"tgt"},
     {Family::Secret, Where::Has, u"tgc"},
-    {Family::Secret, Where::Is, u"castgc"},
     // Card, account and ID numbers; an expiry ("expDate", "expireDate",
     // "expiry_time", "expMonth", "validThru", "有效期", "有效期至": a card's
     // unless it has a term's shape; "cardExpire" is a card's by its "card") and
@@ -430,8 +419,6 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::EndsWith, u"interval"},
     {Family::About, Where::LastWordIs, u"bank"},
     {Family::About, Where::EndsWith, u"bankname"},
-    {Family::About, Where::Has, u"keyword"}, // a word searched for
-    {Family::About, Where::Has, u"keyboard"},
     // The kinds of record a code names, the word just before its "code": the
     // code is that kind's, not one a person types ("bankCode", "errorCode",
     // "exitCode", "rspCode", "订单码", "訂單码"). "号" of "号码" makes a number,

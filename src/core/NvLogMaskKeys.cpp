@@ -32,8 +32,7 @@ using Families = std::array<bool, kFamilies>;
 // How often keyKind() goes over a key: once to normalise it, once to part
 // it and split it into words, once to join them, and once more for each row
 // that looks for its spelling anywhere in the key (the other rows read a
-// few characters at a word's end, and a word is compared by sameWord(),
-// which counts its own reads, as the split of a joined word counts its own).
+// few characters at a word's end; sameWord() and the word list count their own).
 constexpr qint64 keyKindPasses()
 {
     qint64 passes = 3;
@@ -166,8 +165,7 @@ bool partsPath(QChar c) { return c == u'.' || c == u'/'; }
 // A key read as its words, the one reading every rule of a key's kind goes
 // by: its writing made plain (plainKey()), parted as a path or a form's
 // fields, each part's words split by case, separators, digits and scripts,
-// lower case, and a word joined in one case split where a secret's word
-// ends it.
+// in lower case.
 struct KeyRead
 {
     Words words;                            // all its words, one after another
@@ -219,9 +217,8 @@ KeyRead readKey(QStringView key)
 }
 
 // Whether a word beside a code names a kind of record (Where::Codes): the
-// whole word ("bank", and "bank" of "userbank", which the reading splits,
-// looked up among the kinds in letters at once); Chinese, which has no
-// blanks between its words, ending with one ("提现订单").
+// whole word in letters ("bank"); Chinese, which has no blanks between its
+// words, ending with one ("提现订单").
 bool namesAKind(QStringView word)
 {
     static const std::pair<QSet<QString>, std::vector<Spelling>> kinds = [] {
