@@ -349,6 +349,7 @@ inline constexpr ShapedSecret kShapedSecrets[] = {
 inline constexpr Spelling kAuthSchemes[] = {
     u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"AWS4-HMAC-SHA256",
 };
+inline constexpr qsizetype kShortestCredential = 8;
 // The options of a command line after which a user and a password follow
 // ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a
 // URL's user information is.

@@ -443,13 +443,17 @@ private:
     Token phrase(qsizetype at) const
     {
         Token first = token(at, true, true);
-        // "Basic aW52…==": the credentials after a scheme's word, whatever marks they hold.
+        // "Basic aW52…==": the credentials after a scheme's word, whatever marks
+        // they hold; no word of a sentence ("token is …") is one.
         if (const qsizetype next = skipBlanks(first.end); next > first.end && next < n && isAuthScheme(at, first.end)
                                                             && !followedBySeparator(first.end) && !pairFollows(next)) {
             const bool whole = std::exchange(m_wholeValue, true);
-            first.end = token(next, false, false).end;
+            const qsizetype end = token(next, false, false).end;
             m_wholeValue = whole;
-            return first;
+            if (end - next >= kShortestCredential) {
+                first.end = end;
+                return first;
+            }
         }
         // A value in brackets is what they hold: "pwd=(S9X7) next".
         if (first.firstGroupEnd == first.end)
