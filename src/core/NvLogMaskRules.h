@@ -143,7 +143,7 @@ inline constexpr Separator kSeparators[] = {
     {u">", After::TagName},
 };
 // Between a Chinese key and its value in words: "验证码是 482913".
-inline constexpr char16_t kChineseCopulas[] = {u'是', u'为'};
+inline constexpr char16_t kChineseCopulas[] = {u'是', u'为', u'為'};
 
 // Whether `c` is a Chinese character (a CJK ideograph, of the main block, its
 // extension or the compatibility block): the one answer every rule of the
@@ -353,7 +353,13 @@ inline constexpr qsizetype kShortestCredential = 8;
 // The options of a command line after which a user and a password follow
 // ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a
 // URL's user information is.
-inline constexpr Spelling kCredentialOptions[] = {u"-u", u"--user", u"--proxy-user", u"-U"};
+// A short option may hold its value ("mysql -uroot -pS3cr3t"); "-p" is a
+// port's as often, hidden all the same.
+inline constexpr Spelling kCredentialOptions[] = {u"-u", u"-p", u"--user", u"--password", u"--proxy-user", u"-U"};
+// A URL under a secret's key is read as a URL, its credentials and secret
+// parameters hidden, what support reads it by kept
+// ("NSErrorFailingURLStringKey=https://…?bondId=88123").
+inline constexpr Spelling kUrlSchemes[] = {u"https://", u"http://"};
 
 // What stands between a code and the words that name it after it
 // ("742711是您的验证码", "742711 is your verification code"): the code is hidden.
@@ -382,6 +388,7 @@ struct NamedKey
 };
 inline constexpr NamedKey kNamedKeys[] = {
     {u"name", Beside::Attribute, u"value"},   {u"name", Beside::Attribute, u"content"},
+    {u"key", Beside::Attribute, u"value"},
     {u"key", Beside::Element, u"string"},     {u"key", Beside::Element, u"integer"},
     {u"key", Beside::Element, u"real"},       {u"key", Beside::Element, u"date"},
     {u"key", Beside::Element, u"data"},       {u"name", Beside::Part, u"\r\n\r\n"},

@@ -738,6 +738,10 @@ private:
     {
         if (span.to <= span.from)
             return -1;
+        if (kind.kind == Kind::Secret && std::any_of(std::begin(kUrlSchemes), std::end(kUrlSchemes), [&](Spelling scheme) {
+                return t.mid(span.from, qsizetype(scheme.size())).equalsIgnoringCase(view(scheme));
+            }))
+            return span.from;
         // A card number after "card " is masked whole, not up to its first
         // blank, and as a number; so is one that the value's end splits
         // ("token abc6222 0212 3456 7890"); no start of one is a value kept.
@@ -1306,8 +1310,17 @@ private:
         if (dashes == start || (dashes > 0 && !has(t.at(dashes - 1), Gap)))
             return -1;
         const CountedText option = t.mid(dashes, end - dashes);
-        if (std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return option == view(o); }))
-            return -1;
+        if (std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return option == view(o); })) {
+            // A short option's value written after it ("-pS3cr3t").
+            const CountedText shortOption = t.mid(dashes, 2);
+            if (dashes + 1 != start || end - dashes <= 2
+                || std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return shortOption == view(o); }))
+                return -1;
+            cut(start + 1, end, kMask);
+            m_wordEnd = std::max(m_wordEnd, end);
+            m_digitsDone = std::max(m_digitsDone, end);
+            return end;
+        }
         const qsizetype at = skipGap(end);
         if (at == end || at >= n)
             return -1;

@@ -154,6 +154,9 @@ private Q_SLOTS:
         QTest::newRow("a scheme's pairs") << "Authorization: Token token=\"9944b09199c6\"" << "Authorization: ****** token=\"******\"";
         QTest::newRow("curl's user") << "curl -u investor0:BrsDTLSA13 https://x.example.com/" << "curl -u ****** https://x.example.com/";
         QTest::newRow("curl's user, long") << "curl --user 'investor0:BrsDTLSA13' -X GET" << "curl --user '******' -X GET";
+        QTest::newRow("a short option's value") << "mysql -u root -pS3cr3tDbPw quorvel" << "mysql -u ****** -p****** quorvel";
+        QTest::newRow("a password's option") << "sshpass -p 'x8Kd92Lm' ssh" << "sshpass -p '******' ssh";
+        QTest::newRow("a key/value pair") << "{\"key\":\"smsCode\",\"value\":\"880192\"}" << "{\"key\":\"******\",\"value\":\"******\"}";
         QTest::newRow("a name/value pair") << "{\"name\":\"password\",\"value\":\"nXA$q4PsvT70\"}" << "{\"name\":\"******\",\"value\":\"******\"}";
         QTest::newRow("a name/value list") << "[{name: \"pwd\", value: \"nXA8q4PsvT70\"}, {name: \"remember\", value: \"on\"}]"
                                            << "[{name: \"******\", value: \"******\"}, {name: \"******\", value: \"on\"}]";
@@ -170,6 +173,8 @@ private Q_SLOTS:
         addLines();
         QTest::newRow("in Chinese") << QString::fromUtf8("742711是您的验证码，5分钟内有效") << QString::fromUtf8("******是您的验证码，5分钟内有效");
         QTest::newRow("in English") << "742711 is your verification code" << "****** is your verification code";
+        QTest::newRow("after it, in traditional Chinese") << QString::fromUtf8("您的驗證碼為 742711，請於5分鐘內輸入")
+                                                         << QString::fromUtf8("您的驗證碼為 ******，請於5分鐘內輸入");
         QTest::newRow("an OTP") << "Use 4821 is the OTP" << "Use ****** is the OTP";
         QTest::newRow("a year") << "2016 is the year" << "2016 is the year";
         QTest::newRow("an order's number") << "742711 is your order number" << "742711 is your order number";
@@ -188,6 +193,8 @@ private Q_SLOTS:
         QTest::newRow("an error's domain and code") << "Error Domain=NSURLErrorDomain Code=-1001 \"timed out\""
                                                    << "Error Domain=NSURLErrorDomain Code=-1001 \"timed out\"";
         QTest::newRow("a code after another word") << "sent Code=482913" << "sent Code=******";
+        QTest::newRow("a failing URL") << "NSErrorFailingURLStringKey=https://api.example.com/v2/bond?bondId=88123&token=abc123x"
+                                       << "NSErrorFailingURLStringKey=https://api.example.com/v2/bond?bondId=88123&token=******";
         QTest::newRow("an address in a back trace") << "at 0xc000010000 in main" << "at 0xc000010000 in main";
         QTest::newRow("a phone written after 0") << "call 013800138000 now" << "call ******8000 now";
         QTest::newRow("a time under a time's key") << "timegoBack=1712346066" << "timegoBack=1712346066";
