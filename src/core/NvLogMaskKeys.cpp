@@ -189,6 +189,7 @@ KeyRead readKey(QStringView key)
     KeyRead read;
     QString lower; // each word in lower case, in one buffer
     qsizetype from = 0;
+    QVarLengthArray<bool, 8> joins;
     bool path = false; // whether the part being read goes on a path
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
@@ -202,17 +203,19 @@ KeyRead readKey(QStringView key)
         if (read.words.count() > read.parts.back()) {
             read.parts.append(read.words.count());
             const qsizetype part = read.partCount() - 1;
-            read.paths.append(part);
-            if (path && part > 0) {
-                for (qsizetype p = part - 1; p >= 0 && read.paths[p] == part - 1; --p)
-                    read.paths[p] = part;
-            }
+            // Whether the part goes on the path of the one before: each path's
+            // last part is read from the end, once (a hostile key has a great
+            // many parts, "a.a.a…").
+            joins.append(path && part > 0);
             path = at < plain.size() && partsPath(plain.at(at));
         } else if (at < plain.size() && !partsPath(plain.at(at))) {
             path = false;
         }
         from = at + 1;
     }
+    read.paths.resize(read.partCount());
+    for (qsizetype p = read.partCount() - 1; p >= 0; --p)
+        read.paths[p] = p + 1 < read.partCount() && joins[p + 1] ? read.paths[p + 1] : p;
     return read;
 }
 
