@@ -911,7 +911,8 @@ private:
         for (const NamedKey &row : kNamedKeys) {
             if (!sameWord(key, row.key))
                 continue;
-            if (row.beside == Beside::Attribute && !tag && !attribute)
+            // A tag's own "key" attribute is no name of another's (<entry key="pwd">).
+            if (row.beside == Beside::Attribute && !tag && !attribute && (row.key == u"name" || !inTag(keyStart)))
                 attribute = &row;
             element = element || (row.beside == Beside::Element && tag);
             part = part || row.beside == Beside::Part;
