@@ -543,16 +543,29 @@ inline constexpr FieldBracket kFieldBrackets[] = {
     {u'\uFF08', u'\uFF09', Group}, {u'\uFF5B', u'\uFF5D', Group},     {u'「', u'」', Label}, {u'【', u'】', Label},
     {u'『', u'』', Label},
 };
-inline bool opensField(QChar c, quint8 kinds = AnyField)
+// The kinds of bracket a character opens or closes, looked up at once for
+// ASCII (every character of a text asks).
+inline quint8 fieldBracketKind(QChar c, bool opens)
 {
-    return std::any_of(std::begin(kFieldBrackets), std::end(kFieldBrackets),
-                       [&](const FieldBracket &b) { return b.opens == c.unicode() && (b.kind & kinds); });
+    static constexpr auto ascii = [](bool opening) {
+        std::array<quint8, 128> kinds{};
+        for (const FieldBracket &b : kFieldBrackets) {
+            const char16_t u = opening ? b.opens : b.closes;
+            if (u < 128)
+                kinds[u] |= b.kind;
+        }
+        return kinds;
+    };
+    static constexpr std::array<quint8, 128> kOpens = ascii(true), kCloses = ascii(false);
+    if (c.unicode() < 128)
+        return (opens ? kOpens : kCloses)[c.unicode()];
+    quint8 kinds = 0;
+    for (const FieldBracket &b : kFieldBrackets)
+        kinds |= (opens ? b.opens : b.closes) == c.unicode() ? b.kind : 0;
+    return kinds;
 }
-inline bool closesField(QChar c, quint8 kinds = AnyField)
-{
-    return std::any_of(std::begin(kFieldBrackets), std::end(kFieldBrackets),
-                       [&](const FieldBracket &b) { return b.closes == c.unicode() && (b.kind & kinds); });
-}
+inline bool opensField(QChar c, quint8 kinds = AnyField) { return fieldBracketKind(c, true) & kinds; }
+inline bool closesField(QChar c, quint8 kinds = AnyField) { return fieldBracketKind(c, false) & kinds; }
 inline bool isLocalPartCharacter(QChar c)
 {
     switch (c.unicode()) {
