@@ -1276,7 +1276,8 @@ private:
             at = skipBlanks(at + qsizetype(words.size()));
             return true;
         };
-        if (at >= n || std::none_of(std::begin(kCodeNamedAfter), std::end(kCodeNamedAfter), named))
+        if (at >= n || !(isAsciiLetter(t.at(at)) || isChinese(t.at(at)))
+            || std::none_of(std::begin(kCodeNamedAfter), std::end(kCodeNamedAfter), named))
             return false;
         bool secret = false;
         if (const std::optional<ChineseKey> key = at < n ? chineseKeyAt(t, at) : std::nullopt) {
