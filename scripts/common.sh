@@ -9,6 +9,7 @@ PACKAGES=(
   libboost1.81-dev libplist-dev libplist++-dev libzip-dev zlib1g-dev libssl-dev libcpp-httplib-dev
   qtkeychain-qt6-dev
   fonts-noto-cjk xvfb xauth
+  wamerican
 )
 
 install_packages() {

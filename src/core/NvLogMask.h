@@ -8,39 +8,34 @@
 // Keeps secrets and personal data out of the log and off stderr. A value is
 // masked, at any depth, when its key belongs to a family of secret keys
 // (passwords, PINs, tokens, session ids and cookies, tickets, signatures,
-// keys, credentials, card, account and ID numbers, a person's, a customer's
-// or an account holder's name, e-mail and postal addresses, one-time codes;
-// "密码", "口令", "验证码", "姓名", "持卡人", "开户名", "收款人", "联系人",
-// "用户名", "客户名称", "投资人", "户主"), whatever its case, its separators and
-// its length. A key is read as its words before any rule, in one place
-// (NvLogMaskKeys): the brackets of a form's fields of any kind however many
-// and however balanced, quotes (quotes inside quotes too), tags and a path's
-// parts around it ("user[[pwd]]", "u(pwd)", "{\"[pwd]\":…}",
-// "{\"\\\"pwd\\\"\":…}", "<data[verifyCode]>", "user.code": the innermost
-// field that says anything decides, a path's last parts read together,
-// "user.status.id.number"), its own characters ending before its separator
-// ("data[pwd]->"), its camel, snake, kebab or upper case, its digits
-// ("mfaCode2") and words joined in one case, split into words the tables
-// know ("paypin", "pinnumber", "logincodevalue"; not "hairpin"). A secret's word anywhere among
-// them wins over every other word ("pwdKeyboard", "tokenType", "token[type]",
-// "passwordExpire"); what a key says of a person's data names none
-// ("bankCardType", "cardBank"); a word that holds a key's spelling and is
-// none ("monkey", "design") says so only where a word of the key starts
-// with it ("monkeyTest", not "daemonkey"). The bare key "code" is a one-time
-// code's (at the end of a path too: "user.code"), and so is any key with a
-// code's word among its words, whatever follows it ("loginCode",
-// "codeInput", "X-Code", "提现码"), unless the whole word just before it
-// names the kind of record it codes: then it is a record's or an error's
-// code ("sub_code", "failCode", "bankCode", "exitCode", "订单码", "訂單码"; not
-// "authenticityCode"); a kind of record after it says what of the codes it
-// is, where a flag or a count stays ("codeType", "codeOrder"). An expiry's
-// key in any writing ("有效期", "有效期至", "validDate", "expireTime",
-// "exp_thru", "exp", "validity") hides a card's expiry and shows a
-// product's term ("30天", "1年", "永久", "2024-06-01至2024-06-30"); a time
-// since 1970 only under a key of more than its expiry's word
-// ("couponExpire", not "exp"). A key that names a secret, quoted deeper
-// than an escape is read (JSON inside JSON five times or more), hides the
-// rest of the text it stands in.
+// keys, credentials, card, account and ID numbers, a person's name, e-mail
+// and postal addresses, one-time codes; "密码", "验证码", "姓名", "持卡人",
+// "开户名", "收款人", "联系人", "用户名", "投资人", "户主" …). A key is read as
+// its words before any rule, in one place (NvLogMaskKeys): its writing made
+// plain, the brackets around it and its fields of any kind ("user[[pwd]]",
+// "「密码」", "<data[verifyCode]>"), quotes, tags and a path's parts (the
+// innermost field that says anything decides, "user.status.id.number"),
+// its case, separators and digits. The verdict only grows with what a key
+// holds: a secret's word anywhere in it, joined or apart, before or after
+// any other word ("encpin", "walletPin", "smsVcode", "ssoticket"), makes a
+// secret's key, unless the word holding it is an ordinary English word
+// ("hairpin", "compass", "monkey", "design": cmake/LogMaskWords.cmake reads
+// them from the system's word list) or a record's ("transid"). Words that
+// say nothing pass the verdict on ("self.expiry.text", "ticket.value",
+// "mVcode", "skNo"). A secret's word wins over every other word
+// ("pwdKeyboard", "tokenType", "passwordExpire"); what a key says of a
+// person's data names none ("bankCardType", "cardBank"). The bare key
+// "code", and any key with a code's word, is a one-time code's ("loginCode",
+// "codeInput", "X-Code", "提现码"), unless all that stands before "code" names
+// the kind of record it codes ("sub_code", "bankcode", "订单码"; not
+// "authenticityCode", "userbankcode"); a kind of record after it ("codeType",
+// "codeLength") keeps a flag or a count. An expiry's key in any writing
+// ("有效期", "validDate", "exp.date", "validity") hides a card's expiry and
+// shows a product's term ("30天", "1年", "2024-06-01至2024-06-30"); a time
+// since 1970 only under a key of more than its expiry's word. A key quoted
+// deeper than an escape is read (JSON inside JSON five times or more) hides
+// the rest of the text it stands in. A source file's name is no key
+// ("PayPasswordForm.cpp:218").
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
 // result or a record's code ("resCode", "sub_code") a value of an id's or a
@@ -99,26 +94,24 @@ QString maskedLoginName(const QString &value);
 // of the text kept.
 QString maskedDigits(const QString &text);
 // Free text: the value after a secret key ("pwd=..", "token: ..",
-// "\"cardNo\":\"..\"", "{\"pwd\":\"..\"}" escaped in a string once or more,
-// "<pwd>..</pwd>", "'pwd': '..'", "pwd：..", "password->..", "密码：..",
-// "验证码【..】", "Authorization: Bearer ..", also after another key as in
-// "error: token=..", and over line breaks, written or escaped, before and
-// after the separator: "pwd=\n  ..", "pwd\r\n=..", "{\"pwd\"\\n:..}"; a key
-// quoted by "\u0022" as by a quote); a secret written in words ("password is ..", "token
-// abc123", "Bearer eyJ..", "验证码是 .."); the value beside a key that a value
-// names ("<input name=\"pwd\" value=\"..\">", "name=\"user[password]\"", "<key>pwd</key><string>..</string>",
-// a form's part name="pwd", a blank line, ".."), the name staying readable; a
-// JSON Web Token wherever it stands; the parameters of URLs inside the text,
-// the credentials of a URL, log-in names, e-mail addresses and long digit
-// runs. A value is a value whatever mark it opens with ("pwd=(..",
-// "pwd=[..]", "密码：「..」"): a bracket runs to the one that closes it. A
-// value ends at a blank, a separator of pairs, a Chinese mark (，。；！？、）】),
-// a bracket it did not open or the next "key=", so the rest of a sentence
-// stays. The mask reads the text with its percent-escapes, HTML character
-// references and JSON's "\u" escapes decoded, twice over at most
-// ("pay_password%253D123456", "pwd&#61;x", "{\"\u5bc6\u7801\":\"x\"}" are
-// pairs), and masks the text as written. "Error Code=-1001"
-// stays: the code of an error or a result is no one-time code.
+// "{\"pwd\":\"..\"}" escaped in a string once or more, "<pwd>..</pwd>",
+// "pwd：..", "password->..", "密码：..", "验证码【..】", "Authorization: Basic
+// ..", "curl -u user:pass"), over line breaks before and after the separator
+// ("pwd=\n  ..", "{\"pwd\"\\n:..}"); a secret in words ("password is ..",
+// "Bearer eyJ..", "验证码是 .."); the value beside a key that a value names
+// (<input name="pwd" value="..">, <key>pwd</key><string>..</string>, a form's
+// part, {"name":"pwd","value":".."}); a code before the words that name it
+// ("742711是您的验证码"); a JSON Web Token wherever it stands; the parameters
+// and credentials of URLs, log-in names, e-mail addresses and long digit
+// runs. A value opening with a bracket runs to the one that closes it
+// ("pwd=(..", "密码：「..」"). A secret's value runs to the end of its
+// structure: a blank, its closing quote, a bracket it did not open, the next
+// pair or key ("pwd=Qk8V,x3Lm&n=1", "password: Optional(\"..\")"), after a
+// Chinese key a Chinese clause's mark; any other value ends at the first
+// mark, so the rest of a sentence stays. The text is read with its
+// percent-escapes, HTML character references and JSON's "\u" escapes decoded,
+// twice over at most ("pay_password%253D123456", "pwd&#61;x"), and masked as
+// written. "Error Code=-1001" stays: an error's code is no one-time code.
 QString maskedText(const QString &text);
 // The start of `text` that a line of `limit` characters keeps, masked: the
 // text is cut where no word, number or escape is split in two, so that what

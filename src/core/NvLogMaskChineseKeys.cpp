@@ -33,17 +33,16 @@ std::vector<ChineseKey> chineseKeys()
 // its 码: what a few characters before it code decides, as for any "…code"
 // key (RecordKind). A number's 号码 is none, nor a password's 密码: their rows
 // read them.
-const ChineseKey *codeKeyAt(const Reads::CountedText &text, qsizetype at)
+std::optional<ChineseKey> codeKeyAt(const Reads::CountedText &text, qsizetype at)
 {
     const QChar c = text.at(at);
     if (c != u'码' && c != u'碼')
-        return nullptr;
+        return std::nullopt;
     const qsizetype from = codedWordsBefore(text, at);
     if (from < at && QStringView(u"号號密").contains(text.at(at - 1)))
-        return nullptr;
-    thread_local ChineseKey key{u"码", false, {}};
-    key.kind = cachedKeyKind(text.mid(from, at + 1 - from));
-    return key.kind.matters() ? &key : nullptr;
+        return std::nullopt;
+    const ChineseKey key{u"码", false, cachedKeyKind(text.mid(from, at + 1 - from))};
+    return key.kind.matters() ? std::optional(key) : std::nullopt;
 }
 
 } // namespace
@@ -63,18 +62,18 @@ qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at)
     return from;
 }
 
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at)
+std::optional<ChineseKey> chineseKeyAt(const Reads::CountedText &text, qsizetype at)
 {
     static const std::vector<ChineseKey> keys = chineseKeys();
     static const qsizetype longest = keys.empty() ? 0 : qsizetype(keys.front().word.size());
     if (!isChinese(text.at(at)))
-        return nullptr;
+        return std::nullopt;
     // The keys are compared with the few characters the longest reaches.
     const QStringView rest = RawText::of(text.mid(at, longest));
     Reads::lookedUp(rest, 1);
     for (const ChineseKey &key : keys) {
         if (rest.startsWith(view(key.word)))
-            return &key;
+            return key;
     }
     return codeKeyAt(text, at);
 }

@@ -6,6 +6,8 @@
 
 #include "NvLogMaskKeys.h"
 
+#include <optional>
+
 namespace NvLogMask::Rules {
 
 // A Chinese key of free text: its spelling, whether it names a person, and
@@ -16,9 +18,9 @@ struct ChineseKey
     bool name;
     KeyKind kind;
 };
-// The Chinese key that starts at `at`, the longest that does, or null: read
+// The Chinese key that starts at `at`, the longest that does, or none: read
 // through the text's counter, as far as the longest key reaches.
-const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
+std::optional<ChineseKey> chineseKeyAt(const Reads::CountedText &text, qsizetype at);
 // Where the Chinese words before a code's word at `at` ("码", "Code") that may
 // say what it codes start ("订单" of "订单码", "短信" of "短信Code"); `at` when none.
 qsizetype codedWordsBefore(const Reads::CountedText &text, qsizetype at);

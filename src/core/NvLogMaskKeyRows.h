@@ -19,14 +19,12 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
-    CodeKey,     // a key with a code's word among its words ("code", or a word that ends in 码,
-                 // 编码, 代码: "bankCode", "BANK_CODE", "codeValue", "提现码"): a one-time code's
-                 // unless the whole word just before each of its codes names the kind of record
-                 // it codes (RecordKind: "sub_code", "failCode", "templateCode", "smsTypeCode",
-                 // "订单码"), then a record's or an error's code, kept as a record is. What it
-                 // does not say is a one-time code: "loginCode", "payCodeValue", "X-Code",
-                 // "authenticityCode" (no "city"), "提现码"
-    RecordKind,  // a kind of record a code names, the word just before its "code" (Where::Codes)
+    CodeKey,     // a key with a code's word ("code" in a word that is no ordinary one, or a word
+                 // that ends in 码, 编码, 代码): a one-time code's unless what stands before each
+                 // of its codes names the kind of record it codes (RecordKind: "sub_code",
+                 // "bankcode", "smsTypeCode", "订单码"), then a record's or an error's code, kept
+                 // as a record is; "loginCode", "X-Code", "authenticityCode", "提现码" are none
+    RecordKind,  // a kind of record a code names, what stands before its "code" (Where::Codes)
     Expiry,      // an expiry: a card's, a secret, unless the key's other words say what it is
                  // about (About); shown when it has a product's term's shape (kTermShapes:
                  // "30天", "永久", "2024-06-01至2024-06-30"), unless the key names a secret as well
@@ -52,17 +50,19 @@ enum class Family : quint8 {
 
 enum class Where : quint8 {
     Is,          // the key, without case or separators ("Card_No" is "cardno")
-    Has,         // a part of it
+    Has,         // a part of it: in letters, inside one of its words that is no ordinary
+                 // word ("encpin", "walletPin"; not "hairpin": kOrdinaryWords) or as whole
+                 // words ("idNo"; not "bidNumber"); in Chinese, anywhere
     StartsWith,
     EndsWith,
-    HasAsWords,  // a part of it that is words of its own: "idNo", "useridNo"; not "bidNumber" (kWordsAroundKeys)
-    WordIs,      // one of its words ("pay_pin", "payPin", "paypin": "pay" and "pin"), without case
     FirstWordIs, // its first word, its last: a number among its words is no word ("ticket2")
     LastWordIs,
-    Codes,       // the whole word just before a code's word ("bank" of "bankCode", "BANK_CODE",
-                 // "userbankcode"; not of "authenticityCode"); in Chinese, which has no blanks
-                 // between words, what stands before 码 (编码, 代码) ends with it: "订单" of "订单编码"
-    BeforeWhen,  // one of its words, the next saying when (kExpiryWhen): "expireDate", "exp_time"
+    Codes,       // all that stands before a code's word in its word, or else the word before it
+                 // ("bank" of "bankCode", "BANK_CODE", "bankcode"; not of "authenticityCode");
+                 // in Chinese, which has no blanks between words, what stands before 码 (编码,
+                 // 代码) ends with it: "订单" of "订单编码"
+    BeforeWhen,  // its spelling, then what says when ending a word (kExpiryWhen): "expireDate",
+                 // "exp_time", "couponexpiredate"
 };
 
 struct KeyRow
@@ -91,6 +91,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Result, Where::Is, u"respcode"},
     {Family::Result, Where::Is, u"responsecode"},
     {Family::Result, Where::Is, u"errno"},
+    {Family::Result, Where::EndsWith, u"errordomaincode"}, // an error's domain and its code: "NSURLErrorDomain Code"
     // Passwords.
     {Family::Password, Where::Has, u"pwd"},
     {Family::Password, Where::Has, u"password"},
@@ -107,47 +108,23 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Password, Where::Has, u"dlmm"},
     {Family::Password, Where::Has, u"txmm"},
     {Family::Password, Where::Has, u"zjmm"},
-    // Short secrets, as words: "pin" in "payPin", not in "shipping".
-    {Family::Secret, Where::WordIs, u"pass"},
-    {Family::Secret, Where::WordIs, u"pin"},
+    // Short secrets, anywhere: "pin" in "payPin" and "encpin", not in "shipping".
+    {Family::Secret, Where::Has, u"pass"},
+    {Family::Secret, Where::Has, u"pin"},
     // A card's check code: "cvv2" is "cvv" and a number.
-    {Family::Secret, Where::WordIs, u"cvv"},
-    {Family::Secret, Where::WordIs, u"cvc"},
-    {Family::Secret, Where::WordIs, u"cvn"},
+    {Family::Secret, Where::Has, u"cvv"},
+    {Family::Secret, Where::Has, u"cvc"},
+    {Family::Secret, Where::Has, u"cvn"},
     // One-time codes a user types: the bare key "code", and any key with a
-    // code's word among its words, whatever comes before or after it, but one
-    // whose word just before it names what record it codes (RecordKind,
-    // below: "sub_code", "failCode", "templateCode", "订单码"): a code sent to
-    // log in, pay, bind, withdraw or reset ("loginCode", "withdraw_code",
-    // "codeInput", "mfaCode2", "提现码") is none, nor one under a bare path or
-    // header ("user.code", "X-Code"). A number ("手机号码") is no code.
+    // code's word (CodeKey, RecordKind below). A number ("手机号码") is no code.
     {Family::Secret, Where::Is, u"code"},
-    {Family::CodeKey, Where::WordIs, u"code"},
+    {Family::CodeKey, Where::Has, u"code"},
     {Family::CodeKey, Where::EndsWith, u"码"},
     {Family::CodeKey, Where::EndsWith, u"碼"},
-    {Family::Secret, Where::Is, u"vcode"},
-    {Family::Secret, Where::WordIs, u"otp"}, // otp, otpCode, sms_otp
-    {Family::Secret, Where::WordIs, u"totp"},
-    {Family::Secret, Where::Has, u"otpcode"},
+    {Family::Secret, Where::Has, u"vcode"},
+    {Family::Secret, Where::Has, u"otp"}, // otp, otpCode, sms_otp, totp
     {Family::Secret, Where::Has, u"passcode"},
-    {Family::Secret, Where::Has, u"smscode"},
-    {Family::Secret, Where::Has, u"msgcode"},
-    {Family::Secret, Where::Has, u"mailcode"},
-    {Family::Secret, Where::Has, u"verifycode"},
-    {Family::Secret, Where::Has, u"verificationcode"},
-    {Family::Secret, Where::Has, u"validatecode"},
-    {Family::Secret, Where::Has, u"validcode"},
-    {Family::Secret, Where::Has, u"checkcode"},
-    {Family::Secret, Where::Has, u"authcode"},
-    {Family::Secret, Where::Has, u"phonecode"},
-    {Family::Secret, Where::Has, u"mobilecode"},
-    {Family::Secret, Where::Has, u"dynamiccode"},
-    {Family::Secret, Where::Has, u"securitycode"},
     {Family::Secret, Where::Has, u"captcha"},
-    {Family::Secret, Where::Has, u"imgcode"},
-    {Family::Secret, Where::Has, u"imagecode"},
-    {Family::Secret, Where::Has, u"vercode"},  // verCode; not "versionCode"
-    {Family::Secret, Where::Has, u"valicode"},
     // ... and as Chinese backends spell them in pinyin: yzm (dxyzm, sjyzm, tpyzm: by SMS, phone, picture).
     {Family::Secret, Where::Has, u"yzm"},
     {Family::Secret, Where::Has, u"yanzhengma"},
@@ -164,22 +141,24 @@ inline constexpr KeyRow kKeys[] = {
     // Credentials, signatures, keys, and the headers that carry them ("key" and
     // "secret" hold apikey, x-api-key, access_key, client_secret).
     {Family::Secret, Where::Has, u"token"},
+    {Family::Secret, Where::Has, u"tkn"},
     {Family::Secret, Where::Has, u"secret"},
     {Family::Secret, Where::Has, u"session"},
-    {Family::Secret, Where::HasAsWords, u"sign"},
-    {Family::Secret, Where::WordIs, u"sig"},
-    {Family::Secret, Where::WordIs, u"hmac"},
-    {Family::Secret, Where::HasAsWords, u"key"},
+    {Family::Secret, Where::Has, u"sign"},
+    {Family::Secret, Where::Has, u"signature"},
+    {Family::Secret, Where::Has, u"sig"},
+    {Family::Secret, Where::Has, u"hmac"},
+    {Family::Secret, Where::Has, u"key"},
     {Family::Secret, Where::Has, u"bearer"},
     {Family::Secret, Where::Has, u"authorization"},
     {Family::Secret, Where::Has, u"cookie"},
     {Family::Personal, Where::StartsWith, u"refresh"}, // a refresh token; "refreshInterval" is About
-    {Family::Secret, Where::Is, u"auth"},
+    {Family::Secret, Where::Has, u"auth"},
     {Family::Secret, Where::Has, u"credential"},
     {Family::Secret, Where::Has, u"passphrase"},
-    {Family::Secret, Where::WordIs, u"jwt"},
-    {Family::Secret, Where::WordIs, u"csrf"},
-    {Family::Secret, Where::WordIs, u"xsrf"},
+    {Family::Secret, Where::Has, u"jwt"},
+    {Family::Secret, Where::Has, u"csrf"},
+    {Family::Secret, Where::Has, u"xsrf"},
     {Family::Secret, Where::Is, u"ak"}, // an access key and its secret, as cloud services name them
     {Family::Secret, Where::Is, u"sk"},
     {Family::Secret, Where::Has, u"签名"},
@@ -194,20 +173,17 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"凭证"},
     {Family::Secret, Where::Has, u"憑證"},
     // Session cookies and ids as web servers and gateways name them ("session"
-    // holds JSESSIONID, ASP.NET_SessionId, laravel_session); a short one only
-    // as a word: "sid" in "connect.sid", not in "side".
-    {Family::Secret, Where::Has, u"sessid"}, // PHPSESSID
-    {Family::Secret, Where::WordIs, u"sid"},
-    {Family::Secret, Where::WordIs, u"ssid"},
-    {Family::Secret, Where::WordIs, u"sess"},
+    // holds JSESSIONID, ASP.NET_SessionId, laravel_session; "sid" PHPSESSID,
+    // "connect.sid"; "side" is an ordinary word).
+    {Family::Secret, Where::Has, u"sid"},
+    {Family::Secret, Where::Has, u"sess"},
     {Family::Secret, Where::Is, u"rememberme"},
     // Tickets of single sign-on: a ticket, CAS's service ticket ("st") and
-    // ticket-granting ticket and cookie; "ticketId" and "ticketCount" name no ticket's value.
-    {Family::Secret, Where::LastWordIs, u"ticket"},
+    // ticket-granting ticket and cookie ("CASTGC").
+    {Family::Secret, Where::Has, u"ticket"},
     {Family::Secret, Where::Is, u"st"},
-    {Family::Secret, Where::WordIs, u"tgt"},
-    {Family::Secret, Where::WordIs, u"tgc"},
-    {Family::Secret, Where::Is, u"castgc"},
+    {Family::Secret, Where::Has, u"tgt"},
+    {Family::Secret, Where::Has, u"tgc"},
     // Card, account and ID numbers; an expiry ("expDate", "expireDate",
     // "expiry_time", "expMonth", "validThru", "有效期", "有效期至": a card's
     // unless it has a term's shape; "cardExpire" is a card's by its "card") and
@@ -226,7 +202,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::EndsWith, u"expire"},
     {Family::Expiry, Where::EndsWith, u"expires"},
     {Family::Expiry, Where::Is, u"exp"},
-    {Family::Expiry, Where::LastWordIs, u"validity"},
+    {Family::Expiry, Where::EndsWith, u"validity"},
     {Family::Expiry, Where::BeforeWhen, u"expire"},
     {Family::Expiry, Where::BeforeWhen, u"expires"},
     {Family::Expiry, Where::BeforeWhen, u"expiry"},
@@ -238,17 +214,18 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::Has, u"有效期至"},
     {Family::Secret, Where::Has, u"安全码"},
     {Family::Secret, Where::Has, u"安全碼"},
-    {Family::Personal, Where::HasAsWords, u"card"},
+    {Family::Personal, Where::Has, u"card"},
     {Family::Personal, Where::Has, u"bankno"},
     {Family::Personal, Where::Has, u"accountno"},
     {Family::Personal, Where::Has, u"acctno"},
     {Family::Personal, Where::Has, u"bankacct"},
     {Family::Personal, Where::Has, u"bankaccount"},
-    {Family::Personal, Where::HasAsWords, u"idno"},
-    {Family::Personal, Where::HasAsWords, u"idnumber"},
+    {Family::Personal, Where::Has, u"idno"},
+    {Family::Personal, Where::Has, u"idnumber"},
     {Family::Personal, Where::Has, u"identification"},
     {Family::Personal, Where::Has, u"identity"},
     {Family::Personal, Where::Has, u"certno"},
+    {Family::Personal, Where::Has, u"certificate"},
     {Family::Personal, Where::Has, u"passport"},
     {Family::Personal, Where::Has, u"sfz"},          // 身份证, 身份证号 (sfzh) in initials
     {Family::Personal, Where::Has, u"shenfenzheng"},
@@ -383,6 +360,12 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Record, Where::EndsWith, u"tenderno"},
     {Family::Record, Where::EndsWith, u"investid"},
     {Family::Record, Where::EndsWith, u"investno"},
+    {Family::Record, Where::EndsWith, u"repayid"},
+    {Family::Record, Where::EndsWith, u"repayno"},
+    {Family::Record, Where::EndsWith, u"messageid"},
+    {Family::Record, Where::EndsWith, u"msgid"},
+    {Family::Record, Where::EndsWith, u"requestid"},
+    {Family::Record, Where::EndsWith, u"uuid"},
     {Family::Amount, Where::LastWordIs, u"amount"},
     {Family::Amount, Where::LastWordIs, u"amt"},
     {Family::Amount, Where::LastWordIs, u"money"},
@@ -410,6 +393,7 @@ inline constexpr KeyRow kKeys[] = {
     // "startDate"); a flag or a count under a key that only names a secret
     // ("hasSetPayPwd", "bankCardCount").
     {Family::Time, Where::EndsWith, u"time"}, // addTime, addtime
+    {Family::Time, Where::StartsWith, u"time"}, // timegoBack
     {Family::Time, Where::LastWordIs, u"ts"},
     {Family::Time, Where::LastWordIs, u"timestamp"},
     {Family::Time, Where::EndsWith, u"时间"},
@@ -420,6 +404,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Count, Where::FirstWordIs, u"is"},
     {Family::Count, Where::FirstWordIs, u"need"},
     {Family::Count, Where::FirstWordIs, u"can"},
+    {Family::Count, Where::FirstWordIs, u"show"},
     {Family::Count, Where::LastWordIs, u"count"},
     {Family::Count, Where::LastWordIs, u"status"},
     {Family::Count, Where::LastWordIs, u"state"},
@@ -434,8 +419,6 @@ inline constexpr KeyRow kKeys[] = {
     {Family::About, Where::EndsWith, u"interval"},
     {Family::About, Where::LastWordIs, u"bank"},
     {Family::About, Where::EndsWith, u"bankname"},
-    {Family::About, Where::Has, u"keyword"}, // a word searched for
-    {Family::About, Where::Has, u"keyboard"},
     // The kinds of record a code names, the word just before its "code": the
     // code is that kind's, not one a person types ("bankCode", "errorCode",
     // "exitCode", "rspCode", "订单码", "訂單码"). "号" of "号码" makes a number,
@@ -460,6 +443,7 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::Codes, u"promo"}, {Family::RecordKind, Where::Codes, u"discount"}, {Family::RecordKind, Where::Codes, u"voucher"},
     {Family::RecordKind, Where::Codes, u"invite"}, {Family::RecordKind, Where::Codes, u"invitation"}, {Family::RecordKind, Where::Codes, u"referral"},
     {Family::RecordKind, Where::Codes, u"version"}, {Family::RecordKind, Where::Codes, u"type"}, {Family::RecordKind, Where::Codes, u"category"},
+    {Family::RecordKind, Where::Codes, u"length"}, {Family::RecordKind, Where::Codes, u"len"},
     {Family::RecordKind, Where::Codes, u"订单"}, {Family::RecordKind, Where::Codes, u"訂單"}, {Family::RecordKind, Where::Codes, u"產品"}, {Family::RecordKind, Where::Codes, u"产品"},
     {Family::RecordKind, Where::Codes, u"商品"}, {Family::RecordKind, Where::Codes, u"银行"}, {Family::RecordKind, Where::Codes, u"銀行"},
     {Family::RecordKind, Where::Codes, u"分行"}, {Family::RecordKind, Where::Codes, u"支行"}, {Family::RecordKind, Where::Codes, u"网点"},
@@ -483,67 +467,25 @@ inline constexpr KeyRow kKeys[] = {
     {Family::RecordKind, Where::Codes, u"号"}, {Family::RecordKind, Where::Codes, u"號"},
 };
 
-// A word that holds a key of a HasAsWords row and is no such key: "bid" in
-// "bidNumber" is no "id", "assign" no "sign", "keyword" no "key". Each
-// excuses only the key it was written for: "bidKey" and "androidKey" are keys;
-// and only where a word of the key starts with it: "daemonkey" and
-// "codesign" hold a key and a signature.
-struct WordAroundKey
-{
-    Spelling key;  // the start of the rows' spellings it excuses ("id": "idno", "idnumber")
-    Spelling word; // the word that holds it
-};
-inline constexpr WordAroundKey kWordsAroundKeys[] = {
-    {u"id", u"bid"},     {u"id", u"paid"},    {u"id", u"unpaid"}, {u"id", u"prepaid"}, {u"id", u"valid"},
-    {u"id", u"invalid"}, {u"id", u"void"},    {u"id", u"avoid"},  {u"id", u"grid"},    {u"id", u"android"},
-    {u"id", u"hybrid"},  {u"id", u"rapid"},   {u"id", u"liquid"}, {u"id", u"solid"},   {u"id", u"fluid"},
-    {u"id", u"raid"},    {u"id", u"said"},
-    {u"sign", u"assign"}, {u"sign", u"consign"}, {u"sign", u"design"},
-    {u"card", u"discard"},
-    {u"key", u"monkey"}, {u"key", u"donkey"}, {u"key", u"turkey"}, {u"key", u"hockey"}, {u"key", u"jockey"},
-    {u"key", u"whiskey"}, {u"key", u"keyword"}, {u"key", u"keyboard"},
-    // ... and the words that end with a short secret's word and are none (kWordsAfterSecrets).
-    {u"pass", u"compass"}, {u"pass", u"bypass"}, {u"pass", u"surpass"}, {u"pass", u"trespass"},
-    {u"pass", u"overpass"}, {u"pass", u"underpass"}, {u"sess", u"assess"}, {u"sess", u"possess"}, {u"sess", u"obsess"},
+// Words that say nothing of what their key holds: after a key's words
+// ("pinText", "expiry.text", "ticket.value", "skNo"), the words before them
+// decide, as well as all the words together ("cardNo", "orderNo").
+// A member's "m" before a key's words ("mVcode") says nothing either.
+inline constexpr Spelling kWordsSayingNothing[] = {
+    u"text", u"txt", u"value", u"val", u"field", u"input", u"label", u"str", u"string", u"no", u"num", u"number",
 };
 
-// A key written joined, in one case ("paypin", "TRADEPIN", "logincodevalue",
-// "pinnumber"), is split into words where a word of a secret's rows that
-// read words (the short secrets: "pin", "pass"; a ticket) ends it after
-// words the tables know or starts it before them (kKeyWords; "hairpin",
-// "backspin", "firstpass" and "compass" are words of their own), where a
-// code's "code" ends it after two letters at least ("authenticitycode");
-// and where one of these, written after a secret's word, ends it after one
-// ("pinvalue", "logincodetype"; not "prototype").
-inline constexpr Spelling kWordsAfterSecrets[] = {
-    u"value", u"input", u"text", u"txt", u"str", u"string", u"new", u"old", u"confirm", u"again", u"hash", u"encrypted", u"plain",
-    u"type", u"status", u"flag", u"length",
+// A source file's name is no key, whatever its words ("PayPasswordForm.cpp",
+// "Auth.java"): after it ":" stands before its line's number, which support
+// reads a back trace by.
+inline constexpr Spelling kSourceFileExtensions[] = {
+    u"cpp", u"cc", u"cxx", u"hpp", u"mm", u"swift", u"java", u"kt", u"qml", u"js", u"py", u"rb", u"php",
 };
-// The secrets' words that split no joined word: so many words end in an "s"
-// before an "id" ("transid", "classid", "processid") that a session's "sid"
-// at the end of one is seldom a session's.
-inline constexpr Spelling kWordsThatSplitNone[] = {u"sid", u"ssid"};
 
 // What says when in an expiry's key, the word after its expiry's word
 // (Where::BeforeWhen): "expireDate", "exp_time", "validThru", "expiryMonth".
 inline constexpr Spelling kExpiryWhen[] = {
     u"date", u"time", u"thru", u"through", u"till", u"until", u"month", u"year", u"period", u"at",
-};
-
-// The words keys are made of that no row names on its own, for the record a
-// code names read out of a joined word: "userbankcode" is "user", "bank" and
-// "code", a bank's code; "authenticitycode" holds no "city", as no
-// "authenti" is a word (nor any other word that only ends in a record's:
-// "border", "regret", "estate"). The rows' words, kWordsAfterSecrets and the
-// kinds of record are words too.
-inline constexpr Spelling kKeyWords[] = {
-    u"user", u"my", u"pay", u"sms", u"mail", u"email", u"phone", u"mobile", u"login", u"logon", u"verify", u"check",
-    u"bind", u"unbind", u"withdraw", u"recharge", u"deposit", u"transfer", u"reset", u"register", u"confirm", u"activate",
-    u"unlock", u"apply", u"cash", u"out", u"in", u"app", u"api", u"account", u"acct", u"card", u"main", u"default",
-    u"current", u"from", u"to", u"src", u"dest", u"target", u"parent", u"source", u"origin", u"local", u"global", u"third",
-    u"party", u"open", u"send", u"receive", u"invest", u"loan", u"repay", u"refund", u"buy", u"sell", u"one", u"two",
-    u"time", u"factor", u"auth", u"verification", u"message", u"msg", u"notify", u"push", u"web", u"wx", u"wechat",
-    u"number", u"num", u"no", u"mfa", u"tfa", u"atm", u"cas", u"sms", u"trade", u"bank", u"digit", u"digits", u"retry",
 };
 
 } // namespace NvLogMask::Rules

@@ -3,6 +3,7 @@
 #include "NvLogMaskEscapes.h"
 #include "NvLogMaskKeyRows.h"
 #include "NvLogMaskReads.h"
+#include "NvLogMaskWordList.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -31,13 +32,12 @@ using Families = std::array<bool, kFamilies>;
 // How often keyKind() goes over a key: once to normalise it, once to part
 // it and split it into words, once to join them, and once more for each row
 // that looks for its spelling anywhere in the key (the other rows read a
-// few characters at a word's end, and a word is compared by sameWord(),
-// which counts its own reads, as the split of a joined word counts its own).
+// few characters at a word's end; sameWord() and the word list count their own).
 constexpr qint64 keyKindPasses()
 {
     qint64 passes = 3;
     for (const KeyRow &row : kKeys)
-        passes += row.where == Where::Has || row.where == Where::HasAsWords ? 1 : 0;
+        passes += row.where == Where::Has || row.where == Where::BeforeWhen ? 1 : 0;
     return passes;
 }
 
@@ -75,110 +75,33 @@ template <typename F> void forEachWrittenWord(QStringView key, F &&f)
     }
 }
 
-// The rows' words that split a joined word where they end it: the short
-// secrets', a code's and a ticket's (the rows of a secret that read words).
-const std::vector<Spelling> &splittingWords()
+// Whether `word`, in lower case, is an ordinary word that holds a secret's
+// word and is none ("hairpin", "spinner", "compass", "monkey", "design"):
+// the system's word list, read at build time (cmake/LogMaskWords.cmake).
+bool isOrdinaryWord(QStringView word)
 {
-    static const std::vector<Spelling> words = [] {
+    Reads::lookedUp(word, 1);
+    const std::u16string_view w(reinterpret_cast<const char16_t *>(word.utf16()), size_t(word.size()));
+    return std::binary_search(std::begin(kOrdinaryWords), std::end(kOrdinaryWords), w);
+}
+
+// Whether `word` ends with a record's spelling that holds what stands at
+// `at` of it ("transid" holds "sid"): the rows know that word.
+bool endsWithRecord(QStringView word, qsizetype at)
+{
+    static const std::vector<Spelling> records = [] {
         std::vector<Spelling> out;
         for (const KeyRow &row : kKeys) {
-            const bool secret = row.family == Family::Secret || row.family == Family::Password || row.family == Family::CodeKey;
-            const bool word = row.where == Where::WordIs || row.where == Where::LastWordIs;
-            const bool splits = std::find(std::begin(kWordsThatSplitNone), std::end(kWordsThatSplitNone), row.spelling)
-                                == std::end(kWordsThatSplitNone);
-            if (secret && word && splits && isLowerAsciiWord(view(row.spelling)))
+            if (row.family == Family::Record && isLowerAsciiWord(view(row.spelling)))
                 out.push_back(row.spelling);
         }
         return out;
     }();
-    return words;
-}
-
-// The words that say what a code codes or what expires, in letters: the
-// spellings of the rows that read the word before a code's or a when.
-const std::vector<Spelling> &wordsOfRows(Where where)
-{
-    static const auto of = [](Where w) {
-        std::vector<Spelling> out;
-        for (const KeyRow &row : kKeys) {
-            if (row.where == w && isLowerAsciiWord(view(row.spelling)))
-                out.push_back(row.spelling);
-        }
-        return out;
-    };
-    static const std::vector<Spelling> codes = of(Where::Codes);
-    static const std::vector<Spelling> expiries = of(Where::BeforeWhen);
-    return where == Where::Codes ? codes : expiries;
-}
-const std::vector<Spelling> &expiryWords() { return wordsOfRows(Where::BeforeWhen); }
-// The kinds of record and the expiries' words, which split a joined word
-// after words the tables know.
-const std::vector<Spelling> &kindWords()
-{
-    static const std::vector<Spelling> words = [] {
-        std::vector<Spelling> out = wordsOfRows(Where::Codes);
-        out.insert(out.end(), expiryWords().begin(), expiryWords().end());
-        return out;
-    }();
-    return words;
-}
-
-// The words that keys are made of, for a record's word read out of a joined
-// word: the rows' words in letters, the kinds of record, the words after a
-// secret's and kKeyWords.
-const QSet<QString> &knownWords()
-{
-    static const QSet<QString> words = [] {
-        QSet<QString> out;
-        const auto add = [&out](Spelling s) {
-            if (isLowerAsciiWord(view(s)))
-                out.insert(view(s).toString());
-        };
-        for (const KeyRow &row : kKeys)
-            add(row.spelling);
-        for (const Spelling s : kWordsAfterSecrets)
-            add(s);
-        for (const Spelling s : kExpiryWhen)
-            add(s);
-        for (const Spelling s : kKeyWords)
-            add(s);
-        return out;
-    }();
-    return words;
-}
-
-// Whether `text` is known words one after another ("user", "userbank").
-bool madeOfKnownWords(QStringView text)
-{
-    constexpr qsizetype kLongestWords = 32;
-    constexpr qsizetype kLongestWord = 16;
-    if (text.isEmpty() || text.size() > kLongestWords)
-        return false;
-    std::array<bool, kLongestWords + 1> made{};
-    made[0] = true;
-    for (qsizetype end = 1; end <= text.size(); ++end) {
-        for (qsizetype start = std::max<qsizetype>(0, end - kLongestWord); start < end && !made[end]; ++start) {
-            if (made[start]) {
-                Reads::lookedUp(text.mid(start, end - start), 1);
-                made[end] = knownWords().contains(text.mid(start, end - start).toString());
-            }
-        }
-    }
-    return made[text.size()];
-}
-
-// Whether `spelling` is a code's word in letters ("code").
-bool isCodeSpelling(Spelling spelling)
-{
-    static const std::vector<Spelling> codes = [] {
-        std::vector<Spelling> out;
-        for (const KeyRow &row : kKeys) {
-            if (row.family == Family::CodeKey && row.where == Where::WordIs)
-                out.push_back(row.spelling);
-        }
-        return out;
-    }();
-    return std::find(codes.begin(), codes.end(), spelling) != codes.end();
+    return std::any_of(records.begin(), records.end(), [&](Spelling record) {
+        const qsizetype length = qsizetype(record.size());
+        Reads::lookedUp(word.right(length), 1);
+        return word.size() - length <= at && word.endsWith(view(record));
+    });
 }
 
 // The words of one part of a key, lower case, one after another in
@@ -194,82 +117,6 @@ struct Words
     {
         joined += word;
         starts.append(joined.size());
-    }
-    // A word joined in one case ("paypin", "logincodevalue", "pinnumber")
-    // split where a splitting word ends it after words the tables know (a
-    // code's word after any two letters), or starts it before them ("pay" +
-    // "pin", "pin" + "number"; not "hairpin", "firstpass"), or where what
-    // says when ends it after an expiry's word
-    // ("expiredate"); then where a kind of record or an expiry's word ends it
-    // after words the tables know ("userbank", "couponexpire"; not
-    // "authenticity", "border").
-    void appendSplit(QStringView word)
-    {
-        QVarLengthArray<QStringView, 8> ends;
-        const auto splitOff = [&](Spelling spelling, const auto &before) {
-            const qsizetype length = qsizetype(spelling.size());
-            if (word.size() <= length)
-                return false;
-            Reads::lookedUp(word.right(length), 1);
-            if (!word.endsWith(view(spelling)) || !before(word.chopped(length)))
-                return false;
-            ends.append(word.right(length));
-            word.chop(length);
-            return true;
-        };
-        // No word of three letters or fewer is two words.
-        const bool joined = word.size() > 3 && isLowerAsciiWord(word);
-        if (joined) {
-            // A secret's word first, known words after it ("pinnumber", "otpnum").
-            for (const Spelling spelling : splittingWords()) {
-                const qsizetype length = qsizetype(spelling.size());
-                Reads::lookedUp(word.left(length), 1);
-                if (word.size() > length && word.startsWith(view(spelling)) && madeOfKnownWords(word.mid(length))) {
-                    append(word.left(length));
-                    append(word.mid(length));
-                    return;
-                }
-            }
-        }
-        for (bool split = joined; split;) {
-            split = false;
-            // A code's word after any word ("velocitycode": what a code
-            // codes is read apart), a short secret's after known words only.
-            for (const Spelling spelling : splittingWords()) {
-                split = isCodeSpelling(spelling) ? splitOff(spelling, [](QStringView rest) { return rest.size() >= 2; })
-                                                 : splitOff(spelling, madeOfKnownWords);
-                if (split)
-                    break;
-            }
-            // A word written after a secret's, where a secret's word stands before it
-            // ("pinvalue", "logincodetype"; not "prototype").
-            for (const Spelling after : kWordsAfterSecrets) {
-                split = split || splitOff(after, [](QStringView rest) {
-                    return std::any_of(splittingWords().begin(), splittingWords().end(), [rest](Spelling secret) {
-                        return rest.endsWith(view(secret));
-                    });
-                });
-            }
-            for (const Spelling when : kExpiryWhen) {
-                split = split || splitOff(when, [](QStringView rest) {
-                    return std::any_of(expiryWords().begin(), expiryWords().end(), [rest](Spelling expiry) {
-                        return rest.endsWith(view(expiry));
-                    });
-                });
-            }
-        }
-        for (bool split = joined; split;) {
-            split = false;
-            for (const Spelling kind : kindWords()) {
-                if (splitOff(kind, madeOfKnownWords)) {
-                    split = true;
-                    break;
-                }
-            }
-        }
-        append(word);
-        for (qsizetype i = ends.size() - 1; i >= 0; --i)
-            append(ends[i]);
     }
 };
 
@@ -318,8 +165,7 @@ bool partsPath(QChar c) { return c == u'.' || c == u'/'; }
 // A key read as its words, the one reading every rule of a key's kind goes
 // by: its writing made plain (plainKey()), parted as a path or a form's
 // fields, each part's words split by case, separators, digits and scripts,
-// lower case, and a word joined in one case split where a secret's word
-// ends it.
+// in lower case.
 struct KeyRead
 {
     Words words;                            // all its words, one after another
@@ -343,6 +189,7 @@ KeyRead readKey(QStringView key)
     KeyRead read;
     QString lower; // each word in lower case, in one buffer
     qsizetype from = 0;
+    QVarLengthArray<bool, 8> joins;
     bool path = false; // whether the part being read goes on a path
     for (qsizetype at = 0; at <= plain.size(); ++at) {
         if (at < plain.size() && !partsKey(plain.at(at)))
@@ -351,29 +198,30 @@ KeyRead readKey(QStringView key)
             lower.resize(0);
             for (const QChar c : word)
                 lower.append(c.toLower());
-            read.words.appendSplit(lower);
+            read.words.append(lower);
         });
         if (read.words.count() > read.parts.back()) {
             read.parts.append(read.words.count());
             const qsizetype part = read.partCount() - 1;
-            read.paths.append(part);
-            if (path && part > 0) {
-                for (qsizetype p = part - 1; p >= 0 && read.paths[p] == part - 1; --p)
-                    read.paths[p] = part;
-            }
+            // Whether the part goes on the path of the one before: each path's
+            // last part is read from the end, once (a hostile key has a great
+            // many parts, "a.a.a…").
+            joins.append(path && part > 0);
             path = at < plain.size() && partsPath(plain.at(at));
         } else if (at < plain.size() && !partsPath(plain.at(at))) {
             path = false;
         }
         from = at + 1;
     }
+    read.paths.resize(read.partCount());
+    for (qsizetype p = read.partCount() - 1; p >= 0; --p)
+        read.paths[p] = p + 1 < read.partCount() && joins[p + 1] ? read.paths[p + 1] : p;
     return read;
 }
 
 // Whether a word beside a code names a kind of record (Where::Codes): the
-// whole word ("bank", and "bank" of "userbank", which the reading splits,
-// looked up among the kinds in letters at once); Chinese, which has no
-// blanks between its words, ending with one ("提现订单").
+// whole word in letters ("bank"); Chinese, which has no blanks between its
+// words, ending with one ("提现订单").
 bool namesAKind(QStringView word)
 {
     static const std::pair<QSet<QString>, std::vector<Spelling>> kinds = [] {
@@ -400,60 +248,91 @@ bool namesAKind(QStringView word)
     });
 }
 
-// Whether `word` is a code's word: "code", or a Chinese word that ends in
-// 码 (编码, 代码); `coded`, when asked, the Chinese words before its 码 that
-// say what it codes ("订单" of "订单编码").
-bool isCodeWord(QStringView word, QStringView *coded = nullptr)
+// Where a code's word stands in `word`: "code" in a word of letters that is
+// no ordinary word ("smscode", "codetype"; not "decode"), or the 码 that ends
+// a Chinese word (编码, 代码); -1 when none. `coded`, when asked, the Chinese
+// words before its 码 that say what it codes ("订单" of "订单编码").
+qsizetype codeIn(QStringView word, QStringView *coded = nullptr)
 {
     static const std::vector<KeyRow> codeRows = [] {
         std::vector<KeyRow> out;
         std::copy_if(std::begin(kKeys), std::end(kKeys), std::back_inserter(out), [](const KeyRow &row) { return row.family == Family::CodeKey; });
         return out;
     }();
+    if (word.isEmpty())
+        return -1;
     for (const KeyRow &row : codeRows) {
-        if (row.where == Where::WordIs && sameWord(word, row.spelling))
-            return true;
-        if (row.where == Where::EndsWith && isChinese(word.back()) && word.endsWith(view(row.spelling))) {
+        const QStringView s = view(row.spelling);
+        if (row.where == Where::Has) {
+            Reads::lookedUp(word, 1);
+            const qsizetype at = word.indexOf(s, 0, Qt::CaseInsensitive);
+            if (at >= 0 && (word.size() == s.size() || !isOrdinaryWord(word)))
+                return at;
+        } else if (row.where == Where::EndsWith && isChinese(word.back()) && word.endsWith(s)) {
             if (coded) {
-                *coded = word.chopped(qsizetype(row.spelling.size()));
+                *coded = word.chopped(s.size());
                 if (!coded->isEmpty() && QStringView(u"编編代").contains(coded->back()))
                     coded->chop(1);
             }
-            return true;
+            return word.size() - s.size();
         }
     }
-    return false;
+    return -1;
 }
 
-// What the code's word at `i` of `words` codes: the words before it in the
-// same Chinese word, or else the word before it ("订单" of "订单编码", "bank"
-// of "bankCode", "CVV" of "CVV2码": a number is no word); null when none.
-QStringView codedBy(const Words &words, qsizetype i, QStringView chineseCoded)
+// Whether `word` says nothing of what its key holds ("text", "value",
+// "field"), so that the words before it decide.
+bool saysNothing(QStringView word)
 {
-    if (!chineseCoded.isEmpty())
-        return chineseCoded;
-    for (qsizetype before = i - 1; before >= 0; --before) {
-        if (!isNumber(words.word(before)))
-            return words.word(before);
-    }
-    return {};
+    return std::any_of(std::begin(kWordsSayingNothing), std::end(kWordsSayingNothing), [word](Spelling s) { return sameWord(word, s); });
 }
 
-// What the rows say of one part of a key: the families it belongs to.
-Families familiesOf(const Words &words)
+// A part's words without those that say nothing: after its words
+// ("expiryText", "ticket.value") and a member's "m" before them ("mVcode").
+Words saying(const Words &words)
+{
+    if (words.count() == 0)
+        return words;
+    qsizetype first = 0;
+    qsizetype last = words.count() - 1;
+    while (last > first && saysNothing(words.word(last)))
+        --last;
+    if (last > first && sameWord(words.word(first), u"m"))
+        ++first;
+    // Joined to the last word ("namestr", "expirytext"): what stands before it.
+    QStringView lastWord = words.word(last);
+    for (const Spelling nothing : kWordsSayingNothing) {
+        const qsizetype length = qsizetype(nothing.size());
+        if (lastWord.size() > length + 1 && lastWord.endsWith(view(nothing))) {
+            lastWord.chop(length);
+            break;
+        }
+    }
+    if (first == 0 && last == words.count() - 1 && lastWord.size() == words.word(last).size())
+        return words;
+    Words out;
+    for (qsizetype i = first; i < last; ++i)
+        out.append(words.word(i));
+    out.append(lastWord);
+    return out;
+}
+
+// What the rows say of one part of a key, read as written: the families it belongs to.
+Families familiesOfWords(const Words &words)
 {
     Families family{};
     const QStringView key(words.joined);
     if (key.isEmpty())
         return family;
-    // starts[i]: a word starts (or the last one ends) at i of the key; and
-    // the words crossed strictly inside [from, to), counted from the left.
+    // starts[i]: a word starts (or the last one ends) at i of the key;
+    // wordAt[i]: the word that holds i.
     std::vector<bool> starts(key.size() + 1, false);
-    for (const qsizetype start : words.starts)
-        starts[start] = true;
-    std::vector<int> crossed(key.size() + 1, 0);
-    for (qsizetype i = 1; i <= key.size(); ++i)
-        crossed[i] = crossed[i - 1] + (i < key.size() && starts[i] ? 1 : 0);
+    std::vector<qsizetype> wordAt(key.size(), 0);
+    for (qsizetype w = 0; w < words.count(); ++w) {
+        starts[words.starts[w]] = true;
+        std::fill(wordAt.begin() + words.starts[w], wordAt.begin() + words.starts[w + 1], w);
+    }
+    starts[key.size()] = true;
     // The first and last words, a number being none ("ticket2").
     qsizetype first = 0;
     while (first < words.count() - 1 && isNumber(words.word(first)))
@@ -461,80 +340,69 @@ Families familiesOf(const Words &words)
     qsizetype last = words.count() - 1;
     while (last > 0 && isNumber(words.word(last)))
         --last;
-    // A spelling as words of their own: ending with a word where it runs
-    // into the next ("idNo", not "idNotice"), and not inside a word that only
-    // holds it, of those written for that spelling ("bid" of "bidNumber",
-    // "keyword"; but "bidKey" holds a key). Such a word excuses only where
-    // one of the key's words starts with it ("monkeyTest", "assignedTo",
-    // "bid_no"), never from inside another ("commonkey", "codesign").
-    const auto asWords = [&](qsizetype from, qsizetype to, Spelling spelling) {
-        const bool crosses = to - 1 > from && crossed[to - 1] - crossed[from] > 0;
-        if (crosses && !starts[to])
-            return false;
-        return std::none_of(std::begin(kWordsAroundKeys), std::end(kWordsAroundKeys), [&](const WordAroundKey &around) {
-            if (!spelling.starts_with(around.key))
-                return false;
-            const QStringView holder = view(around.word);
-            const qsizetype start = from - holder.indexOf(view(around.key));
-            return start >= 0 && starts[start] && key.mid(start).startsWith(holder);
-        });
-    };
-    const auto found = [&](Spelling spelling, bool asWordsOnly) {
+    // A spelling anywhere in the key, joined or apart: inside one word, unless
+    // that word is an ordinary one ("hairpin", "monkey"; not "encpin",
+    // "walletpin") or ends with a record's word that holds it ("transid");
+    // or over words, to a word's end, from a word's start ("idNo", "vCode")
+    // or from two letters at least of a word that is no ordinary one
+    // ("useridNo", "combidNo"; not "bidNumber", "transId").
+    const auto found = [&](Spelling spelling) {
         const QStringView s = view(spelling);
+        const bool letters = isLowerAsciiWord(s);
         for (qsizetype at = key.indexOf(s); at >= 0; at = key.indexOf(s, at + 1)) {
-            if (!asWordsOnly || asWords(at, at + s.size(), spelling))
+            if (!letters)
+                return true;
+            const qsizetype w = wordAt[at];
+            const qsizetype end = at + s.size();
+            if (end <= words.starts[w + 1] ? !isOrdinaryWord(words.word(w)) && !endsWithRecord(words.word(w), at - words.starts[w])
+                                           : starts[end] && (at == words.starts[w] || (words.starts[w + 1] - at >= 2 && !isOrdinaryWord(words.word(w)))))
                 return true;
         }
         return false;
     };
-    // A word of the key's is `spelling`: only a word of its length is compared.
-    const auto isWord = [&](qsizetype i, Spelling spelling) {
-        return words.starts[i + 1] - words.starts[i] == qsizetype(spelling.size()) && sameWord(words.word(i), spelling);
-    };
-    const auto anyWord = [&](const auto &test) {
-        for (qsizetype i = 0; i < words.count(); ++i) {
-            if (test(i))
-                return true;
-        }
-        return false;
-    };
-    // The code's words and what each codes ("bank" of "bankCode"): a code
-    // that codes no kind of record is a one-time code's. A kind of record
-    // after a code's word says what of the codes it is ("codeType",
-    // "codeOrder", "smsCodeStatus"): a flag or a count.
+    // The code's words and what each codes ("bank" of "bankCode" and of
+    // "bankcode"): a code that codes no kind of record is a one-time code's.
+    // A kind of record after a code's word says what of the codes it is
+    // ("codeType", "codeLength", "smsCodeStatus"): a flag or a count.
     QVarLengthArray<QStringView, 4> coded;
     bool ofCodes = false;
+    const auto wordBeside = [&](qsizetype i, int step) {
+        for (i += step; i >= 0 && i < words.count(); i += step) {
+            if (!isNumber(words.word(i)))
+                return words.word(i);
+        }
+        return QStringView();
+    };
     for (qsizetype i = 0; i < words.count(); ++i) {
         QStringView chineseCoded;
-        if (!isCodeWord(words.word(i), &chineseCoded))
+        const QStringView word = words.word(i);
+        const qsizetype at = codeIn(word, &chineseCoded);
+        if (at < 0)
             continue;
-        coded.append(codedBy(words, i, chineseCoded));
-        qsizetype after = i + 1;
-        while (after < words.count() && isNumber(words.word(after)))
-            ++after;
-        ofCodes = ofCodes || (after < words.count() && namesAKind(words.word(after)));
+        const qsizetype after = isChinese(word.back()) ? word.size() : at + 4;
+        coded.append(!chineseCoded.isEmpty() ? chineseCoded : at > 0 && !isChinese(word.back()) ? word.left(at) : wordBeside(i, -1));
+        ofCodes = ofCodes || namesAKind(after < word.size() ? word.mid(after) : wordBeside(i, 1));
     }
-    const auto whenFollows = [&](qsizetype i) {
-        return i + 1 < words.count() && std::any_of(std::begin(kExpiryWhen), std::end(kExpiryWhen), [&](Spelling when) {
-                   return sameWord(words.word(i + 1), when);
-               });
-    };
     for (const KeyRow &row : kKeys) {
         const QStringView s = view(row.spelling);
         bool match = false;
         switch (row.where) {
         case Where::Is: match = key == s; break;
-        case Where::Has: match = found(row.spelling, false); break;
-        case Where::HasAsWords: match = found(row.spelling, true); break;
+        case Where::Has: match = found(row.spelling); break;
         case Where::StartsWith: match = key.startsWith(s); break;
         case Where::EndsWith: match = key.endsWith(s); break;
-        case Where::WordIs: match = anyWord([&](qsizetype i) { return isWord(i, row.spelling); }); break;
         case Where::FirstWordIs: match = sameWord(words.word(first), row.spelling); break;
         case Where::LastWordIs: match = sameWord(words.word(last), row.spelling); break;
         // Every code names a record: a one-time code anywhere is a secret.
         case Where::Codes: break;
+        // An expiry's word, then what says when, ending a word ("expireDate", "couponexpiredate").
         case Where::BeforeWhen:
-            match = anyWord([&](qsizetype i) { return isWord(i, row.spelling) && whenFollows(i); });
+            for (qsizetype at = key.indexOf(s); at >= 0 && !match; at = key.indexOf(s, at + 1)) {
+                match = std::any_of(std::begin(kExpiryWhen), std::end(kExpiryWhen), [&](Spelling when) {
+                    const qsizetype end = at + s.size() + qsizetype(when.size());
+                    return end <= key.size() && starts[end] && key.mid(at + s.size()).startsWith(view(when));
+                });
+            }
             break;
         }
         family[size_t(row.family)] = family[size_t(row.family)] || match;
@@ -547,6 +415,40 @@ Families familiesOf(const Words &words)
 }
 
 bool any(const Families &family) { return std::any_of(family.begin(), family.end(), [](bool b) { return b; }); }
+
+// What the rows say of one part of a key: what its words say, and what they
+// say without those that say nothing ("expiryText", "skNo", "mVcode"): the
+// verdict only grows with them. A code's is a record's only where both say so.
+Families familiesOf(const Words &words)
+{
+    const Words said = saying(words);
+    Families family = familiesOfWords(words);
+    if (said.joined.size() == words.joined.size())
+        return family;
+    const Families without = familiesOfWords(said);
+    const bool record = (family[int(Family::RecordKind)] || !family[int(Family::CodeKey)])
+                        && (without[int(Family::RecordKind)] || !without[int(Family::CodeKey)]);
+    // What the key is about, or a result's, only as written ("bankNo" is a card's, not a bank's).
+    for (size_t f = 0; f < family.size(); ++f)
+        family[f] = family[f] || (without[f] && f != size_t(Family::About) && f != size_t(Family::Result));
+    family[int(Family::RecordKind)] = record && family[int(Family::CodeKey)];
+    return family;
+}
+
+// Whether a reading says only what a value may show (a time, a flag, a
+// count: "date", "status"): the parts before it may still name a secret
+// ("exp.date", "smsCode[status]").
+bool saysOnlyWhatShows(const Families &family)
+{
+    bool shows = false;
+    for (size_t f = 0; f < family.size(); ++f) {
+        const bool modest = f == size_t(Family::Time) || f == size_t(Family::When) || f == size_t(Family::Count);
+        if (family[f] && !modest)
+            return false;
+        shows = shows || family[f];
+    }
+    return shows;
+}
 
 // Whether a part's words name a secret that wins over every other word: a
 // password, a credential or a one-time code.
@@ -575,22 +477,35 @@ Families familiesOfKey(const KeyRead &read, bool *bare)
     // part: only its last few parts are read apart.
     constexpr qsizetype kPartsReadApart = 8;
     const Families together = familiesOf(read.words);
-    *bare = oneWord(read.words);
+    *bare = oneWord(saying(read.words));
     if (read.partCount() <= 1)
         return together;
     Families family = together;
+    Families shows{}; // the first reading that says only what a value may show
+    bool showsBare = false;
+    bool found = false;
     for (qsizetype p = read.partCount() - 1; p >= 0 && read.partCount() - p <= kPartsReadApart; --p) {
         if (p == 0 && read.paths[0] == read.partCount() - 1)
             break; // the whole key, read together already
         // The rows go over the key's words together, and over these once more.
         const Words part = read.partsFrom(p, read.paths[p]);
         Reads::lookedUp(part.joined, keyKindPasses());
-        const Families said = familiesOf(part);
-        if (any(said)) {
+        Families said = familiesOf(part);
+        if (saysOnlyWhatShows(said) && !any(shows)) {
+            shows = said;
+            showsBare = oneWord(saying(part));
+        } else if (any(said) && !saysOnlyWhatShows(said)) {
+            for (size_t f = 0; f < said.size(); ++f)
+                said[f] = said[f] || shows[f];
             family = said;
-            *bare = oneWord(part);
+            *bare = oneWord(saying(part));
+            found = true;
             break;
         }
+    }
+    if (!found && any(shows) && saysOnlyWhatShows(together)) {
+        family = shows;
+        *bare = showsBare;
     }
     if (namesSecret(together) && !namesSecret(family)) {
         family[int(Family::Result)] = false;
@@ -621,13 +536,24 @@ QList<QStringList> keyWords(QStringView key)
     return out;
 }
 
+// Whether `key` is a source file's name ("PayPasswordForm.cpp").
+bool namesSourceFile(QStringView key)
+{
+    const qsizetype dot = key.lastIndexOf(u'.');
+    return dot > 0 && isAsciiLetter(key.at(dot - 1))
+           && std::any_of(std::begin(kSourceFileExtensions), std::end(kSourceFileExtensions),
+                          [tail = key.mid(dot + 1)](Spelling extension) { return tail == view(extension); });
+}
+
 KeyKind keyKind(QStringView key)
 {
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
+    if (namesSourceFile(key))
+        return out;
     const KeyRead read = readKey(key);
-    out.opensWithCode = read.words.count() > 0 && isCodeWord(read.words.word(0));
-    out.bareCode = out.opensWithCode && read.words.count() == 1;
+    out.opensWithCode = read.words.count() > 0 && codeIn(read.words.word(0)) == 0;
+    out.bareCode = out.opensWithCode && read.words.count() == 1 && (sameWord(read.words.word(0), u"code") || read.words.word(0).size() == 1);
     const Families family = familiesOfKey(read, &out.bare);
     if (family[int(Family::Result)]) {
         out.result = true;

@@ -25,6 +25,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace NvLogMask::Reads {
@@ -161,7 +162,7 @@ class RawText
     friend KeyKind cachedKeyKind(const Reads::CountedText &key);
     friend KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText &second);
     friend bool sameWord(const Reads::CountedText &word, Spelling spelling);
-    friend const ChineseKey *chineseKeyAt(const Reads::CountedText &text, qsizetype at);
+    friend std::optional<ChineseKey> chineseKeyAt(const Reads::CountedText &text, qsizetype at);
     friend bool isShapedSecret(const Reads::CountedText &word);
     friend bool startsShapedSecret(const Reads::CountedText &word);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);

@@ -116,6 +116,8 @@ inline constexpr Mark kMarks[] = {
     {u'】', Closes, u'【'},
     {u'「', Opens, u'」'},
     {u'」', Closes, u'「'},
+    {u'『', Opens, u'』'},
+    {u'』', Closes, u'『'},
     {u'《', Opens, u'》'},
     {u'》', Closes, u'《'},
 };
@@ -141,7 +143,7 @@ inline constexpr Separator kSeparators[] = {
     {u">", After::TagName},
 };
 // Between a Chinese key and its value in words: "验证码是 482913".
-inline constexpr char16_t kChineseCopulas[] = {u'是', u'为'};
+inline constexpr char16_t kChineseCopulas[] = {u'是', u'为', u'為'};
 
 // Whether `c` is a Chinese character (a CJK ideograph, of the main block, its
 // extension or the compatibility block): the one answer every rule of the
@@ -340,6 +342,31 @@ inline constexpr ShapedSecret kShapedSecrets[] = {
     {u"eyJ", 3, u'.'},
 };
 
+// --- Credentials after a word -------------------------------------------------
+
+// The schemes of an Authorization header: the credentials follow the
+// scheme's word, whatever marks they hold ("Basic aW52…==").
+inline constexpr Spelling kAuthSchemes[] = {
+    u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"AWS4-HMAC-SHA256",
+};
+inline constexpr qsizetype kShortestCredential = 8;
+// The options of a command line after which a user and a password follow
+// ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a
+// URL's user information is.
+// A short option may hold its value ("mysql -uroot -pS3cr3t"); "-p" is a
+// port's as often, hidden all the same.
+inline constexpr Spelling kCredentialOptions[] = {u"-u", u"-p", u"--user", u"--password", u"--proxy-user", u"-U"};
+// A URL under a secret's key is read as a URL, its credentials and secret
+// parameters hidden, what support reads it by kept
+// ("NSErrorFailingURLStringKey=https://…?bondId=88123").
+inline constexpr Spelling kUrlSchemes[] = {u"https://", u"http://"};
+
+// What stands between a code and the words that name it after it
+// ("742711是您的验证码", "742711 is your verification code"): the code is hidden.
+inline constexpr Spelling kCodeNamedAfter[] = {u"是您的", u"为您的", u"是你的", u"为你的", u"is your", u"is the"};
+inline constexpr qsizetype kShortestNamedCode = 4;
+inline constexpr qsizetype kLongestNamedCode = 8;
+
 // --- Keys named by a value ----------------------------------------------------
 
 // A key whose value names another key, and where the named key's value then
@@ -361,6 +388,7 @@ struct NamedKey
 };
 inline constexpr NamedKey kNamedKeys[] = {
     {u"name", Beside::Attribute, u"value"},   {u"name", Beside::Attribute, u"content"},
+    {u"key", Beside::Attribute, u"value"},
     {u"key", Beside::Element, u"string"},     {u"key", Beside::Element, u"integer"},
     {u"key", Beside::Element, u"real"},       {u"key", Beside::Element, u"date"},
     {u"key", Beside::Element, u"data"},       {u"name", Beside::Part, u"\r\n\r\n"},
@@ -498,26 +526,46 @@ inline bool isKeyCharacter(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'.' || c == u'-' || isWideLetter(c)
            || (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) || c == u'\uFF3F';
 }
-// The brackets of a form's fields around a key's parts, of any kind, ASCII
-// or full width ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］").
-inline bool opensField(QChar c)
+// The brackets around a key or a form's fields, of any kind, ASCII, full
+// width or Chinese ("user[pwd]", "u(pwd)", "{pwd}", "user［pwd］",
+// "「密码」：", "【验证码】"): the one list of them. A page's form names its
+// fields in square brackets ("user[pwd]", "data［0］"), which a value that
+// names a key may hold (<input name="user[pwd]">).
+enum FieldBrackets : quint8 { FormField = 1, Group = 2, Label = 4, AnyField = FormField | Group | Label };
+struct FieldBracket
 {
-    switch (c.unicode()) {
-    case u'[': case u'(': case u'{': case u'\uFF3B': case u'\uFF08': case u'\uFF5B':
-        return true;
-    default:
-        return false;
-    }
-}
-inline bool closesField(QChar c)
+    char16_t opens;
+    char16_t closes;
+    quint8 kind;
+};
+inline constexpr FieldBracket kFieldBrackets[] = {
+    {u'[', u']', FormField},     {u'\uFF3B', u'\uFF3D', FormField}, {u'(', u')', Group},  {u'{', u'}', Group},
+    {u'\uFF08', u'\uFF09', Group}, {u'\uFF5B', u'\uFF5D', Group},     {u'「', u'」', Label}, {u'【', u'】', Label},
+    {u'『', u'』', Label},
+};
+// The kinds of bracket a character opens or closes, looked up at once for
+// ASCII (every character of a text asks).
+inline quint8 fieldBracketKind(QChar c, bool opens)
 {
-    switch (c.unicode()) {
-    case u']': case u')': case u'}': case u'\uFF3D': case u'\uFF09': case u'\uFF5D':
-        return true;
-    default:
-        return false;
-    }
+    static constexpr auto ascii = [](bool opening) {
+        std::array<quint8, 128> kinds{};
+        for (const FieldBracket &b : kFieldBrackets) {
+            const char16_t u = opening ? b.opens : b.closes;
+            if (u < 128)
+                kinds[u] |= b.kind;
+        }
+        return kinds;
+    };
+    static constexpr std::array<quint8, 128> kOpens = ascii(true), kCloses = ascii(false);
+    if (c.unicode() < 128)
+        return (opens ? kOpens : kCloses)[c.unicode()];
+    quint8 kinds = 0;
+    for (const FieldBracket &b : kFieldBrackets)
+        kinds |= (opens ? b.opens : b.closes) == c.unicode() ? b.kind : 0;
+    return kinds;
 }
+inline bool opensField(QChar c, quint8 kinds = AnyField) { return fieldBracketKind(c, true) & kinds; }
+inline bool closesField(QChar c, quint8 kinds = AnyField) { return fieldBracketKind(c, false) & kinds; }
 inline bool isLocalPartCharacter(QChar c)
 {
     switch (c.unicode()) {

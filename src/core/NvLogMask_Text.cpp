@@ -64,7 +64,7 @@ public:
                     passEscape(i);
                 if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
-                else if (const ChineseKey *key = chineseKeyAt(t, i))
+                else if (const std::optional<ChineseKey> key = chineseKeyAt(t, i))
                     next = atChineseKey(i, *key);
                 else if (c == u':' && t.mid(i, 3) == u"://")
                     next = afterCredentials(i + 3);
@@ -81,7 +81,7 @@ public:
                 if (c == u'>')
                     m_tagClose = i;
             }
-            if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))))
+            if (isDigit(c) && i >= m_digitsDone && !(i > 0 && isDigit(t.at(i - 1))) && !(m_scope == Scope::Everything && maskedCodeNamedAfter(i)))
                 maskDigitRun(i);
             if (m_scope == Scope::Everything) {
                 if (isLocalPartCharacter(c)) {
@@ -114,13 +114,21 @@ private:
     qsizetype m_tagBreak = -1; // the last character a tag's name does not hold (it holds a form's fields: "<data[pwd]>")
     qsizetype m_tagClose = -1; // the last ">"
     // A key named by an attribute of the tag that opened at `tagOpen`
-    // (<input name="password" ...): its value is a later attribute's.
+    // (<input name="password" ...), or by a member of a structure that ended
+    // at `at` ({"name":"password","value":…}): its value is a later
+    // attribute's or member's.
     struct NamedAttribute
     {
         qsizetype tagOpen = -1;
+        qsizetype at = -1;
         Spelling namingKey;
         KeyKind kind;
     } m_named;
+    // Whether the value being read is a secret's, which runs to the end of
+    // its structure rather than to the first mark.
+    mutable bool m_wholeValue = false;
+    // Whether that value's key is Chinese: a Chinese sentence's mark ends it ("簽名：x，ok").
+    bool m_chineseKey = false;
 
     void cut(qsizetype from, qsizetype to, QString with)
     {
@@ -205,7 +213,7 @@ private:
         if (i >= n)
             return {};
         const QChar c = t.at(i);
-        if (c == u'"' || (c == u'\'' && i == at))
+        if (c == u'"' || ((c == u'\'' || c == u'`') && i == at))
             return {i + 1 - at, i - at, c};
         if (const EscapedUnit escaped = i > at ? escapedUnitFromLetter(t, i) : EscapedUnit{}; escaped.unit == u'"')
             return {escaped.end - at, i - at, u'"', true};
@@ -241,7 +249,7 @@ private:
                 return mark;
             if (escaped
                 && (q.unicode ? escapes == q.escapes && escapedUnitFromLetter(t, mark).unit == u'"'
-                              : c == q.mark && (q.mark == u'\'' || escapes % (2 * q.escapes + 2) == q.escapes)))
+                              : c == q.mark && (q.mark != u'"' || escapes % (2 * q.escapes + 2) == q.escapes)))
                 return mark - q.escapes;
             at = mark + 1;
         }
@@ -339,6 +347,7 @@ private:
                 i = out.firstGroupEnd;
         }
         QVarLengthArray<QChar, 8> awaited; // the closers of the brackets open
+        bool wrapped = false;              // a bracket opened after a word: "Optional("
         while (i < n) {
             const QChar c = t.at(i);
             const quint16 roles = rolesOf(c);
@@ -350,6 +359,7 @@ private:
                 continue;
             }
             if ((roles & Opens) || ((roles & OpensAtStart) && i == at && valueStart)) {
+                wrapped = wrapped || (i > at && t.at(i - 1).isLetterOrNumber());
                 awaited.append(partnerOf(c));
                 ++i;
                 continue;
@@ -364,7 +374,7 @@ private:
                 }
                 break;
             }
-            if (roles & EndsValue)
+            if ((roles & EndsValue) && !(m_wholeValue && valueStart && goesOn(i, roles, awaited.isEmpty() ? QChar() : awaited.last(), wrapped)))
                 break;
             ++i;
         }
@@ -372,11 +382,79 @@ private:
         return out;
     }
 
+    // Whether a secret's value goes on over the mark at `i` ("Qk8V,x3Lm",
+    // "Optional(\"x\")"): a mark that no blank, end, other mark, Chinese
+    // sentence or next pair follows.
+    // `awaited`: the bracket that closes the one open, which may follow;
+    // `wrapped`: whether a bracket opened after a word, the only place a
+    // quote goes on ("Optional(\"x\")"; not "[\"x\"").
+    bool goesOn(qsizetype i, quint16 roles, QChar awaited, bool wrapped) const
+    {
+        if ((roles & (Gap | LineBreak)) || t.at(i).unicode() < 0x20 || t.at(i) == u'<' || i + 1 >= n)
+            return false;
+        if (((roles & Quote) && !wrapped) || ((roles & EndsGroup) && m_chineseKey))
+            return false;
+        const QChar next = t.at(i + 1);
+        if (next == awaited)
+            return true;
+        // A Chinese sentence goes on after its mark: "Qk8V，尾巴".
+        return !has(next, Gap | LineBreak | Closes | EndsValue) && next.unicode() >= 0x20 && !isChinese(next) && !pairFollows(i + 1)
+               && !keyFollows(i + 1);
+    }
+
+    // Whether a key whose value is looked for starts at `at` ("，accountHolder
+    // is …"), or a word that runs into Chinese, which may hold one ("，error证件号码").
+    bool keyFollows(qsizetype at) const
+    {
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        if (end == at || !isAsciiLetter(t.at(at)))
+            return false;
+        return (end < n && isChinese(t.at(end))) || cachedKeyKind(t.mid(at, ownEnd(at, end) - at)).matters();
+    }
+
+    // Whether a pair of any key starts at `at`, after the marks that open a
+    // structure or a quoted key ("a=1", "\"n\":1").
+    bool pairFollows(qsizetype at) const
+    {
+        for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
+            if (const QuoteMark q = quoteAt(at); q.length > 0)
+                at += q.length;
+            else if (has(t.at(at), Opens))
+                ++at;
+            else
+                break;
+        }
+        qsizetype end = at;
+        while (end < n && isKeyCharacter(t.at(end)))
+            ++end;
+        // Base64's padding ends a word with "=" that nothing follows ("aW52…==").
+        qsizetype padding = ownEnd(at, end);
+        while (padding < n && t.at(padding) == u'=')
+            ++padding;
+        if (padding > ownEnd(at, end) && (padding >= n || (has(t.at(padding), Gap | LineBreak | EndsValue) && !has(t.at(padding), Quote))))
+            return false;
+        return end > at && (separatorAt(ownEnd(at, end), false, false) > 0 || followedBySeparator(end));
+    }
+
     // A phrase: tokens over blanks, up to the end of the line, a separator of
     // pairs or the next pair ("userId=7", "money = 100").
     Token phrase(qsizetype at) const
     {
         Token first = token(at, true, true);
+        // "Basic aW52…==": the credentials after a scheme's word, whatever marks
+        // they hold; no word of a sentence ("token is …") is one.
+        if (const qsizetype next = skipBlanks(first.end); next > first.end && next < n && isAuthScheme(at, first.end)
+                                                            && !followedBySeparator(first.end) && !pairFollows(next)) {
+            const bool whole = std::exchange(m_wholeValue, true);
+            const qsizetype end = token(next, false, false).end;
+            m_wholeValue = whole;
+            if (end - next >= kShortestCredential) {
+                first.end = end;
+                return first;
+            }
+        }
         // A value in brackets is what they hold: "pwd=(S9X7) next".
         if (first.firstGroupEnd == first.end)
             return first;
@@ -400,6 +478,13 @@ private:
         }
         first.end = end;
         return first;
+    }
+
+    bool isAuthScheme(qsizetype from, qsizetype to) const
+    {
+        return std::any_of(std::begin(kAuthSchemes), std::end(kAuthSchemes), [&](Spelling scheme) {
+            return to - from == qsizetype(scheme.size()) && t.mid(from, to - from).equalsIgnoringCase(view(scheme));
+        });
     }
 
     // Whether the word [from, to) starts the next pair: it holds a separator
@@ -653,6 +738,10 @@ private:
     {
         if (span.to <= span.from)
             return -1;
+        if (kind.kind == Kind::Secret && std::any_of(std::begin(kUrlSchemes), std::end(kUrlSchemes), [&](Spelling scheme) {
+                return t.mid(span.from, qsizetype(scheme.size())).equalsIgnoringCase(view(scheme));
+            }))
+            return span.from;
         // A card number after "card " is masked whole, not up to its first
         // blank, and as a number; so is one that the value's end splits
         // ("token abc6222 0212 3456 7890"); no start of one is a value kept.
@@ -698,7 +787,10 @@ private:
     {
         if (kind.kind == Kind::Plain)
             return keptEnd(at, kind);
-        return maskValue(statedSpan(at), kind);
+        m_wholeValue = kind.kind == Kind::Secret;
+        const Span span = statedSpan(at);
+        m_wholeValue = false;
+        return maskValue(span, kind);
     }
 
     // What follows a key with only a blank between may be a secret, or just
@@ -754,21 +846,17 @@ private:
         return m_tagOpen >= 0 && m_tagOpen > m_tagClose && m_tagOpen + 1 < at && isAsciiLetter(t.at(m_tagOpen + 1));
     }
 
-    // The brackets of the fields a page's form names ("user[pwd]", "data［0］").
-    static bool opensFormField(QChar c) { return c == u'[' || c == u'\uFF3B'; }
-    static bool closesFormField(QChar c) { return c == u']' || c == u'\uFF3D'; }
-
     // Whether [from, to) may be the name of a key: a word of letters, digits
     // and a key's separators, starting with a letter ("password", "支付密码"),
     // that holds no phone, card or ID number ("密码是13800138000" is a value).
     bool isKeyName(qsizetype from, qsizetype to) const
     {
-        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensFormField(t.at(from))))
+        if (from >= to || !(t.at(from).isLetter() || t.at(from) == u'_' || opensField(t.at(from), FormField)))
             return false;
         // A form's nested fields after it, however their brackets are written:
         // "user[password]", "data[0][payPwd]", "pwd[", "data[pwd", "user[[pwd]]".
         qsizetype end = from;
-        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensFormField(t.at(end)) || closesFormField(t.at(end))))
+        while (end < to && (isKeyCharacter(t.at(end)) || t.at(end).isLetterOrNumber() || opensField(t.at(end), FormField) || closesField(t.at(end), FormField)))
             ++end;
         if (end < to)
             return false;
@@ -823,7 +911,8 @@ private:
         for (const NamedKey &row : kNamedKeys) {
             if (!sameWord(key, row.key))
                 continue;
-            if (row.beside == Beside::Attribute && !tag && inTag(keyStart) && !attribute)
+            // A tag's own "key" attribute is no name of another's (<entry key="pwd">).
+            if (row.beside == Beside::Attribute && !tag && !attribute && (row.key == u"name" || !inTag(keyStart)))
                 attribute = &row;
             element = element || (row.beside == Beside::Element && tag);
             part = part || row.beside == Beside::Part;
@@ -833,7 +922,7 @@ private:
         const QuoteMark q = quoteAt(at);
         Span name = statedSpan(at);
         // An element's field name runs on over its brackets, however they stand ("<key>pwd]</key>").
-        while (q.length == 0 && name.to < n && (opensFormField(t.at(name.to)) || closesFormField(t.at(name.to)) || isKeyCharacter(t.at(name.to))))
+        while (q.length == 0 && name.to < n && (opensField(t.at(name.to), FormField) || closesField(t.at(name.to), FormField) || isKeyCharacter(t.at(name.to))))
             name.next = ++name.to;
         if (!isKeyName(name.from, name.to))
             return -1;
@@ -845,8 +934,10 @@ private:
             // name stays only when it names a key whose value matters.
             if (!attribute || !named.matters())
                 return -1;
-            m_named = {m_tagOpen, attribute->key, named};
-            return name.next;
+            m_named = {inTag(keyStart) ? m_tagOpen : -1, name.next, attribute->key, named};
+            // In a tag the name stays readable; in a structure it is the
+            // naming key's value, masked as that key says ({"name":"pwd"}).
+            return inTag(keyStart) ? name.next : -1;
         }
         const qsizetype next = named.matters() ? statedValue(valueAt, named) : -1;
         return next > valueAt ? next : valueAt;
@@ -856,7 +947,9 @@ private:
     // attribute that holds that key's value ("value" after name="password").
     const KeyKind *namedAttributeKind(qsizetype start, qsizetype end) const
     {
-        if (m_named.tagOpen < 0 || m_named.tagOpen != m_tagOpen || !inTag(start))
+        if (m_named.at < 0 || start < m_named.at)
+            return nullptr;
+        if (m_named.tagOpen >= 0 ? m_named.tagOpen != m_tagOpen || !inTag(start) : !sameStructure(m_named.at, start))
             return nullptr;
         const CountedText word = t.mid(start, end - start);
         for (const NamedKey &row : kNamedKeys) {
@@ -866,10 +959,27 @@ private:
         return nullptr;
     }
 
+    // Whether [from, to) stays inside one structure's members: near, with
+    // no end of a structure between, and one line break at most (YAML's
+    // "- name: DB_PASSWORD\n  value: …").
+    bool sameStructure(qsizetype from, qsizetype to) const
+    {
+        if (to - from > kLongestGroup)
+            return false;
+        int lines = 0;
+        for (qsizetype at = from; at < to; ++at) {
+            lines += t.at(at) == u'\n' ? 1 : 0;
+            if (lines > 1 || t.at(at) == u'}' || t.at(at) == u']')
+                return false;
+        }
+        return true;
+    }
+
     // A value after a key [keyStart, keyEnd), for a key written in letters
     // (`chinese` null) or one of the Chinese keys.
     qsizetype afterKey(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind, const ChineseKey *chinese)
     {
+        m_chineseKey = chinese != nullptr;
         // A key quoted deeper than an escape is read: its quotes, separator
         // and value cannot be told apart, so the rest of that text is masked.
         if (kind.kind != Kind::Plain) {
@@ -925,7 +1035,7 @@ private:
             // The ASCII word after the key, a closing bracket before it too ("验证码)48291").
             auto wordCharacter = [](QChar c) { return (c.unicode() > 0x20 && c.unicode() < 0x7F && !breaksWord(c)) || isDigit(c); };
             qsizetype end = at;
-            if (end + 1 < n && t.at(end).unicode() < 0x7F && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
+            if (end + 1 < n && has(t.at(end), Closes) && wordCharacter(t.at(end + 1)))
                 ++end;
             const qsizetype word = end;
             while (end < n && wordCharacter(t.at(end)))
@@ -933,7 +1043,7 @@ private:
             // "密码 payPwd=…", "密码}cvv2：…": a key and its separator are the next pair's.
             if (startsKeyPair(word, end))
                 return -1;
-            return stated || looksLikeSecret(at, end) ? maskValue({at, end, end}, kind) : -1;
+            return stated || looksLikeSecret(word, end) ? maskValue({word, end, end}, kind) : -1;
         }
         // In words: "password is hunter2", "password+is+hunter2", "token abc123XYZ", "Bearer eyJ...".
         if (kind.kind == Kind::Plain)
@@ -976,8 +1086,9 @@ private:
         return startsKeyPair(at, end);
     }
 
-    // "Error Code=-1001", "status code 404": the word before a plain "code"
-    // tells a result's code from a one-time code.
+    // "Error Code=-1001", "status code 404", "Domain=NSURLErrorDomain
+    // Code=-1001": the word before a plain "code" tells a result's code
+    // from a one-time code.
     bool namesStatusCode(qsizetype keyStart, qsizetype keyEnd) const
     {
         qsizetype before = keyStart;
@@ -1018,14 +1129,25 @@ private:
         }
         m_wordEnd = end;
         qsizetype next = -1;
+        // A number written in hex ("0xc000010000", an address in a back
+        // trace) is no person's number.
+        if (start > 0 && t.at(start - 1) == u'0' && (t.at(start) == u'x' || t.at(start) == u'X') && wordEnd > start + 1
+            && t.mid(start + 1, wordEnd - start - 1).allOf([](QChar c) { return isAsciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'); })) {
+            m_digitsDone = std::max(m_digitsDone, wordEnd);
+            return wordEnd;
+        }
+        if (const qsizetype credentials = afterCredentialOption(start, wordEnd); credentials > 0)
+            return credentials;
         // A token by its shape, whatever it follows; its last part may end
         // in "-", a sentence's full stop is not its own.
         qsizetype shapedEnd = wordEnd;
         while (shapedEnd > start && t.at(shapedEnd - 1) == u'.')
             --shapedEnd;
         if (isShapedSecret(t.mid(start, shapedEnd - start))) {
+            // The token is no key: a key may start after it ("eyJ…】{\"pwd\":").
             cut(start, shapedEnd, kMask);
             m_digitsDone = std::max(m_digitsDone, shapedEnd);
+            m_wordEnd = shapedEnd;
             next = shapedEnd;
         } else if (kind.matters() && !namesStatusCode(start, keyEnd)) {
             // The scan passes over the key with its value: a number that starts
@@ -1136,6 +1258,85 @@ private:
             return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
         }
         return afterKey(start, end, key.kind, &key);
+    }
+
+    // A code that the words after it name ("742711是您的验证码", "742711 is
+    // your verification code"): whether it was masked.
+    bool maskedCodeNamedAfter(qsizetype start)
+    {
+        qsizetype end = start;
+        while (end < n && end - start <= kLongestNamedCode && isDigit(t.at(end)))
+            ++end;
+        if (end - start < kShortestNamedCode || end - start > kLongestNamedCode || (end < n && isKeyCharacter(t.at(end))))
+            return false;
+        qsizetype at = skipBlanks(end);
+        const auto named = [&](Spelling words) {
+            if (!t.mid(at, qsizetype(words.size())).equalsIgnoringCase(view(words)))
+                return false;
+            at = skipBlanks(at + qsizetype(words.size()));
+            return true;
+        };
+        if (at >= n || !(isAsciiLetter(t.at(at)) || isChinese(t.at(at)))
+            || std::none_of(std::begin(kCodeNamedAfter), std::end(kCodeNamedAfter), named))
+            return false;
+        bool secret = false;
+        if (const std::optional<ChineseKey> key = at < n ? chineseKeyAt(t, at) : std::nullopt) {
+            secret = key->kind.kind == Kind::Secret;
+        } else {
+            // A word or two in letters: "code", "OTP", "verification code".
+            const auto wordEnd = [&](qsizetype from) {
+                while (from < n && from - at < kLongestGroup && isKeyCharacter(t.at(from)))
+                    ++from;
+                return from;
+            };
+            const qsizetype first = wordEnd(at);
+            const qsizetype second = skipBlanks(first);
+            secret = first > at && (cachedKeyKind(t.mid(at, first - at)).kind == Kind::Secret
+                                    || (second > first && wordEnd(second) > second
+                                        && keyKindOfWords(t.mid(at, first - at), t.mid(second, wordEnd(second) - second)).kind == Kind::Secret));
+        }
+        if (!secret)
+            return false;
+        cut(start, end, kMask);
+        m_digitsDone = std::max(m_digitsDone, end);
+        return true;
+    }
+
+    // The user and password after a command line's option ("curl -u
+    // investor0:secret"): where the scan goes on, or -1.
+    qsizetype afterCredentialOption(qsizetype start, qsizetype end)
+    {
+        qsizetype dashes = start;
+        while (dashes > 0 && start - dashes < 2 && t.at(dashes - 1) == u'-')
+            --dashes;
+        if (dashes == start || (dashes > 0 && !has(t.at(dashes - 1), Gap)))
+            return -1;
+        const CountedText option = t.mid(dashes, end - dashes);
+        if (std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return option == view(o); })) {
+            // A short option's value written after it ("-pS3cr3t").
+            const CountedText shortOption = t.mid(dashes, 2);
+            if (dashes + 1 != start || end - dashes <= 2
+                || std::none_of(std::begin(kCredentialOptions), std::end(kCredentialOptions), [&](Spelling o) { return shortOption == view(o); }))
+                return -1;
+            cut(start + 1, end, kMask);
+            m_wordEnd = std::max(m_wordEnd, end);
+            m_digitsDone = std::max(m_digitsDone, end);
+            return end;
+        }
+        const qsizetype at = skipGap(end);
+        if (at == end || at >= n)
+            return -1;
+        const QuoteMark q = quoteAt(at);
+        const qsizetype from = at + q.length;
+        qsizetype to = q.length > 0 ? quotedEnd(from, q) : from;
+        while (q.length == 0 && to < n && !has(t.at(to), Gap | LineBreak) && t.at(to).unicode() >= 0x20)
+            ++to;
+        if (to == from)
+            return -1;
+        cut(from, to, kMask);
+        m_digitsDone = std::max(m_digitsDone, to);
+        m_wordEnd = std::max(m_wordEnd, to);
+        return to;
     }
 
     // The user and password of a URL ("https://user:secret@host/").

@@ -44,9 +44,12 @@ private Q_SLOTS:
         // short one only as a whole key or a word, never inside another word.
         for (const char *k : {"sid", "connect.sid", "PHPSESSID", "ticket", "serviceTicket", "st", "auth", "yzm", "holder", "accountHolder"})
             QTest::newRow(k) << k << true;
-        for (const char *k : {"status", "first", "side", "stock", "assist", "placeholder", "ticketId", "ticketCount", "versionCode",
+        for (const char *k : {"status", "first", "side", "stock", "assist", "placeholder", "versionCode",
                               "author", "orderNo", "borrowId", "amount", "resCode"})
             QTest::newRow(k) << k << false;
+        // A ticket's word anywhere makes a secret's key; a count under it still shows.
+        for (const char *k : {"ticketId", "ticketCount", "ssoticket", "ticket.value"})
+            QTest::newRow(k) << k << true;
         for (const char *k : {"客户名称", "投资人", "户主", "开户人"})
             QTest::newRow(k) << QString::fromUtf8(k) << true;
         QTest::newRow("投资人数") << QString::fromUtf8("投资人数") << false;
@@ -239,20 +242,23 @@ private Q_SLOTS:
         int n = 0;
         const QStringList pairs = LogMaskCases::codePairs() << QStringLiteral("{k}：{v}，");
         for (const QString &key : LogMaskCases::codeKeyWritings({words, oneTime})) {
-            QVERIFY2(NvLogMask::isSecretKey(key) == oneTime, qPrintable(key));
+            // Two words before a code joined in lower case are no word the rows
+            // know, nor an ordinary one: a one-time code's ("userbankcode").
+            const bool secret = oneTime || (words.size() > 1 && key == words.join(QString()) + QStringLiteral("code"));
+            QVERIFY2(NvLogMask::isSecretKey(key) == secret, qPrintable(key));
             ++n;
-            const QStringList values = LogMaskCases::typedCodes(n) + (oneTime ? QStringList{} : LogMaskCases::recordCodes(n));
+            const QStringList values = LogMaskCases::typedCodes(n) + (secret ? QStringList{} : LogMaskCases::recordCodes(n));
             for (const QString &value : values) {
                 for (const QString &pattern : pairs) {
                     if (pattern.startsWith(u'<') && key.contains(u'['))
                         continue; // no tag is named so
                     const QString text = LogMaskCases::pair(pattern, key, value) + LogMaskCases::tail();
-                    cases.append({text, oneTime ? QStringList{value} : QStringList{}, oneTime ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
+                    cases.append({text, secret ? QStringList{value} : QStringList{}, secret ? QStringList{LogMaskCases::tail()} : QStringList{value, LogMaskCases::tail()}, key});
                 }
                 const QString described = NvLogMask::describeMasked(QJsonObject{{key, value}}, 4096);
-                QVERIFY2(described.contains(value) != oneTime, qPrintable(key + QStringLiteral(": ") + described));
+                QVERIFY2(described.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + described));
                 const QString map = NvLogMask::describe(QVariant(NvLogMask::masked(QVariantMap{{key, value}})));
-                QVERIFY2(map.contains(value) != oneTime, qPrintable(key + QStringLiteral(": ") + map));
+                QVERIFY2(map.contains(value) != secret, qPrintable(key + QStringLiteral(": ") + map));
             }
             for (const QString &number : LogMaskCases::personsNumbers(n)) {
                 const QString prefix = number.chopped(4);
@@ -362,7 +368,8 @@ private Q_SLOTS:
             const QString first = write(QStringList{holder} + after + QStringList{QStringLiteral("test")});
             const QString apart = write(QStringList{QStringLiteral("com"), holder} + after);
             const QString glued = write(QStringList{QStringLiteral("com") + holder} + after);
-            for (const auto &[key, secret] : {std::pair{first, false}, std::pair{apart, !breaks}, std::pair{glued, true}}) {
+            // Joined in lower case, the whole is no ordinary word: a secret's key.
+            for (const auto &[key, secret] : {std::pair{first, !breaks}, std::pair{apart, !breaks}, std::pair{glued, true}}) {
                 QVERIFY2(NvLogMask::isSecretKey(key) == secret, qPrintable(key));
                 const LogMaskCases::Markers markers(++n);
                 const QString line = key + QStringLiteral("=") + markers.m + LogMaskCases::tail();
