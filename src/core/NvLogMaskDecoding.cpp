@@ -14,8 +14,26 @@ namespace {
 
 // A percent-escape, or a UTF-8 sequence of them, read at any depth ("%253D"
 // is "=" however often it was escaped); else at one ("100%25AB" reads "%AB").
+// JavaScript's escape() writes a UTF-16 unit as "%u5BC6"; a pair of them is
+// one character beyond the first plane.
+Decoded unitEscapeAt(const CountedText &in, qsizetype at)
+{
+    if (at + 6 > in.size() || (in.at(at + 1) != u'u' && in.at(at + 1) != u'U'))
+        return {};
+    char16_t unit = 0;
+    for (qsizetype h = at + 2; h < at + 6; ++h) {
+        const int digit = TextScan::hexDigit(in.at(h));
+        if (digit < 0)
+            return {};
+        unit = char16_t(unit * 16 + digit);
+    }
+    return {QString(QChar(unit)), 6};
+}
+
 Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
 {
+    if (const Decoded unit = unitEscapeAt(in, at); unit.length > 0)
+        return unit;
     const int lead = escapedByteAt(in, at, deep).byte;
     // A UTF-8 sequence of escapes is one character.
     const int length = lead < 0 ? 0 : lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3

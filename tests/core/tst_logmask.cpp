@@ -398,6 +398,9 @@ private Q_SLOTS:
         QTest::newRow("encoded e-mail address") << "e=zhang.san%40example.com" << "e=******%40example.com";
         QTest::newRow("encoded secret") << "pwd=hunter%32" << "pwd=******";
         QTest::newRow("encoded Chinese key") << "note=%E5%AF%86%E7%A0%81%3Dhunter2" << "note=%E5%AF%86%E7%A0%81%3D******";
+        QTest::newRow("JavaScript-escaped Chinese key") << "%u5BC6%u7801=u48yfun24" << "%u5BC6%u7801=******";
+        QTest::newRow("JavaScript escape in a value") << "remark=%u652F%u4ED8%u5BC6%u7801%3Dhunter2"
+                                                      << "remark=%u652F%u4ED8%u5BC6%u7801%3D******";
         QTest::newRow("percent sign alone") << "apr 12.5%, fee 0.5%" << "apr 12.5%, fee 0.5%";
         // Chinese keys of passwords and codes.
         QTest::newRow("Chinese password key") << "密码：hunter2" << "密码：******";
