@@ -18,16 +18,12 @@ namespace {
 // one character beyond the first plane.
 Decoded unitEscapeAt(const CountedText &in, qsizetype at)
 {
-    if (at + 6 > in.size() || (in.at(at + 1) != u'u' && in.at(at + 1) != u'U'))
+    if (at + 1 >= in.size() || (in.at(at + 1) != u'u' && in.at(at + 1) != u'U'))
         return {};
-    char16_t unit = 0;
-    for (qsizetype h = at + 2; h < at + 6; ++h) {
-        const int digit = TextScan::hexDigit(in.at(h));
-        if (digit < 0)
-            return {};
-        unit = char16_t(unit * 16 + digit);
-    }
-    return {QString(QChar(unit)), 6};
+    const EscapedUnit unit = hexUnitAt(in, at + 2);
+    if (unit.unit < 0)
+        return {};
+    return {QString(QChar(char16_t(unit.unit))), unit.end - at};
 }
 
 Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)

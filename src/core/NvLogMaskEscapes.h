@@ -102,6 +102,22 @@ inline constexpr struct
     char16_t unit;
 } kOneLetterEscapes[] = {{u'n', u'\n'}, {u'r', u'\r'}, {u't', u'\t'}, {u'b', u'\b'}, {u'f', u'\f'}, {u'/', u'/'}};
 
+// The UTF-16 unit four hex digits at `at` write ("5bc6" of "\u5bc6" and of
+// JavaScript's "%u5BC6") and where they end; unit -1 where there are none.
+template <typename Text> EscapedUnit hexUnitAt(const Text &text, qsizetype at)
+{
+    if (at + 4 > text.size())
+        return {};
+    int unit = 0;
+    for (qsizetype h = at; h < at + 4; ++h) {
+        const int digit = TextScan::hexDigit(text.at(h));
+        if (digit < 0)
+            return {};
+        unit = unit * 16 + digit;
+    }
+    return {unit, at + 4};
+}
+
 template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsizetype letter)
 {
     if (letter >= text.size())
@@ -111,16 +127,7 @@ template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsi
         if (c == escape.letter)
             return {escape.unit, letter + 1};
     }
-    if (letter + 5 > text.size() || c != u'u')
-        return {};
-    int unit = 0;
-    for (qsizetype h = letter + 1; h < letter + 5; ++h) {
-        const int digit = TextScan::hexDigit(text.at(h));
-        if (digit < 0)
-            return {};
-        unit = unit * 16 + digit;
-    }
-    return {unit, letter + 5};
+    return c == u'u' ? hexUnitAt(text, letter + 1) : EscapedUnit{};
 }
 
 template <typename Text> EscapedUnit escapedUnitAt(const Text &text, qsizetype at)

@@ -414,18 +414,26 @@ private:
         return (end < n && isChinese(t.at(end))) || cachedKeyKind(t.mid(at, ownEnd(at, end) - at)).matters();
     }
 
-    // Whether a pair of any key starts at `at`, after the marks that open a
-    // structure or a quoted key ("a=1", "\"n\":1").
-    bool pairFollows(qsizetype at) const
+    // Past the quotes and the marks of `opens` that stand at `at`, a few at
+    // most: where a key after them would start.
+    qsizetype afterOpeningMarks(qsizetype at, quint16 opens) const
     {
         for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
             if (const QuoteMark q = quoteAt(at); q.length > 0)
                 at += q.length;
-            else if (has(t.at(at), Opens))
+            else if (has(t.at(at), opens))
                 ++at;
             else
                 break;
         }
+        return at;
+    }
+
+    // Whether a pair of any key starts at `at`, after the marks that open a
+    // structure or a quoted key ("a=1", "\"n\":1").
+    bool pairFollows(qsizetype at) const
+    {
+        at = afterOpeningMarks(at, Opens);
         qsizetype end = at;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
@@ -1072,14 +1080,7 @@ private:
     // "{\"acctName\":").
     bool startsPairAfterMarks(qsizetype at) const
     {
-        for (qsizetype marks = 0; at < n && marks < kMostMarks; ++marks) {
-            if (const QuoteMark q = quoteAt(at); q.length > 0)
-                at += q.length;
-            else if (has(t.at(at), Opens | OpensAtStart))
-                ++at;
-            else
-                break;
-        }
+        at = afterOpeningMarks(at, Opens | OpensAtStart);
         qsizetype end = at;
         while (end < n && isKeyCharacter(t.at(end)))
             ++end;
