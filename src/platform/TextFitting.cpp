@@ -720,6 +720,26 @@ bool isBreakingSpace(QChar c)
     return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
 }
 
+// A text's figures read once and walked with its gaps in order: the cost
+// follows the text's length.
+class FigureWalk
+{
+public:
+    explicit FigureWalk(const QString &text) : m_found(figures(text)) {}
+    // The first figure that ends past the gap before text[at], none when no
+    // figure does; `at` grows from call to call.
+    const Figure *nextAfter(qsizetype at)
+    {
+        while (m_next < m_found.size() && m_found.at(m_next).end <= at)
+            ++m_next;
+        return m_next < m_found.size() ? &m_found.at(m_next) : nullptr;
+    }
+
+private:
+    const QList<Figure> m_found;
+    qsizetype m_next = 0;
+};
+
 // Where a wrapped text may end a line, ends[at] for the gap before text[at]:
 // where its script lets a line end, as a text layout breaks it (between
 // words, around ideographs, as Unicode's line breaking has it and
@@ -740,19 +760,17 @@ std::vector<bool> lineEnds(const QString &text)
             script[at] = true;
     }
     std::vector<bool> ends(size + 1, false);
-    const QList<Figure> found = figures(text);
-    qsizetype next = 0; // the first figure that ends past the gap
+    FigureWalk walk(text);
     for (qsizetype at = 1; at < size; ++at) {
-        while (next < found.size() && found.at(next).end <= at)
-            ++next;
-        const auto inFigure = [&] { return next < found.size() && found.at(next).start < at; };
+        const Figure *figure = walk.nextAfter(at);
+        const auto inFigure = [&] { return figure && figure->start < at; };
         if (script[at]) {
             ends[at] = mayBreakInside(text, at, inFigure);
         } else if ((isRangeSign(text.at(at - 1)) || (at >= 2 && isRangeSign(text.at(at - 2))))
                    && !text.at(at).isSpace()) {
             // The spaces after the sign end its line, as any line's do.
             ends[at] = followsRangeDash(text, at);
-        } else if (isSign(text.at(at)) && next < found.size() && found.at(next).start == at
+        } else if (isSign(text.at(at)) && figure && figure->start == at
                    && !isLatinWordPart(text.at(at - 1))) {
             // A signed amount after words ("本期收益-1,234.56元") may start a
             // line, sign and all, though the script keeps a "-" with what
@@ -772,12 +790,10 @@ std::vector<bool> runBreaks(const QString &text)
 {
     const qsizetype size = text.size();
     std::vector<bool> breaks(size + 1, false);
-    const QList<Figure> found = figures(text);
-    qsizetype next = 0; // the first figure that ends past the gap
+    FigureWalk walk(text);
     for (qsizetype at = 1; at < size; ++at) {
-        while (next < found.size() && found.at(next).end <= at)
-            ++next;
-        breaks[at] = mayBreakInside(text, at, [&] { return next < found.size() && found.at(next).start < at; });
+        const Figure *figure = walk.nextAfter(at);
+        breaks[at] = mayBreakInside(text, at, [&] { return figure && figure->start < at; });
     }
     return breaks;
 }
