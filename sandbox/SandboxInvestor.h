@@ -95,6 +95,13 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 now);
 // The newcomer: registered, identified, a card bound and a recharge made,
 // never lent (so the newcomers' products are for it).
 SandboxAccount sandboxSeedNewcomerAccount(qint64 now);
+// The least available balance, in whole yuan, with which any investor may
+// switch automatic investing on ("minUseMoney" of its settings).
+inline constexpr qint64 kSandboxAutoTenderMinUseYuan = 100;
+// The automatic-investing settings of an investor who has saved none: off,
+// the whole balance each time, no limit on term or rate.
+QJsonObject sandboxUnsetAutoTender();
+
 // Then every product's investment records, adding up to what it has sold:
 // the demo investor's bids (put in by its history) and other investors'.
 void sandboxSeedProductRecords(SandboxMarket &market, qint64 now);

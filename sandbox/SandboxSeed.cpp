@@ -513,8 +513,7 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     // Automatic investing was set up before its first bid and switched off ten days ago.
     a.autoTender = QJsonObject{{"id", 12}, {"enable", 0}, {"money", 0}, {"min", 100}, {"max", 30000},
                                {"aprDown", 8.0}, {"timelimitUp", 12}, {"timelimitDown", 1}, {"style", "1,3"},
-                               {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 80 * kDay},
-                               {"minUseMoney", "100"}, {"userMoney", QString::number(yuanOf(a.useCents), 'f', 2)}};
+                               {"tenderStyle", 3}, {"updateTime", now() - 10 * kDay}, {"addTime", now() - 80 * kDay}};
     // Besides its bids, the loans it came to after they had filled.
     for (const int product : {20, 24}) {
         const QJsonObject p = market.products.at(product).toObject();
@@ -531,6 +530,12 @@ SandboxAccount sandboxSeedDemoAccount(SandboxMarket &market, qint64 seedNow)
     }
     a.autoTenderLog = autoLog;
     return a;
+}
+
+QJsonObject sandboxUnsetAutoTender()
+{
+    return QJsonObject{{"enable", 0}, {"money", 0}, {"min", 100}, {"max", 0}, {"aprDown", 0.0},
+                       {"timelimitUp", 0}, {"timelimitDown", 0}, {"style", ""}, {"tenderStyle", 1}};
 }
 
 SandboxAccount sandboxSeedNewcomerAccount(qint64 seedNow)
@@ -551,9 +556,7 @@ SandboxAccount sandboxSeedNewcomerAccount(qint64 seedNow)
     // Registered two days ago; one recharge since, nothing lent.
     sandboxRecharge(a, 2000000, now() - kDay, QStringLiteral("快捷充值"), sandboxCardOf(a.bankCards.first().toObject()),
                     QStringLiteral("R202405300021"));
-    a.autoTender = QJsonObject{{"enable", 0}, {"money", 0}, {"min", 100}, {"max", 0}, {"aprDown", 0.0},
-                               {"timelimitUp", 0}, {"timelimitDown", 0}, {"style", ""}, {"tenderStyle", 1},
-                               {"minUseMoney", "100"}};
+    a.autoTender = sandboxUnsetAutoTender();
     a.asOf = now();
     sandboxRefresh(a);
     return a;

@@ -13,6 +13,8 @@ using namespace SandboxRoutes;
 
 namespace {
 
+const QString kSwitchName = QStringLiteral("自动投标开关");
+
 bool pageMode(const SandboxRequest &r)
 {
     return r.method == QLatin1String("GET");
@@ -28,13 +30,6 @@ SandboxServer::Handler jsonOrPage(const QString &title, F f)
     });
 }
 
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // The repayment codes: 1, 2 or 3, each at most once.
 bool validStyle(const QString &style)
 {
@@ -48,9 +43,22 @@ bool validStyle(const QString &style)
     return true;
 }
 
-qint64 minUseMoney(const SandboxAccount &a)
+// The investor's settings as saved, over those of an investor who has saved
+// none (a new investor's account starts without any).
+QJsonObject settingsOf(const SandboxAccount &a)
 {
-    return a.autoTender.value("minUseMoney").toString().toLongLong();
+    QJsonObject settings = sandboxUnsetAutoTender();
+    for (auto it = a.autoTender.constBegin(); it != a.autoTender.constEnd(); ++it)
+        settings.insert(it.key(), it.value());
+    return settings;
+}
+
+// Why automatic investing may not be switched on: too little to invest.
+std::optional<SandboxReply> switchOnRefusal(const SandboxAccount &a)
+{
+    if (a.useCents >= kSandboxAutoTenderMinUseYuan * 100)
+        return std::nullopt;
+    return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(kSandboxAutoTenderMinUseYuan));
 }
 
 SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxAccount &a)
@@ -59,9 +67,9 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
         return *bad;
     if (!a.authorized)
         return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-    const std::optional<qint64> tenderStyle = wholeNumber(param(r, "tenderStyle"));
-    if (!tenderStyle || *tenderStyle < 1 || *tenderStyle > 3)
-        return SandboxServer::fail(kBadParameter, QStringLiteral("请选择投资金额方式"));
+    const NumberField tenderStyle = readNumber(r, "tenderStyle", NumberKind{QStringLiteral("投资金额方式"), 0, 1, 3});
+    if (auto bad = refusalOf(tenderStyle))
+        return *bad;
     // The amounts the chosen way uses (a fixed amount, or a range) are read
     // as every money road reads them, in whole yuan; the others ("0") are
     // not read.
@@ -74,7 +82,7 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
         return amount.cents / 100;
     };
     qint64 money = 0, min = 0, max = 0;
-    if (*tenderStyle == 2) {
+    if (tenderStyle.value == 2) {
         const auto fixed = yuanField("money", QStringLiteral("固定投资金额"));
         if (const QString *refused = std::get_if<QString>(&fixed))
             return SandboxServer::fail(kBadParameter, *refused);
@@ -82,7 +90,7 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
         if (money < 100)
             return SandboxServer::fail(kBadParameter, QStringLiteral("固定投资金额不能小于100"));
     }
-    if (*tenderStyle == 3) {
+    if (tenderStyle.value == 3) {
         const auto low = yuanField("min", QStringLiteral("投资金额区间"));
         const auto high = yuanField("max", QStringLiteral("投资金额区间"));
         for (const auto *bound : {&low, &high}) {
@@ -94,32 +102,44 @@ SandboxReply saveSettings(const SandboxRequest &r, SandboxState &state, SandboxA
         if (min > max)
             return SandboxServer::fail(kBadParameter, QStringLiteral("投资金额区间无效"));
     }
-    const std::optional<qint64> down = wholeNumber(param(r, "timelimitDown"));
-    const std::optional<qint64> up = wholeNumber(param(r, "timelimitUp"));
-    const bool noLimit = down == 0 && up == 0;
-    if (!down || !up || (!noLimit && (*down < 0 || *up > 12 || *down > *up)))
+    // Months, 0 to 12 each, the shortest not above the longest (both 0: no limit).
+    const NumberKind term{QStringLiteral("投资期限范围"), 0, 0, 12};
+    const NumberField down = readNumber(r, "timelimitDown", term);
+    const NumberField up = readNumber(r, "timelimitUp", term);
+    for (const NumberField *bound : {&down, &up}) {
+        if (auto bad = refusalOf(*bound))
+            return *bad;
+    }
+    if (down.value > up.value)
         return SandboxServer::fail(kBadParameter, QStringLiteral("投资期限范围无效"));
-    bool aprOk = false;
-    const double apr = param(r, "aprDown").toDouble(&aprOk);
-    if (!aprOk || apr < 0 || apr >= 100)
-        return SandboxServer::fail(kBadParameter, QStringLiteral("年化收益无效"));
+    // The lowest rate in percent, as the form writes it ("8.50"; "0.00": no limit).
+    const NumberField apr = readNumber(r, "aprDown", ratePercent(QStringLiteral("年化收益")));
+    if (auto bad = refusalOf(apr))
+        return *bad;
     if (!validStyle(param(r, "style")))
         return SandboxServer::fail(kBadParameter, QStringLiteral("还款方式无效"));
-    const bool enable = param(r, "enable") == QLatin1String("true");
-    if (enable && a.useCents < minUseMoney(a) * 100)
-        return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
+    // Sent by the form as "true" or "false"; not sent: the switch stays as it is.
+    const bool switching = r.params.contains(QStringLiteral("enable"));
+    const NumberField enable = switching ? readSwitch(r, "enable", kSwitchName) : NumberField{};
+    if (auto bad = refusalOf(enable))
+        return *bad;
+    if (enable.value == 1) {
+        if (auto refused = switchOnRefusal(a))
+            return *refused;
+    }
 
-    a.autoTender.insert("tenderStyle", *tenderStyle);
+    a.autoTender = settingsOf(a);
+    a.autoTender.insert("tenderStyle", tenderStyle.value);
     a.autoTender.insert("money", double(money));
     a.autoTender.insert("min", double(min));
     a.autoTender.insert("max", double(max));
-    a.autoTender.insert("timelimitDown", *down);
-    a.autoTender.insert("timelimitUp", *up);
-    a.autoTender.insert("aprDown", apr);
+    a.autoTender.insert("timelimitDown", down.value);
+    a.autoTender.insert("timelimitUp", up.value);
+    a.autoTender.insert("aprDown", double(apr.value) / 100.0);
     a.autoTender.insert("style", param(r, "style"));
     a.autoTender.insert("updateTime", state.now());
-    if (r.params.contains("enable"))
-        a.autoTender.insert("enable", enable ? 1 : 0);
+    if (switching)
+        a.autoTender.insert("enable", int(enable.value));
     return SandboxServer::ok(QJsonObject{}, QStringLiteral("设置成功"));
 }
 
@@ -127,16 +147,19 @@ SandboxReply setStatus(const SandboxRequest &r, SandboxState &, SandboxAccount &
 {
     if (auto bad = requireFilled(r, {"enable"}))
         return *bad;
-    const QString enable = param(r, "enable");
-    if (enable != QLatin1String("true") && enable != QLatin1String("false"))
-        return SandboxServer::fail(kBadParameter, QStringLiteral("enable 无效"));
+    const NumberField enable = readSwitch(r, "enable", kSwitchName);
+    if (auto bad = refusalOf(enable))
+        return *bad;
     if (!a.authorized)
         return SandboxServer::fail(kRefused, QStringLiteral("请先完成自动投标授权"));
-    if (enable == QLatin1String("true") && a.useCents < minUseMoney(a) * 100)
-        return SandboxServer::fail(kRefused, QStringLiteral("可用余额小于%1元").arg(minUseMoney(a)));
-    a.autoTender.insert("enable", enable == QLatin1String("true") ? 1 : 0);
-    return SandboxServer::ok(QJsonObject{}, enable == QLatin1String("true") ? QStringLiteral("自动投标已开启")
-                                                                              : QStringLiteral("自动投标已关闭"));
+    if (enable.value == 1) {
+        if (auto refused = switchOnRefusal(a))
+            return *refused;
+    }
+    a.autoTender = settingsOf(a);
+    a.autoTender.insert("enable", int(enable.value));
+    return SandboxServer::ok(QJsonObject{}, enable.value == 1 ? QStringLiteral("自动投标已开启")
+                                                              : QStringLiteral("自动投标已关闭"));
 }
 
 } // namespace
@@ -144,7 +167,8 @@ SandboxReply setStatus(const SandboxRequest &r, SandboxState &, SandboxAccount &
 void registerAutoTenderRoutes(SandboxServer &server)
 {
     server.addRoute("/app/invest/autoTenderDetail.html", loggedIn([](const SandboxRequest &, SandboxState &, SandboxAccount &a) {
-        QJsonObject detail = a.autoTender;
+        QJsonObject detail = settingsOf(a);
+        detail.insert("minUseMoney", QString::number(kSandboxAutoTenderMinUseYuan));
         detail.insert("userMoney", QString::number(yuanOf(a.useCents), 'f', 2));
         return SandboxServer::ok(detail);
     }));
@@ -152,7 +176,10 @@ void registerAutoTenderRoutes(SandboxServer &server)
     server.addRoute("/app/invest/autoTenderList.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        return SandboxServer::ok(SandboxState::page(a.autoTenderLog, pageOf(r)));
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        return SandboxServer::ok(SandboxState::page(a.autoTenderLog, int(page.value)));
     }));
 
     server.addRoute("/app/invest/autoTender.html", jsonOrPage(QStringLiteral("自动投标"), &saveSettings));

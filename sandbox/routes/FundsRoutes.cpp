@@ -178,14 +178,20 @@ void credit(SandboxAccount &a, qint64 cents, qint64 now, const QString &kind, co
                     "R" + SandboxState::randomHex(6).toUpper());
 }
 
-// Why a withdrawal of `cents` cannot go through; nothing when it can. The fee
-// comes out of the amount, so the whole balance may be withdrawn.
-std::optional<QString> withdrawalRefusal(const SandboxAccount &a, qint64 cents)
+// Why a withdrawal of `cents` to `card` cannot go through; nothing when it
+// can. Every road that withdraws (the page and the JSON form) asks this. The
+// fee (by its tiers) comes out of the amount, so the whole balance may be
+// withdrawn; a real-time withdrawal (any but a large-amount one through a
+// branch) is at most the card's "realTimeLimit" (a card without one has none).
+std::optional<QString> withdrawalRefusal(const SandboxAccount &a, qint64 cents, const QJsonObject &card, bool largeAmount)
 {
     if (cents > a.useCents)
         return QStringLiteral("提现金额大于可用余额");
     if (cents <= sandboxWithdrawFee(cents))
         return QStringLiteral("提现金额须大于手续费%1元").arg(centsText(sandboxWithdrawFee(cents)));
+    const qint64 limitCents = centsOf(card.value("realTimeLimit").toDouble());
+    if (!largeAmount && limitCents > 0 && cents > limitCents)
+        return QStringLiteral("提现金额超出实时限额，请使用大额提现");
     return std::nullopt;
 }
 
@@ -358,12 +364,10 @@ SandboxReply cashPage(const SandboxRequest &request, SandboxState &state, Sandbo
     const std::optional<QJsonObject> card = findIn(a.bankCards, "cardNumber", param(r, "bank_no"));
     if (!card)
         return outcomePage(title, kNotFound, QStringLiteral("银行卡不存在"));
-    if (const auto refused = withdrawalRefusal(a, cents))
+    const bool largeAmount = route == QLatin1String("Y");
+    if (const auto refused = withdrawalRefusal(a, cents, *card, largeAmount))
         return outcomePage(title, kRefused, *refused);
-    const qint64 limitCents = centsOf(card->value("realTimeLimit").toDouble());
-    if (route == QLatin1String("N") && limitCents > 0 && cents > limitCents)
-        return outcomePage(title, kRefused, QStringLiteral("提现金额超出实时限额，请使用大额提现"));
-    sandboxWithdraw(a, cents, state.now(), sandboxCardOf(*card), route == QLatin1String("Y"), QStringLiteral("处理中"));
+    sandboxWithdraw(a, cents, state.now(), sandboxCardOf(*card), largeAmount, QStringLiteral("处理中"));
     return outcomePage(title, 1, QStringLiteral("提现申请已提交：提现%1元，扣除手续费%2元后，%3元将转入尾号%4的银行卡")
                                      .arg(centsText(cents), fee, received, cardTail(*card)));
 }
@@ -419,13 +423,22 @@ void registerFundsRoutes(SandboxServer &server)
     server.addRoute("/app/invest/upRateInterestJson.html", [](const SandboxRequest &r, SandboxState &) {
         if (auto bad = requireFilled(r, {"apr", "upapr", "limit", "money", "style", "isDay"}))
             return *bad;
-        bool okUp = false, okLimit = false, okMoney = false;
-        const double upApr = param(r, "upapr").toDouble(&okUp);
-        const qint64 limit = param(r, "limit").toLongLong(&okLimit);
+        // The term in months, or in days when "isDay" is 1 (the product's "timeType").
+        const NumberField isDay = readNumber(r, "isDay", NumberKind{QStringLiteral("期限单位"), 0, 0, 1});
+        if (auto bad = refusalOf(isDay))
+            return *bad;
+        const NumberField limit = readNumber(r, "limit", NumberKind{QStringLiteral("期限"), 0, 1, isDay.value == 1 ? 3650 : 120});
+        const NumberField upRate = readNumber(r, "upapr", ratePercent(QStringLiteral("加息利率")));
+        for (const NumberField *field : {&limit, &upRate}) {
+            if (auto bad = refusalOf(*field))
+                return *bad;
+        }
+        bool okMoney = false;
         const qint64 money = param(r, "money").toLongLong(&okMoney);
-        if (!okUp || !okLimit || !okMoney)
+        if (!okMoney)
             return SandboxServer::fail(kBadParameter, QStringLiteral("参数格式错误"));
-        const double years = param(r, "isDay").toInt() != 0 ? limit / 365.0 : limit / 12.0;
+        const double upApr = double(upRate.value) / 100.0;
+        const double years = isDay.value == 1 ? limit.value / 365.0 : limit.value / 12.0;
         return SandboxServer::ok(QJsonObject{{"upinterest", qRound(money * upApr / 100.0 * years * 100) / 100.0}});
     });
 
@@ -520,14 +533,14 @@ void registerFundsRoutes(SandboxServer &server)
                             if (part != QLatin1String("1") && part != QLatin1String("2") && part != QLatin1String("3"))
                                 return SandboxServer::fail(kBadParameter, QStringLiteral("授权类型无效"));
                         }
-                        const QString onOff = param(r, "on_off");
-                        if (onOff != QLatin1String("true") && onOff != QLatin1String("false"))
-                            return SandboxServer::fail(kBadParameter, QStringLiteral("on_off 无效"));
+                        const NumberField onOff = readSwitch(r, "on_off", QStringLiteral("授权开关"));
+                        if (auto bad = refusalOf(onOff))
+                            return *bad;
                         if (!escrow->ensureKeys())
                             return SandboxServer::fail(kRefused, QStringLiteral("托管服务暂不可用"));
                         const QString order = QStringLiteral("A") + SandboxState::randomHex(8);
                         escrow->orders.insert(order, {r.userId, 5});
-                        const bool open = onOff == QLatin1String("true");
+                        const bool open = onOff.value == 1;
                         return SandboxServer::ok(QJsonObject{
                             {"paymentData", QJsonObject{
                                  {"MoneymoremoreId", "m" + r.userId},
@@ -681,7 +694,8 @@ void registerFundsRoutes(SandboxServer &server)
         const AmountField money = readAmount(r, "money", QStringLiteral("提现金额"));
         if (!money)
             return SandboxServer::fail(kBadParameter, money.refusal);
-        if (const auto refused = withdrawalRefusal(a, money.cents))
+        // This road has no branch to send a large amount through: real time only.
+        if (const auto refused = withdrawalRefusal(a, money.cents, *card, false))
             return SandboxServer::fail(kRefused, *refused);
         state.consumeSessionId(param(r, "session_id"), "cash/" + r.userId);
         sandboxWithdraw(a, money.cents, state.now(), sandboxCardOf(*card), false, QStringLiteral("处理中"));
@@ -723,12 +737,11 @@ void registerFundsRoutes(SandboxServer &server)
         if (heldCents <= 0 || !held || param(r, "kfid") != "kf" + holdingId)
             return refuse(kNotFound, QStringLiteral("可转让债权不存在"));
         // The rate in percent, in steps of 0.1, within the listing terms.
-        static const QRegularExpression ratePattern(QStringLiteral("^[0-9]{1,2}(\\.[0-9])?$"));
-        const QString rateText = param(r, "bond_apr");
-        const qint64 rateTenths = qRound64(rateText.toDouble() * 10);
-        if (!ratePattern.match(rateText).hasMatch() || rateTenths < qRound64(kListingMinApr * 1000)
-            || rateTenths > qRound64(kListingMaxApr * 1000))
-            return refuse(kBadParameter, QStringLiteral("折让率超出范围"));
+        const NumberField rate = readNumber(r, "bond_apr", NumberKind{QStringLiteral("折让率"), 1, qRound64(kListingMinApr * 1000),
+                                                                       qRound64(kListingMaxApr * 1000)});
+        if (!rate)
+            return refuse(kBadParameter, rate.refusal);
+        const qint64 rateTenths = rate.value;
         const AmountField amount = readAmount(r, "bond_money", QStringLiteral("转让金额"));
         if (!amount)
             return refuse(kBadParameter, amount.refusal);

@@ -11,9 +11,12 @@ void registerNoticeRoutes(SandboxServer &server)
     server.addRoute("/app/extra/noticeList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        const QJsonObject page = SandboxState::page(state.market.notices, pageOf(r));
-        return SandboxServer::ok(QJsonObject{{"currentPage", page.value("pageNumber")},
-                                             {"pageCount", page.value("pageCount")},
-                                             {"noticeList", page.value("list")}});
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        const QJsonObject notices = SandboxState::page(state.market.notices, int(page.value));
+        return SandboxServer::ok(QJsonObject{{"currentPage", notices.value("pageNumber")},
+                                             {"pageCount", notices.value("pageCount")},
+                                             {"noticeList", notices.value("list")}});
     });
 }

@@ -107,7 +107,10 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/invest/investList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        return SandboxServer::ok(SandboxState::page(listItems(state.market.products), pageOf(r)));
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        return SandboxServer::ok(SandboxState::page(listItems(state.market.products), int(page.value)));
     });
 
     server.addRoute("/app/invest/detail.html", [](const SandboxRequest &r, SandboxState &state) {
@@ -128,9 +131,12 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/invest/tenderList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page", "id"}))
             return *bad;
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
         if (!findIn(state.market.products, "id", param(r, "id")))
             return notFound(QStringLiteral("产品"));
-        return SandboxServer::ok(SandboxState::page(state.market.tenders.value(param(r, "id")), pageOf(r)));
+        return SandboxServer::ok(SandboxState::page(state.market.tenders.value(param(r, "id")), int(page.value)));
     });
 
     // Newest first, the investors' own offers among the others: everyone
@@ -138,10 +144,13 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/bond/bondList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page"}))
             return *bad;
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
         QJsonArray claims;
         for (const MarketClaim &c : marketClaims(state))
             claims.append(sandboxClaimAnswer(c.claim, state.now()));
-        return SandboxServer::ok(SandboxState::page(claims, pageOf(r)));
+        return SandboxServer::ok(SandboxState::page(claims, int(page.value)));
     });
 
     server.addRoute("/app/bond/detail.html", [](const SandboxRequest &r, SandboxState &state) {
@@ -160,9 +169,12 @@ void registerProductRoutes(SandboxServer &server)
     server.addRoute("/app/bond/tenderList.html", [](const SandboxRequest &r, SandboxState &state) {
         if (auto bad = require(r, {"page", "id", "uuid"}))
             return *bad;
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
         const std::optional<MarketClaim> c = findMarketClaim(state, param(r, "id"));
         if (!c || c->claim.value("uuid").toString() != param(r, "uuid"))
             return notFound(QStringLiteral("债权"));
-        return SandboxServer::ok(SandboxState::page(state.market.claimLogs.value(param(r, "id")), pageOf(r)));
+        return SandboxServer::ok(SandboxState::page(state.market.claimLogs.value(param(r, "id")), int(page.value)));
     });
 }

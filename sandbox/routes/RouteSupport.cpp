@@ -144,38 +144,85 @@ SandboxRequest withoutKeys(SandboxRequest request, const QStringList &keys)
     return request;
 }
 
-std::optional<qint64> amountCents(const QString &text)
+namespace {
+
+// A field a request names more than once is refused, whatever its values.
+QString repeatedRefusal(const SandboxRequest &request, const QString &name, const QString &what)
+{
+    return request.repeated.contains(name) ? QStringLiteral("%1只能填写一次").arg(what) : QString();
+}
+
+} // namespace
+
+std::optional<qint64> decimalUnits(const QString &text, int decimals, int wholeDigits)
 {
     // By hand, character by character: the number readers of the libraries
-    // take blanks, signs, exponents and more than two decimals.
+    // take blanks, signs, exponents, "nan" and "inf", and more decimals than asked.
     const qsizetype point = text.indexOf(QLatin1Char('.'));
-    const qsizetype wholeDigits = point < 0 ? text.size() : point;
-    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
-    if (wholeDigits < 1 || wholeDigits > 11 || (point >= 0 && (decimals < 1 || decimals > 2)))
+    const qsizetype whole = point < 0 ? text.size() : point;
+    const qsizetype places = point < 0 ? 0 : text.size() - point - 1;
+    if (whole < 1 || whole > wholeDigits || (point >= 0 && (places < 1 || places > decimals)))
         return std::nullopt;
-    qint64 cents = 0;
+    qint64 units = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (i == point)
             continue;
         const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        cents = cents * 10 + (c.unicode() - '0');
+        units = units * 10 + (c.unicode() - '0');
     }
-    for (qsizetype d = decimals; d < 2; ++d)
-        cents *= 10;
-    return cents > 0 ? std::optional<qint64>(cents) : std::nullopt;
+    for (qsizetype d = places; d < decimals; ++d)
+        units *= 10;
+    return units;
+}
+
+std::optional<qint64> amountCents(const QString &text)
+{
+    const std::optional<qint64> cents = decimalUnits(text, 2, 11);
+    return cents && *cents > 0 ? cents : std::nullopt;
 }
 
 AmountField readAmount(const SandboxRequest &request, const char *key, const QString &what)
 {
     const QString name = QString::fromLatin1(key);
-    if (request.repeated.contains(name))
-        return AmountField{0, QStringLiteral("%1只能填写一次").arg(what)};
+    if (const QString twice = repeatedRefusal(request, name, what); !twice.isEmpty())
+        return AmountField{0, twice};
     const std::optional<qint64> cents = amountCents(request.params.value(name));
     if (!cents)
         return AmountField{0, QStringLiteral("%1无效").arg(what)};
     return AmountField{*cents, {}};
+}
+
+NumberField readNumber(const SandboxRequest &request, const char *key, const NumberKind &kind)
+{
+    const QString name = QString::fromLatin1(key);
+    if (const QString twice = repeatedRefusal(request, name, kind.what); !twice.isEmpty())
+        return NumberField{0, twice};
+    // Wider than any bound a field has: the digits cannot run past a machine integer.
+    constexpr int kWholeDigits = 12;
+    const std::optional<qint64> units = decimalUnits(request.params.value(name), kind.decimals, kWholeDigits);
+    if (!units || *units < kind.least || *units > kind.most)
+        return NumberField{0, QStringLiteral("%1无效").arg(kind.what)};
+    return NumberField{*units, {}};
+}
+
+NumberField readSwitch(const SandboxRequest &request, const char *key, const QString &what)
+{
+    const QString name = QString::fromLatin1(key);
+    if (const QString twice = repeatedRefusal(request, name, what); !twice.isEmpty())
+        return NumberField{0, twice};
+    const QString value = request.params.value(name);
+    if (value == QLatin1String("true"))
+        return NumberField{1, {}};
+    if (value == QLatin1String("false"))
+        return NumberField{0, {}};
+    return NumberField{0, QStringLiteral("%1无效").arg(what)};
+}
+
+NumberField readPage(const SandboxRequest &request)
+{
+    return readNumber(request, "page", kPageNumber);
 }
 
 bool acceptableLoginPassword(const QString &password)

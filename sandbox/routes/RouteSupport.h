@@ -59,13 +59,6 @@ inline std::optional<QString> fromBase64(const QString &value)
     return QString::fromUtf8(*decoded);
 }
 
-inline int pageOf(const SandboxRequest &request)
-{
-    bool ok = false;
-    const int page = param(request, "page").toInt(&ok);
-    return ok ? page : 1;
-}
-
 // An id as requests carry it, whether the answer holds it as text or as a number.
 inline QString idText(const QJsonValue &v) { return v.isDouble() ? QString::number(v.toInteger()) : v.toString(); }
 
@@ -241,6 +234,56 @@ struct AmountField {
     explicit operator bool() const { return refusal.isEmpty(); }
 };
 AmountField readAmount(const SandboxRequest &request, const char *key, const QString &what);
+
+// --- Numbers that are not money ---------------------------------------------------
+
+// Every other number a request carries (a rate, a term, a count, a page, a
+// code, a switch) is read here and nowhere else: a field that is not a plain
+// number of its kind within its bounds is refused with a message before
+// anything is saved, so that no "nan", "inf", "1e3", "-0", " 8" or a value
+// past its bounds or past a machine integer is ever kept or computed with.
+
+// Plain decimal text in units of its last allowed decimal ("8.5" with two
+// decimals: 850): ASCII digits, 1 to `wholeDigits` of them, then optionally
+// a point and 1 to `decimals` decimals. No sign, blank, grouping or exponent.
+// The amount reader and the number reader both read their text here.
+std::optional<qint64> decimalUnits(const QString &text, int decimals, int wholeDigits);
+
+// The kind of a number field: what a refusal calls it, how many decimals it
+// may carry, and its bounds in units of its last decimal (a rate below
+// 100 % with two decimals: 0 to 9999).
+struct NumberKind {
+    QString what;
+    int decimals = 0;
+    qint64 least = 0;
+    qint64 most = 0;
+};
+// The field read, in units of its last decimal, or the refusal.
+struct NumberField {
+    qint64 value = 0;
+    QString refusal; // empty: read
+    explicit operator bool() const { return refusal.isEmpty(); }
+};
+// The request's field `key` read as a number of `kind`. Absent, empty,
+// named more than once, not plain, or out of bounds: refused.
+NumberField readNumber(const SandboxRequest &request, const char *key, const NumberKind &kind);
+// A switch ("true" or "false", nothing else, named once): 1 or 0.
+NumberField readSwitch(const SandboxRequest &request, const char *key, const QString &what);
+
+// The page of a paged list ("page", from 1).
+inline const NumberKind kPageNumber{QStringLiteral("页码"), 0, 1, 1000000};
+// A rate in percent, below 100, with at most two decimals ("8.50"; "0" none).
+inline NumberKind ratePercent(const QString &what) { return NumberKind{what, 2, 0, 9999}; }
+// The items a page holds ("page_size").
+inline const NumberKind kPageSize{QStringLiteral("每页条数"), 0, 1, 100};
+NumberField readPage(const SandboxRequest &request);
+// The failure that answers a refused field (kBadParameter, its message); nothing when it was read.
+inline std::optional<SandboxReply> refusalOf(const NumberField &field)
+{
+    if (field)
+        return std::nullopt;
+    return SandboxServer::fail(kBadParameter, field.refusal);
+}
 
 // Whether a new login password is acceptable: 8 to 16 characters, digits and
 // letters both. Every route that sets a login password asks this.

@@ -18,8 +18,11 @@ SandboxServer::Handler pagedList(QJsonArray SandboxAccount::*list, const Sandbox
     return loggedIn([list, own](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = require(r, {"page"}))
             return *bad;
-        const QJsonObject page = SandboxState::page(a.*list, pageOf(r));
-        return SandboxServer::ok(own ? withOwnAddresses(page, own->baseUrl()) : page);
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        const QJsonObject items = SandboxState::page(a.*list, int(page.value));
+        return SandboxServer::ok(own ? withOwnAddresses(items, own->baseUrl()) : items);
     });
 }
 
@@ -28,10 +31,13 @@ SandboxServer::Handler couponList(QJsonArray SandboxAccount::*list)
     return loggedIn([list](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = require(r, {"page", "page_size"}))
             return *bad;
-        const int size = param(r, "page_size").toInt();
-        if (size < 1)
-            return SandboxServer::fail(kBadParameter, QStringLiteral("page_size 无效"));
-        return SandboxServer::ok(SandboxState::page(a.*list, pageOf(r), size));
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        const NumberField size = readNumber(r, "page_size", kPageSize);
+        if (auto bad = refusalOf(size))
+            return *bad;
+        return SandboxServer::ok(SandboxState::page(a.*list, int(page.value), int(size.value)));
     });
 }
 
@@ -109,13 +115,18 @@ void registerUserRecordsRoutes(SandboxServer &server)
     server.addRoute("/app/account/investRepayPlan.html", loggedIn([](const SandboxRequest &r, SandboxState &, SandboxAccount &a) {
         if (auto bad = require(r, {"page", "status"}))
             return *bad;
-        const int status = param(r, "status").toInt();
+        const NumberField page = readPage(r);
+        if (auto bad = refusalOf(page))
+            return *bad;
+        const NumberField status = readNumber(r, "status", NumberKind{QStringLiteral("回款状态"), 0, 0, 1});
+        if (auto bad = refusalOf(status))
+            return *bad;
         QJsonArray matching;
         for (const QJsonValue v : a.repayPlan) {
-            if (v.toObject().value("state").toInt() == status)
+            if (v.toObject().value("state").toInt() == status.value)
                 matching.append(v);
         }
-        return SandboxServer::ok(SandboxState::page(matching, pageOf(r)));
+        return SandboxServer::ok(SandboxState::page(matching, int(page.value)));
     }));
 
     // The interest a buyer of the claim would earn on the amount.
@@ -141,10 +152,12 @@ void registerUserRecordsRoutes(SandboxServer &server)
         const std::optional<QJsonObject> message = findIn(a.messages, "id", param(r, "id"), &index);
         if (!message)
             return notFound(QStringLiteral("消息"));
-        const int type = param(r, "type").toInt();
-        if (type == 1) {
+        const NumberField type = readNumber(r, "type", NumberKind{QStringLiteral("操作类型"), 0, 1, 4});
+        if (auto bad = refusalOf(type))
+            return *bad;
+        if (type.value == 1) {
             a.messages.removeAt(index);
-        } else if (type == 4) {
+        } else if (type.value == 4) {
             QJsonObject read = *message;
             read.insert("status", 1);
             a.messages.replace(index, read);

@@ -4,8 +4,12 @@
 // once) and kept in whole cents; an offer's id names one offer for ever, and
 // a purchase opened on an offer buys that one or nothing; a product's step
 // ("tenderMultiple") and its newcomers-only rule ("newbieOnly" with
-// "canTender") hold at the purchase as its answers announce them. After
-// every case the books add up (booksFault). The seed is laid out around a
+// "canTender") hold at the purchase as its answers announce them; every other
+// number (a rate, a term, a count, a page, a switch) is read one way too,
+// plain and within its field's bounds; automatic investing switches on only
+// with the least balance its settings name; a withdrawal keeps one rule
+// (balance, fee tiers, the card's real-time limit) on the page and the JSON
+// form. After every case the books add up (booksFault). The seed is laid out around a
 // fixed moment (2027-01-13 10:00 in Shanghai) and the clock stands still an
 // hour later.
 #include "SandboxServer.h"
@@ -42,6 +46,15 @@ const QList<QStringList> kHostileAmounts = {
     {"100000", "200"}, {"200", "200"},
 };
 
+// Texts no number field takes, whatever its kind or bounds (a row of two
+// values names the field twice). Each field adds the values just past its own bounds.
+const QList<QStringList> kHostileNumbers = {
+    {"nan"}, {"NaN"}, {"-nan"}, {"inf"}, {"-inf"}, {"Infinity"}, {"1e1"}, {"1E1"}, {"1e-1"}, {"0x1"}, {"-1"}, {"-0"},
+    {"+1"}, {" 1"}, {"1 "}, {"\t1"}, {"1\n"}, {""}, {"1."}, {".5"}, {"1,0"}, {"1.0.0"}, {"１"}, {"١"}, {"1%"},
+    {"one"}, {"4294967297"}, {"9223372036854775807"}, {"18446744073709551617"}, {"99999999999999999999999"},
+    {"1", "1"}, {"1", "2"},
+};
+
 // The money roads: each reads an amount from the field it names.
 enum class Road { RechargeForm, RechargeJson, RechargePage, CashForm, CashJson, CashPage, InvestForm, InvestJson,
                   InvestPage, ClaimForm, ClaimPage, Listing, ClaimQuote, AutoTender };
@@ -58,6 +71,7 @@ QString base64(const QString &text) { return QString::fromLatin1(text.toUtf8().t
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(QList<QStringList>)
 
 class TestMoneyRules : public QObject
 {
@@ -233,6 +247,7 @@ class TestMoneyRules : public QObject
             parts << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(it.key()).arg(a.useCents).arg(a.noUseCents).arg(a.ledger.size())
                          .arg(a.holdings.size()).arg(a.listings.size());
             parts << QString::fromUtf8(QJsonDocument(a.autoTender).toJson(QJsonDocument::Compact));
+            parts << QString::fromUtf8(QJsonDocument(a.messages).toJson(QJsonDocument::Compact));
             for (const SandboxListing &l : a.listings)
                 parts << QStringLiteral("%1 %2 %3").arg(l.id).arg(l.principal).arg(l.sold);
         }
@@ -327,6 +342,27 @@ class TestMoneyRules : public QObject
         return {};
     }
 
+    // A number field `key` of the demo investor's call to `path` carrying
+    // `values`, beside `params` (in which "{holding}", "{addBondSession}" and
+    // "{message}" stand for a transferable holding, a fresh listing session
+    // and one of the investor's messages).
+    Outcome sendNumber(const QString &path, QVariantMap params, const QString &key, const QStringList &values)
+    {
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            QString value = it.value().toString();
+            if (value.contains(QLatin1String("{holding}")))
+                value.replace(QLatin1String("{holding}"), transferableHolding());
+            if (value == QLatin1String("{addBondSession}"))
+                value = dataOf(m_demo, "/app/bond/toAddBond.html").value("sessionId").toString();
+            if (value == QLatin1String("{message}")) {
+                auto guard = state().lock();
+                value = demo().messages.first().toObject().value("id").toVariant().toString();
+            }
+            it.value() = value;
+        }
+        return outcomeOf(callWith(m_demo, path, params, key, values, false));
+    }
+
     // The demo investor lists `money` of a holding at `rate` percent off: the offer's id.
     QString list(const QString &holding, const QString &money, const QString &rate)
     {
@@ -340,6 +376,54 @@ class TestMoneyRules : public QObject
     qint64 balanceOf(const SandboxTokens &tokens)
     {
         return cents(dataOf(tokens, "/app/account/basic.html").value("useMoney"));
+    }
+
+    // A withdrawal of the demo investor to its card (real-time limit 50,000)
+    // on the page the app opens: real time, or a large amount through a branch.
+    Outcome withdrawOnPage(const QString &money, bool largeAmount)
+    {
+        QString branch;
+        {
+            auto guard = state().lock();
+            branch = state().market.branches.first().first().toObject().value("bankCode").toString();
+        }
+        const QString session = dataOf(m_demo, "/app/account/toCash.html").value("sessionId").toString();
+        QVariantMap params{{"session_id", session}, {"paypwd", base64(payPassword())}, {"bank_no", "6222021234567890123"},
+                           {"bank", "中国工商银行"}, {"routFlag", largeAmount ? "Y" : "N"}, {"ifweb", "1"}};
+        if (largeAmount)
+            params.insert("branchNo", branch);
+        return pageWith(m_demo, "/app/account/doCash.html", params, "money", {money});
+    }
+    Outcome withdrawByJson(const QString &money)
+    {
+        const QString session = dataOf(m_demo, "/app/account/toCash.html").value("sessionId").toString();
+        return outcomeOf(call(m_demo, "/app/account/doCash.html",
+                              {{"session_id", session}, {"money", money}, {"paypwd", base64(payPassword())},
+                               {"bank_no", "6222021234567890123"}}));
+    }
+
+    // An investor registered through the SMS flow and authorised at the
+    // escrow, with nothing on its balance: its tokens.
+    SandboxTokens registerInvestor()
+    {
+        const QString phone = QStringLiteral("13700137000");
+        const QJsonObject sent = signedCall(server(), SandboxTokens{}, "/app/user/getRegisterCode.html", {{"phone", phone}});
+        if (sent.value("resCode").toInt() != 1)
+            return {};
+        QString code;
+        {
+            auto guard = state().lock();
+            code = state().smsCodes.value("register/" + phone);
+        }
+        const QJsonObject registered = signedCall(server(), SandboxTokens{}, "/app/user/doRegister.html",
+                                                  {{"phone", phone}, {"code", code}, {"inviter", ""}, {"username", ""},
+                                                   {"pwd", base64(QStringLiteral("Newcomer2027"))}});
+        const QString userId = registered.value("resData").toObject().value("userId").toString();
+        if (userId.isEmpty())
+            return {};
+        auto guard = state().lock();
+        state().account(userId).authorized = true;
+        return state().issueTokens(userId);
     }
 
     Outcome invest(const SandboxTokens &tokens, const QString &uuid, const QString &money)
@@ -444,6 +528,8 @@ private Q_SLOTS:
                                   {{"session_id", session}, {"money", money}, {"paypwd", base64(payPassword())},
                                    {"bank_no", card}}));
         };
+        // Past the card's real-time limit: a large-amount withdrawal through a branch, on the page.
+        const auto withdrawLarge = [&](const QString &money) { return withdrawOnPage(money, true); };
         const qint64 start = balanceOf(m_demo);
         QCOMPARE(recharge("99999999999.99").code, 1);
         QCOMPARE(balanceOf(m_demo), start + 9999999999999);
@@ -459,7 +545,7 @@ private Q_SLOTS:
             QCOMPARE(demo().ledger.last().cents, qint64(-500));
             QCOMPARE(demo().ledger.last().fee, qint64(100));
         }
-        QCOMPARE(withdraw("99999999999.99").code, 1);
+        QCOMPARE(withdrawLarge("99999999999.99").code, 1);
         // Small sums neither vanish nor round: 1.01 three times, then 1.99.
         const qint64 before = balanceOf(m_demo);
         for (int i = 0; i < 3; ++i)
@@ -482,11 +568,229 @@ private Q_SLOTS:
             large = demo().useCents;
         }
         QVERIFY(large > 9999999999999 * 1000);
+        // Moved by an odd number of cents in all (a sum kept as a double this
+        // large is a whole number of 2 cents: it cannot come out right).
         QCOMPARE(withdraw("5.01").code, 1);
-        QCOMPARE(recharge("1.01").code, 1);
+        QCOMPARE(recharge("1.00").code, 1);
         {
             auto guard = state().lock();
-            QCOMPARE(demo().useCents, large - 501 + 101);
+            QCOMPARE(demo().useCents, large - 501 + 100);
+        }
+        QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
+    }
+
+    // Every number field that is not money: each hostile number of the one
+    // list, and the values just past the field's bounds, refused with a
+    // message naming the field, nothing saved, the books adding up; then a
+    // plain value goes through the same road.
+    void hostileNumbersAreRefusedOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QList<QStringList>>("pastBounds");
+        QTest::addColumn<QString>("name");
+        const QVariantMap settings{{"tenderStyle", "2"}, {"money", "1000"}, {"min", "0"}, {"max", "0"}, {"timelimitDown", "3"},
+                                   {"timelimitUp", "12"}, {"aprDown", "8.50"}, {"style", "1,3"}, {"enable", "false"}};
+        const auto without = [](QVariantMap params, const char *key) {
+            params.remove(QString::fromLatin1(key));
+            return params;
+        };
+        const QString autoTender = QStringLiteral("/app/invest/autoTender.html");
+        QTest::newRow("automatic investing's lowest rate") << autoTender << without(settings, "aprDown") << "aprDown" << "8.5"
+            << QList<QStringList>{{"100"}, {"100.00"}, {"8.505"}, {"99.999"}} << "年化收益";
+        QTest::newRow("automatic investing's shortest term") << autoTender << without(settings, "timelimitDown")
+            << "timelimitDown" << "3" << QList<QStringList>{{"13"}, {"3.0"}} << "投资期限范围";
+        QTest::newRow("automatic investing's longest term") << autoTender << without(settings, "timelimitUp") << "timelimitUp"
+            << "12" << QList<QStringList>{{"13"}, {"12.0"}, {"2"}} << "投资期限范围";
+        QTest::newRow("automatic investing's way") << autoTender << without(settings, "tenderStyle") << "tenderStyle" << "2"
+            << QList<QStringList>{{"0"}, {"4"}, {"2.0"}} << "投资金额方式";
+        QTest::newRow("automatic investing's switch, settings") << autoTender << without(settings, "enable") << "enable"
+            << "false" << QList<QStringList>{{"0"}, {"FALSE"}, {"False"}, {"no"}, {"false", "false"}} << "自动投标开关";
+        QTest::newRow("automatic investing's switch, status") << "/app/invest/autoStatus.html" << QVariantMap{} << "enable"
+            << "false" << QList<QStringList>{{"0"}, {"TRUE"}, {"True"}, {"yes"}, {"true", "true"}} << "自动投标开关";
+        const QVariantMap rateUp{{"apr", "10"}, {"upapr", "1"}, {"limit", "12"}, {"money", "10000"}, {"style", "3"}, {"isDay", "0"}};
+        const QString rateUpPath = QStringLiteral("/app/invest/upRateInterestJson.html");
+        QTest::newRow("rate-up quote's rate") << rateUpPath << without(rateUp, "upapr") << "upapr" << "1.5"
+            << QList<QStringList>{{"100"}, {"1.005"}} << "加息利率";
+        QTest::newRow("rate-up quote's term") << rateUpPath << without(rateUp, "limit") << "limit" << "12"
+            << QList<QStringList>{{"0"}, {"121"}, {"12.0"}} << "期限";
+        QTest::newRow("rate-up quote's term unit") << rateUpPath << without(rateUp, "isDay") << "isDay" << "0"
+            << QList<QStringList>{{"2"}, {"0.0"}} << "期限单位";
+        QTest::newRow("listing's rate") << "/app/bond/doAddBond.html"
+            << QVariantMap{{"session_id", "{addBondSession}"}, {"bond_money", "1000.00"}, {"borrow_tender_id", "{holding}"},
+                           {"kfid", "kf{holding}"}, {"type", "1"}}
+            << "bond_apr" << "1.0" << QList<QStringList>{{"5.1"}, {"0.15"}, {"50"}} << "折让率";
+        QTest::newRow("products' page") << "/app/invest/investList.html" << QVariantMap{} << "page" << "1"
+            << QList<QStringList>{{"0"}, {"1.0"}, {"1000001"}} << "页码";
+        QTest::newRow("notices' page") << "/app/extra/noticeList.html" << QVariantMap{} << "page" << "2"
+            << QList<QStringList>{{"0"}, {"2.0"}} << "页码";
+        QTest::newRow("records' page") << "/app/account/investRecordList.html" << QVariantMap{} << "page" << "1"
+            << QList<QStringList>{{"0"}} << "页码";
+        QTest::newRow("red packets' page size") << "/app/invest/redEnvelopeList.html" << QVariantMap{{"page", "1"}}
+            << "page_size" << "10" << QList<QStringList>{{"0"}, {"101"}, {"10.0"}} << "每页条数";
+        QTest::newRow("payback plan's state") << "/app/account/investRepayPlan.html" << QVariantMap{{"page", "1"}} << "status"
+            << "0" << QList<QStringList>{{"2"}, {"0.0"}} << "回款状态";
+        QTest::newRow("message's operation") << "/app/extra/messageSetting.html" << QVariantMap{{"id", "{message}"}} << "type"
+            << "4" << QList<QStringList>{{"0"}, {"2"}, {"5"}, {"4.0"}} << "操作类型";
+        QTest::newRow("escrow authorisation's switch") << "/app/account/authorization.html" << QVariantMap{{"type", "1,2,3"}}
+            << "on_off" << "true" << QList<QStringList>{{"1"}, {"TRUE"}} << "授权开关";
+    }
+    void hostileNumbersAreRefusedOnEveryRoad()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, key);
+        QFETCH(QString, plain);
+        QFETCH(QList<QStringList>, pastBounds);
+        QFETCH(QString, name);
+        QVERIFY(!transferableHolding().isEmpty());
+        const QString before = snapshot();
+        QStringList wrong;
+        for (const QStringList &values : kHostileNumbers + pastBounds) {
+            const Outcome o = sendNumber(path, params, key, values);
+            const QString shown = values.join(QStringLiteral("&"));
+            // Refused with a message that names the field (an empty one: its key).
+            const bool named = o.message.contains(name) || o.message.contains(key);
+            if (o.code == 1 || !named || o.message.size() > 40)
+                wrong << QStringLiteral("[%1] %2 %3").arg(shown).arg(o.code).arg(o.message.left(200));
+            if (snapshot() != before)
+                QFAIL(qPrintable(QStringLiteral("[%1] saved or moved something").arg(shown)));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
+        // The refusals were the field's: a plain value goes through.
+        const Outcome o = sendNumber(path, params, key, {plain});
+        QVERIFY2(o.code == 1, qPrintable(o.message));
+        QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
+    }
+
+    // A rate of "nan" is not a rate: the settings keep the one they had.
+    void notANumberIsNotSaved()
+    {
+        const QJsonObject before = dataOf(m_demo, "/app/invest/autoTenderDetail.html");
+        QCOMPARE(before.value("aprDown").toDouble(), 8.0);
+        const QJsonObject answer = call(m_demo, "/app/invest/autoTender.html",
+                                        {{"tenderStyle", "3"}, {"money", "0"}, {"min", "100"}, {"max", "30000"},
+                                         {"timelimitDown", "1"}, {"timelimitUp", "12"}, {"aprDown", "nan"}, {"style", "1,3"}});
+        QVERIFY2(answer.value("resCode").toInt() != 1 && answer.value("resMsg").toString() == QStringLiteral("年化收益无效"),
+                 qPrintable(answer.value("resMsg").toString()));
+        QCOMPARE(dataOf(m_demo, "/app/invest/autoTenderDetail.html"), before);
+    }
+
+    // Every investor's settings name the least balance automatic investing
+    // takes (the seeded ones', and a newly registered one's, who has saved
+    // no settings yet: those are off).
+    void everyInvestorsSettingsNameTheLeastBalance_data()
+    {
+        QTest::addColumn<QString>("investor");
+        QTest::newRow("demo") << "demo";
+        QTest::newRow("newcomer") << "newcomer";
+        QTest::newRow("newly registered") << "registered";
+    }
+    void everyInvestorsSettingsNameTheLeastBalance()
+    {
+        QFETCH(QString, investor);
+        const SandboxTokens tokens = investor == QLatin1String("demo") ? m_demo
+                                     : investor == QLatin1String("newcomer") ? m_newcomer : registerInvestor();
+        QVERIFY(!tokens.userId.isEmpty());
+        const QJsonObject settings = dataOf(tokens, "/app/invest/autoTenderDetail.html");
+        QCOMPARE(settings.value("minUseMoney").toString(), QStringLiteral("100"));
+        QVERIFY(settings.contains("enable"));
+        if (investor == QLatin1String("registered")) {
+            QCOMPARE(settings.value("enable").toInt(), 0);
+            QCOMPARE(settings.value("userMoney").toString(), QStringLiteral("0.00"));
+        }
+    }
+
+    // Switching automatic investing on, by its settings or by its status
+    // page, below the least balance: refused, as the app says it, nothing
+    // saved. At the least balance it switches on.
+    void automaticInvestingSwitchesOnWithTheLeastBalance_data()
+    {
+        QTest::addColumn<bool>("bySettings");
+        QTest::addColumn<qint64>("balance");
+        QTest::addColumn<bool>("switchedOn");
+        QTest::newRow("settings, nothing") << true << qint64(0) << false;
+        QTest::newRow("status, nothing") << false << qint64(0) << false;
+        QTest::newRow("settings, 99.99") << true << qint64(9999) << false;
+        QTest::newRow("status, 99.99") << false << qint64(9999) << false;
+        QTest::newRow("settings, 100.00") << true << qint64(10000) << true;
+        QTest::newRow("status, 100.00") << false << qint64(10000) << true;
+    }
+    void automaticInvestingSwitchesOnWithTheLeastBalance()
+    {
+        QFETCH(bool, bySettings);
+        QFETCH(qint64, balance);
+        QFETCH(bool, switchedOn);
+        const SandboxTokens investor = registerInvestor();
+        QVERIFY(!investor.userId.isEmpty());
+        if (balance > 0) {
+            auto guard = state().lock();
+            sandboxRecharge(state().account(investor.userId), balance, m_now, QStringLiteral("快捷充值"), SandboxCard{},
+                            QStringLiteral("R202701130003"));
+        }
+        const QString before = snapshot();
+        const QJsonObject answer =
+            bySettings ? call(investor, "/app/invest/autoTender.html",
+                              {{"tenderStyle", "1"}, {"money", "0"}, {"min", "0"}, {"max", "0"}, {"timelimitDown", "0"},
+                               {"timelimitUp", "0"}, {"aprDown", "0.00"}, {"style", "1,2,3"}, {"enable", "true"}})
+                       : call(investor, "/app/invest/autoStatus.html", {{"enable", "true"}});
+        const Outcome o = outcomeOf(answer);
+        if (switchedOn) {
+            QVERIFY2(o.code == 1, qPrintable(o.message));
+            QCOMPARE(dataOf(investor, "/app/invest/autoTenderDetail.html").value("enable").toInt(), 1);
+        } else {
+            QVERIFY(o.code != 1);
+            QCOMPARE(o.message, QStringLiteral("可用余额小于100元"));
+            QCOMPARE(snapshot(), before);
+            QCOMPARE(dataOf(investor, "/app/invest/autoTenderDetail.html").value("enable").toInt(), 0);
+        }
+        QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
+    }
+
+    // One withdrawal rule on the page and the JSON form: the balance, the
+    // fee's tiers (1.00 up to 50,000, 3.00 up to 200,000, 5.00 above) and
+    // the card's real-time limit (50,000), past which only a large-amount
+    // withdrawal through a branch (on the page) goes.
+    void withdrawalKeepsOneRule_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<qint64>("fee"); // -1: refused past the real-time limit
+        QTest::newRow("JSON, at the limit") << "json" << "50000" << qint64(100);
+        QTest::newRow("JSON, a cent past the limit") << "json" << "50000.01" << qint64(-1);
+        QTest::newRow("JSON, far past the limit") << "json" << "200000.01" << qint64(-1);
+        QTest::newRow("page, real time, at the limit") << "N" << "50000.00" << qint64(100);
+        QTest::newRow("page, real time, a cent past the limit") << "N" << "50000.01" << qint64(-1);
+        QTest::newRow("page, large amount, a cent past the limit") << "Y" << "50000.01" << qint64(300);
+        QTest::newRow("page, large amount, 200,000") << "Y" << "200000" << qint64(300);
+        QTest::newRow("page, large amount, past 200,000") << "Y" << "200000.01" << qint64(500);
+    }
+    void withdrawalKeepsOneRule()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, money);
+        QFETCH(qint64, fee);
+        {
+            auto guard = state().lock();
+            sandboxRecharge(demo(), 50000000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202701130004"));
+        }
+        const qint64 cents = qRound64(money.toDouble() * 100);
+        const QString before = snapshot();
+        const qint64 balance = balanceOf(m_demo);
+        const Outcome o = road == QLatin1String("json") ? withdrawByJson(money) : withdrawOnPage(money, road == QLatin1String("Y"));
+        if (fee < 0) {
+            QVERIFY(o.code != 1);
+            QCOMPARE(o.message, QStringLiteral("提现金额超出实时限额，请使用大额提现"));
+            QCOMPARE(snapshot(), before);
+        } else {
+            QVERIFY2(o.code == 1, qPrintable(o.message));
+            QCOMPARE(balanceOf(m_demo), balance - cents);
+            auto guard = state().lock();
+            QCOMPARE(demo().ledger.last().cents, -cents);
+            QCOMPARE(demo().ledger.last().fee, fee);
         }
         QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
     }
