@@ -572,10 +572,14 @@ private Q_SLOTS:
         // large is a whole number of 2 cents: it cannot come out right).
         QCOMPARE(withdraw("5.01").code, 1);
         QCOMPARE(recharge("1.00").code, 1);
+        qint64 after = 0;
         {
             auto guard = state().lock();
-            QCOMPARE(demo().useCents, large - 501 + 100);
+            after = demo().useCents;
         }
+        // Read into whole cents first: a balance kept as a double, compared
+        // as it is, would round the sum expected the way it rounded itself.
+        QCOMPARE(after, large - 501 + 100);
         QVERIFY2(booksFault(state()).isEmpty(), qPrintable(booksFault(state())));
     }
 
