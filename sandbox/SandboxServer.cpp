@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
@@ -206,7 +207,9 @@ void parseJsonObject(const QByteArray &body, SandboxRequest &r)
         if (v.isString())
             text = v.toString();
         else if (v.isDouble())
-            text = QString::number(v.toDouble(), 'g', 17);
+            // As the number was written: 8.8 is "8.8" (17 digits would make it
+            // "8.8000000000000007", which no reader of rates or amounts takes).
+            text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         else if (v.isBool())
             text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
         else if (v.isArray() || v.isObject())

@@ -683,6 +683,23 @@ private Q_SLOTS:
         QCOMPARE(dataOf(m_demo, "/app/invest/autoTenderDetail.html"), before);
     }
 
+    // A JSON body's number is read as it was written: a rate of 8.8 sent as
+    // a number is the rate 8.8.
+    void jsonNumberIsReadAsWritten()
+    {
+        QJsonObject body;
+        for (const auto &[k, v] : fieldsOf(server(), m_demo,
+                                           {{"tenderStyle", "3"}, {"money", "0"}, {"min", "100"}, {"max", "30000"},
+                                            {"timelimitDown", "1"}, {"timelimitUp", "12"}, {"style", "1,3"}}))
+            body.insert(k, v);
+        body.insert("aprDown", 8.8);
+        QNetworkRequest request(QUrl(server().baseUrl() + QStringLiteral("app/invest/autoTender.html")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject answer = QJsonDocument::fromJson(sent(request, QJsonDocument(body).toJson())).object();
+        QVERIFY2(answer.value("resCode").toInt() == 1, qPrintable(answer.value("resMsg").toString()));
+        QCOMPARE(dataOf(m_demo, "/app/invest/autoTenderDetail.html").value("aprDown").toDouble(), 8.8);
+    }
+
     // Every investor's settings name the least balance automatic investing
     // takes (the seeded ones', and a newly registered one's, who has saved
     // no settings yet: those are off).
