@@ -26,6 +26,8 @@ struct KeyKind
     Kind kind = Kind::Plain;
     Kept kept = Kept::Nothing;
     bool password = false;
+    // Whether it names a card's check code, whose value is three or four digits ("cvv 123").
+    bool checkCode = false;
     bool result = false;
     // Whether the key's first word is a code's, and whether it is that word alone.
     bool opensWithCode = false;
@@ -58,6 +60,9 @@ KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText
 bool opensWithCode(const Reads::CountedText &key);
 bool isBareCode(const Reads::CountedText &key);
 bool sameWord(const Reads::CountedText &word, Spelling spelling);
+// Whether a word is a source file's name ("PayPasswordForm.cpp",
+// "PasswordService.java"): no key, and a frame's source in a back trace.
+bool namesSourceFile(const Reads::CountedText &key);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
 
