@@ -1493,14 +1493,39 @@ private:
         const qsizetype close = bracketEnd(keyEnd);
         if (close < 0)
             return statedValue(keyEnd + 1, kind);
-        // A frame of a back trace names its source: "reset(PasswordService.java:88)".
+        // A frame of a back trace names its source ("reset(PasswordService.java:88)"),
+        // or the addresses of its arguments.
         qsizetype source = keyEnd + 1;
         while (source < close - 1 && isKeyCharacter(t.at(source)))
             ++source;
-        if (source > keyEnd + 1 && namesSourceFile(t.mid(keyEnd + 1, source - keyEnd - 1)))
+        if ((source > keyEnd + 1 && namesSourceFile(t.mid(keyEnd + 1, source - keyEnd - 1))) || holdsOnlyAddresses(keyEnd + 1, close - 1))
             return -1;
         return maskValue({keyEnd + 1, close - 1, close}, kind);
     }
+
+    // Whether [from, to) holds only addresses written in hex and the marks
+    // between them: a frame's arguments in a Go back trace
+    // ("Sign(0xc000010000, {0xc0000a2000, 0x10, 0x10})", "…, ...").
+    bool holdsOnlyAddresses(qsizetype from, qsizetype to) const
+    {
+        bool address = false;
+        for (qsizetype at = from; at < to;) {
+            const QChar c = t.at(at);
+            if (c == u'0' && at + 2 < to && (t.at(at + 1) == u'x' || t.at(at + 1) == u'X') && isHexDigit(t.at(at + 2))) {
+                at += 2;
+                while (at < to && isHexDigit(t.at(at)))
+                    ++at;
+                address = true;
+            } else if (c == u',' || c == u'{' || c == u'}' || c == u'.' || has(c, Blank)) {
+                ++at;
+            } else {
+                return false;
+            }
+        }
+        return address;
+    }
+
+    static bool isHexDigit(QChar c) { return isAsciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'); }
 
     // Whether the word at `keyStart` is a selector of a message to an
     // object: "[", the receiver (a name, or a message that answers it) and blanks before it.
