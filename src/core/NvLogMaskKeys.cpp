@@ -630,13 +630,6 @@ KeyKind cachedKeyKind(QStringView key)
 // follows the members it describes, whatever the cache happens to hold.
 KeyKind memberKeyKind(QStringView key) { return keptKeyKind(key, keyKindPasses()); }
 
-bool namesSourceFile(const Reads::CountedText &key)
-{
-    const QStringView raw = RawText::of(key);
-    Reads::lookedUp(raw, 1);
-    return namesSourceFile(raw);
-}
-
 bool namesPassword(QStringView key) { return memberKeyKind(key).password; }
 
 KeyKind cachedKeyKind(const Reads::CountedText &key) { return cachedKeyKind(RawText::of(key)); }

@@ -60,9 +60,6 @@ KeyKind keyKindOfWords(const Reads::CountedText &first, const Reads::CountedText
 bool opensWithCode(const Reads::CountedText &key);
 bool isBareCode(const Reads::CountedText &key);
 bool sameWord(const Reads::CountedText &word, Spelling spelling);
-// Whether a word is a source file's name ("PayPasswordForm.cpp",
-// "PasswordService.java"): no key, and a frame's source in a back trace.
-bool namesSourceFile(const Reads::CountedText &key);
 // Whether a key names a password, read from that family's rows alone.
 bool namesPassword(QStringView key);
 

@@ -167,7 +167,6 @@ class RawText
     friend bool startsShapedSecret(const Reads::CountedText &word);
     friend qsizetype keyBodyCharacters(const Reads::CountedText &text);
     friend std::optional<QString> base64Text(const Reads::CountedText &run);
-    friend bool namesSourceFile(const Reads::CountedText &key);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);

@@ -381,8 +381,8 @@ inline constexpr qsizetype kShortestBase64Text = 16;
 // to the one that closes it is the secret's value, as after a separator. A
 // message to an object ("[self setPassword:…]") holds its argument after
 // the selector's ":" up to the next part of the selector or the bracket that
-// closes the message. A frame of a back trace names its source, which
-// stays ("PasswordService.reset(PasswordService.java:88)").
+// closes the message. A frame of a back trace keeps the addresses its
+// arguments are ("Sign(0xc000010000, {0xc0000a2000, 0x10})").
 inline constexpr char16_t kCallOpens = u'(';
 inline constexpr char16_t kMessageOpens = u'[';
 inline constexpr char16_t kMessageCloses = u']';

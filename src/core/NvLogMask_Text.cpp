@@ -806,8 +806,11 @@ private:
     {
         if (kind.kind == Kind::Plain)
             return keptEnd(at, kind);
-        if (const qsizetype block = at + quoteAt(at).length; t.mid(block, qsizetype(kBlockBegins.size())) == view(kBlockBegins))
-            return atKeyBlock(block, true);
+        // A block whose label is cut short is a value as any other.
+        if (const qsizetype block = at + quoteAt(at).length; t.mid(block, qsizetype(kBlockBegins.size())) == view(kBlockBegins)) {
+            if (const qsizetype end = atKeyBlock(block, true); end > 0)
+                return end;
+        }
         m_wholeValue = kind.kind == Kind::Secret;
         const Span span = statedSpan(at);
         m_wholeValue = false;
@@ -1493,12 +1496,10 @@ private:
         const qsizetype close = bracketEnd(keyEnd);
         if (close < 0)
             return statedValue(keyEnd + 1, kind);
-        // A frame of a back trace names its source ("reset(PasswordService.java:88)"),
-        // or the addresses of its arguments.
-        qsizetype source = keyEnd + 1;
-        while (source < close - 1 && isKeyCharacter(t.at(source)))
-            ++source;
-        if ((source > keyEnd + 1 && namesSourceFile(t.mid(keyEnd + 1, source - keyEnd - 1))) || holdsOnlyAddresses(keyEnd + 1, close - 1))
+        // A frame of a back trace: the addresses of its arguments. (One that
+        // names its source, "reset(PasswordService.java:88)", is read as a
+        // source file's name before its ":", no key, and never reaches here.)
+        if (holdsOnlyAddresses(keyEnd + 1, close - 1))
             return -1;
         return maskValue({keyEnd + 1, close - 1, close}, kind);
     }
