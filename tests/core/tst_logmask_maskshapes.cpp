@@ -162,7 +162,7 @@ private Q_SLOTS:
     void base64Texts() { verifyLine(); }
 
     // A line that keeps only the start of a text cuts inside the shape: what
-    // it keeps of the secret is hidden still.
+    // it keeps of the secret is hidden still, however little.
     void cutInsideTheShape_data()
     {
         QTest::addColumn<QString>("text");
@@ -170,6 +170,9 @@ private Q_SLOTS:
         QTest::newRow("a call's argument") << QStringLiteral("setPassword(\"Secr3tPassw0rd\") ok") << QStringLiteral("Secr3t");
         QTest::newRow("a key block") << QStringLiteral("-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIEfTNpF+7HLVLQqyHuBVBDmRmEpNaN1gSU3jCPkvUp+5oAoGCCqGSM49\n-----END EC PRIVATE KEY-----")
                                      << QStringLiteral("MHcCAQEEIEfTNpF");
+        QTest::newRow("a key block's label under a secret's key")
+            << QStringLiteral("sshKey=\"-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmUAAAAEbm9uZQ\n-----END OPENSSH PRIVATE KEY-----\" next=1")
+            << QStringLiteral("BEGIN OPENSSH");
         QTest::newRow("a key's body") << QStringLiteral("loaded MHcCAQEEIEfTNpF+7HLVLQqyHuBVBDmRmEpNaN1gSU3jCPkvUp+5oAoGCCqGSM49AwEHoUQDQgAEG8DtZ")
                                       << QStringLiteral("IEfTNpF+7HLVLQqy");
         QTest::newRow("base64 text") << QStringLiteral("body=eyJ1c2VyTmFtZSI6ImFsaWNlIiwicGFzc3dvcmQiOiJTZWNyM3QhIn0= len=41")
@@ -183,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(at >= 0);
         for (qsizetype limit = at + 4; limit <= at + secret.size(); limit += 4) {
             const QString line = NvLogMask::maskedText(text, limit);
-            QVERIFY2(!line.contains(secret.left(limit - at)), qPrintable(line));
+            QVERIFY2(!line.contains(secret.left(4)), qPrintable(NvLogMask::oneLine(line)));
         }
     }
 
