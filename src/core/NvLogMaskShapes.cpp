@@ -260,6 +260,13 @@ std::optional<QString> base64Text(const Reads::CountedText &run)
     const bool url = std::any_of(raw.begin(), raw.end(), [](QChar c) { return c == u'-' || c == u'_'; });
     if (standard && url)
         return std::nullopt;
+    // Bytes that are no text show in the first few: a run of any other kind
+    // is not decoded whole.
+    constexpr qsizetype kFirstCharacters = 12;
+    QStringDecoder first(QStringDecoder::Utf8);
+    const QString start = first.decode(QByteArray::fromBase64(raw.left(kFirstCharacters).toLatin1(), url ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding));
+    if (first.hasError() || std::any_of(start.begin(), start.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t'; }))
+        return std::nullopt;
     const auto decoded = QByteArray::fromBase64Encoding(raw.toLatin1(), (url ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding)
                                                                             | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)

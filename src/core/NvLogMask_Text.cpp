@@ -67,7 +67,8 @@ public:
                     next = atBase64Run(i);
                 if (next > i)
                     ;
-                else if (c == kBlockBegins.front() && t.mid(i, qsizetype(kBlockBegins.size())) == view(kBlockBegins))
+                else if (c == kBlockBegins.front() && (i == 0 || t.at(i - 1) != c)
+                         && t.mid(i, qsizetype(kBlockBegins.size())) == view(kBlockBegins))
                     next = atKeyBlock(i, false);
                 else if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
@@ -117,6 +118,9 @@ private:
     qsizetype m_fieldsEnd = 0;       // the end of the last run of a form's fields read
     qsizetype m_escapeEnd = -1;      // the end of the last escape passed ("\\n" before a key's body)
     qsizetype m_base64Done = 0;      // the runs of base64 before this are read
+    // A message's argument that starts before this was looked for to its
+    // bound in vain: the selector's value is read as after any separator.
+    mutable qsizetype m_messageUnread = 0;
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
@@ -1393,8 +1397,12 @@ private:
             return -1;
         const qsizetype bodyFrom = labelTo + dashes.size();
         qsizetype bodyTo = bodyFrom;
-        while (bodyTo < n && !(t.at(bodyTo) == kBlockEnds.front() && t.mid(bodyTo, qsizetype(kBlockEnds.size())) == view(kBlockEnds)))
-            ++bodyTo;
+        for (QChar before; bodyTo < n; ++bodyTo) {
+            const QChar c = t.at(bodyTo);
+            if (c == kBlockEnds.front() && before != c && t.mid(bodyTo, qsizetype(kBlockEnds.size())) == view(kBlockEnds))
+                break;
+            before = c;
+        }
         qsizetype end = bodyTo;
         if (named && bodyTo < n) {
             // The end mark's label and its dashes.
@@ -1487,7 +1495,7 @@ private:
     {
         if (keyEnd >= n)
             return -1;
-        if (t.at(keyEnd) == kSelectorEnds && inMessage(keyStart)) {
+        if (t.at(keyEnd) == kSelectorEnds && keyEnd >= m_messageUnread && inMessage(keyStart)) {
             const qsizetype end = messageArgumentEnd(keyEnd + 1);
             return end > keyEnd + 1 ? maskValue({keyEnd + 1, end, end}, kind) : -1;
         }
@@ -1589,6 +1597,9 @@ private:
             }
             ++i;
         }
+        // No message read inside this stretch ends before its bound either,
+        // as far as a text repeats the shape: none is read again.
+        m_messageUnread = bound;
         return -1;
     }
 
