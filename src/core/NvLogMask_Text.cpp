@@ -1393,9 +1393,12 @@ private:
         if (labelTo == labelFrom || t.mid(labelTo, dashes.size()) != dashes)
             return -1;
         const CountedText label = t.mid(labelFrom, labelTo - labelFrom);
-        if (!named && std::any_of(std::begin(kPublicBlocks), std::end(kPublicBlocks), [&](Spelling block) { return label == view(block); }))
-            return -1;
         const qsizetype bodyFrom = labelTo + dashes.size();
+        // A published block's body is read as any text, after its marks.
+        if (!named && std::any_of(std::begin(kPublicBlocks), std::end(kPublicBlocks), [&](Spelling block) { return label == view(block); })) {
+            m_wordEnd = std::max(m_wordEnd, bodyFrom);
+            return bodyFrom;
+        }
         qsizetype bodyTo = bodyFrom;
         for (QChar before; bodyTo < n; ++bodyTo) {
             const QChar c = t.at(bodyTo);
