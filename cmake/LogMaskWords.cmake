@@ -18,7 +18,7 @@ set(ROWS "${CMAKE_CURRENT_LIST_DIR}/../src/core/NvLogMaskKeyRows.h")
 
 # The secrets' words: the spellings in letters of the rows that find a
 # secret's word anywhere in a key.
-file(STRINGS "${ROWS}" rows REGEX "Family::(Password|Secret|CodeKey|Personal), Where::Has, u\"[a-z]+\"")
+file(STRINGS "${ROWS}" rows REGEX "Family::(Password|Secret|CheckCode|CodeKey|Personal), Where::Has, u\"[a-z]+\"")
 set(spellings "")
 foreach(row IN LISTS rows)
   string(REGEX MATCHALL "Where::Has, u\"[a-z]+\"" found "${row}")

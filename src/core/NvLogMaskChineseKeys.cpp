@@ -17,7 +17,8 @@ std::vector<ChineseKey> chineseKeys()
 {
     std::vector<ChineseKey> keys;
     for (const KeyRow &row : kKeys) {
-        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::Personal
+        const bool read = row.family == Family::Password || row.family == Family::Secret || row.family == Family::CheckCode
+                          || row.family == Family::Personal
                           || row.family == Family::Expiry
                           || row.family == Family::Name || row.family == Family::Contact || row.family == Family::Record
                           || row.family == Family::Amount;

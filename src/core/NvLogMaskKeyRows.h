@@ -19,6 +19,8 @@ enum class Family : quint8 {
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
                  // ("pwdKeyboard", "tokenType", "payPwdType")
+    CheckCode,   // a card's check code: a secret, as Secret; its value of three or four digits
+                 // stands after a blank too ("cvv 123"), where another secret's takes four characters
     CodeKey,     // a key with a code's word ("code" in a word that is no ordinary one, or a word
                  // that ends in 码, 编码, 代码): a one-time code's unless what stands before each
                  // of its codes names the kind of record it codes (RecordKind: "sub_code",
@@ -112,9 +114,9 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"pass"},
     {Family::Secret, Where::Has, u"pin"},
     // A card's check code: "cvv2" is "cvv" and a number.
-    {Family::Secret, Where::Has, u"cvv"},
-    {Family::Secret, Where::Has, u"cvc"},
-    {Family::Secret, Where::Has, u"cvn"},
+    {Family::CheckCode, Where::Has, u"cvv"},
+    {Family::CheckCode, Where::Has, u"cvc"},
+    {Family::CheckCode, Where::Has, u"cvn"},
     // One-time codes a user types: the bare key "code", and any key with a
     // code's word (CodeKey, RecordKind below). A number ("手机号码") is no code.
     {Family::Secret, Where::Is, u"code"},
@@ -212,8 +214,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Expiry, Where::BeforeWhen, u"validity"},
     {Family::Expiry, Where::Has, u"有效期"},
     {Family::Expiry, Where::Has, u"有效期至"},
-    {Family::Secret, Where::Has, u"安全码"},
-    {Family::Secret, Where::Has, u"安全碼"},
+    {Family::CheckCode, Where::Has, u"安全码"},
+    {Family::CheckCode, Where::Has, u"安全碼"},
     {Family::Personal, Where::Has, u"card"},
     {Family::Personal, Where::Has, u"bankno"},
     {Family::Personal, Where::Has, u"accountno"},

@@ -454,7 +454,7 @@ bool saysOnlyWhatShows(const Families &family)
 // password, a credential or a one-time code.
 bool namesSecret(const Families &family)
 {
-    return family[int(Family::Password)] || family[int(Family::Secret)]
+    return family[int(Family::Password)] || family[int(Family::Secret)] || family[int(Family::CheckCode)]
            || (family[int(Family::CodeKey)] && !family[int(Family::RecordKind)]);
 }
 
@@ -510,6 +510,7 @@ Families familiesOfKey(const KeyRead &read, bool *bare)
     if (namesSecret(together) && !namesSecret(family)) {
         family[int(Family::Result)] = false;
         family[int(Family::Password)] = family[int(Family::Password)] || together[int(Family::Password)];
+        family[int(Family::CheckCode)] = family[int(Family::CheckCode)] || together[int(Family::CheckCode)];
         family[int(Family::Secret)] = true;
     }
     return family;
@@ -565,11 +566,12 @@ KeyKind keyKind(QStringView key)
     // key says it is about ("bankCardType").
     const bool about = family[int(Family::About)];
     out.password = family[int(Family::Password)];
+    out.checkCode = family[int(Family::CheckCode)];
     // A key with a code's word: a one-time code's unless what each of its
     // codes codes is a kind of record ("sub_code": "ACQ.TRADE_HAS_SUCCESS").
     const bool oneTimeCode = family[int(Family::CodeKey)] && !family[int(Family::RecordKind)];
     const bool recordCode = family[int(Family::CodeKey)] && !oneTimeCode;
-    const bool named = out.password || family[int(Family::Secret)] || oneTimeCode
+    const bool named = out.password || family[int(Family::Secret)] || out.checkCode || oneTimeCode
                        || (!about && (family[int(Family::Personal)] || family[int(Family::Name)]));
     // An expiry that names no other secret may show a product's term.
     const bool expiry = !about && family[int(Family::Expiry)];

@@ -26,6 +26,8 @@ struct KeyKind
     Kind kind = Kind::Plain;
     Kept kept = Kept::Nothing;
     bool password = false;
+    // Whether it names a card's check code, whose value is three or four digits ("cvv 123").
+    bool checkCode = false;
     bool result = false;
     // Whether the key's first word is a code's, and whether it is that word alone.
     bool opensWithCode = false;

@@ -165,6 +165,8 @@ class RawText
     friend std::optional<ChineseKey> chineseKeyAt(const Reads::CountedText &text, qsizetype at);
     friend bool isShapedSecret(const Reads::CountedText &word);
     friend bool startsShapedSecret(const Reads::CountedText &word);
+    friend qsizetype keyBodyCharacters(const Reads::CountedText &text);
+    friend std::optional<QString> base64Text(const Reads::CountedText &run);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);

@@ -342,6 +342,53 @@ inline constexpr ShapedSecret kShapedSecrets[] = {
     {u"eyJ", 3, u'.'},
 };
 
+// A key block as PEM writes it: "-----BEGIN RSA PRIVATE KEY-----", its body
+// over line breaks written or escaped ("\n"), "-----END RSA PRIVATE
+// KEY-----". Its body is hidden whatever names it, or nothing does, up to
+// its end mark, or to the end of the text where none follows; its marks
+// stay, for support to tell what was loaded. Only a block whose label names
+// what is published anyway (a certificate, a public key) keeps its body: a
+// label nobody listed may be a key.
+inline constexpr Spelling kBlockBegins = u"-----BEGIN ";
+inline constexpr Spelling kBlockEnds = u"-----END ";
+inline constexpr Spelling kBlockLabelEnds = u"-----";
+inline constexpr qsizetype kLongestBlockLabel = 48;
+inline constexpr Spelling kPublicBlocks[] = {
+    u"CERTIFICATE",         u"TRUSTED CERTIFICATE", u"X509 CERTIFICATE", u"PUBLIC KEY",  u"RSA PUBLIC KEY",
+    u"CERTIFICATE REQUEST", u"NEW CERTIFICATE REQUEST", u"X509 CRL",    u"PGP PUBLIC KEY BLOCK", u"PGP SIGNATURE",
+    u"SSH2 PUBLIC KEY",     u"DH PARAMETERS",       u"EC PARAMETERS",    u"PKCS7",
+};
+// A key's encoded body with no block around it ("私钥加载成功：MIIEow…"):
+// base64 of DER, a SEQUENCE whose first member is an INTEGER of one byte,
+// the key's version (PKCS #1's RSA key, PKCS #8's and SEC 1's EC key start
+// so; a certificate and a public key start with a SEQUENCE inside). Its own
+// length says where the body ends, over the line breaks that a body written
+// as lines holds; a body the text cuts short is hidden to where it stops.
+inline constexpr quint8 kDerSequence = 0x30;
+inline constexpr quint8 kDerInteger = 0x02;
+inline constexpr quint8 kHighestKeyVersion = 2;
+// No key is shorter: an Ed25519 key in PKCS #8 takes 48 bytes.
+inline constexpr qsizetype kShortestKeyBody = 48;
+// A run of base64 ("eyJ1c2VyTmFtZSI6…", a body logged encoded) that decodes
+// to text in which the mask finds anything to hide is hidden whole: its
+// text would show what the mask hides. Runs shorter than this are words.
+inline constexpr qsizetype kShortestBase64Text = 16;
+
+// --- A call named for a secret ------------------------------------------------
+
+// A word that names a secret with a bracket right after it is a call
+// ("setPassword(", "password.set(", "checkCode("): what the bracket holds up
+// to the one that closes it is the secret's value, as after a separator. A
+// message to an object ("[self setPassword:…]") holds its argument after
+// the selector's ":" up to the next part of the selector or the bracket that
+// closes the message. A frame of a back trace keeps the addresses its
+// arguments are ("Sign(0xc000010000, {0xc0000a2000, 0x10})").
+inline constexpr char16_t kCallOpens = u'(';
+inline constexpr char16_t kMessageOpens = u'[';
+inline constexpr char16_t kMessageCloses = u']';
+inline constexpr char16_t kSelectorEnds = u':';
+inline constexpr qsizetype kLongestReceiver = 64;
+
 // --- Credentials after a word -------------------------------------------------
 
 // The schemes of an Authorization header: the credentials follow the

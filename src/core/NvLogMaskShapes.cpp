@@ -4,7 +4,9 @@
 #include "NvLogMaskNumbers.h"
 #include "NvLogMaskReads.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -183,6 +185,98 @@ bool startsShapedSecret(QStringView word)
         Reads::lookedUp(word.left(qsizetype(shape.start.size())), 1);
     return std::any_of(std::begin(kShapedSecrets), std::end(kShapedSecrets),
                        [word](const ShapedSecret &shape) { return word.startsWith(view(shape.start)); });
+}
+
+bool isBase64Character(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'+' || c == u'/' || c == u'-' || c == u'_'; }
+
+namespace {
+
+// A character's six bits in base64, either alphabet, or -1.
+int base64Bits(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return u - u'A';
+    if (u >= u'a' && u <= u'z')
+        return u - u'a' + 26;
+    if (u >= u'0' && u <= u'9')
+        return u - u'0' + 52;
+    if (u == u'+' || u == u'-')
+        return 62;
+    if (u == u'/' || u == u'_')
+        return 63;
+    return -1;
+}
+
+} // namespace
+
+qsizetype keyBodyCharacters(const Reads::CountedText &text)
+{
+    // Enough of the body for its SEQUENCE's tag and length (at most five
+    // bytes) and the tag, length and value of the INTEGER after them.
+    constexpr qsizetype kHeaderCharacters = 12;
+    const QStringView raw = RawText::of(text).left(kHeaderCharacters);
+    Reads::lookedUp(raw, 1);
+    if (raw.size() < kHeaderCharacters)
+        return 0;
+    quint8 bytes[kHeaderCharacters / 4 * 3];
+    for (qsizetype quad = 0; quad < kHeaderCharacters / 4; ++quad) {
+        quint32 bits = 0;
+        for (qsizetype i = 0; i < 4; ++i) {
+            const int six = base64Bits(raw.at(quad * 4 + i));
+            if (six < 0)
+                return 0;
+            bits = bits << 6 | quint32(six);
+        }
+        bytes[quad * 3] = quint8(bits >> 16);
+        bytes[quad * 3 + 1] = quint8(bits >> 8);
+        bytes[quad * 3 + 2] = quint8(bits);
+    }
+    if (bytes[0] != kDerSequence)
+        return 0;
+    qsizetype length = 0;
+    qsizetype header = 2;
+    if (bytes[1] < 0x80) {
+        length = bytes[1];
+    } else {
+        const int lengthBytes = bytes[1] & 0x7F;
+        if (lengthBytes < 1 || lengthBytes > 3)
+            return 0;
+        for (int i = 0; i < lengthBytes; ++i)
+            length = length << 8 | bytes[2 + i];
+        header += lengthBytes;
+    }
+    if (bytes[header] != kDerInteger || bytes[header + 1] != 1 || bytes[header + 2] > kHighestKeyVersion
+        || header + length < kShortestKeyBody)
+        return 0;
+    return (header + length + 2) / 3 * 4;
+}
+
+std::optional<QString> base64Text(const Reads::CountedText &run)
+{
+    const QStringView raw = RawText::of(run);
+    Reads::lookedUp(raw, 2); // read, then decoded
+    const bool standard = std::any_of(raw.begin(), raw.end(), [](QChar c) { return c == u'+' || c == u'/'; });
+    const bool url = std::any_of(raw.begin(), raw.end(), [](QChar c) { return c == u'-' || c == u'_'; });
+    if (standard && url)
+        return std::nullopt;
+    // Bytes that are no text show in the first few: a run of any other kind
+    // is not decoded whole.
+    constexpr qsizetype kFirstCharacters = 12;
+    QStringDecoder first(QStringDecoder::Utf8);
+    const QString start = first.decode(QByteArray::fromBase64(raw.left(kFirstCharacters).toLatin1(), url ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding));
+    if (first.hasError() || std::any_of(start.begin(), start.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t'; }))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(raw.toLatin1(), (url ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding)
+                                                                            | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(*decoded);
+    if (utf8.hasError() || text.isEmpty()
+        || std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t'; }))
+        return std::nullopt;
+    return text;
 }
 
 bool isTimeText(QStringView text)

@@ -8,6 +8,8 @@
 
 #include <QStringView>
 
+#include <optional>
+
 namespace NvLogMask::Rules {
 
 // Whether `word` is a secret by its shape alone (kShapedSecrets), or starts as one.
@@ -15,6 +17,17 @@ bool isShapedSecret(QStringView word);
 bool startsShapedSecret(QStringView word);
 bool isShapedSecret(const Reads::CountedText &word);
 bool startsShapedSecret(const Reads::CountedText &word);
+
+// Of base64's alphabet, the standard's or a URL's ("+", "/", "-", "_").
+bool isBase64Character(QChar c);
+// The number of base64 characters of the key's encoded body that starts
+// `text` (kDerSequence…), padding and all, as the body's own length says;
+// 0 when `text` starts no such body. Only its first characters are read.
+qsizetype keyBodyCharacters(const Reads::CountedText &text);
+// The text a run of base64 (one alphabet, padded or not) decodes to when it
+// is text (UTF-8, no control characters but line breaks and tabs); nothing
+// when it is none.
+std::optional<QString> base64Text(const Reads::CountedText &run);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);

@@ -62,7 +62,15 @@ public:
                 // No word starts inside an escape: "\nsid=" is a line break and "sid".
                 if (c == u'\\' && i >= m_backslashesDone)
                     passEscape(i);
-                if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
+                if (isBase64Character(c) && i >= m_base64Done && i >= m_wordEnd
+                    && (i == 0 || i == m_escapeEnd || !isBase64Character(t.at(i - 1))))
+                    next = atBase64Run(i);
+                if (next > i)
+                    ;
+                else if (c == kBlockBegins.front() && (i == 0 || t.at(i - 1) != c)
+                         && t.mid(i, qsizetype(kBlockBegins.size())) == view(kBlockBegins))
+                    next = atKeyBlock(i, false);
+                else if ((isAsciiLetter(c) || isWideLetter(c) || c == u'_') && i >= m_wordEnd)
                     next = atWord(i);
                 else if (const std::optional<ChineseKey> key = chineseKeyAt(t, i))
                     next = atChineseKey(i, *key);
@@ -108,6 +116,11 @@ private:
     qsizetype m_wordEnd = 0;    // no word starts before this
     qsizetype m_backslashesDone = 0; // the runs of backslashes before this are read
     qsizetype m_fieldsEnd = 0;       // the end of the last run of a form's fields read
+    qsizetype m_escapeEnd = -1;      // the end of the last escape passed ("\\n" before a key's body)
+    qsizetype m_base64Done = 0;      // the runs of base64 before this are read
+    // A message's argument that starts before this was looked for to its
+    // bound in vain: the selector's value is read as after any separator.
+    mutable qsizetype m_messageUnread = 0;
     qsizetype m_previousWordStart = -1;
     qsizetype m_previousWordEnd = -1;
     qsizetype m_tagOpen = -1;  // the last "<"
@@ -190,8 +203,10 @@ private:
     {
         const BackslashRun run = backslashRunAt(t, at);
         m_backslashesDone = run.end;
-        if (run.escapes)
-            m_wordEnd = std::max(m_wordEnd, std::max(run.end, escapedUnitFromLetter(t, run.end).end));
+        if (run.escapes) {
+            m_escapeEnd = std::max(run.end, escapedUnitFromLetter(t, run.end).end);
+            m_wordEnd = std::max(m_wordEnd, m_escapeEnd);
+        }
     }
 
     // --- Quotes ---
@@ -795,6 +810,11 @@ private:
     {
         if (kind.kind == Kind::Plain)
             return keptEnd(at, kind);
+        // A block whose label is cut short is a value as any other.
+        if (const qsizetype block = at + quoteAt(at).length; t.mid(block, qsizetype(kBlockBegins.size())) == view(kBlockBegins)) {
+            if (const qsizetype end = atKeyBlock(block, true); end > 0)
+                return end;
+        }
         m_wholeValue = kind.kind == Kind::Secret;
         const Span span = statedSpan(at);
         m_wholeValue = false;
@@ -804,13 +824,16 @@ private:
     // What follows a key with only a blank between may be a secret, or just
     // the next word: it is taken for one when it has a digit and four
     // characters at least ("hunter2", "abc123XYZ", "482913"), not a word
-    // ("expired") or a small count ("2").
+    // ("expired") or a small count ("2"); after a card's check code's key,
+    // the code's three or four digits ("cvv 123").
     // A word the cut ends may be the start of one, however it reads.
-    bool looksLikeSecret(qsizetype from, qsizetype to) const
+    bool looksLikeSecret(qsizetype from, qsizetype to, const KeyKind &kind) const
     {
         if (m_cutAtEnd && to == n && to > from)
             return true;
         const CountedText word = t.mid(from, to - from);
+        if (kind.checkCode && (word.size() == 3 || word.size() == 4) && word.allOf(isDigit))
+            return true;
         return word.size() >= 4 && word.anyOf(isDigit);
     }
 
@@ -1051,7 +1074,7 @@ private:
             // "密码 payPwd=…", "密码}cvv2：…": a key and its separator are the next pair's.
             if (startsKeyPair(word, end))
                 return -1;
-            return stated || looksLikeSecret(word, end) ? maskValue({word, end, end}, kind) : -1;
+            return stated || looksLikeSecret(word, end, kind) ? maskValue({word, end, end}, kind) : -1;
         }
         // In words: "password is hunter2", "password+is+hunter2", "token abc123XYZ", "Bearer eyJ...".
         if (kind.kind == Kind::Plain)
@@ -1072,7 +1095,7 @@ private:
         const QuoteMark q = quoteAt(at);
         const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
         const bool bearer = t.mid(keyStart, keyEnd - keyStart).equalsIgnoringCase(u"bearer");
-        return bearer || looksLikeSecret(word.from, word.to) ? maskValue(word, kind) : -1;
+        return bearer || looksLikeSecret(word.from, word.to, kind) ? maskValue(word, kind) : -1;
     }
 
     // Whether a key whose value is looked for and its separator start at
@@ -1150,6 +1173,8 @@ private:
             m_digitsDone = std::max(m_digitsDone, shapedEnd);
             m_wordEnd = shapedEnd;
             next = shapedEnd;
+        } else if (const qsizetype call = kind.kind == Kind::Plain || keyEnd != wordEnd ? -1 : afterCall(start, keyEnd, kind); call > 0) {
+            next = call;
         } else if (kind.matters() && !namesStatusCode(start, keyEnd)) {
             // The scan passes over the key with its value: a number that starts
             // in the key ("payee138 0013 8000") is masked first.
@@ -1350,6 +1375,235 @@ private:
             return -1;
         cut(from, end, kMask);
         return end;
+    }
+
+    // --- Shapes of secrets ---
+
+    // A key block at `at` ("-----BEGIN RSA PRIVATE KEY-----"): its body
+    // hidden up to its end mark, or the end of the text; under a secret's
+    // key (`named`) its marks too, and any block's. Where the scan goes on,
+    // or -1 when no block starts there.
+    qsizetype atKeyBlock(qsizetype at, bool named)
+    {
+        const qsizetype labelFrom = at + qsizetype(kBlockBegins.size());
+        const QStringView dashes = view(kBlockLabelEnds);
+        qsizetype labelTo = labelFrom;
+        while (labelTo < n && labelTo - labelFrom <= kLongestBlockLabel && t.at(labelTo) != dashes.front() && !has(t.at(labelTo), LineBreak))
+            ++labelTo;
+        if (labelTo == labelFrom || t.mid(labelTo, dashes.size()) != dashes)
+            return -1;
+        const CountedText label = t.mid(labelFrom, labelTo - labelFrom);
+        const qsizetype bodyFrom = labelTo + dashes.size();
+        // A published block's body is read as any text, after its marks.
+        if (!named && std::any_of(std::begin(kPublicBlocks), std::end(kPublicBlocks), [&](Spelling block) { return label == view(block); })) {
+            m_wordEnd = std::max(m_wordEnd, bodyFrom);
+            return bodyFrom;
+        }
+        qsizetype bodyTo = bodyFrom;
+        for (QChar before; bodyTo < n; ++bodyTo) {
+            const QChar c = t.at(bodyTo);
+            if (c == kBlockEnds.front() && before != c && t.mid(bodyTo, qsizetype(kBlockEnds.size())) == view(kBlockEnds))
+                break;
+            before = c;
+        }
+        qsizetype end = bodyTo;
+        if (named && bodyTo < n) {
+            // The end mark's label and its dashes.
+            end = bodyTo + qsizetype(kBlockEnds.size());
+            while (end < n && end - bodyTo <= kLongestBlockLabel && t.at(end) != dashes.front() && !has(t.at(end), LineBreak))
+                ++end;
+            while (end < n && t.at(end) == dashes.front())
+                ++end;
+        }
+        const qsizetype from = named ? at : bodyFrom;
+        if (end > from)
+            cut(from, end, kMask);
+        m_digitsDone = std::max(m_digitsDone, end);
+        m_wordEnd = std::max(m_wordEnd, end);
+        m_base64Done = std::max(m_base64Done, end);
+        return std::max(end, at + 1);
+    }
+
+    // Whether a line break, written or escaped, and the blanks around it
+    // stand at `at`: their length, or 0.
+    qsizetype lineGapLength(qsizetype at) const
+    {
+        qsizetype end = at;
+        bool lineBreak = false;
+        while (end < n) {
+            if (has(t.at(end), LineBreak)) {
+                lineBreak = true;
+                ++end;
+            } else if (const qsizetype escaped = escapedBreakLength(end); escaped > 0) {
+                lineBreak = lineBreak || t.mid(end, escaped) != u"\\t";
+                end += escaped;
+            } else if (has(t.at(end), Blank)) {
+                ++end;
+            } else {
+                break;
+            }
+        }
+        return lineBreak ? end - at : 0;
+    }
+
+    // A run of base64 that starts at `at`: a key's encoded body, hidden as
+    // far as its own length says, over its lines; or a run whose text holds
+    // what the mask hides, hidden whole. Where the scan goes on, or -1.
+    qsizetype atBase64Run(qsizetype at)
+    {
+        qsizetype end = at;
+        while (end < n && isBase64Character(t.at(end)))
+            ++end;
+        qsizetype padded = end;
+        while (padded < n && padded - end < 2 && t.at(padded) == u'=')
+            ++padded;
+        m_base64Done = padded;
+        if (const qsizetype body = keyBodyCharacters(t.mid(at, end - at)); body > 0) {
+            qsizetype bodyEnd = at;
+            for (qsizetype left = body; bodyEnd < n && left > 0;) {
+                if (isBase64Character(t.at(bodyEnd)) || t.at(bodyEnd) == u'=') {
+                    ++bodyEnd;
+                    --left;
+                } else if (const qsizetype gap = lineGapLength(bodyEnd); gap > 0 && bodyEnd + gap < n && isBase64Character(t.at(bodyEnd + gap))) {
+                    bodyEnd += gap;
+                } else {
+                    break;
+                }
+            }
+            cut(at, bodyEnd, kMask);
+            m_digitsDone = std::max(m_digitsDone, bodyEnd);
+            m_wordEnd = std::max(m_wordEnd, bodyEnd);
+            m_base64Done = std::max(m_base64Done, bodyEnd);
+            return bodyEnd;
+        }
+        // A run the cut ends is read as far as its whole groups of four.
+        const bool cutShort = m_cutAtEnd && padded == n;
+        const qsizetype length = cutShort ? (end - at) / 4 * 4 : padded - at;
+        if (length < kShortestBase64Text || (!cutShort && padded < n && isBase64Character(t.at(padded))))
+            return -1;
+        const std::optional<QString> text = base64Text(t.mid(at, length));
+        if (!text || !Scan::maskedIn(Reads::WrittenText(*text), Scope::Everything, cutShort))
+            return -1;
+        cut(at, padded, kMask);
+        m_digitsDone = std::max(m_digitsDone, padded);
+        m_wordEnd = std::max(m_wordEnd, padded);
+        return padded;
+    }
+
+    // A call named for a secret whose name [keyStart, keyEnd) a bracket
+    // follows ("setPassword(\"…\")", "checkCode(578100)"), or a message's
+    // selector that its ":" follows ("[self setPassword:@\"…\"]"): its
+    // argument masked as the key says. Where the scan goes on, or -1.
+    qsizetype afterCall(qsizetype keyStart, qsizetype keyEnd, const KeyKind &kind)
+    {
+        if (keyEnd >= n)
+            return -1;
+        if (t.at(keyEnd) == kSelectorEnds && keyEnd >= m_messageUnread && inMessage(keyStart)) {
+            const qsizetype end = messageArgumentEnd(keyEnd + 1);
+            return end > keyEnd + 1 ? maskValue({keyEnd + 1, end, end}, kind) : -1;
+        }
+        if (t.at(keyEnd) != kCallOpens)
+            return -1;
+        const qsizetype close = bracketEnd(keyEnd);
+        if (close < 0)
+            return statedValue(keyEnd + 1, kind);
+        // A frame of a back trace: the addresses of its arguments. (One that
+        // names its source, "reset(PasswordService.java:88)", is read as a
+        // source file's name before its ":", no key, and never reaches here.)
+        if (holdsOnlyAddresses(keyEnd + 1, close - 1))
+            return -1;
+        return maskValue({keyEnd + 1, close - 1, close}, kind);
+    }
+
+    // Whether [from, to) holds only addresses written in hex and the marks
+    // between them: a frame's arguments in a Go back trace
+    // ("Sign(0xc000010000, {0xc0000a2000, 0x10, 0x10})", "…, ...").
+    bool holdsOnlyAddresses(qsizetype from, qsizetype to) const
+    {
+        bool address = false;
+        for (qsizetype at = from; at < to;) {
+            const QChar c = t.at(at);
+            if (c == u'0' && at + 2 < to && (t.at(at + 1) == u'x' || t.at(at + 1) == u'X') && isHexDigit(t.at(at + 2))) {
+                at += 2;
+                while (at < to && isHexDigit(t.at(at)))
+                    ++at;
+                address = true;
+            } else if (c == u',' || c == u'{' || c == u'}' || c == u'.' || has(c, Blank)) {
+                ++at;
+            } else {
+                return false;
+            }
+        }
+        return address;
+    }
+
+    static bool isHexDigit(QChar c) { return isAsciiDigit(c) || (c.toLower() >= u'a' && c.toLower() <= u'f'); }
+
+    // Whether the word at `keyStart` is a selector of a message to an
+    // object: "[", the receiver (a name, or a message that answers it) and blanks before it.
+    bool inMessage(qsizetype keyStart) const
+    {
+        qsizetype at = keyStart;
+        while (at > 0 && has(t.at(at - 1), Blank))
+            --at;
+        if (at == keyStart || at == 0)
+            return false;
+        if (t.at(at - 1) == kMessageCloses)
+            return true;
+        qsizetype receiver = at;
+        while (receiver > 0 && at - receiver < kLongestReceiver && isKeyCharacter(t.at(receiver - 1)))
+            --receiver;
+        return receiver < at && receiver > 0 && t.at(receiver - 1) == kMessageOpens;
+    }
+
+    // Where a message's argument that starts at `from` ends: before the
+    // blank of the selector's next part ("… forKey:"), or the bracket that
+    // closes the message; -1 when neither comes within kLongestGroup
+    // characters and before the end of a line.
+    qsizetype messageArgumentEnd(qsizetype from) const
+    {
+        const qsizetype bound = std::min(n, from + kLongestGroup);
+        QVarLengthArray<QChar, 8> awaited;
+        for (qsizetype i = from; i < bound;) {
+            const QChar c = t.at(i);
+            if (!awaited.isEmpty() && c == awaited.last()) {
+                awaited.removeLast();
+                ++i;
+                continue;
+            }
+            if (awaited.isEmpty() && c == kMessageCloses)
+                return i;
+            const quint16 roles = rolesOf(c);
+            if (roles & Opens) {
+                awaited.append(partnerOf(c));
+                ++i;
+                continue;
+            }
+            if (roles & (EndsGroup | Closes))
+                return -1;
+            if (const QuoteMark q = roles & (Quote | Escapes) ? quoteAt(i) : QuoteMark{}; q.length > 0) {
+                const qsizetype end = quotedEnd(i + q.length, q, bound);
+                if (end >= bound || t.at(end) == u'\n')
+                    return -1;
+                i = end + q.length;
+                continue;
+            }
+            if (awaited.isEmpty() && (roles & Blank)) {
+                const qsizetype word = skipBlanks(i);
+                qsizetype wordEnd = word;
+                while (wordEnd < bound && isKeyCharacter(t.at(wordEnd)))
+                    ++wordEnd;
+                if (wordEnd > word && wordEnd < n && t.at(wordEnd) == kSelectorEnds)
+                    return i;
+                i = word;
+                continue;
+            }
+            ++i;
+        }
+        // No message read inside this stretch ends before its bound either,
+        // as far as a text repeats the shape: none is read again.
+        m_messageUnread = bound;
+        return -1;
     }
 
     // --- Numbers ---

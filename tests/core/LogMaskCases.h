@@ -917,7 +917,27 @@ inline QStringList markCostShapes()
     out << numberCostShapes();
     return out;
 }
-inline QStringList costShapes() { return keyCostShapes() + markCostShapes(); }
+// ... and secrets by the shape around them: calls and messages named for a
+// secret, a check code after a blank, key blocks and bodies, base64 runs
+// (one that decodes to a secret's pair, one long run of them, one of no text).
+inline QStringList secretShapeCostShapes()
+{
+    QStringList out;
+    for (const char *shape : {"setPassword(", "setPassword(a", "setPassword(\"a\") ", "setPassword((", "a.setToken(x) ", "[a setPassword:",
+                              "[a setPassword:b ", "[a setPassword:@\"x\" b:", "] setPassword:(", "cvv 123 ", "安全码 123 ",
+                              "-----BEGIN RSA PRIVATE KEY-----\n", "-----BEGIN ", "-----BEGIN A-----", "-----BEGIN CERTIFICATE-----\n",
+                              "-----END ", "pem=\"-----BEGIN A-----", "MC4CAQAwBQYDK2VwBCIEI ", "MIIEowIBAAKCAQEA", "MIIEowIBAAKCAQEA\\n",
+                              "MIIEowIBAAKCAQEA\n", "eyJwd2QiOiJ4In0= ", "eyJwd2QiOiJ4In0", "eyJwYWdlIjoxfQ== ", "AAAAAAAAAAAAAAAA",
+                              "a+", "\\nMIIE"})
+        out << QString::fromUtf8(shape);
+    // Base64 of base64 of a secret's pair, four times over: each text read once more, a smaller one.
+    QByteArray nested = "{\"pwd\":\"x\"} ";
+    for (int depth = 0; depth < 4; ++depth)
+        nested = nested.toBase64() + ' ';
+    out << QString::fromLatin1(nested);
+    return out;
+}
+inline QStringList costShapes() { return keyCostShapes() + markCostShapes() + secretShapeCostShapes(); }
 
 // Where a line of `limit` characters is cut: between characters (a surrogate
 // pair is one) and between escapes, the limit counted once escaped.

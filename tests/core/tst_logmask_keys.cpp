@@ -173,7 +173,7 @@ private Q_SLOTS:
         int n = 0;
         int rows = 0;
         for (const KeyRow &row : kKeys) {
-            const bool hidden = row.family == Family::Password || row.family == Family::Secret
+            const bool hidden = row.family == Family::Password || row.family == Family::Secret || row.family == Family::CheckCode
                                 || row.family == Family::Personal || row.family == Family::Expiry || row.family == Family::Name
                                 || row.family == Family::Contact || row.family == Family::LoginName || row.family == Family::CodeKey;
             const bool kept = row.family == Family::Record || row.family == Family::Amount || row.family == Family::Result;
