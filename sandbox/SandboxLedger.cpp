@@ -450,7 +450,9 @@ void sandboxRecharge(SandboxAccount &a, qint64 cents, qint64 at, const QString &
     a.rechargeLogs.prepend(QJsonObject{{"addTime", at}, {"money", yuanOf(cents)}, {"statusStr", "成功"},
                                        {"tradeNumber", tradeNumber}, {"payment", "乾多多"}, {"typeStr", kind},
                                        {"verifyRemark", ""}});
-    QString remark = kind;
+    // The payment channel's number of the transfer, for a person who asks
+    // the bank about it: as long as the channel writes it.
+    QString remark = tradeNumber.isEmpty() ? kind : QStringLiteral("%1，交易流水号%2").arg(kind, tradeNumber);
     if (!card.bankName.isEmpty())
         remark += QStringLiteral("<br/>%1 尾号%2").arg(card.bankName, card.tail);
     post(a, SandboxLedgerEntry{SandboxLedgerEntry::Recharge, at, cents, 0, QStringLiteral("充值"), remark});

@@ -385,7 +385,9 @@ void replayDemoHistory(SandboxAccount &a, SandboxMarket &market, QJsonArray &aut
     step(at(7, 5));
     sandboxWithdraw(a, 200000, at(7, 5), card, false, QStringLiteral("已到账"));
     step(at(3, 6));
-    sandboxRecharge(a, 500000, at(3, 6), QStringLiteral("快捷充值"), card, QStringLiteral("R202405280017"));
+    // Paid through the payment channel, whose numbers run long.
+    sandboxRecharge(a, 500000, at(3, 6), QStringLiteral("快捷充值"), card,
+                    QStringLiteral("MMM202701130600000017QP2SR8XHMEBJ7RTQ4CLMU32SW7LLNA4ZDEZPYWZJZYL3FCU8EZ74CTX29CHPW2NH36PTYCZGSEBC6K5NUXJVRTS6E5CFHZU4JB"));
 
     // By hand: the red packet "端午红包" paid 10 yuan of it, "注册体验金" lent
     // 1,000 more and "1.5%加息券" raises its rate, all from when the loan runs.

@@ -72,6 +72,13 @@ MoneyRecordTableViewCell::MoneyRecordTableViewCell(QWidget *parent) : TableViewC
     m_contentLabel = label(m_contentV, "contentLabel", 13, skin.tipFontColor());
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The remark as tall as the lines it draws at the panel's width, whatever
+    // the row's height leaves below it.
+    auto *remark = new QVBoxLayout(m_contentV);
+    remark->setContentsMargins(0, 8, 0, 0);
+    remark->setSpacing(0);
+    remark->addWidget(m_contentLabel);
+    remark->addStretch();
     m_arrow = new Button(QStringLiteral("详情"), contentView());
     m_arrow->setObjectName(QStringLiteral("arrow"));
     m_arrow->setTitleColor(skin.mainColor());
@@ -111,7 +118,6 @@ void MoneyRecordTableViewCell::layoutSubviews()
     m_time->setGeometry(10, 44, w - 100, 18);
     m_arrow->setGeometry(w - 80, 40, 70, 26);
     m_contentV->setGeometry(10, 75, w - 20, qMax(0, h - 75 - 8));
-    m_contentLabel->setGeometry(0, 8, m_contentV->width(), qMax(0, m_contentV->height() - 8));
 }
 
 // --- Table ------------------------------------------------------------------------

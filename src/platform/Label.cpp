@@ -155,7 +155,7 @@ QRect textRoom(const QLabel *label)
 
 // What a label draws, fitted once for its text, font, room and floor and
 // kept until one of them changes: a paint draws what was kept.
-enum class Kind { Line, RichLine };
+enum class Kind { Line, RichLine, Lines };
 
 // A text's lines as a label that wraps at a width draws them, and their size.
 struct WrappedLines {
@@ -178,6 +178,10 @@ struct Fitted {
     Qt::Alignment alignment;
     TextFitting::Line line;         // plain text on one line
     TextFitting::RichLine richLine; // rich text that does not fit as it is
+    // Plain text that wraps in a label that measures it otherwise: the
+    // lines its room holds, joined by "\n", and whether they end in "…".
+    QString lines;
+    bool linesCut = false;
     // Rich text that fits: laid out as the label lays out its own.
     std::shared_ptr<const QTextDocument> laidOut;
     // Plain text that wraps (wrapText in wrapFont): its lines at the last
@@ -295,6 +299,8 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     fitted.line = {};
     fitted.richLine = {};
     fitted.laidOut.reset();
+    fitted.lines.clear();
+    fitted.linesCut = false;
     switch (kind) {
     case Kind::RichLine: {
         auto laidOut = laidOutRichText(text, font, room.width(), label->alignment());
@@ -307,6 +313,21 @@ const Fitted &fittedFor(const QLabel *label, const QString &text, const QFont &f
     case Kind::Line:
         fitted.line = TextFitting::fitLine(font, text, room.width(), room.height(), floor);
         break;
+    case Kind::Lines: {
+        // As many lines as the room is tall for by the font's line spacing,
+        // fewer where glyphs of another font (ideographs, say) make a line
+        // taller: as many as are drawn within it, and never none.
+        const QFontMetrics metrics(font);
+        int lines = 1 + std::max(0, room.height() - metrics.height()) / std::max(1, metrics.lineSpacing());
+        for (;; --lines) {
+            fitted.lines = TextFitting::LineFitter()
+                               .lines(text, font, std::max(1, room.width()), lines, &fitted.linesCut)
+                               .join(QLatin1Char('\n'));
+            if (lines == 1 || drawnSize(fitted.lines, font).height() <= room.height())
+                break;
+        }
+        break;
+    }
     }
     return fitted;
 }
@@ -372,6 +393,19 @@ void keepPlain(QLabel *label)
         label->setTextFormat(Qt::PlainText);
 }
 
+// Whether the label draws its text in the lines the chooser gives it, all
+// of them, and measures those: a WrappingLabel with plain text that wraps,
+// drawn through the style (install()), as QLabel draws text no person may
+// select.
+bool drawsChosenLines(const QLabel *label)
+{
+    if (!dynamic_cast<const WrappingLabel *>(label) || !label->wordWrap() || label->text().isEmpty()
+        || (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+        return false;
+    return label->textFormat() == Qt::PlainText
+           || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+}
+
 // QLabel's own default (Qt::AutoText) lays out any text that looks like
 // markup as rich text. Every widget is polished once before it is measured
 // or shown, whoever made it: that is where a label gets plain text.
@@ -408,6 +442,15 @@ public:
     {
         auto *label = dynamic_cast<QLabel *>(painter->device());
         if (label && !text.isEmpty() && (flags & Qt::TextWordWrap)) {
+            if (!drawsChosenLines(label)) {
+                // A label that measures its text by Qt's wrap (a plain
+                // QLabel), which a layout may give less than the chooser's
+                // lines take: the lines its room holds, the last ending in
+                // "…" where the text needs more. None is cut off.
+                const QString &lines = fittedFor(label, text, painter->font(), rect, Kind::Lines).lines;
+                QProxyStyle::drawItemText(painter, rect, flags & ~Qt::TextWordWrap, palette, enabled, lines, textRole);
+                return;
+            }
             // Its lines as the line choice made them, drawn as they are: none
             // wrapped again, not even a run no line may break that is wider
             // than the label.
@@ -533,8 +576,15 @@ Shown shown(const QLabel *label)
     if (result.text.isEmpty())
         return result;
     if (label->wordWrap()) {
-        if (room.width() > 0)
+        if (room.width() <= 0)
+            return result;
+        if (drawsChosenLines(label)) {
             result.text = wrappedFor(label, result.text, result.font, room.width()).lines;
+        } else {
+            const Fitted &fitted = fittedFor(label, result.text, result.font, room, Kind::Lines);
+            result.text = fitted.lines;
+            result.cut = fitted.linesCut;
+        }
         return result;
     }
     if (!isOneLine(result.text))
@@ -564,17 +614,6 @@ QSize wrappedSize(const QString &text, const QFont &font, int width)
 WrappingLabel::WrappingLabel(QWidget *parent) : QLabel(parent) {}
 
 WrappingLabel::WrappingLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
-
-// Whether the label draws its text in the lines the chooser gives it: plain
-// text that wraps, drawn through the style (install()), as QLabel draws text
-// no person may select.
-bool WrappingLabel::drawsChosenLines() const
-{
-    if (!wordWrap() || text().isEmpty()
-        || (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
-        return false;
-    return textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
-}
 
 QSize WrappingLabel::sizeForWidth(int width) const
 {
@@ -607,7 +646,7 @@ QSize WrappingLabel::sizeForWidth(int width) const
 QSize WrappingLabel::sizeHint() const
 {
     ensurePolished();
-    if (!drawsChosenLines())
+    if (!drawsChosenLines(this))
         return QLabel::sizeHint();
     return sizeForWidth(-1);
 }
@@ -615,7 +654,7 @@ QSize WrappingLabel::sizeHint() const
 QSize WrappingLabel::minimumSizeHint() const
 {
     ensurePolished();
-    if (!drawsChosenLines())
+    if (!drawsChosenLines(this))
         return QLabel::minimumSizeHint();
     // As narrow as its widest character, which a line holds at any width:
     // every run wider than that breaks. A layout squeezed below a label's
@@ -630,7 +669,7 @@ QSize WrappingLabel::minimumSizeHint() const
 int WrappingLabel::heightForWidth(int width) const
 {
     ensurePolished();
-    if (!drawsChosenLines())
+    if (!drawsChosenLines(this))
         return QLabel::heightForWidth(width);
     return sizeForWidth(width).height();
 }

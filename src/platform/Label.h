@@ -36,14 +36,19 @@ namespace Label {
 // only a figure, with or without its unit, never reads "…"). Any other text
 // is cut at its tail with "…" (the last whole characters that leave room for
 // it). Rich one-line text follows the same rule, its whole document scaled.
-// A label that wraps, whatever its text holds, breaks its lines where the
-// script lets a line end, but never inside a figure, between a figure and its
-// unit (a space between them or not), or before a range's dash, and breaks a
-// run no line may end in that is wider than the label where its width ends,
-// between two characters (TextFitting::wrappedLines): no line is drawn past
-// its sides. It draws those lines as they are, none wrapped again. A label
-// that does not wrap draws a text with line breaks as its own lines, as
-// QLabel does. The label's text() stays whole.
+// A WrappingLabel that wraps, whatever its text holds, breaks its lines
+// where the script lets a line end, but never inside a figure, between a
+// figure and its unit (a space between them or not), or before a range's
+// dash, and breaks a run no line may end in that is wider than the label
+// where its width ends, between two characters (TextFitting::wrappedLines):
+// no line is drawn past its sides. It draws those lines as they are, none
+// wrapped again, and measures them (below): a layout gives it their
+// height. Any other label that wraps (a plain QLabel) is measured by Qt's
+// wrap, which a layout that squeezes it reads at another width: it draws the
+// chooser's lines that its room holds, the last ending in "…" where the text
+// needs more. No label draws a line its room cuts off. A label that does not
+// wrap draws a text with line breaks as its own lines, as QLabel does. The
+// label's text() stays whole.
 // What a label draws is worked out once, when its text, font, room or floor
 // has changed, and kept: a paint draws what was kept. This part is the
 // application's style, a proxy of the one in use, and its own drawing of rich
@@ -64,8 +69,8 @@ void useRichText(QLabel *label, bool rich = true);
 // the text by Qt's rule instead, which keeps on one line a run the chooser
 // breaks (an address, a transaction's number, a code) and parts what the
 // chooser holds together (a figure and its unit): a label measured so cuts
-// lines off, or leaves them blank. Every label that wraps is one of these;
-// make() makes one. Text that does not wrap, rich text and text a person may
+// lines off, or leaves them blank. Every label of the app that wraps is one
+// of these; make() makes one. Text that does not wrap, rich text and text a person may
 // select are measured as QLabel measures them, and drawn as it draws them.
 class WrappingLabel : public QLabel
 {
@@ -78,7 +83,6 @@ public:
     int heightForWidth(int width) const override;
 
 private:
-    bool drawsChosenLines() const;
     // The label's size when it is `width` wide; its preferred size when
     // width < 0.
     QSize sizeForWidth(int width) const;

@@ -66,4 +66,6 @@ QString Storyboard::initialScene(const QString &storyboard) { return boards().va
 
 QStringList Storyboard::scenes(const QString &storyboard) { return boards().value(storyboard).order; }
 
+QStringList Storyboard::storyboards() { return boards().keys(); }
+
 void Storyboard::clear() { boards().clear(); }

@@ -27,6 +27,8 @@ public:
     static ViewController *instantiateInitial(const QString &storyboard);
     static QString initialScene(const QString &storyboard);
     static QStringList scenes(const QString &storyboard);
+    // Every storyboard with a scene registered, in no particular order.
+    static QStringList storyboards();
 
     // Forgets every registration (tests).
     static void clear();

@@ -20,6 +20,7 @@
 #include "routing/MyAccountPageJumpMethod.h"
 #include "support/Checked.h"
 #include "support/CuttingProxy.h"
+#include "support/PurchaseSteps.h"
 #include "support/ScopedEnv.h"
 #include "routing/ProductPageJumpMethod.h"
 #include "ui/CustomNavigationVC.h"
@@ -515,13 +516,8 @@ private Q_SLOTS:
         QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
 
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
-        tap(form->confirmView()->confirm());
-        auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
-        QVERIFY(card);
-        tap(card->confirmButton());
-        auto *pay = Window::instance()->findChild<PayPasswordView *>();
-        QVERIFY(pay && pay->isVisible());
-        type(pay->passwordTextField(), kPayPassword);
+        PayPasswordView *pay = confirmAndTypePayPassword(form, kPayPassword);
+        QVERIFY(pay);
         if (held)
             Clock::setManual(true);
         tap(pay->sureBtn());

@@ -140,6 +140,20 @@ QLabel *plainTwin(QLabel *label)
 }
 
 // A label of `text` that wraps, in `window`, as wide as `room` and 2 pixels.
+// Long runs no line may end in, as servers send them: an address of 95
+// letters and a transaction's number of 93 characters, in the sentences
+// that carry them.
+QString addressOf95Letters()
+{
+    return QStringLiteral("https://m.quorvel.com/app/activity/invite?channel=message&code="
+                          "QV2405005BCDEFGHJKLMNPQRSTUVWXYZ");
+}
+
+QString transactionOf93Characters()
+{
+    return QStringLiteral("TXN") + QStringLiteral("2024060112345678901234567890").repeated(3) + QStringLiteral("123456");
+}
+
 QLabel *wrappedLabel(QWidget &window, int pixelSize, const QString &text, const QString &room)
 {
     window.setAutoFillBackground(true);
@@ -1130,13 +1144,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("qtMeasuresOtherwise");
-        const QString address = QStringLiteral("https://m.quorvel.com/app/activity/invite?channel=message&code="
-                                               "QV2405005BCDEFGHJKLMNPQRSTUVWXYZ");
+        const QString address = addressOf95Letters();
         QCOMPARE(address.size(), 95);
         QTest::newRow("an address of 95 letters") << QStringLiteral("活动详情请访问") + address + QStringLiteral("，谢谢参与")
                                                   << true;
-        const QString number = QStringLiteral("TXN") + QStringLiteral("2024060112345678901234567890").repeated(3)
-                               + QStringLiteral("123456");
+        const QString number = transactionOf93Characters();
         QCOMPARE(number.size(), 93);
         QTest::newRow("a transaction number of 93 characters")
             << QStringLiteral("交易流水号：") + number + QStringLiteral("，请妥善保存") << true;
@@ -1194,6 +1206,102 @@ private Q_SLOTS:
                 plain.setWordWrap(true);
                 QCOMPARE(plain.heightForWidth(kWidth) != label->height(), qtMeasuresOtherwise);
             }
+        }
+    }
+
+    // Whoever makes a label that wraps, a plain QLabel or Label::make(), in
+    // a layout at 120 px: the height it asks at its width, and the height
+    // the layout gives it, hold every line it draws, and none passes its
+    // sides. A label of Label::make() measures the chooser's lines and is
+    // given their height; a plain QLabel, measured by Qt's wrap (which a
+    // layout reads at the label's least width, wider than 120 px, where a
+    // run is unbroken), draws those of them its room holds, the last ending
+    // in "…" where the text needs more. Read from pictures. 13 pixels.
+    void everyWrappingLabelHoldsItsLines_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<QString>("text");
+        const QList<QPair<const char *, QString>> texts{
+            {"a transaction number of 93 characters",
+             QStringLiteral("交易流水号：") + transactionOf93Characters() + QStringLiteral("，请妥善保存")},
+            {"an address of 95 letters", QStringLiteral("活动详情请访问") + addressOf95Letters() + QStringLiteral("，谢谢参与")},
+            {"a refund number with a remark",
+             QStringLiteral("退款单号RF20240601093015123456789012345678，因项目流标，投资金额已原路退回您的可用余额，请注意查收")},
+            {"a Chinese sentence", QStringLiteral("您的账户已完成实名认证，现在可以开始投资，我们将为您提供安全便捷的服务。")},
+        };
+        for (const bool plain : {true, false}) {
+            for (const auto &[name, text] : texts)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(plain ? "QLabel" : "Label::make", name)))
+                    << plain << text;
+        }
+    }
+    void everyWrappingLabelHoldsItsLines()
+    {
+        QFETCH(bool, plain);
+        QFETCH(QString, text);
+        constexpr int kWidth = 120;
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.resize(400, 900);
+        auto *column = new QWidget(&window);
+        column->setFixedWidth(kWidth);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        QLabel *label = plain ? new QLabel(column) : Label::make(column, QStringLiteral("remark"), 13, Qt::black);
+        QFont font = label->font();
+        font.setPixelSize(13);
+        label->setFont(font);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        layout->addWidget(label);
+        // What lies below the label: a line of its own, which it must not cover.
+        auto *below = new QWidget(column);
+        below->setFixedHeight(20);
+        below->setAutoFillBackground(true);
+        QPalette palette = below->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        below->setPalette(palette);
+        layout->addWidget(below);
+        layout->addStretch();
+        column->resize(kWidth, 880);
+        layout->activate();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(label->width(), kWidth);
+        QCOMPARE(below->y(), label->geometry().bottom() + 1);
+        const Label::Shown drawn = Label::shown(label);
+        const QString lines = QString(drawn.text).replace(QLatin1Char('\n'), QLatin1Char('|'));
+        QVERIFY2(drawn.text.count(QLatin1Char('\n')) >= 2, qPrintable(lines));
+        // The text in order, whole or up to "…".
+        QString joined = QString(drawn.text).remove(QLatin1Char('\n'));
+        if (drawn.cut) {
+            QVERIFY2(joined.endsWith(QChar(0x2026)), qPrintable(lines));
+            joined.chop(1);
+        }
+        QVERIFY2(drawn.cut ? text.startsWith(joined) : joined == text, qPrintable(lines));
+        const int linesHeight = QFontMetrics(drawn.font)
+                                    .boundingRect(QRect(0, 0, 1, 1 << 24), Qt::AlignLeft | Qt::AlignTop, drawn.text)
+                                    .height();
+        QVERIFY2(linesHeight <= label->height() && linesHeight <= label->heightForWidth(kWidth),
+                 qPrintable(QStringLiteral("lines %1 px high; given %2, asks %3: %4")
+                                .arg(linesHeight)
+                                .arg(label->height())
+                                .arg(label->heightForWidth(kWidth))
+                                .arg(lines)));
+        const QString cut = ScreenTest::linesCut(label);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut + QStringLiteral(": ") + lines));
+        const QString past = ScreenTest::linesPastSides(label);
+        QVERIFY2(past.isEmpty(), qPrintable(past));
+        if (!plain) {
+            // Given the height it asks, which is that of the whole text's
+            // lines: no line missing, none blank below them.
+            QCOMPARE(label->height(), label->heightForWidth(kWidth));
+            QVERIFY2(!drawn.cut, qPrintable(lines));
+            const int ink = int(ScreenTest::inkBand(ScreenTest::inkRows(ScreenTest::drawnOnWhite(label))).size());
+            QVERIFY2(label->height() - ink < QFontMetrics(font).lineSpacing(),
+                     qPrintable(QStringLiteral("%1 px high for %2 rows of ink").arg(label->height()).arg(ink)));
         }
     }
 

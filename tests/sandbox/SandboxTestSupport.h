@@ -6,6 +6,7 @@
 // carry; a second investor.
 
 #include "SandboxServer.h"
+#include "support/SandboxFixture.h"
 #include "SandboxState.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
@@ -23,6 +24,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <memory>
 
 inline QString md5hex(const QString &text)
 {
@@ -75,6 +78,26 @@ inline SandboxTokens logOnDemoInApp(SandboxState &state)
     NvAppUserProfile::sharedInstance().setUserId(tokens.userId);
     NvAppUserProfile::sharedInstance().setOauthToken(tokens.oauthToken);
     return tokens;
+}
+
+// A sandbox seeded at `seededAt` (0: when it is made), running, its clock
+// reading *now from then on (set to the sandbox's moment when 0): time
+// stands still unless the test moves it. Fails the test when the sandbox
+// does not run (CHECKED()).
+inline void startSandbox(std::unique_ptr<SandboxFixture> &sandbox, qint64 seededAt, qint64 *now)
+{
+    if (sandbox)
+        sandbox->server().state().setClock({});
+    sandbox.reset();
+    SandboxServer::Options options;
+    options.seededAt = seededAt;
+    sandbox = std::make_unique<SandboxFixture>(options);
+    QVERIFY(sandbox->isRunning());
+    SandboxState &state = sandbox->server().state();
+    auto guard = state.lock();
+    if (*now == 0)
+        *now = state.now();
+    state.setClock([now] { return *now; });
 }
 
 // An amount in yuan as the answers carry it, in cents.

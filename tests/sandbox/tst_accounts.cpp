@@ -8,6 +8,7 @@
 // what must hold on any day is checked around other moments too.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
+#include "support/Checked.h"
 #include "SandboxState.h"
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
@@ -267,18 +268,10 @@ class TestAccounts : public QObject
     // clock), its clock standing at that moment, the demo investor logged in.
     void reseed(qint64 seededAt)
     {
-        if (m_sandbox)
-            state().setClock({});
-        m_sandbox.reset();
-        SandboxServer::Options options;
-        options.seededAt = seededAt;
-        m_sandbox = std::make_unique<SandboxFixture>(options);
-        QVERIFY(m_sandbox->isRunning());
-        m_tokens = logOnDemoInApp(state());
-        auto guard = state().lock();
         // Time stands still unless a test moves it.
-        m_now = seededAt ? seededAt : state().now();
-        state().setClock([this] { return m_now; });
+        m_now = seededAt;
+        CHECKED(startSandbox(m_sandbox, seededAt, &m_now));
+        m_tokens = logOnDemoInApp(state());
     }
 
 private Q_SLOTS:

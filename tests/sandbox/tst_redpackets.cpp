@@ -15,6 +15,7 @@
 // packet is exchanged for money only while a purchase could spend it.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
+#include "support/Checked.h"
 #include "SandboxState.h"
 #include "support/SandboxFixture.h"
 #include "support/ScreenTest.h"
@@ -197,16 +198,9 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestAppHome>();
-        SandboxServer::Options options;
-        options.seededAt = moment("2027-01-13 10:00");
-        m_sandbox = std::make_unique<SandboxFixture>(options);
-        QVERIFY(m_sandbox->isRunning());
+        m_now = moment("2027-01-13 10:00") + kHour;
+        CHECKED(startSandbox(m_sandbox, moment("2027-01-13 10:00"), &m_now));
         m_tokens = logOnDemoInApp(state());
-        m_now = options.seededAt + kHour;
-        {
-            auto guard = state().lock();
-            state().setClock([this] { return m_now; });
-        }
         // Packets from 100 yuan on, usable for another day unless said otherwise.
         addPacket("3901", 1888.88, 100, m_now + 24 * kHour);
         addPacket("3902", 5, 100, m_now - kHour);

@@ -249,7 +249,10 @@ inline QList<QByteArray> inkBand(const QList<QByteArray> &rows)
 // the rows of ink the label leaves, beside those a plain label of the same
 // lines (none wrapped again, in the font they are drawn in, as wide) leaves
 // where its room is as tall as they like. Empty when every line shows whole.
-inline QString linesCut(QLabel *label)
+// With `shownPicture`, the label's place in a picture of its window (what
+// the screen shows, on the label's own background), its rows of ink are
+// read from there, and they alone are compared.
+inline QString linesCut(QLabel *label, const QImage &shownPicture = {})
 {
     const QString lines = Label::shown(label).text;
     if (lines.isEmpty())
@@ -268,7 +271,7 @@ inline QString linesCut(QLabel *label)
     const int lineCount = int(lines.count(QLatin1Char('\n'))) + 1;
     twin.resize(label->width(), label->height() + (lineCount + 2) * QFontMetrics(twin.font()).lineSpacing());
     const QList<QByteArray> whole = inkBand(inkRows(drawnOnWhite(&twin)));
-    const QList<QByteArray> shown = inkBand(inkRows(drawnOnWhite(label)));
+    const QList<QByteArray> shown = inkBand(inkRows(shownPicture.isNull() ? drawnOnWhite(label) : shownPicture));
     // Lines placed a fraction of a pixel lower (a label that centres them)
     // shade their edges otherwise: as many rows, give or take one, and as
     // much ink, give or take a twentieth. A line cut off takes rows.
@@ -278,7 +281,8 @@ inline QString linesCut(QLabel *label)
             ink += row.count('#');
         return ink;
     };
-    if (std::abs(shown.size() - whole.size()) <= 1 && std::abs(inkOf(shown) - inkOf(whole)) * 20 <= inkOf(whole))
+    if (std::abs(shown.size() - whole.size()) <= 1
+        && (!shownPicture.isNull() || std::abs(inkOf(shown) - inkOf(whole)) * 20 <= inkOf(whole)))
         return {};
     return QStringLiteral("%1 lines drawn %2 rows of ink high; the label, %3 px high, shows %4 rows")
         .arg(lineCount)

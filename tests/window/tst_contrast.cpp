@@ -18,6 +18,7 @@
 #include "shell/ShellScenes.h"
 #include "support/Contrast.h"
 #include "support/CuttingProxy.h"
+#include "support/PhoneApp.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
@@ -190,36 +191,27 @@ class TestContrast : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScopedEnv> m_size;
-    std::unique_ptr<TestApp> m_app;
+    PhoneApp m_phone;
     std::unique_ptr<CuttingProxy> m_proxy;
-    CustomTabBarVC *m_tabs = nullptr;
 
     void start(const QByteArray &size)
     {
-        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
-        m_app = std::make_unique<TestApp>();
-        m_proxy = std::make_unique<CuttingProxy>(m_app->server());
-        QVERIFY(m_proxy->isRunning());
-        m_proxy->routeAppThrough();
-        NvAppService::sharedInstance().configureFromSettings();
-        Clock::setManual(true);
-        registerInvestScenes();
-        registerShellScenes();
-        installShellHooks();
-        m_app->recordWebPages();
-        m_app->logOn();
-        m_tabs = new CustomTabBarVC;
-        Window::instance()->setRootViewController(m_tabs);
-        Window::instance()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        settleWindow();
+        m_phone.start(size, [this](TestApp &app) {
+            m_proxy = std::make_unique<CuttingProxy>(app.server());
+            QVERIFY(m_proxy->isRunning());
+            m_proxy->routeAppThrough();
+            NvAppService::sharedInstance().configureFromSettings();
+            registerInvestScenes();
+            registerShellScenes();
+            installShellHooks();
+            app.recordWebPages();
+        });
     }
 
     QJsonObject firstOnSale(bool claim)
     {
-        const auto guard = m_app->state().lock();
-        const QJsonArray &items = claim ? m_app->state().market.claims : m_app->state().market.products;
+        const auto guard = m_phone.app->state().lock();
+        const QJsonArray &items = claim ? m_phone.app->state().market.claims : m_phone.app->state().market.products;
         for (const QJsonValue v : items) {
             const QJsonObject item = v.toObject();
             if (claim ? item.value("remainAmount").toDouble() > 0 : item.value("progress").toDouble() < 100)
@@ -231,14 +223,14 @@ class TestContrast : public QObject
     // The detail opened from the products tab as a list row opens it.
     ProductDetailVC *openDetail(bool claim)
     {
-        m_tabs->setSelectedIndex(CustomTabBarVC::Product);
+        m_phone.tabs->setSelectedIndex(CustomTabBarVC::Product);
         flushEvents();
         const QJsonObject item = firstOnSale(claim);
         const auto context = NvSceneContext::contextWithId(QStringLiteral("detailBorrowId"));
         context->setString(item.value("uuid").toString(), QStringLiteral("detailBorrowId"));
         context->setString(item.value("id").toString(), QStringLiteral("bondId"));
         return qobject_cast<ProductDetailVC *>(
-            ProductPageJumpMethod::jumpToProductDetailFromVC(m_tabs->getCurrentViewController(), claim ? 1 : 0, QString()));
+            ProductPageJumpMethod::jumpToProductDetailFromVC(m_phone.tabs->getCurrentViewController(), claim ? 1 : 0, QString()));
     }
 
 private Q_SLOTS:
@@ -246,12 +238,10 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_app)
+        if (m_phone.app)
             waitUntil(networkIdle, 3000);
         m_proxy.reset();
-        m_app.reset();
-        m_size.reset();
-        m_tabs = nullptr;
+        m_phone.end();
     }
 
     // A screen that clears its bar over its own header, when its detail
@@ -397,8 +387,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, size);
         QFETCH(QString, look);
-        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
-        m_app = std::make_unique<TestApp>();
+        m_phone.size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
+        m_phone.app = std::make_unique<TestApp>();
         registerShellNibs();
         auto *screen = new ViewController;
         Window::instance()->setRootViewController(screen);

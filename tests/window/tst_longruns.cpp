@@ -9,10 +9,12 @@
 #include "myaccount/MessageExpandTableView.h"
 #include "platform/AlertController.h"
 #include "platform/Label.h"
+#include "platform/Storyboard.h"
 #include "routing/MyAccountPageJumpMethod.h"
 #include "shell/CustomTabBarVC.h"
 #include "support/EveryScene.h"
 #include "support/LabelText.h"
+#include "support/PhoneApp.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
@@ -63,30 +65,18 @@ class TestLongRuns : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScopedEnv> m_size;
-    std::unique_ptr<TestApp> m_app;
-    CustomTabBarVC *m_tabs = nullptr;
+    PhoneApp m_phone;
 
     void start(const QByteArray &size)
     {
-        m_app.reset();
-        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
-        m_app = std::make_unique<TestApp>();
-        Clock::setManual(true);
-        registerEveryScene();
-        m_app->logOn();
-        m_tabs = new CustomTabBarVC;
-        Window::instance()->setRootViewController(m_tabs);
-        Window::instance()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        SETTLE_WINDOW();
+        m_phone.start(size, [](TestApp &) { registerEveryScene(); });
     }
 
     ViewController *accountTab()
     {
-        m_tabs->setSelectedIndex(CustomTabBarVC::UserInfo);
+        m_phone.tabs->setSelectedIndex(CustomTabBarVC::UserInfo);
         flushEvents();
-        return m_tabs->getCurrentViewController();
+        return m_phone.tabs->getCurrentViewController();
     }
 
 private Q_SLOTS:
@@ -98,8 +88,7 @@ private Q_SLOTS:
             alert->dismiss();
         NormalAlertView::dismiss(false);
         waitUntil(networkIdle, 3000);
-        m_app.reset();
-        m_size.reset();
+        m_phone.end();
     }
 
     void longRunsShowWhole_data()
@@ -118,9 +107,9 @@ private Q_SLOTS:
                                  .arg(kTransaction, kLongTransaction, kCode, address);
         if (screen == QLatin1String("record remark")) {
             {
-                const auto guard = m_app->state().lock();
-                m_app->account().moneyRecords.prepend(
-                    QJsonObject{{"name", QStringLiteral("提现")}, {"money", -100.00}, {"addTime", m_app->state().now()},
+                const auto guard = m_phone.app->state().lock();
+                m_phone.app->account().moneyRecords.prepend(
+                    QJsonObject{{"name", QStringLiteral("提现")}, {"money", -100.00}, {"addTime", m_phone.app->state().now()},
                                 {"remark", QStringLiteral("提现申请<br/>") + text}});
             }
             MyAccountPageJumpMethod::jumpToMoneyRecordVCFromVC(accountTab());
@@ -136,8 +125,8 @@ private Q_SLOTS:
             tap(firstRow()->arrow());
         } else if (screen == QLatin1String("message")) {
             {
-                const auto guard = m_app->state().lock();
-                QJsonArray &messages = m_app->account().messages;
+                const auto guard = m_phone.app->state().lock();
+                QJsonArray &messages = m_phone.app->account().messages;
                 QJsonObject first = messages.first().toObject();
                 first.insert(QStringLiteral("title"), QStringLiteral("提现通知"));
                 first.insert(QStringLiteral("content"), text);
@@ -197,6 +186,124 @@ private Q_SLOTS:
             shown = Window::instance()->findChild<NormalAlertView *>();
         QVERIFY(shown && shown->isVisible());
         const QStringList faults = textFaults(shown, picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A layout that sizes a wrapping label by its height at its width: a
+    // money record's remark, unfolded, the seeded quick recharge's with the
+    // payment channel's number (a run no line may end in, wider than the
+    // label). Read from the window's picture: every line the label draws
+    // shows inside it, the lines below it on the screen are drawn, and no
+    // text of the screen is cut.
+    void remarkSizedByItsLayout_data() { addRowsAtPhoneSizes("screen", {"quick recharge"}); }
+    void remarkSizedByItsLayout()
+    {
+        QFETCH(QByteArray, size);
+        start(size);
+        MyAccountPageJumpMethod::jumpToMoneyRecordVCFromVC(accountTab());
+        SETTLE_WINDOW();
+        // The newest recharge: the quick one, through the payment channel.
+        const auto recharge = [] {
+            MoneyRecordTableViewCell *found = nullptr;
+            for (auto *cell : Window::instance()->findChildren<MoneyRecordTableViewCell *>()) {
+                if (cell->isVisible() && cell->title()->text() == QStringLiteral("充值")
+                    && (!found || cell->mapTo(Window::instance(), QPoint()).y() < found->mapTo(Window::instance(), QPoint()).y()))
+                    found = cell;
+            }
+            return found;
+        };
+        QVERIFY(waitUntil([&] { return recharge() != nullptr; }, 5000));
+        tap(recharge()->arrow());
+        SETTLE_WINDOW();
+        MoneyRecordTableViewCell *cell = recharge();
+        QVERIFY(cell);
+        QLabel *remark = cell->contentLabel();
+        QVERIFY(remark->isVisible());
+        const QString run = QStringLiteral("MMM202701130600000017QP2SR8XHMEBJ7RTQ4CLMU32SW7LLNA4ZDEZPYWZJZYL3FCU8EZ74CTX29CHPW2NH36PTYCZGSEBC6K5NUXJVRTS6E5CFHZU4JB");
+        QVERIFY2(remark->text().contains(run), qPrintable(remark->text()));
+        // Wider than the label: the chooser breaks it, Qt's own wrap would not.
+        QVERIFY(QFontMetrics(remark->font()).horizontalAdvance(run) > remark->width());
+        const QString lines = Label::shown(remark).text;
+        QVERIFY2(lines.count(QLatin1Char('\n')) >= 3, qPrintable(lines));
+        QVERIFY2(QString(lines).remove(QLatin1Char('\n')).contains(run), qPrintable(lines));
+        // Its layout gave it the height it asks at its width.
+        QCOMPARE(remark->height(), remark->heightForWidth(remark->width()));
+
+        const QImage picture = shownPicture(Window::instance());
+        screenshot(QStringLiteral("longruns_%1_remark_layout").arg(QString::fromLatin1(size)), picture);
+        const QRect place(remark->mapTo(Window::instance(), QPoint()), remark->size());
+        const QString cut = linesCut(remark, picture.copy(place));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut + QStringLiteral(": ") + QString(lines).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+        // What lies below it: the panel's own room, then the rows after the
+        // unfolded one, each drawn where it lies.
+        const QRect panel(cell->contentV()->mapTo(Window::instance(), QPoint()), cell->contentV()->size());
+        QVERIFY(panel.contains(place));
+        QVERIFY(QRect(cell->mapTo(Window::instance(), QPoint()), cell->size()).contains(panel));
+        const QStringList faults = textFaults(Window::instance(), picture);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every screen the app registers, shown at the phone's width: no label
+    // that wraps measures, at its width, a height other than that of the
+    // lines it draws (as tall as they are, or as the least the screen set).
+    void everySceneMeasuresWhatItDraws_data()
+    {
+        QTest::addColumn<QByteArray>("size");
+        QTest::newRow("320x568") << QByteArray("320x568");
+        QTest::newRow("375x667") << QByteArray("375x667");
+    }
+    void everySceneMeasuresWhatItDraws()
+    {
+        QFETCH(QByteArray, size);
+        start(size);
+        QStringList boards = Storyboard::storyboards();
+        boards.sort();
+        QStringList faults;
+        int scenes = 0;
+        int labels = 0;
+        for (const QString &board : std::as_const(boards)) {
+            for (const QString &scene : Storyboard::scenes(board)) {
+                ViewController *screen = Storyboard::instantiate(board, scene);
+                QVERIFY2(screen, qPrintable(board + QLatin1Char('/') + scene));
+                m_phone.tabs->present(screen, false);
+                waitUntil(networkIdle, 3000);
+                Clock::advance(1.0);
+                waitUntil(networkIdle, 3000);
+                flushEvents();
+                ++scenes;
+                for (QLabel *label : Window::instance()->findChildren<QLabel *>()) {
+                    // Rich text and text a person may select are laid out
+                    // as a document, measured and drawn alike by QLabel.
+                    if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty() || label->width() <= 0
+                        || label->textFormat() == Qt::RichText
+                        || (label->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
+                        continue;
+                    ++labels;
+                    const Label::Shown drawn = Label::shown(label);
+                    const QMargins around = label->contentsMargins();
+                    const int lines = QFontMetrics(drawn.font)
+                                          .boundingRect(QRect(0, 0, 1, 1 << 24), Qt::AlignLeft | Qt::AlignTop, drawn.text)
+                                          .height()
+                                      + around.top() + around.bottom() + 2 * label->margin();
+                    const int measured = label->heightForWidth(label->width());
+                    if (measured != std::max(lines, label->minimumHeight()))
+                        faults << QStringLiteral("%1/%2 %3 \"%4\": %5 px at %6, its lines %7 px")
+                                      .arg(board, scene, label->objectName(), label->text().left(30))
+                                      .arg(measured)
+                                      .arg(label->width())
+                                      .arg(lines);
+                }
+                for (AlertController *alert : AlertController::visibleAlerts())
+                    alert->dismiss();
+                NormalAlertView::dismiss(false);
+                if (m_phone.tabs->presentedViewController())
+                    m_phone.tabs->dismiss(false);
+                flushEvents();
+                QVERIFY2(!m_phone.tabs->presentedViewController(), qPrintable(board + QLatin1Char('/') + scene));
+            }
+        }
+        QVERIFY2(scenes > 40, qPrintable(QString::number(scenes)));
+        QVERIFY2(labels > 0, "no label that wraps on show");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

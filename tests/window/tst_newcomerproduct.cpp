@@ -6,15 +6,14 @@
 #include "invest/DetailTestSupport.h"
 
 #include "invest/CalculatorView.h"
-#include "invest/ConfirmToInvestView.h"
 #include "invest/ProductDetailVC.h"
 #include "invest/PurchaseProductsVC.h"
 #include "invest/TenderTableView.h"
 #include "platform/RecordingWebView.h"
 #include "routing/NVWebViewVC.h"
 #include "routing/ProductPageJumpMethod.h"
+#include "support/PurchaseSteps.h"
 #include "support/WindowInput.h"
-#include "ui/PayPasswordView.h"
 
 #include <QUrlQuery>
 
@@ -143,13 +142,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return screen->viewModel().has_value(); }, 10000));
         TenderTableView *form = screen->tableView();
         type(form->textCell()->inputMoney(), QStringLiteral("100"));
-        tap(form->confirmView()->confirm());
-        auto *card = Window::instance()->findChild<ConfirmToInvestView *>(QStringLiteral("confirmToInvestView"));
-        QVERIFY(card);
-        tap(card->confirmButton());
-        auto *pay = Window::instance()->findChild<PayPasswordView *>();
-        QVERIFY(pay && pay->isVisible());
-        type(pay->passwordTextField(), kPayPassword);
+        PayPasswordView *pay = confirmAndTypePayPassword(form, kPayPassword);
+        QVERIFY(pay);
         tap(pay->sureBtn());
 
         auto *page = qobject_cast<NVWebViewVC *>(m_app->visible());

@@ -29,6 +29,7 @@
 #include "shell/CustomTabBarVC.h"
 #include "support/EveryScene.h"
 #include "support/LabelText.h"
+#include "support/PhoneApp.h"
 #include "support/ScopedEnv.h"
 #include "support/ScreenTestApp.h"
 #include "support/TextFit.h"
@@ -569,30 +570,18 @@ class TestScreensFit : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ScopedEnv> m_size;
-    std::unique_ptr<TestApp> m_app;
-    CustomTabBarVC *m_tabs = nullptr;
+    PhoneApp m_phone;
 
     void start(const QByteArray &size)
     {
-        m_app.reset();
-        m_size = std::make_unique<ScopedEnv>("QUORVEL_WINDOW_SIZE", size);
-        m_app = std::make_unique<TestApp>();
-        g_app = m_app.get();
-        Clock::setManual(true);
-        UserDefaults::resetStandard();
-        registerEveryScene();
-        m_app->recordWebPages();
-        m_app->logOn();
-        {
-            const auto guard = m_app->state().lock();
-            m_app->account().authorized = true;
-        }
-        m_tabs = new CustomTabBarVC;
-        Window::instance()->setRootViewController(m_tabs);
-        Window::instance()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window::instance()));
-        SETTLE_WINDOW();
+        m_phone.start(size, [](TestApp &app) {
+            g_app = &app;
+            UserDefaults::resetStandard();
+            registerEveryScene();
+            app.recordWebPages();
+            const auto guard = app.state().lock();
+            app.account().authorized = true;
+        });
     }
 
 
@@ -606,9 +595,8 @@ private Q_SLOTS:
     void cleanup()
     {
         waitUntil(networkIdle, 3000);
-        m_app.reset();
+        m_phone.end();
         g_app = nullptr;
-        m_size.reset();
     }
 
     // One coupon row at a time on a 320-point screen, as the lists and the
@@ -751,16 +739,16 @@ private Q_SLOTS:
     void scrollingFormKeepsItsPlace()
     {
         start("375x667");
-        screens().value(QStringLiteral("withdraw"))(m_tabs);
+        screens().value(QStringLiteral("withdraw"))(m_phone.tabs);
         SETTLE_WINDOW();
-        auto *form = current(m_tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
+        auto *form = current(m_phone.tabs)->view()->findChild<QScrollArea *>(QStringLiteral("formScroll"));
         QVERIFY(form);
-        Button *cash = current(m_tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
+        Button *cash = current(m_phone.tabs)->view()->findChild<Button *>(QStringLiteral("cashButton"));
         QVERIFY(cash);
         const QRect before(cash->mapTo(Window::instance(), QPoint(0, 0)), cash->size());
         QCOMPARE(form->verticalScrollBar()->maximum(), 0);
 
-        tap(current(m_tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
+        tap(current(m_phone.tabs)->view()->findChild<Button *>(QStringLiteral("routFlagY")));
         SETTLE_WINDOW();
         QVERIFY(form->verticalScrollBar()->maximum() > 0);
         QCOMPARE(form->viewport()->width(), form->width());
@@ -787,9 +775,9 @@ private Q_SLOTS:
         const ScopedEnv biometrics("QUORVEL_BIOMETRICS", "1");
         Biometrics::resetForTests();
         start("320x568");
-        screens().value(QStringLiteral("passwords"))(m_tabs);
+        screens().value(QStringLiteral("passwords"))(m_phone.tabs);
         SETTLE_WINDOW();
-        auto *fingerSwitch = current(m_tabs)->view()->findChild<FingerUISwitch *>();
+        auto *fingerSwitch = current(m_phone.tabs)->view()->findChild<FingerUISwitch *>();
         QVERIFY(fingerSwitch && fingerSwitch->isVisible());
         QVERIFY(!fingerSwitch->isOn());
         clickInWindow(fingerSwitch);
@@ -858,7 +846,7 @@ private Q_SLOTS:
         QLabel *label = nullptr;
         if (screen == QLatin1String("purchase range")) {
             {
-                SandboxState &state = m_app->state();
+                SandboxState &state = m_phone.app->state();
                 const auto guard = state.lock();
                 QJsonArray products = state.market.products;
                 QJsonObject first = products.at(0).toObject();
@@ -869,7 +857,7 @@ private Q_SLOTS:
                 products.replace(0, first);
                 state.market.products = products;
             }
-            screens().value(QStringLiteral("purchase"))(m_tabs);
+            screens().value(QStringLiteral("purchase"))(m_phone.tabs);
             SETTLE_WINDOW();
             for (TableViewCell *cell : Window::instance()->findChildren<TableViewCell *>()) {
                 if (cell->isVisible() && cell->textLabel()->text() == QStringLiteral("投资区间"))
@@ -883,13 +871,13 @@ private Q_SLOTS:
             const QString remark = claimRecordRemark(Window::instance()->width(), interest);
             QVERIFY2(!remark.isEmpty(), "no amounts put the unit at a line's start");
             {
-                const auto guard = m_app->state().lock();
-                m_app->account().moneyRecords.prepend(QJsonObject{{"name", QStringLiteral("购买债权")},
+                const auto guard = m_phone.app->state().lock();
+                m_phone.app->account().moneyRecords.prepend(QJsonObject{{"name", QStringLiteral("购买债权")},
                                                                   {"money", -1009.56},
-                                                                  {"addTime", m_app->state().now()},
+                                                                  {"addTime", m_phone.app->state().now()},
                                                                   {"remark", remark}});
             }
-            screens().value(QStringLiteral("money records"))(m_tabs);
+            screens().value(QStringLiteral("money records"))(m_phone.tabs);
             SETTLE_WINDOW();
             const auto rowCell = [] {
                 for (auto *cell : Window::instance()->findChildren<MoneyRecordTableViewCell *>()) {
@@ -943,7 +931,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, size);
         QFETCH(QString, screen);
         start(size);
-        screens().value(screen)(m_tabs);
+        screens().value(screen)(m_phone.tabs);
         SETTLE_WINDOW();
         const QImage picture = windowPicture(Window::instance());
         const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS");
