@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cmath>
 #include <QStringList>
 
 #include <openssl/bio.h>
@@ -411,22 +413,36 @@ void registerFundsRoutes(SandboxServer &server)
             {"timeLimit", p->value("timeLimit")},
             {"apr", p->value("apr")},
             {"totalIncome", yuanOf(a.earnCents)},
-            {"possibleEarnedAmount", p->value("possibleEarnedAmount")},
+            // The form quotes its share of this: what the product's own rule pays on its amount.
+            {"possibleEarnedAmount", yuanOf(sandboxProductInterest(*p))},
             {"repayType", p->value("repayType")},
         });
     }));
 
+    // What a rate-up coupon's points add to the interest of the amount: what
+    // the holding pays at the rate and the points together, less what it
+    // pays at the rate alone, both by the one rule. The quote is what the
+    // coupon brings in, to the cent.
     server.addRoute("/app/invest/upRateInterestJson.html", [](const SandboxRequest &r, SandboxState &) {
         if (auto bad = requireFilled(r, {"apr", "upapr", "limit", "money", "style", "isDay"}))
             return *bad;
-        bool okUp = false, okLimit = false, okMoney = false;
+        const AmountField money = readAmount(r, "money", QStringLiteral("投资金额"));
+        if (!money)
+            return SandboxServer::fail(kBadParameter, money.refusal);
+        bool okApr = false, okUp = false, okLimit = false;
+        const double apr = param(r, "apr").toDouble(&okApr);
         const double upApr = param(r, "upapr").toDouble(&okUp);
-        const qint64 limit = param(r, "limit").toLongLong(&okLimit);
-        const qint64 money = param(r, "money").toLongLong(&okMoney);
-        if (!okUp || !okLimit || !okMoney)
+        const int limit = param(r, "limit").toInt(&okLimit);
+        const int timeType = param(r, "isDay") == QLatin1String("1") ? 1 : 0;
+        const QString style = param(r, "style");
+        if (!okApr || !okUp || !okLimit || !std::isfinite(apr) || !std::isfinite(upApr) || apr < 0 || upApr < 0
+            || apr + upApr > 100 || limit < 1 || limit > (timeType == 1 ? kSandboxMaxTermDays : kSandboxMaxTermMonths)
+            || !sandboxRepayTypes().contains(style))
             return SandboxServer::fail(kBadParameter, QStringLiteral("参数格式错误"));
-        const double years = param(r, "isDay").toInt() != 0 ? limit / 365.0 : limit / 12.0;
-        return SandboxServer::ok(QJsonObject{{"upinterest", qRound(money * upApr / 100.0 * years * 100) / 100.0}});
+        const int type = style.toInt();
+        const qint64 raised = sandboxTermInterest(type, timeType, limit, money.cents, apr + upApr)
+                              - sandboxTermInterest(type, timeType, limit, money.cents, apr);
+        return SandboxServer::ok(QJsonObject{{"upinterest", yuanOf(raised)}});
     });
 
     server.addRoute("/app/bond/toBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {
