@@ -93,7 +93,9 @@ void shareEqualInstalments(QList<SandboxPeriod> &periods, qint64 principal, qint
             const long double pk = std::pow(1.0L + r, (long double)(k));
             const long double lent = r > 0 ? m * (pn - pk) / (pn - 1) : m * (d.count - k) / d.count;
             capitalNow = qBound(capitalBefore, qint64(std::llround(m - lent)), principal);
-            interestNow = qBound(interestBefore, qint64(std::floor(k * instalment - (m - lent))), interest);
+            // A ten-thousandth of a cent keeps a whole sum of cents, worked out
+            // a hair below itself, from rounding down a cent.
+            interestNow = qBound(interestBefore, qint64(std::floor(k * instalment - (m - lent) + 1e-4L)), interest);
         }
         p.capital = capitalNow - capitalBefore;
         p.interest = interestNow - interestBefore;

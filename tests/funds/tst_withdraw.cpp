@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->title(), QStringLiteral("提现"));
         QCOMPARE(form->bankCardButton()->title(), QStringLiteral("中国工商银行 尾号(0123)"));
-        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.05元"));
         QCOMPARE(form->limitCashMoneyCents(), qint64(5000000));
         type(form->moneyTF(), QStringLiteral("1000"));
         QCOMPARE(form->fee()->text(), QStringLiteral("1元"));
@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
-        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.05元"));
         type(form->moneyTF(), QStringLiteral("1000"));
         tap(form->cashButton());
         QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));

@@ -512,7 +512,7 @@ private Q_SLOTS:
         TenderTableView *form = screen->tableView();
         // 稳盈宝QV2405001: 200,000 of which 62.5 % sold; the demo investor's balance.
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("75,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.05元"));
 
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         tap(form->confirmView()->confirm());
@@ -593,7 +593,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
         TenderTableView *form = screen->tableView();
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("15,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.05元"));
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         Hud::clearHistory();
         if (held)
@@ -769,7 +769,7 @@ private Q_SLOTS:
         QCOMPARE(engine->title(), QStringLiteral("提现"));
 
         // Still the person's to use: the password sent, the 100.00 leave the
-        // balance of 20,386.06.
+        // balance of 20,386.05.
         engine->runJavaScript(QStringLiteral("document.getElementById('password').value = '%1';"
                                              "document.getElementById('submit').click();").arg(kPayPassword));
         const auto balance = [this] {
@@ -793,9 +793,9 @@ private Q_SLOTS:
         // 稳盈宝QV2405001: 200,000 at 62.5 %, 100 at least, the whole loan at most.
         QTest::newRow("before the answer") << "held" << "----" << "----" << "----";
         QTest::newRow("after a failed preparing call") << "failed" << "----" << "----" << "----";
-        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.06元";
+        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.05元";
         QTest::newRow("an answer without an upper bound") << "no upper bound" << "75,000.00元" << "100.00元-不限"
-                                                          << "20,386.06元";
+                                                          << "20,386.05元";
     }
     void figuresNotYetKnown()
     {
