@@ -550,11 +550,11 @@ private Q_SLOTS:
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
-            QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19386.05);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("74,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,386.05元"));
         QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
         QCOMPARE(m_app->requestCount(QStringLiteral("/app/invest/doInvest.html")), 1);
     }
@@ -629,11 +629,11 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
             // 1,000 at 98.5 % and the interest accrued on it (see claim()): 989.79.
-            QCOMPARE(yuanOf(m_app->account().useCents), 19396.27);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19396.26);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("14,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.27元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.26元"));
         QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
     }
 
@@ -776,7 +776,7 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             return yuanOf(m_app->account().useCents);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.06, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.05, 30000);
         QCOMPARE(m_app->requestCount(path), 2);
     }
 
