@@ -224,12 +224,6 @@ qint64 SandboxHolding::pending(bool interestOnly) const
 
 // --- Schedules --------------------------------------------------------------------
 
-qint64 sandboxInterest(qint64 principal, double apr, qint64 days)
-{
-    const qint64 basisPoints = qRound64(apr * 100); // 11.5 % -> 1150
-    return principal <= 0 || days <= 0 ? 0 : roundedQuotient(principal * basisPoints * days, 360LL * 10000);
-}
-
 qint64 sandboxAddMonths(qint64 at, int months)
 {
     return QDateTime::fromMSecsSinceEpoch(at).addMonths(months).toMSecsSinceEpoch();
@@ -275,31 +269,6 @@ QList<SandboxPeriod> sandboxLoanPeriods(int repayType, int timeType, int timeLim
         for (int k = 1; k <= months; ++k)
             periods.append(period(sandboxAddMonths(start, k), 30));
         break;
-    }
-    return periods;
-}
-
-QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, QList<SandboxPeriod> periods)
-{
-    const int n = int(periods.size());
-    // Equal instalments: the same payment every period, the last one squares the principal.
-    qint64 instalment = 0;
-    if (repayType == 1 && n > 0) {
-        const double rate = apr / 100.0 * double(periods.first().days) / 360.0;
-        instalment = rate > 0 ? qRound64(double(principal) * rate / (1.0 - std::pow(1.0 + rate, -n)))
-                              : (principal + n - 1) / n;
-    }
-    qint64 outstanding = principal;
-    for (int k = 0; k < n; ++k) {
-        SandboxPeriod &p = periods[k];
-        p.interest = sandboxInterest(outstanding, apr, p.days);
-        if (k == n - 1)
-            p.capital = outstanding;
-        else if (repayType == 1)
-            p.capital = qBound<qint64>(0, instalment - p.interest, outstanding);
-        else
-            p.capital = 0;
-        outstanding -= p.capital;
     }
     return periods;
 }
@@ -845,6 +814,13 @@ QJsonObject sandboxInvestDetail(const SandboxHolding &h)
 {
     int status = 0;
     const QString statusStr = holdingStatus(h, &status);
+    // A bid still raising has no periods yet: what they will pay, coupons
+    // included, by the rule they will be drawn up by.
+    qint64 toCome = h.pending(true);
+    if (h.open()) {
+        for (const SandboxPeriod &p : holdingSchedule(h, h.principal, sandboxLoanPeriods(h.repayType, h.timeType, h.timeLimit, 0)))
+            toCome += p.interest;
+    }
     return QJsonObject{
         {"id", h.id},
         {"uuid", h.uuid},
@@ -859,9 +835,9 @@ QJsonObject sandboxInvestDetail(const SandboxHolding &h)
         {"repaymentType", h.repayType},
         {"repayTypeStr", repayTypeName(h.repayType)},
         {"discount", yuanOf(h.redPacket)},
-        {"totalProfit", yuanOf(h.received(true) + h.pending(true))},
+        {"totalProfit", yuanOf(h.received(true) + toCome)},
         {"profitYet", yuanOf(h.received(true))},
-        {"collectProfit", yuanOf(h.pending(true))},
+        {"collectProfit", yuanOf(toCome)},
         {"protrcolUrl", "/protocol/invest.html?id=" + h.id},
         {"collections", periodList(h)},
     };

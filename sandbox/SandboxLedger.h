@@ -96,6 +96,26 @@ struct SandboxLedgerEntry {
 // sandbox's one convention: 30-day months, 360-day years, half a cent up.
 qint64 sandboxInterest(qint64 principal, double apr, qint64 days);
 
+// The longest terms the sandbox works interest out for.
+inline constexpr int kSandboxMaxTermMonths = 120;
+inline constexpr int kSandboxMaxTermDays = 3600;
+
+// The interest `principal` earns over the whole of `periods` at `apr`
+// percent, worked out exactly and rounded once, half a cent up: what a
+// holding pays in all, and what every answer naming its interest says.
+// Equal instalments (type 1) over n periods of d days each: n instalments of
+// principal × r × p ÷ (p − 1), with r = apr × d ÷ 36000 (apr ÷ 1200 a month)
+// and p = (1 + r)^n, less the principal. Every other type, interest paid in
+// advance included: simple interest, principal × apr × days ÷ 36000 over the
+// periods' days (30 a month). A term of one period (a term in days) comes to
+// simple interest either way.
+qint64 sandboxTermInterest(int repayType, qint64 principal, double apr, const QList<SandboxPeriod> &periods);
+// The same over a loan's whole term (`timeType` 1: days, else months).
+qint64 sandboxTermInterest(int repayType, int timeType, int timeLimit, qint64 principal, double apr);
+// A product's whole interest on its whole amount ("possibleEarnedAmount"),
+// worked out from its repayment type, term, rate and amount.
+qint64 sandboxProductInterest(const QJsonObject &product);
+
 // The moment `months` calendar months after `at` (before it when negative),
 // in local time: the same day of the month, or the month's last day where
 // the month is shorter.
@@ -113,8 +133,13 @@ qint64 sandboxAddMonths(qint64 at, int months);
 QList<SandboxPeriod> sandboxLoanPeriods(int repayType, int timeType, int timeLimit, qint64 start);
 
 // Fills in the capital and interest of the periods for `principal` at
-// `apr`: equal instalments (type 1, the last one squares the principal), or
-// the interest on what is still lent and the principal with the last period.
+// `apr`. Their interest adds up to sandboxTermInterest exactly: each
+// period's running total of it is the exact running total rounded down, so
+// the last takes what rounding left. Equal instalments (type 1): each
+// period pays the interest on what is still lent and the rest of the
+// instalment off the principal, to the cent (the last squares the
+// principal); every other type: the interest by the period's days, the
+// principal with the last period.
 QList<SandboxPeriod> sandboxSchedule(int repayType, qint64 principal, double apr, QList<SandboxPeriod> periods);
 
 // --- Market claims -------------------------------------------------------------------

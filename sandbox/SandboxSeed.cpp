@@ -103,7 +103,6 @@ QJsonObject product(int index, const ProductSeed &p)
     // Published some days before it filled.
     const qint64 added = loanStart ? qMin(now() - (26 - index) * kDay, loanStart - 3 * kDay) : now() - (26 - index) * kDay;
     const double tendered = p.amount * p.progress / 100.0;
-    const double months = p.timeType == 0 ? p.timeLimit : p.timeLimit / 30.0;
     return QJsonObject{
         {"id", id},
         {"uuid", codeFor(QString::fromUtf8(p.name))},
@@ -132,13 +131,10 @@ QJsonObject product(int index, const ProductSeed &p)
         {"newbieOnly", p.newbie ? 1 : 0},
         {"logonRequired", 0},
         {"canTender", p.progress >= 100.0 ? 0 : 1},
-        {"possibleEarnedAmount", qRound(10000 * p.apr / 100.0 * months / 12.0 * 100) / 100.0},
     };
 }
 
 } // namespace
-
-void seedProductInterest(SandboxMarket &m); // the whole interest of each product (below)
 
 SandboxMarket sandboxSeedMarket(qint64 seedNow)
 {
@@ -295,7 +291,6 @@ SandboxMarket sandboxSeedMarket(qint64 seedNow)
                                             QJsonObject{{"id", "440300"}, {"name", "深圳市"}}}}},
         }},
     };
-    seedProductInterest(m);
     return m;
 }
 
@@ -564,21 +559,7 @@ SandboxAccount sandboxSeedNewcomerAccount(qint64 seedNow)
     return a;
 }
 
-// --- Interest and investment records of the products -------------------------
-// The whole interest of each product, which the seed above gives for 10,000
-// yuan only: simple interest by the month (the detail's calculator takes its
-// share of it).
-void seedProductInterest(SandboxMarket &m)
-{
-    for (qsizetype index = 0; index < m.products.size(); ++index) {
-        QJsonObject p = m.products.at(index).toObject();
-        const double months = p.value("timeType").toString() == QLatin1String("1") ? p.value("timeLimit").toDouble() / 30.0
-                                                                                   : p.value("timeLimit").toDouble();
-        p.insert("possibleEarnedAmount",
-                 qRound64(p.value("amount").toDouble() * p.value("apr").toDouble() / 100.0 * months / 12.0 * 100) / 100.0);
-        m.products.replace(index, p);
-    }
-}
+// --- Investment records of the products -------------------------------------
 
 // Every product's records add up to what it has sold: the demo investor's
 // bids (already in), then other investors' bids in whole hundreds for the

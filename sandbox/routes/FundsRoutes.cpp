@@ -414,31 +414,46 @@ void registerFundsRoutes(SandboxServer &server)
             {"timeLimit", p->value("timeLimit")},
             {"apr", p->value("apr")},
             {"totalIncome", yuanOf(a.earnCents)},
-            {"possibleEarnedAmount", p->value("possibleEarnedAmount")},
+            // The form quotes its share of this: what the product's own rule pays on its amount.
+            {"possibleEarnedAmount", yuanOf(sandboxProductInterest(*p))},
             {"repayType", p->value("repayType")},
         });
     }));
 
+    // What a rate-up coupon's points add to the interest of the amount: what
+    // the holding pays at the rate and the points together, less what it
+    // pays at the rate alone, both by the one rule. The quote is what the
+    // coupon brings in, to the cent.
     server.addRoute("/app/invest/upRateInterestJson.html", [](const SandboxRequest &r, SandboxState &) {
         if (auto bad = requireFilled(r, {"apr", "upapr", "limit", "money", "style", "isDay"}))
             return *bad;
+        const AmountField money = readAmount(r, "money", QStringLiteral("投资金额"));
+        if (!money)
+            return SandboxServer::fail(kBadParameter, money.refusal);
         // The term in months, or in days when "isDay" is 1 (the product's "timeType").
         const NumberField isDay = readNumber(r, "isDay", NumberKind{QStringLiteral("期限单位"), 0, 0, 1});
         if (auto bad = refusalOf(isDay))
             return *bad;
-        const NumberField limit = readNumber(r, "limit", NumberKind{QStringLiteral("期限"), 0, 1, isDay.value == 1 ? 3650 : 120});
+        const int timeType = int(isDay.value);
+        const NumberField limit = readNumber(
+            r, "limit",
+            NumberKind{QStringLiteral("期限"), 0, 1, timeType == 1 ? kSandboxMaxTermDays : kSandboxMaxTermMonths});
+        const NumberField rate = readNumber(r, "apr", ratePercent(QStringLiteral("年化利率")));
         const NumberField upRate = readNumber(r, "upapr", ratePercent(QStringLiteral("加息利率")));
-        for (const NumberField *field : {&limit, &upRate}) {
+        for (const NumberField *field : {&limit, &rate, &upRate}) {
             if (auto bad = refusalOf(*field))
                 return *bad;
         }
-        bool okMoney = false;
-        const qint64 money = param(r, "money").toLongLong(&okMoney);
-        if (!okMoney)
+        const QString style = param(r, "style");
+        if (rate.value + upRate.value > 10000 || !sandboxRepayTypes().contains(style))
             return SandboxServer::fail(kBadParameter, QStringLiteral("参数格式错误"));
+        // Rates are read in hundredths of a percent.
+        const double apr = double(rate.value) / 100.0;
         const double upApr = double(upRate.value) / 100.0;
-        const double years = isDay.value == 1 ? limit.value / 365.0 : limit.value / 12.0;
-        return SandboxServer::ok(QJsonObject{{"upinterest", qRound(money * upApr / 100.0 * years * 100) / 100.0}});
+        const int type = style.toInt();
+        const qint64 raised = sandboxTermInterest(type, timeType, int(limit.value), money.cents, apr + upApr)
+                              - sandboxTermInterest(type, timeType, int(limit.value), money.cents, apr);
+        return SandboxServer::ok(QJsonObject{{"upinterest", yuanOf(raised)}});
     });
 
     server.addRoute("/app/bond/toBond.html", loggedIn([](const SandboxRequest &r, SandboxState &state, SandboxAccount &a) {

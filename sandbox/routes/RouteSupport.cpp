@@ -328,6 +328,7 @@ QJsonObject productAnswer(QJsonObject product, qint64 now)
 {
     product.insert("timeToStart", secondsToStart(product, now));
     product.remove("opensAt");
+    product.insert("possibleEarnedAmount", yuanOf(sandboxProductInterest(product)));
     return product;
 }
 

@@ -335,7 +335,8 @@ inline SandboxReply ownOfferRefusal() { return SandboxServer::fail(kRefused, QSt
 
 // Whole seconds until the product's sales open at the server's time `now`; 0 once open.
 qint64 secondsToStart(const QJsonObject &product, qint64 now);
-// A product's fields as answers carry them: the count-down to the opening instead of its moment.
+// A product's fields as answers carry them: the count-down to the opening
+// instead of its moment, and its whole interest worked out from its terms.
 QJsonObject productAnswer(QJsonObject product, qint64 now);
 
 // --- Who may invest, and how much ------------------------------------------------

@@ -41,14 +41,16 @@ SandboxServer::Handler couponList(QJsonArray SandboxAccount::*list)
     });
 }
 
-// The detail of an investment whose product is still on sale: no periods yet.
+// The detail of an investment whose product is still on sale: no periods
+// yet; the interest its product's rule pays on it.
 QJsonObject openInvestmentDetail(const QJsonObject &record, const std::optional<QJsonObject> &product)
 {
     const double money = record.value("money").toDouble();
     const double apr = product ? product->value("apr").toDouble() : 0;
-    const int limit = product ? product->value("timeLimit").toInt() : 0;
-    const double months = product && product->value("timeType").toString() == QLatin1String("0") ? limit : limit / 30.0;
-    const double profit = qRound64(money * apr / 100.0 * months / 12.0 * 100) / 100.0;
+    const double profit = product ? yuanOf(sandboxTermInterest(product->value("repayType").toString().toInt(),
+                                                               product->value("timeType").toString().toInt(),
+                                                               product->value("timeLimit").toInt(), centsOf(money), apr))
+                                  : 0;
     return QJsonObject{
         {"id", record.value("id")},
         {"uuid", product ? product->value("uuid") : QJsonValue("")},

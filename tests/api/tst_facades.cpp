@@ -237,7 +237,7 @@ private Q_SLOTS:
             UserService::getUserInfoCallBack(model<AccountModel>(d, [](const AccountModel &m) {
                 return QStringLiteral("%1 cards=%2").arg(m.useMoney, 0, 'f', 2).arg(m.bankCardCount);
             }));
-        }, "/app/account/basic.html", {}, "1|20386.06 cards=1");
+        }, "/app/account/basic.html", {}, "1|20386.05 cards=1");
         row("securityInfo", [](Done d) {
             UserService::getUserSecurityInfoBack(model<SecurityInfoModel>(d, [](const SecurityInfoModel &m) {
                 return QStringLiteral("realname=%1 banks=%2 payPwd=%3").arg(m.realnameStatus).arg(m.bankNum).arg(m.hasSetPayPwd);
@@ -480,7 +480,7 @@ private Q_SLOTS:
                     return QString::number(o["useMoney"].toDouble(), 'f', 2);
                 }));
             });
-        }, "/app/account/doRecharge.html", {{"session_id", "*"}, {"money", "500"}}, "1|20886.06");
+        }, "/app/account/doRecharge.html", {{"session_id", "*"}, {"money", "500"}}, "1|20886.05");
         row("transfermoney", [](Done d) { P2PFundsService::transfermoneyWithresult(payload(d)); },
             "/app/account/transfermoney.html", {}, "1|data");
         row("initCash", [](Done d) {

@@ -216,7 +216,7 @@ private Q_SLOTS:
         AutoTenderParamsSettingVC *form = waitForForm();
         QVERIFY(form);
         AutoTenderSettingTableView *table = form->tableView();
-        QTRY_COMPARE_WITH_TIMEOUT(table->titleLabel()->text().contains(QStringLiteral("20,386.06")), true, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(table->titleLabel()->text().contains(QStringLiteral("20,386.05")), true, 10000);
         // The saved settings are not enabled: nothing is filled in.
         QVERIFY(table->requestModel().autoTenderSettingParams().isEmpty());
         QVERIFY(!table->editButton()->isEnabled());

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(!page->bankCode()->text().isEmpty(), 5000);
         QCOMPARE(page->bankCode()->text(), QStringLiteral("31050161373600002468"));
-        QCOMPARE(page->moneyLabel()->text(), QStringLiteral("￥20386.06")); // two decimals, no grouping
+        QCOMPARE(page->moneyLabel()->text(), QStringLiteral("￥20386.05")); // two decimals, no grouping
         QCOMPARE(page->name()->text(), QStringLiteral("收款方户名: 夸维尔网络科技有限公司客户备付金"));
         QCOMPARE(page->bankName()->text(), QStringLiteral("收款开户行: 中国建设银行上海浦东分行营业部"));
         screenshot(QStringLiteral("recharge-transfer"));
@@ -106,11 +106,11 @@ private Q_SLOTS:
 
         const QByteArray html = fetchPage(url).body;
         QVERIFY2(html.contains("mobile:finish"), html.constData());
-        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.05);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("充值"));
         // The session was used once: the same page again answers as it did, the money moved once.
         QCOMPARE(fetchPage(url).body, html);
-        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.05);
 
         RecordingWebView::last()->simulateNavigation(QUrl(QStringLiteral("mobile:finish")));
         flushEvents();
@@ -126,12 +126,12 @@ private Q_SLOTS:
         QVERIFY(form);
         auto *balance = form->view()->findChild<QLabel *>(QStringLiteral("useMoneyLabel"));
         QVERIFY(balance);
-        QCOMPARE(balance->text(), QStringLiteral("20,386.06元"));
+        QCOMPARE(balance->text(), QStringLiteral("20,386.05元"));
         codeFor(form, QStringLiteral("500"));
         tap(form->rechargeButton());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<NVWebViewVC *>(m_app->top()), 5000);
         QVERIFY(fetchPage(openedPage()).body.contains("mobile:finish"));
-        QCOMPARE(yuanOf(m_app->account().useCents), 20886.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 20886.05);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
         // Read on the page, once.
         const QString unknown = QStringLiteral("结果未知，请在充值记录中查看");
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(!qobject_cast<NVWebViewVC *>(m_app->top()));
         QVERIFY(form->moneyTF()->text().isEmpty());
         Clock::advance(1.0);
-        QTRY_COMPARE_WITH_TIMEOUT(balance->text(), QStringLiteral("20,886.06元"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(balance->text(), QStringLiteral("20,886.05元"), 5000);
     }
 
     // A recharge that would open the page without a code sequence or a card stops in the form.
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("balance");
         QTest::newRow("before the answer") << "none yet" << "----";
         QTest::newRow("after a failed preparing call") << "failed" << "----";
-        QTest::newRow("after a good answer") << "good" << "20,386.06元";
+        QTest::newRow("after a good answer") << "good" << "20,386.05元";
     }
     void balanceNotYetKnown()
     {

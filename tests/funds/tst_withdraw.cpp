@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QCOMPARE(form->title(), QStringLiteral("提现"));
         QCOMPARE(form->bankCardButton()->title(), QStringLiteral("中国工商银行 尾号(0123)"));
-        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.05元"));
         QCOMPARE(form->limitCashMoneyCents(), qint64(5000000));
         type(form->moneyTF(), QStringLiteral("1000"));
         QCOMPARE(form->fee()->text(), QStringLiteral("1元"));
@@ -87,7 +87,7 @@ private Q_SLOTS:
         const QByteArray done = finishCashPage(url);
         QVERIFY2(done.contains("mobile:finish"), done.constData());
         // The amount the form showed leaves the balance; its fee comes out of it.
-        QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 19386.05);
         QCOMPARE(int(m_app->account().cashLogs.size()), cashLogs + 1);
         QCOMPARE(m_app->account().moneyRecords.first().toObject().value("name").toString(), QStringLiteral("提现"));
 
@@ -129,12 +129,12 @@ private Q_SLOTS:
     {
         CashTableViewController *form = openWithdraw();
         QVERIFY(form);
-        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.06元"));
+        QCOMPARE(form->useMoneyLabel()->text(), QStringLiteral("20,386.05元"));
         type(form->moneyTF(), QStringLiteral("1000"));
         tap(form->cashButton());
         QVERIFY(qobject_cast<NVWebViewVC *>(m_app->top()));
         QVERIFY(finishCashPage(openedPage()).contains("mobile:finish"));
-        QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
+        QCOMPARE(yuanOf(m_app->account().useCents), 19386.05);
         RecordingWebView::last()->simulateLoadFailed(WebView::NetworkConnectionLost);
         // Read on the page, once.
         const QString unknown = QStringLiteral("结果未知，请在提现记录中查看");
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->top(), static_cast<ViewController *>(form));
         QVERIFY(form->moneyTF()->text().isEmpty());
         Clock::advance(0.5);
-        QTRY_COMPARE_WITH_TIMEOUT(form->useMoneyLabel()->text(), QStringLiteral("19,386.06元"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->useMoneyLabel()->text(), QStringLiteral("19,386.05元"), 5000);
     }
 
     // The field never holds more than the balance.

@@ -213,6 +213,7 @@ private Q_SLOTS:
         // As the detail answers it.
         answer.insert("type", QString::number(p.value("type").toInt()));
         answer.insert("tenderTimes", 0);
+        answer.insert("possibleEarnedAmount", yuanOf(sandboxProductInterest(p)));
         m_app->server().setOverride(kProductPath, SandboxReply{200, SandboxServer::envelope(1, "成功", answer)});
         Clock::setManual(true);
         ProductDetailVC *detail = openDetail(0, p);
@@ -494,13 +495,15 @@ private Q_SLOTS:
         detail->InvestViewCalcuDidClick();
         CalculatorView *card = detail->calculatorView();
         QVERIFY(card);
-        // 稳盈宝QV2405001: 200,000 for 3 months at 8.5 %, earning
-        // 200,000 × 8.5 % × 3 / 12 = 4,250 in all; 10,000 of it earns 212.50.
-        QCOMPARE(p.value("possibleEarnedAmount").toDouble(), 4250.0);
+        // 稳盈宝QV2405001: 200,000 for 3 months at 8.5 % in equal
+        // instalments (r = 8.5 % ÷ 12, q = (1 + r)^3), earning
+        // 3 × 200,000 × r × q ÷ (q − 1) − 200,000 = 2,840.00 in all; 10,000
+        // of it earns 142.00.
+        QCOMPARE(yuanOf(sandboxProductInterest(p)), 2840.0);
         QCOMPARE(card->investTimeTextField->text(), QStringLiteral("3"));
         QCOMPARE(card->typeTimeLab->text(), QStringLiteral("月"));
         QTest::keyClicks(card->investAmountTextField, QStringLiteral("10000"));
-        QCOMPARE(card->incomeLabel->text(), QStringLiteral("212.50"));
+        QCOMPARE(card->incomeLabel->text(), QStringLiteral("142.00"));
         screenshot(QStringLiteral("product_calculator"));
     }
 

@@ -513,7 +513,7 @@ private Q_SLOTS:
         TenderTableView *form = screen->tableView();
         // 稳盈宝QV2405001: 200,000 of which 62.5 % sold; the demo investor's balance.
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("75,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.05元"));
 
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         PayPasswordView *pay = confirmAndTypePayPassword(form, kPayPassword);
@@ -546,11 +546,11 @@ private Q_SLOTS:
         {
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.products.at(0).toObject().value("remainAmount").toDouble(), 74000.0);
-            QCOMPARE(yuanOf(m_app->account().useCents), 19386.06);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19386.05);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("74,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,386.05元"));
         QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
         QCOMPARE(m_app->requestCount(QStringLiteral("/app/invest/doInvest.html")), 1);
     }
@@ -589,7 +589,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(screen->viewModel().has_value(), 10000);
         TenderTableView *form = screen->tableView();
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("15,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.06元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("20,386.05元"));
         type(form->textCell()->inputMoney(), QStringLiteral("1000"));
         Hud::clearHistory();
         if (held)
@@ -625,11 +625,11 @@ private Q_SLOTS:
             auto guard = m_app->state().lock();
             QCOMPARE(m_app->state().market.claims.at(0).toObject().value("remainAmount").toDouble(), 14000.0);
             // 1,000 at 98.5 % and the interest accrued on it (see claim()): 989.79.
-            QCOMPARE(yuanOf(m_app->account().useCents), 19396.27);
+            QCOMPARE(yuanOf(m_app->account().useCents), 19396.26);
         }
         backToTheForm(screen);
         QCOMPARE(formFigure(form, QStringLiteral("剩余可购金额")), QStringLiteral("14,000.00元"));
-        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.27元"));
+        QCOMPARE(formFigure(form, QStringLiteral("可用余额")), QStringLiteral("19,396.26元"));
         QVERIFY(!hudShowed(Hud::Kind::Error, QStringLiteral("网络错误")));
     }
 
@@ -765,14 +765,14 @@ private Q_SLOTS:
         QCOMPARE(engine->title(), QStringLiteral("提现"));
 
         // Still the person's to use: the password sent, the 100.00 leave the
-        // balance of 20,386.06.
+        // balance of 20,386.05.
         engine->runJavaScript(QStringLiteral("document.getElementById('password').value = '%1';"
                                              "document.getElementById('submit').click();").arg(kPayPassword));
         const auto balance = [this] {
             auto guard = m_app->state().lock();
             return yuanOf(m_app->account().useCents);
         };
-        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.06, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(balance(), 20286.05, 30000);
         QCOMPARE(m_app->requestCount(path), 2);
     }
 
@@ -789,9 +789,9 @@ private Q_SLOTS:
         // 稳盈宝QV2405001: 200,000 at 62.5 %, 100 at least, the whole loan at most.
         QTest::newRow("before the answer") << "held" << "----" << "----" << "----";
         QTest::newRow("after a failed preparing call") << "failed" << "----" << "----" << "----";
-        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.06元";
+        QTest::newRow("after a good answer") << "good" << "75,000.00元" << "100.00元-200,000.00元" << "20,386.05元";
         QTest::newRow("an answer without an upper bound") << "no upper bound" << "75,000.00元" << "100.00元-不限"
-                                                          << "20,386.06元";
+                                                          << "20,386.05元";
     }
     void figuresNotYetKnown()
     {

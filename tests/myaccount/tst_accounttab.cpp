@@ -68,9 +68,9 @@ private Q_SLOTS:
         QVERIFY(screen);
         MyAccountHeaderView *h = header(screen);
         QTRY_COMPARE_WITH_TIMEOUT(h->userNameLabel()->text(), QStringLiteral("quorveldemo"), 5000);
-        QCOMPARE(h->myTotalLabel()->text(), QStringLiteral("90756.86"));
-        QCOMPARE(h->useMoneyLabel()->text(), QStringLiteral("20386.06"));
-        QCOMPARE(h->allProfitLabel()->text(), QStringLiteral("806.25"));
+        QCOMPARE(h->myTotalLabel()->text(), QStringLiteral("90756.89"));
+        QCOMPARE(h->useMoneyLabel()->text(), QStringLiteral("20386.05"));
+        QCOMPARE(h->allProfitLabel()->text(), QStringLiteral("806.24"));
         QCOMPARE(h->yestodayProfitLabel()->text(), QStringLiteral("0.00"));
         QCOMPARE(h->myTotalTextLabel()->text(), QStringLiteral("总资产(元)"));
         QCOMPARE(h->useMoneyTextLabel()->text(), QStringLiteral("可用余额(元)"));
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTest::qWait(50);
         QCOMPARE(header(screen)->myTotalLabel()->text(), QStringLiteral("----"));
-        QCOMPARE(screen->viewModel().total.value_or(-1), 90756.86); // built, not shown
+        QCOMPARE(screen->viewModel().total.value_or(-1), 90756.89); // built, not shown
     }
 
     // A figure no answer has given reads as "----", never as zero, whether
@@ -133,9 +133,9 @@ private Q_SLOTS:
     // cut; figures once shown stay when a later refresh fails.
     void figuresNotKnownAreNeverZero_data()
     {
-        addAccountFailureRows({{"总资产", QStringLiteral("90756.86")},
-                               {"可用余额", QStringLiteral("20386.06")},
-                               {"累计收益", QStringLiteral("806.25")},
+        addAccountFailureRows({{"总资产", QStringLiteral("90756.89")},
+                               {"可用余额", QStringLiteral("20386.05")},
+                               {"累计收益", QStringLiteral("806.24")},
                                {"昨日收益", QStringLiteral("0.00")}});
     }
     void figuresNotKnownAreNeverZero()

@@ -58,20 +58,20 @@ private Q_SLOTS:
         QVERIFY(screen);
         HeaderOfAccountOverviewCell *cell = ring(screen);
         QVERIFY(cell);
-        QCOMPARE(cell->totalNum()->text(), QStringLiteral("90,756.86"));
+        QCOMPARE(cell->totalNum()->text(), QStringLiteral("90,756.89"));
         QCOMPARE(cell->describe()->text(), QStringLiteral("总资产(元)"));
-        // 60,370.80 to collect, 20,386.06 available, 10,000 frozen: largest first.
+        // 60,370.84 to collect, 20,386.05 available, 10,000 frozen: largest first.
         const std::vector<RingSegment> &segments = cell->segments();
         QCOMPARE(segments.size(), size_t(3));
         QCOMPARE(segments[0].color, AccountOverviewViewModel::collectColor());
         QCOMPARE(segments[1].color, AccountOverviewViewModel::availableColor());
         QCOMPARE(segments[2].color, AccountOverviewViewModel::frozenColor());
-        QCOMPARE(cell->startAngle(), 60370.80 / 90756.86 + 0.5);
+        QCOMPARE(cell->startAngle(), 60370.84 / 90756.89 + 0.5);
         QCOMPARE(cell->progress(), 1.0); // animations are instant here
         QCOMPARE(row(screen, 0)->typeDescribe()->text(), QStringLiteral("可用余额(元)"));
-        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.06"));
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.05"));
         QCOMPARE(row(screen, 1)->typeNumber()->text(), QStringLiteral("10,000.00"));
-        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("60,370.80"));
+        QCOMPARE(row(screen, 2)->typeNumber()->text(), QStringLiteral("60,370.84"));
         QCOMPARE(row(screen, 2)->arrowImgeWidth(), 0);
         screenshot(QStringLiteral("asset_statistics"));
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
         // New figures redraw the ring.
         {
             auto lock = m_app->state().lock();
-            m_app->account().noUseCents = centsOf(70000); // more than the 60,370.80 to collect
+            m_app->account().noUseCents = centsOf(70000); // more than the 60,370.84 to collect
         }
         screen->tableView()->refreshData();
         QTRY_COMPARE_WITH_TIMEOUT(ring(screen)->drawCount(), draws + 1, 5000);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         m_app->server().setOverride("/app/account/basic.html", SandboxServer::fail(500, QStringLiteral("服务器繁忙")));
         screen->tableView()->beginRefreshing();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->tableView()->isRefreshing(), 5000);
-        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.06"));
+        QCOMPARE(row(screen, 0)->typeNumber()->text(), QStringLiteral("20,386.05"));
     }
 
     // The total and the three parts: "----" until an answer gave them
@@ -217,10 +217,10 @@ private Q_SLOTS:
     // keeps them.
     void figuresNotKnownAreNeverZero_data()
     {
-        addAccountFailureRows({{"总资产", QStringLiteral("90,756.86")},
-                               {"可用余额", QStringLiteral("20,386.06")},
+        addAccountFailureRows({{"总资产", QStringLiteral("90,756.89")},
+                               {"可用余额", QStringLiteral("20,386.05")},
                                {"冻结金额", QStringLiteral("10,000.00")},
-                               {"待收总额", QStringLiteral("60,370.80")}});
+                               {"待收总额", QStringLiteral("60,370.84")}});
     }
     void figuresNotKnownAreNeverZero()
     {

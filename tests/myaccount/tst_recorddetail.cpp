@@ -324,14 +324,14 @@ private Q_SLOTS:
                  QStringLiteral("99001"));
         QCOMPARE(detail->firstTableView()->numberOfRows(1), 8);
         // 5,000 of a loan paying 11.5 % monthly, bought in its second period:
-        // eleven periods of 47.92 (the last 47.89) pay the 527.09 of interest
-        // the form quoted, the principal with the last.
+        // eleven periods share the 527.08 of interest the form quoted (its
+        // earnings and the accrued interest), the principal with the last.
         const VM::PaybackPage &page = detail->collectionArray();
-        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,527.09元"));
+        QCOMPARE(page.summary.at(0).data, QStringLiteral("5,527.08元"));
         qint64 sum = 0;
         for (const auto &period : page.periods)
             sum += NvMoney::cents(period.amount);
-        QCOMPARE(sum, qint64(552709));
+        QCOMPARE(sum, qint64(552708));
         QCOMPARE(detail->bondId(), QStringLiteral("5001"));
         detail->firstTableView()->tapRow(IndexPath(0, 0));
         flushEvents();

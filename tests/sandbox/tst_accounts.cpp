@@ -300,10 +300,11 @@ private Q_SLOTS:
     // (11.5 %, monthly interest, repaid on the last day of the month: last
     // 2026-12-31 10:00, next 2027-01-31), 5,000 sold, 1.5 % off; 13 days of
     // the running period passed: 20,000 × 11.5 % × 13 ÷ 360 = 83.06 accrued;
-    // ten periods of 191.67 left: 1,916.70, so the whole claim earns 1,833.64. 5004: 5,000 of 鑫享计划 (11 %, monthly interest,
+    // ten months left: 20,000 × 11.5 % × 10 ÷ 12 = 1,916.67, so the whole
+    // claim earns 1,833.61. 5004: 5,000 of 鑫享计划 (11 %, monthly interest,
     // repaid on the 5th at 11:00: last 2027-01-05), 1,000 sold, 0.5 % off; 8
-    // days passed: 5,000 × 11 % × 8 ÷ 360 = 12.22 accrued; eleven periods of
-    // 45.83 left: 504.13, so it earns 491.91.
+    // days passed: 5,000 × 11 % × 8 ÷ 360 = 12.22 accrued; eleven months
+    // left: 504.17, so it earns 491.95.
     void claimPurchaseIsQuotedChargedAndHeld_data()
     {
         QTest::addColumn<QString>("claimId");
@@ -315,19 +316,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("discountCents");
         QTest::addColumn<int>("periods");        // the loan's periods still to come
         QTest::addColumn<QString>("summary");    // what the payment page says is bought and charged
-        // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 1,833.64 ÷ 20,000 = 91.682; the
-        // holding: 91.68 + the 4.15 accrued = 95.83 of interest (9.58 a
-        // month, the last 9.61).
+        // 985 + 83.06 ÷ 20 = 989.153; 1,000 × 1,833.61 ÷ 20,000 = 91.6805;
+        // the holding: 91.68 + the 4.15 accrued = 95.83 of interest.
         QTest::newRow("5001, 1,000") << "5001" << "1000.00" << 20000.0 << 15000.0 << qint64(98915) << qint64(9168)
                                      << qint64(1500) << 10 << "购买债权 1000.00 元，实付 989.15 元";
-        // 497.50 + 12.22 ÷ 10 = 498.722; 500 × 491.91 ÷ 5,000 = 49.191; the
-        // holding: 49.19 + 1.22 = 50.41 (4.58 a month, the last 4.61).
-        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49872) << qint64(4919)
+        // 497.50 + 12.22 ÷ 10 = 498.722; 500 × 491.95 ÷ 5,000 = 49.195 (49.20);
+        // the holding: 49.20 + 1.22 = 50.42.
+        QTest::newRow("5004, 500") << "5004" << "500.00" << 5000.0 << 4000.0 << qint64(49872) << qint64(4920)
                                    << qint64(250) << 11 << "购买债权 500.00 元，实付 498.72 元";
-        // Earnings on the whole yuan: 1,000 × 491.91 ÷ 5,000 = 98.38; the
+        // Earnings on the whole yuan: 1,000 × 491.95 ÷ 5,000 = 98.39; the
         // price 995.4975 + 2.4452 = 997.94, 5.00 off (5.0025), so 2.44
-        // accrued: 100.82 of interest.
-        QTest::newRow("5004, 1,000.50") << "5004" << "1000.50" << 5000.0 << 4000.0 << qint64(99794) << qint64(9838)
+        // accrued: 100.83 of interest.
+        QTest::newRow("5004, 1,000.50") << "5004" << "1000.50" << 5000.0 << 4000.0 << qint64(99794) << qint64(9839)
                                         << qint64(500) << 11 << "购买债权 1000.50 元，实付 997.94 元";
     }
 
@@ -575,22 +575,24 @@ private Q_SLOTS:
         }
     }
 
-    // The demo investor's history, worked by hand (a month's interest is the
-    // rate ÷ 12 on what is lent; half a cent rounds up), the same on any day:
+    // The demo investor's history, worked by hand (a holding's whole interest
+    // is the rate × the months ÷ 12 on what is lent, rounded once, half a
+    // cent up; each month's running total of it rounded down), the same on
+    // any day:
     //   recharges 31,533.14 + 50,000 + 5,000, a withdrawal of 2,000;
     //   安鑫计划 30,000 at 11.5 %, monthly interest: received 287.50 twice;
-    //   鑫享计划 20,000 at 11 %, monthly interest: received 183.33;
+    //   鑫享计划 20,000 at 11 %, monthly interest, 2,200 in all: received 183.33;
     //   5,000 of claim 5001 (on 安鑫计划) 24 days into its second period, for
     //   4,925 + 20,000 × 11.5 % × 24 ÷ 360 = 153.33 ÷ 4 = 38.33 accrued; the
-    //   form quoted 5,000 × (11 × 191.67 − 153.33) ÷ 20,000 = 488.76, so its
-    //   eleven periods pay 488.76 + 38.33 = 527.09 (47.92 a month, the last
-    //   47.89): received 47.92;
+    //   form quoted 5,000 × (20,000 × 11.5 % × 11 ÷ 12 − 153.33) ÷ 20,000 =
+    //   5,000 × (2,108.33 − 153.33) ÷ 20,000 = 488.75, so its eleven periods
+    //   pay 488.75 + 38.33 = 527.08 (47.91 the first): received 47.91;
     //   稳盈宝 10,000 still raising, 10 of it paid by a red packet: 9,990 frozen.
     // Balance 86,533.14 − 2,000 − 30,000 − 20,000 − 9,990 − 4,963.33 + 575 +
-    // 183.33 + 47.92 = 20,386.06; earnings 575 + 183.33 + 47.92 = 806.25; to
-    // collect 32,875.00 (安鑫, ten periods) + 22,016.63 (鑫享, eleven) +
-    // 5,479.17 (the claim, ten) = 60,370.80; assets 20,386.06 + 10,000 +
-    // 60,370.80 = 90,756.86.
+    // 183.33 + 47.91 = 20,386.05; earnings 575 + 183.33 + 47.91 = 806.24; to
+    // collect 32,875.00 (安鑫, ten periods) + 22,016.67 (鑫享, eleven) +
+    // 5,479.17 (the claim, ten) = 60,370.84; assets 20,386.05 + 10,000 +
+    // 60,370.84 = 90,756.89.
     void seedFollowsFromItsHistory_data() { seedMoments(); }
 
     void seedFollowsFromItsHistory()
@@ -598,11 +600,11 @@ private Q_SLOTS:
         QFETCH(QString, seeded);
         reseedAt(seeded);
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(2038606));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(2038605));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1000000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6037080));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
-        QCOMPARE(cents(basic.value("totalMoney")), qint64(9075686));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6037084));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80624));
+        QCOMPARE(cents(basic.value("totalMoney")), qint64(9075689));
         QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 0}}).size(), 31);
         QCOMPARE(wholeList("/app/account/investRepayPlan.html", {{"status", 1}}).size(), 4);
 
@@ -695,10 +697,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("periods"); // "MM-dd capital+interest"
-        // 10,000 × 1 % ÷ (1 − 1.01^−6) = 1,725.48 a month, the last squaring the principal.
+        // 10,000 × 1 % ÷ (1 − 1.01^−6) = 1,725.4837 a month, 352.90 of
+        // interest in all; each period's running totals of the principal
+        // repaid (rounded) and of the interest (rounded down) as the exact
+        // schedule has them, the last squaring both.
         QTest::newRow("1") << 1 << "等额本息"
-                           << QStringList{"02-28 1625.48+100.00", "03-31 1641.73+83.75", "04-30 1658.15+67.33",
-                                          "05-31 1674.73+50.75", "06-30 1691.48+34.00", "07-31 1708.43+17.08"};
+                           << QStringList{"02-28 1625.48+100.00", "03-31 1641.74+83.74", "04-30 1658.16+67.33",
+                                          "05-31 1674.74+50.74", "06-30 1691.48+34.00", "07-31 1708.40+17.09"};
         QTest::newRow("2") << 2 << "一次性还本付息" << QStringList{"07-31 10000.00+600.00"};
         QTest::newRow("3") << 3 << "按月付息到期还本"
                            << QStringList{"02-28 0.00+100.00", "03-31 0.00+100.00", "04-30 0.00+100.00",
@@ -988,26 +993,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("listKey");
         QTest::addColumn<QStringList>("amounts");
         QTest::addColumn<int>("received");
-        // 按月付息到期还本: 20,000 × 11 % ÷ 12 a month, the principal with the last.
+        // 按月付息到期还本: 20,000 × 11 % = 2,200.00 over the year, each
+        // month's running total of it rounded down, the principal with the last.
         QStringList monthly;
         for (int i = 0; i < 11; ++i)
-            monthly << "183.33";
+            monthly << (i % 3 == 2 ? "183.34" : "183.33");
         QTest::newRow("鑫享计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88002"
-                                                 << "collections" << (monthly << "20183.33") << 1;
+                                                 << "collections" << (monthly << "20183.34") << 1;
         // The same for 安鑫计划: 30,000 × 11.5 % ÷ 12 = 287.50 a month.
         QStringList first;
         for (int i = 0; i < 11; ++i)
             first << "287.50";
         QTest::newRow("安鑫计划, monthly interest") << "/app/account/investRecordDetail.html" << "id" << "88001"
                                                  << "collections" << (first << "30287.50") << 2;
-        // The claim on the same loan, bought in its second period: 5,000 ×
-        // 11.5 % ÷ 12 = 47.92 a month for the eleven periods left, the last
-        // 47.89 so that they pay the 527.09 quoted, the principal with it.
-        QStringList share;
-        for (int i = 0; i < 10; ++i)
-            share << "47.92";
+        // The claim on the same loan, bought in its second period: the
+        // 527.08 quoted (5,000 × 11.5 % × 11 ÷ 12) over the eleven periods
+        // left, each running total rounded down, the principal with the last.
+        const QStringList share{"47.91", "47.92", "47.91", "47.92", "47.92", "47.91",
+                                "47.92", "47.92", "47.91", "47.92", "5047.92"};
         QTest::newRow("claim share, monthly interest") << "/app/bond/boughDetail.html" << "tender_id" << "99001"
-                                                       << "logList" << (share << "5047.89") << 1;
+                                                       << "logList" << share << 1;
     }
 
     void schedulesFollowTheirRepaymentType()
@@ -1032,9 +1037,10 @@ private Q_SLOTS:
     // Claim figures hang together: discounts within the listing form's
     // bounds; 5001 (13 days of its period passed) accrues 20,000 × 11.5 % ×
     // 13 ÷ 360 = 83.06; 5004 (7 days and 23 hours passed: 7 days) accrues
-    // 5,000 × 11 % × 7 ÷ 360 = 10.69 and earns 11 × 45.83 − 10.69 = 493.44,
-    // so 1,000 of it earns 98.69 and pays 995 + 2.138 = 997.14, 2.14 of it
-    // accrued: the purchase holds 98.69 + 2.14 = 100.83 of interest; the
+    // 5,000 × 11 % × 7 ÷ 360 = 10.69 and earns 5,000 × 11 % × 11 ÷ 12 −
+    // 10.69 = 504.17 − 10.69 = 493.48, so 1,000 of it earns 98.696 (98.70)
+    // and pays 995 + 2.138 = 997.14, 2.14 of it accrued: the purchase holds
+    // 98.70 + 2.14 = 100.84 of interest; the
     // seeded share got 75.00 off 5,000 at 1.5 %.
     void marketClaimsHangTogether()
     {
@@ -1046,19 +1052,19 @@ private Q_SLOTS:
             QCOMPARE(claim.value("allInterest").toString().toDouble(), claim.value("possibleEarnedAmount").toDouble());
         }
         QCOMPARE(data("/app/bond/toBond.html", {{"id", "5001"}}).value("allNeePayInterest").toDouble(), 83.06);
-        QCOMPARE(data("/app/bond/detailInterest.html", {{"id", "5004"}, {"money", "1000"}}).value("interest").toDouble(), 98.69);
+        QCOMPARE(data("/app/bond/detailInterest.html", {{"id", "5004"}, {"money", "1000"}}).value("interest").toDouble(), 98.70);
         QCOMPARE(buyClaim(QStringLiteral("5004"), QStringLiteral("1000.00")).value("resCode").toInt(), 1);
         const QString tender = data("/app/bond/boughtBondList.html", {{"page", 1}}).value("list").toArray().first()
                                    .toObject().value("tenderId").toString();
         const QJsonObject held = data("/app/bond/boughDetail.html", {{"tender_id", tender}});
-        QCOMPARE(cents(held.value("toCollectMoney")), qint64(10083));
+        QCOMPARE(cents(held.value("toCollectMoney")), qint64(10084));
         QCOMPARE(cents(data("/app/bond/boughDetail.html", {{"tender_id", "99001"}}).value("offPrice")), qint64(7500));
     }
 
     // After a purchase with a red packet, a claim bought, a recharge and a
-    // withdrawal every figure still agrees: 20,386.06 − 1,980 − 498.72 (500
-    // of 5004, as above) + 500 − 200 = 18,207.34; 10,000 + 2,000 frozen;
-    // 60,370.80 + 500 + 50.41 to collect.
+    // withdrawal every figure still agrees: 20,386.05 − 1,980 − 498.72 (500
+    // of 5004, as above) + 500 − 200 = 18,207.33; 10,000 + 2,000 frozen;
+    // 60,370.84 + 500 + 50.42 to collect.
     void figuresAgreeAfterEveryFlow()
     {
         const QString product = state().market.products.at(0).toObject().value("uuid").toString();
@@ -1087,10 +1093,10 @@ private Q_SLOTS:
         checkAgreement();
 
         const QJsonObject basic = data("/app/account/basic.html");
-        QCOMPARE(cents(basic.value("useMoney")), qint64(1820734));
+        QCOMPARE(cents(basic.value("useMoney")), qint64(1820733));
         QCOMPARE(cents(basic.value("noUseMoney")), qint64(1200000));
-        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6092121));
-        QCOMPARE(cents(basic.value("earnAmount")), qint64(80625));
+        QCOMPARE(cents(basic.value("toCollectMoney")), qint64(6092126));
+        QCOMPARE(cents(basic.value("earnAmount")), qint64(80624));
     }
 
     // The moments the seed is laid out around by the checks that hold on any
@@ -1160,9 +1166,9 @@ private Q_SLOTS:
     // 88002 at 1 % (4,950, fee 14.85) leaves 15,000; withdrawing it gives the
     // 20,000 back. Another investor buys the whole of 6001 with 13 days of
     // the running period passed: 9,850 + 10,000 × 11.5 % × 13 ÷ 360 = 41.53
-    // accrued, less the fee: 9,861.98 to the seller. 88001 keeps 20,000:
-    // 191.67 a month for its ten periods, 21,916.70 instead of 32,875.00, so
-    // to collect falls from 60,370.80 to 49,412.50.
+    // accrued, less the fee: 9,861.98 to the seller. 88001 keeps 20,000 and
+    // 1,916.67 of its ten periods' interest, 21,916.67 instead of 32,875.00,
+    // so to collect falls from 60,370.84 to 49,412.51.
     void sellerSideFollowsFromTheHoldings()
     {
         QCOMPARE(transferable(), (QStringList{"88002 20000.00", "88001 20000.00"}));
@@ -1183,7 +1189,7 @@ private Q_SLOTS:
         QCOMPARE(offersOnSale(), QStringList{"6001 10000.00 9850.00 29.55 1"});
 
         const QJsonObject before = data("/app/account/basic.html");
-        QCOMPARE(cents(before.value("toCollectMoney")), qint64(6037080));
+        QCOMPARE(cents(before.value("toCollectMoney")), qint64(6037084));
         {
             auto guard = state().lock();
             QVERIFY(!sandboxSellListing(demo(), "6001", 1000001, m_now));
@@ -1191,7 +1197,7 @@ private Q_SLOTS:
         }
         const QJsonObject after = data("/app/account/basic.html");
         QCOMPARE(cents(after.value("useMoney")), cents(before.value("useMoney")) + 986198);
-        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4941250));
+        QCOMPARE(cents(after.value("toCollectMoney")), qint64(4941251));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
         QCOMPARE(cents(flow.value("money")), qint64(986198));
@@ -1310,15 +1316,15 @@ private Q_SLOTS:
     // the running period (from 12-31 10:00) have passed: 10,000 × 11.5 % ×
     // 13 ÷ 360 = 41.53 accrued. Its seller may not buy it. Another investor
     // (2,000.00) buys 1,000 of it: 985.00 + 41.53 × 1,000 ÷ 10,000 = 4.153,
-    // so 989.15 paid, 1,010.85 left. Ten periods to come (01-31 … 10-31) of
-    // 95.83 on the whole offer: 958.30, less the 41.53 accrued, earns
-    // 916.77; 1,000 of it 91.68, and the 4.15 accrued with the price: 95.83
+    // so 989.15 paid, 1,010.85 left. Ten periods to come (01-31 … 10-31) on
+    // the whole offer: 10,000 × 11.5 % × 10 ÷ 12 = 958.33, less the 41.53
+    // accrued, earns 916.80; 1,000 of it 91.68, and the 4.15 accrued with the price: 95.83
     // of interest, cut out of the seller's ten periods of 287.50 in
     // proportion (9.58 or 9.59 a month), 1,095.83 to collect. The seller
-    // receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19, 20,386.06
-    // → 21,372.25; its loan keeps 29,000 and the rest of each period (277.92
-    // or 277.91): 31,779.17 instead of 32,875.00, to collect 60,370.80 →
-    // 59,274.97, exactly the buyer's 1,095.83 less. Transferable stays
+    // receives 989.15 less 0.3 % of 985.00 (2.955, 2.96): 986.19, 20,386.05
+    // → 21,372.24; its loan keeps 29,000 and the rest of each period (277.92
+    // or 277.91): 31,779.17 instead of 32,875.00, to collect 60,370.84 →
+    // 59,275.01, exactly the buyer's 1,095.83 less. Transferable stays
     // 20,000: 29,000 to come less the 9,000 still on sale. The offer stays
     // on sale, no longer to be withdrawn.
     void investorsOfferIsOnTheMarket()
@@ -1372,8 +1378,8 @@ private Q_SLOTS:
 
         // The seller is paid, one fund-flow entry; the offer has 9,000 left.
         const QJsonObject seller = data("/app/account/basic.html");
-        QCOMPARE(cents(seller.value("useMoney")), qint64(2137225));
-        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927497));
+        QCOMPARE(cents(seller.value("useMoney")), qint64(2137224));
+        QCOMPARE(cents(seller.value("toCollectMoney")), qint64(5927501));
         const QJsonObject flow = firstFlow();
         QCOMPARE(flow.value("name").toString(), QStringLiteral("债权转让"));
         QCOMPARE(cents(flow.value("money")), qint64(98619));
@@ -1409,7 +1415,7 @@ private Q_SLOTS:
     // 10,000 of 安鑫计划 (88001: 30,000 at 11.5 %, monthly interest, two
     // periods of 287.50 received, ten to come) at 1.5 % off, and an hour
     // after the seed another investor buys 300.00 of it: 295.50 + 41.53 ×
-    // 300 ÷ 10,000 (1.2459) = 296.75 paid. The share earns 300 × 916.77 ÷
+    // 300 ÷ 10,000 (1.2459) = 296.75 paid. The share earns 300 × 916.80 ÷
     // 10,000 = 27.50, with the 1.25 accrued 28.75 of interest, cut out of
     // the seller's ten periods of 287.50 in proportion: 2.875 a period, the
     // running total rounded, so 2.88 and 2.87 in turn and the last 302.87
@@ -1419,8 +1425,8 @@ private Q_SLOTS:
     // 3,421.25 of profit; rows 575.00 + 2,561.62 + 29,984.63 = 33,121.25 =
     // 29,700.00 + 3,421.25; every period pays the two 287.50 as before the
     // sale. The seller is paid
-    // 296.75 less 0.3 % of 295.50 (0.89): 295.86, 20,386.06 → 20,681.92, and
-    // has 60,370.80 - 32,875.00 + 32,546.25 = 60,042.05 to collect; the
+    // 296.75 less 0.3 % of 295.50 (0.89): 295.86, 20,386.05 → 20,681.91, and
+    // has 60,370.84 - 32,875.00 + 32,546.25 = 60,042.09 to collect; the
     // buyer 2,000.00 - 296.75 = 1,703.25, and 328.75 to collect.
     void partOfAHoldingSoldAgreesWithItsRows()
     {
@@ -1472,8 +1478,8 @@ private Q_SLOTS:
         QCOMPARE(std::accumulate(buyerRows.begin(), buyerRows.end(), qint64(0)), qint64(32875));
 
         const QJsonObject sellerBasic = data("/app/account/basic.html");
-        QCOMPARE(cents(sellerBasic.value("useMoney")), qint64(2068192));
-        QCOMPARE(cents(sellerBasic.value("toCollectMoney")), qint64(6004205));
+        QCOMPARE(cents(sellerBasic.value("useMoney")), qint64(2068191));
+        QCOMPARE(cents(sellerBasic.value("toCollectMoney")), qint64(6004209));
         const QJsonObject buyerBasic = callAs(other, "/app/account/basic.html", {}).value("resData").toObject();
         QCOMPARE(cents(buyerBasic.value("useMoney")), qint64(170325));
         QCOMPARE(cents(buyerBasic.value("toCollectMoney")), qint64(32875));

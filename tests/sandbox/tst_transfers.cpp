@@ -144,8 +144,8 @@ private Q_SLOTS:
     // 20,000 of 88002, then the other 19,899.99. The form quotes a share's
     // earnings by its whole yuan, so the two quotes leave a few cents of the
     // periods' interest behind; they go with the last purchase. The buyer
-    // then holds every period as the seller held it (183.33 each, 2,016.63
-    // in all, the 20,000 with the last), and the seller's record has
+    // then holds every period as the seller held it (183.33, and 183.34 each
+    // third month, 2,016.67 in all, the 20,000 with the last), and the seller's record has
     // nothing left to collect.
     void wholeSaleLeavesTheSellerNothing()
     {
@@ -169,11 +169,11 @@ private Q_SLOTS:
         for (int month = 2; month <= 12; ++month) {
             const QString due = QStringLiteral("2027-%1-05 11:00").arg(month, 2, 10, QLatin1Char('0'));
             QVERIFY2(byDate.contains(due), qPrintable(due));
-            QVERIFY2(byDate.value(due).interest == 18333, qPrintable(due));
+            QVERIFY2(byDate.value(due).interest == (month % 3 == 0 ? 18334 : 18333), qPrintable(due));
             QVERIFY2(byDate.value(due).capital == (month == 12 ? 2000000 : 0), qPrintable(due));
             interest += byDate.value(due).interest;
         }
-        QCOMPARE(interest, qint64(201663));
+        QCOMPARE(interest, qint64(201667));
 
         const QJsonObject seller = dataOf(m_seller, "/app/account/investRecordDetail.html", {{"id", kSeller}});
         QCOMPARE(cents(seller.value("money")), qint64(0));
@@ -186,8 +186,8 @@ private Q_SLOTS:
     // seller: 1,000 of 88002, put up at no discount an hour before the
     // period of 2027-02-05 11:00 and bought at that moment (the sandbox has
     // not paid it in yet). The seller keeps its 183.33 whole; the buyer's
-    // periods begin with 03-05: ten of 1,000 × 11 % × 30 ÷ 360 = 9.17,
-    // 91.70, the 1,000 with the last. No day of the new period has passed:
+    // periods begin with 03-05: ten months of 1,000 × 11 % ÷ 12, 91.67 in
+    // all, the 1,000 with the last. No day of the new period has passed:
     // the buyer pays the 1,000.00 alone.
     void periodDueAtTheSaleStaysWithTheSeller()
     {
@@ -219,7 +219,7 @@ private Q_SLOTS:
             capital += row.capital;
         }
         QCOMPARE(buyer.first().due, QStringLiteral("2027-03-05 11:00"));
-        QCOMPARE(interest, qint64(9170));
+        QCOMPARE(interest, qint64(9167));
         QCOMPARE(capital, qint64(100000));
     }
 
