@@ -129,8 +129,9 @@ private:
     mutable bool m_wholeValue = false;
     // Whether that value's key is Chinese: a Chinese sentence's mark ends it ("簽名：x，ok").
     bool m_chineseKey = false;
-    // Where the value of the last answer's message read ends ({"msg":"ok"…), or -1.
-    qsizetype m_messageEnd = -1;
+    // Where the key of the last answer's message read ends ({"msg":"ok"…), or
+    // -1: its value is read only when the bare "code" follows, once.
+    qsizetype m_messageKeyEnd = -1;
     // Whether the key whose value is read is the bare "code", and whether
     // an answer's message is the member right before it: its value may be
     // the answer's result.
@@ -827,14 +828,27 @@ private:
         return end > key && end - key <= kLongestMessageKey && cachedKeyKind(t.mid(key, end - key)).message && valueAfterKey(end) > 0;
     }
 
-    // Where the value of an answer's message after its key [start, keyEnd)
-    // ends, when it ends within kLongestGroup characters; else -1.
-    qsizetype messageValueEnd(qsizetype keyEnd) const
+    // Whether an answer's message is the member right before the key at
+    // `start` ({"msg":"ok","code":0}). The message's value is read once, up
+    // to that key at most, and the message is then forgotten.
+    bool messageBefore(qsizetype start)
+    {
+        const qsizetype keyEnd = std::exchange(m_messageKeyEnd, -1);
+        if (keyEnd < 0)
+            return false;
+        const qsizetype end = messageValueEnd(keyEnd, start);
+        return end >= 0 && nextMemberAt(end) == start;
+    }
+
+    // Where the value of an answer's message after its key, which ends at
+    // `keyEnd`, ends, when it ends before `bound` and within kLongestGroup
+    // characters; else -1.
+    qsizetype messageValueEnd(qsizetype keyEnd, qsizetype bound) const
     {
         const qsizetype at = valueAfterKey(keyEnd);
-        if (at < 0 || at >= n)
+        if (at < 0 || at >= bound)
             return -1;
-        const qsizetype bound = std::min(n, at + kLongestGroup);
+        bound = std::min(bound, at + kLongestGroup);
         if (const QuoteMark q = quoteAt(at); q.length > 0) {
             const qsizetype end = quotedEnd(at + q.length, q, bound);
             return end < bound && t.at(end) != u'\n' ? end : -1;
@@ -1227,11 +1241,11 @@ private:
             // in the key ("payee138 0013 8000") is masked first.
             maskDigitRunsIn(start + 1, end);
             m_resultCodeKey = kind.bareCode && sameWord(t.mid(start, keyEnd - start), u"code") && keyEnd - start == 4;
-            m_afterMessage = m_resultCodeKey && m_messageEnd >= 0 && nextMemberAt(m_messageEnd) == start;
+            m_afterMessage = m_resultCodeKey && messageBefore(start);
             next = afterKey(start, keyEnd, kind, nullptr);
             m_resultCodeKey = m_afterMessage = false;
         } else if (kind.message) {
-            m_messageEnd = messageValueEnd(keyEnd);
+            m_messageKeyEnd = keyEnd;
         }
         m_previousWordStart = start;
         m_previousWordEnd = keyEnd;

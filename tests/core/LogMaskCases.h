@@ -924,7 +924,7 @@ inline QStringList keptCostShapes()
 {
     QStringList out;
     for (const char *shape : {"P2024121503 ", "SMS_", "A", "10:21:40.118  4721 ", "10:21:40.", "1734402093.456789 ", "1734402093.",
-                              "card.go:88 ", "x.go:line ", "{\"msg\":\"", "msg=", "{\"msg\":\"ok\",\"code\":0,", "\"code\":0,\"msg\":",
+                              "card.go:88 ", "x.go:line ", "{\"msg\":\"", "msg=", "{\"msg\":\"ok\",\"code\":0,", "msg=1,code=1,code=", "\"code\":0,\"msg\":",
                               "code=E_BALANCE_LOW ", "code=Ab", "pwd.min-length=8 ", "sms.code.expire-seconds=300 "})
         out << QString::fromUtf8(shape);
     return out;
