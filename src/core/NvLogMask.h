@@ -29,13 +29,16 @@
 // "codeInput", "X-Code", "提现码"), unless all that stands before "code" names
 // the kind of record it codes ("sub_code", "bankcode", "订单码"; not
 // "authenticityCode", "userbankcode"); a kind of record after it ("codeType",
-// "codeLength") keeps a flag or a count. An expiry's key in any writing
+// "codeLength") keeps a flag or a count. An answer's result under the bare
+// "code" stays: a code that is a name ("E_BALANCE_LOW", "DeadlineExceeded"),
+// or a number in the member beside the answer's message ({"code":0,"msg":"ok"}). An expiry's key in any writing
 // ("有效期", "validDate", "exp.date", "validity") hides a card's expiry and
 // shows a product's term ("30天", "1年", "2024-06-01至2024-06-30"); a time
 // since 1970 only under a key of more than its expiry's word. A key quoted
 // deeper than an escape is read (JSON inside JSON five times or more) hides
-// the rest of the text it stands in. A source file's name is no key
-// ("PayPasswordForm.cpp:218").
+// the rest of the text it stands in. A source file's name before its line's
+// number is no key ("PayPasswordForm.cpp:218", "card.go:88",
+// "CardService.cs:line 57").
 // What support finds a record by stays: under a key that names an order, a
 // payment, a loan, a bond or a product ("orderNo", "borrowId", "订单号"), a
 // result or a record's code ("resCode", "sub_code") a value of an id's or a
@@ -50,15 +53,19 @@
 // for those thirteen digits, which no card starts as (of thirteen digits
 // only a Visa's, which starts with 4); never under a key that names a secret
 // as well ("tokenExpireTime", "cardExpire", "pwdDate"); under a key that only names a
-// secret a flag or a count stays ("hasSetPayPwd", "bankCardCount": 0, 1,
-// true, false, or at most two digits). No kept value is a phone, a card or
+// secret a flag or a count stays ("hasSetPayPwd", "bankCardCount",
+// "password.min-length": 0, 1, true, false, or at most two digits), and a
+// lifetime in the unit the key names ("sms.code.expire-seconds=300"). No kept value is a phone, a card or
 // an ID number in any grouping ("orderNo=138-0013-8000"). Wherever the key
 // does not say, an e-mail address loses all but its domain, and a run of
 // kLongDigitRun or more digits (phone, card, ID and user numbers; not an
 // amount within its bound that its currency follows, "1234567890.50元") or a
 // number whose digits, read through any gap, in any grouping, have a
 // phone's (with its country code, "+86 (139) 1234-5678"), a card's or an ID
-// number's own marks keeps only its last four digits; counting numbers
+// number's own marks keeps only its last four digits (a long run is none
+// where it is a record's id after the upper-case letters that name its kind,
+// "P2024121503", or seconds since 1970 with their fraction; a time of day's
+// seconds and fraction end a number, "10:21:40.118  4721  4721"); counting numbers
 // ("1 2 3 … 12 13", "1 3 6 12 18 24 36 个月") are no number's groups.
 // Keys are masked as values are. And the text form used in log lines: a
 // dictionary prints as "{key = value; key = value;}", a list as "(a, b)", a

@@ -15,6 +15,8 @@ using Spelling = std::u16string_view;
 
 enum class Family : quint8 {
     Result,      // a result's code: no secret, whatever else the key says; kept as a record is
+    Message,     // an answer's message: beside it, the bare "code" is the answer's result
+                 // ({"code":40101,"msg":"…"}), kept as kResultCodeShapes say
     Password,    // a password: a secret, and beside it a plain "id" names who logs in
     Secret,      // a credential, a PIN, a key, a signature, a session, a ticket, a card's check
                  // code, a one-time code: a secret whatever else the key's words say
@@ -37,6 +39,8 @@ enum class Family : quint8 {
     When,        // a date or an expiry may be shown, under a key that names no secret: under a
                  // secret's key it may be the secret ("cardExpire=12/28", a birthday)
     Count,       // a flag or a count may be shown, when the key names a secret
+    Lifetime,    // a lifetime in the unit the key's last word names may be shown, when the key
+                 // names a secret ("sms.code.expire-seconds", "otpTtl": kLifetimeShapes)
     Name,        // a person's name: a secret, unless About; in Chinese free text its value only after a separator
     Record,      // what support finds a record by (an order's, a payment's, a loan's, a bond's or a
                  // product's number): its value shown when it has an id's shape, unless the key
@@ -94,6 +98,16 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Result, Where::Is, u"responsecode"},
     {Family::Result, Where::Is, u"errno"},
     {Family::Result, Where::EndsWith, u"errordomaincode"}, // an error's domain and its code: "NSURLErrorDomain Code"
+    // An answer's message, beside which "code" is the answer's result.
+    {Family::Message, Where::Is, u"msg"},
+    {Family::Message, Where::Is, u"message"},
+    {Family::Message, Where::Is, u"errmsg"},
+    {Family::Message, Where::Is, u"errormsg"},
+    {Family::Message, Where::Is, u"errormessage"},
+    {Family::Message, Where::Is, u"retmsg"},
+    {Family::Message, Where::Is, u"resmsg"},
+    {Family::Message, Where::Is, u"resultmsg"},
+    {Family::Message, Where::Is, u"respmsg"},
     // Passwords.
     {Family::Password, Where::Has, u"pwd"},
     {Family::Password, Where::Has, u"password"},
@@ -415,6 +429,23 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Count, Where::LastWordIs, u"times"},
     {Family::Count, Where::LastWordIs, u"total"},
     {Family::Count, Where::LastWordIs, u"enabled"},
+    // What a key says of a secret that is none itself, after the secret's
+    // word: its length, its count of tries, its limit ("password.min-length",
+    // "pinMaxAttempts"), or its lifetime in the unit the key names
+    // ("sms.code.expire-seconds", "tokenTtl").
+    {Family::Count, Where::LastWordIs, u"length"},
+    {Family::Count, Where::LastWordIs, u"len"},
+    {Family::Count, Where::LastWordIs, u"limit"},
+    {Family::Count, Where::LastWordIs, u"attempts"},
+    {Family::Count, Where::LastWordIs, u"retries"},
+    {Family::Lifetime, Where::LastWordIs, u"seconds"},
+    {Family::Lifetime, Where::LastWordIs, u"secs"},
+    {Family::Lifetime, Where::LastWordIs, u"minutes"},
+    {Family::Lifetime, Where::LastWordIs, u"mins"},
+    {Family::Lifetime, Where::LastWordIs, u"millis"},
+    {Family::Lifetime, Where::LastWordIs, u"ttl"},
+    {Family::Lifetime, Where::LastWordIs, u"timeout"},
+    {Family::Lifetime, Where::LastWordIs, u"lifetime"},
     // What a key says of a person's data: no such data itself ("bankCardType",
     // "cardBank", "emailType"). A card's expiry is card data ("cardExpire").
     {Family::About, Where::EndsWith, u"type"},
@@ -477,11 +508,14 @@ inline constexpr Spelling kWordsSayingNothing[] = {
     u"text", u"txt", u"value", u"val", u"field", u"input", u"label", u"str", u"string", u"no", u"num", u"number",
 };
 
-// A source file's name is no key, whatever its words ("PayPasswordForm.cpp",
-// "Auth.java"): after it ":" stands before its line's number, which support
-// reads a back trace by.
+// A source file's name before its line's number is no key, whatever its
+// words ("PayPasswordForm.cpp:218", "Auth.java:42", "card.go:88",
+// "CardService.cs:line 57", "File \"reset_password.py\", line 88"): support
+// reads a back trace by it, in the languages of the services the app talks
+// to too (Go, C#, Rust, C). Anywhere else its words are read as a key's.
 inline constexpr Spelling kSourceFileExtensions[] = {
     u"cpp", u"cc", u"cxx", u"hpp", u"mm", u"swift", u"java", u"kt", u"qml", u"js", u"py", u"rb", u"php",
+    u"go", u"cs", u"rs", u"c", u"h",
 };
 
 // What says when in an expiry's key, the word after its expiry's word

@@ -442,7 +442,8 @@ bool saysOnlyWhatShows(const Families &family)
 {
     bool shows = false;
     for (size_t f = 0; f < family.size(); ++f) {
-        const bool modest = f == size_t(Family::Time) || f == size_t(Family::When) || f == size_t(Family::Count);
+        const bool modest = f == size_t(Family::Time) || f == size_t(Family::When) || f == size_t(Family::Count)
+                            || f == size_t(Family::Lifetime);
         if (family[f] && !modest)
             return false;
         shows = shows || family[f];
@@ -537,25 +538,32 @@ QList<QStringList> keyWords(QStringView key)
     return out;
 }
 
-// Whether `key` is a source file's name ("PayPasswordForm.cpp").
-bool namesSourceFile(QStringView key)
+// Where the extension of a source file's name starts ("PayPasswordForm.cpp"), or -1.
+qsizetype sourceFileExtension(QStringView key)
 {
     const qsizetype dot = key.lastIndexOf(u'.');
-    return dot > 0 && isAsciiLetter(key.at(dot - 1))
-           && std::any_of(std::begin(kSourceFileExtensions), std::end(kSourceFileExtensions),
-                          [tail = key.mid(dot + 1)](Spelling extension) { return tail == view(extension); });
+    const bool source = dot > 0 && isAsciiLetter(key.at(dot - 1))
+                        && std::any_of(std::begin(kSourceFileExtensions), std::end(kSourceFileExtensions),
+                                       [tail = key.mid(dot + 1)](Spelling extension) { return tail == view(extension); });
+    return source ? dot : -1;
 }
 
 KeyKind keyKind(QStringView key)
 {
     Reads::lookedUp(key, keyKindPasses());
     KeyKind out;
-    if (namesSourceFile(key))
+    // A source file's name says what its words say; where its line's number
+    // follows it, the scanner reads no key in it.
+    if (const qsizetype extension = sourceFileExtension(key); extension > 0) {
+        out = keyKind(key.left(extension));
+        out.sourceFile = true;
         return out;
+    }
     const KeyRead read = readKey(key);
     out.opensWithCode = read.words.count() > 0 && codeIn(read.words.word(0)) == 0;
     out.bareCode = out.opensWithCode && read.words.count() == 1 && (sameWord(read.words.word(0), u"code") || read.words.word(0).size() == 1);
     const Families family = familiesOfKey(read, &out.bare);
+    out.message = family[int(Family::Message)];
     if (family[int(Family::Result)]) {
         out.result = true;
         out.kept = Kept::Record;
@@ -581,6 +589,7 @@ KeyKind keyKind(QStringView key)
     // as a PIN): only a flag or a count, which no secret is, stays there.
     out.kept = (family[int(Family::Time)] || family[int(Family::When)]) && !secret ? Kept::Time
                : family[int(Family::Count)]                                        ? Kept::Count
+               : family[int(Family::Lifetime)]                                     ? Kept::Lifetime
                : expiry && !named                                                  ? Kept::Term
                                                                                    : Kept::Nothing;
     if (secret)

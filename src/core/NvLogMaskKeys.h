@@ -20,7 +20,7 @@ namespace NvLogMask::Rules {
 
 // What a key says of its value, read from the key alone.
 enum class Kind : quint8 { Plain, Secret, LoginName };
-enum class Kept : quint8 { Nothing, Time, Count, Record, Amount, Term };
+enum class Kept : quint8 { Nothing, Time, Count, Record, Amount, Term, Lifetime };
 struct KeyKind
 {
     Kind kind = Kind::Plain;
@@ -29,6 +29,11 @@ struct KeyKind
     // Whether it names a card's check code, whose value is three or four digits ("cvv 123").
     bool checkCode = false;
     bool result = false;
+    // Whether the key is a source file's name ("card.go"): no key where its
+    // line's number follows it (kSourceFileExtensions).
+    bool sourceFile = false;
+    // Whether the key is an answer's message ("msg", "errMsg").
+    bool message = false;
     // Whether the key's first word is a code's, and whether it is that word alone.
     bool opensWithCode = false;
     bool bareCode = false;

@@ -170,6 +170,8 @@ class RawText
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);
+    friend bool isResultName(const Reads::CountedText &text);
+    friend bool isResultNumber(const Reads::CountedText &text);
     friend qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed);
     friend qsizetype closingXLength(const Reads::CountedText &text);
     friend bool endsAtFraction(const Reads::CountedText &before, qsizetype groupLength, const Reads::CountedText &after);

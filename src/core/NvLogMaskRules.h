@@ -325,6 +325,26 @@ inline constexpr GroupedNumber kGroupedNumbers[] = {
     {{6, 4, 4, 3}, 4, false},
 };
 
+// What a long run of digits is not, though it has kLongDigitRun digits or
+// more: the id of a record that its letters name ("P2024121503",
+// "INV20241217104100000931", "SMS_186950042"), upper-case letters written
+// right before the digits, at most this many, at a word's start, with one
+// "_" or "-" between them at most, and no more digits than kLongestIdDigits
+// (longer, it is no id a record is found by); and a time since 1970 in seconds with its
+// fraction ("1734402093.456789"): ten digits from 1 to 3, a point and a
+// fraction of kShortestTimeFraction to kLongestTimeFraction digits. Only a
+// phone, a card or an ID number by its own marks is masked there.
+inline constexpr qsizetype kLongestIdPrefix = 8;
+inline constexpr qsizetype kLongestIdDigits = 24;
+inline constexpr char16_t kIdPrefixJoins[] = {u'_', u'-'};
+inline constexpr qsizetype kSecondsSince1970Digits = 10;
+inline constexpr qsizetype kShortestTimeFraction = 3;
+inline constexpr qsizetype kLongestTimeFraction = 9;
+// A time of day's seconds and their fraction ("10:21:40.118", "10:21:40,118")
+// end a number: the digits after them (a process's and a thread's id in an
+// Android line's header, "10:21:40.118  4721  4721") are no group of it.
+inline constexpr char16_t kTimeFractionMarks[] = {u'.', u','};
+
 // --- Secrets by their shape, wherever they stand ------------------------------
 
 // A text that is a secret with no key before it: a JSON Web Token
@@ -474,6 +494,8 @@ inline constexpr Field kShapeFields[] = {
     {u"{DD}", u"(?:0[1-9]|[12]\\d|3[01])"}, {u"{D}", u"(?:0?[1-9]|[12]\\d|3[01])"}, {u"{hh}", u"(?:[01]\\d|2[0-3])"},
     {u"{h}", u"(?:[01]?\\d|2[0-3])"},  {u"{mm}", u"[0-5]\\d"},                  {u"{ss}", u"(?:[0-5]\\d|60)"},
     {u"{f}", u"\\d{1,9}"},             {u"{zone}", u"(?:Z|[+-](?:[01]\\d|2[0-3]):?[0-5]\\d)"},
+    // The unit of a lifetime or a term ("300秒", "5 minutes", "30天").
+    {u"{unit}", u"(?:秒钟|秒|分钟|小时|小時|天|日|个月|個月|周|週|年|(?i:ms|s|secs?|seconds?|mins?|minutes?|h|hours?|days?|weeks?|months?|years?))"},
     // The currency an amount is written with ("123456789.00元").
     {u"{currency}", u"(?:元|万元|亿元|圆|块|人民币|RMB|CNY|USD|美元)"},
 };
@@ -484,16 +506,39 @@ inline constexpr Spelling kCountShapes[] = {
 };
 // What an expiry's key ("有效期", "validDate", "expireTime") shows: the terms
 // of a product or a coupon, a whole date (and its time), a span of dates, a
-// time since 1970, a time of day, a number of days, months or years ("30天",
-// "1年") or no end ("长期", "永久"); never a card's expiry, a month and a year ("12/28",
+// time since 1970, a time of day, a number of seconds, minutes, hours, days,
+// months or years ("300秒", "30天", "1年") or no end ("长期", "永久"); never a card's expiry, a month and a year ("12/28",
 // "1228", "12/2028", "2028-12"), nor what it does not know.
 inline constexpr Spelling kTermShapes[] = {
     u"{date}(?: ?(?:至|到|~|～|-|—|–) ?{date})?",
     u"[1-3]\\d{9}(?:\\d{3})?(?:\\.\\d{1,6})?",
     u"{h}:{mm}(?::{ss}(?:\\.{f})?)?{zone}?",
-    u"\\d{1,4} ?(?:天|日|个月|個月|周|週|年|小时|小時|(?i:days?|weeks?|months?|years?|hours?))",
+    u"\\d{1,4} ?{unit}",
     u"(?:长期|長期|永久)(?:有效)?",
 };
+// A lifetime, under a key whose last word names its unit and that names a
+// secret ("sms.code.expire-seconds", "otpTtl"): a figure of at most five
+// digits, its unit after it or not; never a one-time code's or a PIN's
+// length, which a figure of six digits or more may be.
+inline constexpr Spelling kLifetimeShapes[] = {
+    u"\\d{1,5}(?: ?{unit})?",
+};
+// The result of an answer under the bare key "code", which is otherwise a
+// one-time code's: a code that is a name, of letters only, in words joined by
+// "_", "." or "-" or written in camel case, kNamedResultWords of them at
+// least of kShortestResultWord letters and kShortestNamedResult letters in
+// all ("E_BALANCE_LOW", "DeadlineExceeded", "ACQ.TRADE_HAS_SUCCESS"; never
+// the few letters of a picture's code, "xKpD"); or, in the member right
+// before or after an answer's message (Family::Message), a whole number of
+// at most kLongestResultDigits digits and its sign ({"code":0,"msg":"ok"},
+// {"message":"…","code":40101}).
+inline constexpr qsizetype kNamedResultWords = 2;
+inline constexpr qsizetype kShortestResultWord = 3;
+inline constexpr qsizetype kShortestNamedResult = 8;
+inline constexpr qsizetype kLongestResultDigits = 5;
+inline constexpr char16_t kResultNameJoins[] = {u'_', u'.', u'-'};
+// No message's key is longer ("errorMessage", "error_message").
+inline constexpr qsizetype kLongestMessageKey = 16;
 // What support finds a record by, under a key that names one ("orderNo",
 // "resCode"): an id, a number or a code of digits, letters, "-" and "_" that
 // starts and ends with a letter or a digit, with a sign before it

@@ -62,6 +62,7 @@ private:
 
 constexpr qsizetype kTimeRows = std::size(kTimeShapes);
 constexpr qsizetype kCountRows = std::size(kCountShapes);
+constexpr qsizetype kLifetimeRows = std::size(kLifetimeShapes);
 constexpr qsizetype kTermRows = std::size(kTermShapes);
 constexpr qsizetype kRecordRows = std::size(kNoRecordShapes) + std::size(kRecordShapes);
 constexpr qsizetype kAmountRows = std::size(kAmountShapes);
@@ -89,6 +90,12 @@ const CountedPattern &leadingTime()
 const CountedPattern &wholeCount()
 {
     static const CountedPattern pattern(tablePattern(kCountShapes, QStringLiteral("\\z")), kCountRows);
+    return pattern;
+}
+
+const CountedPattern &wholeLifetime()
+{
+    static const CountedPattern pattern(tablePattern(kLifetimeShapes, QStringLiteral("\\z")), kLifetimeRows);
     return pattern;
 }
 
@@ -306,6 +313,53 @@ bool holdsLongDigitRun(QStringView text)
 }
 } // namespace
 
+bool isLifetimeText(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeLifetime().match(text).hasMatch();
+}
+
+bool isResultName(QStringView text)
+{
+    Reads::lookedUp(text.left(kLongestKeptValue + 1), 1);
+    if (text.size() < kShortestNamedResult || text.size() > kLongestKeptValue)
+        return false;
+    // Words split at a join or where a lower-case letter meets an upper-case one.
+    qsizetype words = 0;
+    qsizetype word = 0;
+    const auto wordEnds = [&] {
+        words += word >= kShortestResultWord ? 1 : 0;
+        word = 0;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (std::find(std::begin(kResultNameJoins), std::end(kResultNameJoins), c.unicode()) != std::end(kResultNameJoins)) {
+            if (i == 0 || i + 1 == text.size() || !isAsciiLetter(text.at(i - 1)))
+                return false;
+            wordEnds();
+            continue;
+        }
+        if (!isAsciiLetter(c))
+            return false;
+        if (i > 0 && c.isUpper() && text.at(i - 1).isLower())
+            wordEnds();
+        ++word;
+    }
+    wordEnds();
+    return words >= kNamedResultWords;
+}
+
+bool isResultNumber(QStringView text)
+{
+    Reads::lookedUp(text.left(kLongestResultDigits + 2), 1);
+    const QStringView digits = !text.isEmpty() && (text.front() == u'-' || text.front() == u'+') ? text.mid(1) : text;
+    return !digits.isEmpty() && digits.size() <= kLongestResultDigits && std::all_of(digits.begin(), digits.end(), isAsciiDigit)
+           && (digits.size() == 1 || digits.front() != u'0');
+}
+
+bool isResultName(const Reads::CountedText &text) { return isResultName(RawText::of(text)); }
+
+bool isResultNumber(const Reads::CountedText &text) { return isResultNumber(RawText::of(text)); }
+
 bool isTermText(QStringView text)
 {
     return !text.isEmpty() && text.size() <= kLongestKeptValue && wholeTerm().match(text).hasMatch();
@@ -366,6 +420,7 @@ bool keeps(const KeyKind &kind, QStringView value)
     return (kind.kept == Kept::Time && isTimeText(value)) || (kind.kept == Kept::Record && isRecordText(value))
            || (kind.kept == Kept::Amount && isAmountText(value))
            || (kind.kept == Kept::Count && kind.kind != Kind::Plain && isCountText(value))
+           || (kind.kept == Kept::Lifetime && kind.kind != Kind::Plain && isLifetimeText(value))
            || (kind.kept == Kept::Term && isTermText(value) && !(kind.bare && holdsLongDigitRun(value)));
 }
 

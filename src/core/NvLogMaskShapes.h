@@ -31,8 +31,16 @@ std::optional<QString> base64Text(const Reads::CountedText &run);
 
 bool isTimeText(QStringView text);
 bool isCountText(QStringView text);
+// A secret's lifetime under a key that names its unit (kLifetimeShapes).
+bool isLifetimeText(QStringView text);
 // A product's term under an expiry's key (kTermShapes).
 bool isTermText(QStringView text);
+// An answer's result under the bare key "code" (kResultCodeShapes): a
+// code that is a name, and a number, which is one only beside a message.
+bool isResultName(QStringView text);
+bool isResultNumber(QStringView text);
+bool isResultName(const Reads::CountedText &text);
+bool isResultNumber(const Reads::CountedText &text);
 // A record's id or code; no value that reads as a key of a secret
 // ("orderNo=token abc123" keeps no "token" over the secret after it).
 bool isRecordText(QStringView text);

@@ -142,6 +142,14 @@ private:
     mutable bool m_wholeValue = false;
     // Whether that value's key is Chinese: a Chinese sentence's mark ends it ("簽名：x，ok").
     bool m_chineseKey = false;
+    // Where the key of the last answer's message read ends ({"msg":"ok"…), or
+    // -1: its value is read only when the bare "code" follows, once.
+    qsizetype m_messageKeyEnd = -1;
+    // Whether the key whose value is read is the bare "code", and whether
+    // an answer's message is the member right before it: its value may be
+    // the answer's result.
+    bool m_resultCodeKey = false;
+    bool m_afterMessage = false;
 
     void cut(qsizetype from, qsizetype to, QString with)
     {
@@ -772,7 +780,7 @@ private:
         while (digits > span.from && isDigit(t.at(digits - 1)))
             --digits;
         const bool numberGoesOn = digits < span.to && digitRunEnd(digits) > span.to;
-        if (!numberGoesOn && keeps(kind, t.mid(span.from, span.to - span.from)))
+        if (!numberGoesOn && (keeps(kind, t.mid(span.from, span.to - span.from)) || isAnswersResult(span)))
             return span.next;
         if (kind.kind == Kind::Plain)
             return -1;
@@ -788,6 +796,82 @@ private:
         cut(span.from, span.to, kMask);
         m_digitsDone = std::max(m_digitsDone, span.to);
         return span.next;
+    }
+
+    // --- An answer's result ---
+
+    // Whether the value `span` of the bare "code" is an answer's result: a
+    // name, or a number in the member right before or after a message.
+    bool isAnswersResult(const Span &span) const
+    {
+        if (!m_resultCodeKey)
+            return false;
+        const CountedText value = t.mid(span.from, span.to - span.from);
+        return isResultName(value) || (isResultNumber(value) && (m_afterMessage || messageFollows(span.next)));
+    }
+
+    // Where the members of a structure part after a value that ends at
+    // `at` (its closing quote, the blanks, "," or ";" and the quotes that
+    // open the next key): where the next member's key starts, or -1.
+    qsizetype nextMemberAt(qsizetype at) const
+    {
+        at = skipGap(at + quoteAt(at).length);
+        if (at >= n || (t.at(at) != u',' && t.at(at) != u';'))
+            return -1;
+        return afterOpeningMarks(skipValueGap(at + 1), 0);
+    }
+
+    // Where the key at `at` (its quotes closed) is followed by its separator,
+    // the value after it; or -1.
+    qsizetype valueAfterKey(qsizetype keyEnd) const
+    {
+        const qsizetype at = skipGap(afterOpeningMarks(keyEnd, 0));
+        const qsizetype separator = separatorAt(at, true, false);
+        return separator > 0 ? skipGap(at + separator) : -1;
+    }
+
+    // Whether an answer's message is the member after the value that ends at
+    // `at` ({"code":0,"msg":"ok"}).
+    bool messageFollows(qsizetype at) const
+    {
+        const qsizetype key = nextMemberAt(at);
+        if (key < 0)
+            return false;
+        qsizetype end = key;
+        while (end < n && end - key <= kLongestMessageKey && isKeyCharacter(t.at(end)))
+            ++end;
+        return end > key && end - key <= kLongestMessageKey && cachedKeyKind(t.mid(key, end - key)).message && valueAfterKey(end) > 0;
+    }
+
+    // Whether an answer's message is the member right before the key at
+    // `start` ({"msg":"ok","code":0}). The message's value is read once, up
+    // to that key at most, and the message is then forgotten.
+    bool messageBefore(qsizetype start)
+    {
+        const qsizetype keyEnd = std::exchange(m_messageKeyEnd, -1);
+        if (keyEnd < 0)
+            return false;
+        const qsizetype end = messageValueEnd(keyEnd, start);
+        return end >= 0 && nextMemberAt(end) == start;
+    }
+
+    // Where the value of an answer's message after its key, which ends at
+    // `keyEnd`, ends, when it ends before `bound` and within kLongestGroup
+    // characters; else -1.
+    qsizetype messageValueEnd(qsizetype keyEnd, qsizetype bound) const
+    {
+        const qsizetype at = valueAfterKey(keyEnd);
+        if (at < 0 || at >= bound)
+            return -1;
+        bound = std::min(bound, at + kLongestGroup);
+        if (const QuoteMark q = quoteAt(at); q.length > 0) {
+            const qsizetype end = quotedEnd(at + q.length, q, bound);
+            return end < bound && t.at(end) != u'\n' ? end : -1;
+        }
+        qsizetype end = at;
+        while (end < bound && !has(t.at(end), EndsValue | Closes))
+            ++end;
+        return end < bound ? end : -1;
     }
 
     // A time, a record or an amount under a key that names no secret: where
@@ -1151,6 +1235,8 @@ private:
                 keyEnd = end = end + 1;
             }
         }
+        if (kind.sourceFile && lineNumberFollows(keyEnd))
+            kind = KeyKind{};
         m_wordEnd = end;
         qsizetype next = -1;
         // A number written in hex ("0xc000010000", an address in a back
@@ -1179,11 +1265,29 @@ private:
             // The scan passes over the key with its value: a number that starts
             // in the key ("payee138 0013 8000") is masked first.
             maskDigitRunsIn(start + 1, end);
+            m_resultCodeKey = kind.bareCode && sameWord(t.mid(start, keyEnd - start), u"code") && keyEnd - start == 4;
+            m_afterMessage = m_resultCodeKey && messageBefore(start);
             next = afterKey(start, keyEnd, kind, nullptr);
+            m_resultCodeKey = m_afterMessage = false;
+        } else if (kind.message) {
+            m_messageKeyEnd = keyEnd;
         }
         m_previousWordStart = start;
         m_previousWordEnd = keyEnd;
         return next;
+    }
+
+    // Whether a source file's line number follows its name, which ends at
+    // `at`: ":88", ":line 57", "\", line 88" (kSourceFileExtensions).
+    bool lineNumberFollows(qsizetype at) const
+    {
+        at += quoteAt(at).length;
+        if (at >= n || (t.at(at) != u':' && t.at(at) != u','))
+            return false;
+        at = skipBlanks(at + 1);
+        if (t.mid(at, 4).equalsIgnoringCase(u"line"))
+            at = skipBlanks(at + 4);
+        return at < n && isAsciiDigit(t.at(at));
     }
 
     // Where the key [start, end) ends with the form's fields after it, when
@@ -1652,13 +1756,73 @@ private:
         return longGroup && currencyAmountLength(t.mid(start, kLongestKeptValue + 1)) > number.end() - start;
     }
 
+    // Whether the digits at `start` are a record's id after the letters that
+    // name its kind ("P2024121503", "SMS_186950042"): upper-case letters,
+    // a few, that start a word, and one join at most between them and the
+    // digits, of an id's length. Only the few characters around the digits are read.
+    bool followsIdPrefix(qsizetype start) const
+    {
+        if (asciiDigitsAt(start, kLongestIdDigits + 1) > kLongestIdDigits)
+            return false;
+        qsizetype at = start;
+        if (at > 0 && std::find(std::begin(kIdPrefixJoins), std::end(kIdPrefixJoins), t.at(at - 1).unicode()) != std::end(kIdPrefixJoins))
+            --at;
+        const qsizetype letters = at;
+        while (at > 0 && letters - at <= kLongestIdPrefix && t.at(at - 1) >= u'A' && t.at(at - 1) <= u'Z')
+            --at;
+        if (at == letters || letters - at > kLongestIdPrefix)
+            return false;
+        return at == 0 || !(isKeyCharacter(t.at(at - 1)) || t.at(at - 1).isLetterOrNumber());
+    }
+
+    // The length of the run of ASCII digits at `at`, read up to `bound` digits.
+    qsizetype asciiDigitsAt(qsizetype at, qsizetype bound) const
+    {
+        qsizetype end = at;
+        while (end < n && end - at < bound && isAsciiDigit(t.at(end)))
+            ++end;
+        return end - at;
+    }
+
+    // Whether the number at `start` is a time since 1970 in seconds with its
+    // fraction ("1734402093.456789"), whole: no digit follows it.
+    bool isSecondsWithFraction(qsizetype start) const
+    {
+        const qsizetype point = start + kSecondsSince1970Digits;
+        if (asciiDigitsAt(start, kSecondsSince1970Digits + 1) != kSecondsSince1970Digits || t.at(start) < u'1' || t.at(start) > u'3'
+            || point >= n || t.at(point) != u'.')
+            return false;
+        const qsizetype fraction = asciiDigitsAt(point + 1, kLongestTimeFraction + 1);
+        return fraction >= kShortestTimeFraction && fraction <= kLongestTimeFraction;
+    }
+
+    // After the seconds of a time of day and their fraction when the digits
+    // at `start` are those seconds ("10:21:40.118" from "40"), or -1.
+    qsizetype timeOfDayFractionEnd(qsizetype start) const
+    {
+        const auto digit = [this](qsizetype at) { return at >= 0 && at < n && isAsciiDigit(t.at(at)); };
+        if (start < 5 || t.at(start - 1) != u':' || !digit(start - 2) || !digit(start - 3) || t.at(start - 4) != u':' || !digit(start - 5)
+            || asciiDigitsAt(start, 3) != 2 || start + 2 >= n
+            || std::find(std::begin(kTimeFractionMarks), std::end(kTimeFractionMarks), t.at(start + 2).unicode()) == std::end(kTimeFractionMarks))
+            return -1;
+        const qsizetype fraction = asciiDigitsAt(start + 3, kLongestTimeFraction + 1);
+        return fraction >= 1 && fraction <= kLongestTimeFraction ? start + 3 + fraction : -1;
+    }
+
     // Every person's number in the number that starts at `start`, read once
     // to its end: the scan goes on after it. One that starts the number is
-    // masked from `maskFrom` (a value it ends).
+    // masked from `maskFrom` (a value it ends). A time of day's seconds and
+    // their fraction are no number's start; a long run is one only where it
+    // is no amount with its currency, no record's id after its letters and
+    // no time since 1970 with its fraction.
     void maskDigitRun(qsizetype start, qsizetype maskFrom = -1)
     {
+        if (const qsizetype time = maskFrom < 0 ? timeOfDayFractionEnd(start) : -1; time > start) {
+            m_digitsDone = std::max(m_digitsDone, time);
+            return;
+        }
         Number number(t, start);
-        const bool longRuns = !isCurrencyAmount(start, number);
+        const bool longRuns = !isCurrencyAmount(start, number) && !followsIdPrefix(start) && !isSecondsWithFraction(start);
         findPersonalNumbers(number, longRuns, [&](qsizetype from, qsizetype to) {
             if (from == start && maskFrom >= 0)
                 from = maskFrom;

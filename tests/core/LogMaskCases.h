@@ -937,7 +937,19 @@ inline QStringList secretShapeCostShapes()
     out << QString::fromLatin1(nested);
     return out;
 }
-inline QStringList costShapes() { return keyCostShapes() + markCostShapes() + secretShapeCostShapes(); }
+// What is kept by the text's structure: a record's id after its letters, a
+// line's own header, a source line, an answer's result beside its message,
+// what a key says of a secret.
+inline QStringList keptCostShapes()
+{
+    QStringList out;
+    for (const char *shape : {"P2024121503 ", "SMS_", "A", "10:21:40.118  4721 ", "10:21:40.", "1734402093.456789 ", "1734402093.",
+                              "card.go:88 ", "x.go:line ", "{\"msg\":\"", "msg=", "{\"msg\":\"ok\",\"code\":0,", "msg=1,code=1,code=", "\"code\":0,\"msg\":",
+                              "code=E_BALANCE_LOW ", "code=Ab", "pwd.min-length=8 ", "sms.code.expire-seconds=300 "})
+        out << QString::fromUtf8(shape);
+    return out;
+}
+inline QStringList costShapes() { return keyCostShapes() + markCostShapes() + secretShapeCostShapes() + keptCostShapes(); }
 
 // Where a line of `limit` characters is cut: between characters (a surrogate
 // pair is one) and between escapes, the limit counted once escaped.

@@ -118,6 +118,16 @@ private Q_SLOTS:
         QTest::newRow("an expiry joined to its date") << "couponexpiredate=12/28" << "couponexpiredate=******";
         QTest::newRow("an expiry's date on a path") << "card.exp.date=12/28" << "card.exp.date=******";
         QTest::newRow("a card's number still a card's") << "bankNo=Zk29xLpQ" << "bankNo=******";
+        // Rows that each rule alone hides: a word that says nothing after
+        // the key's words, a member's "m" before them, one joined to the
+        // last word, and what the key is about read only as written.
+        QTest::newRow("after the words: a value") << "skValue=Zk29xLpQ" << "skValue=******";
+        QTest::newRow("after the words: a text") << "holder_text: Zk29xLpQ" << "holder_text: ******";
+        QTest::newRow("a member's m, a key of two letters") << "mSk = Zk29xLpQ" << "mSk = ******";
+        QTest::newRow("a member's m, a name") << "mName = Zk29xLpQ" << "mName = ******";
+        QTest::newRow("joined: a value") << "skvalue=Zk29xLpQ" << "skvalue=******";
+        QTest::newRow("joined: a text") << "holdertext=Zk29xLpQ" << "holdertext=******";
+        QTest::newRow("a card's bank's number, still a card's") << "cardBankNo=Zk29xLpQ" << "cardBankNo=******";
     }
     void wordsThatSayNothing() { verifyLines(); }
 
