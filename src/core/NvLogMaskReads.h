@@ -167,6 +167,7 @@ class RawText
     friend bool startsShapedSecret(const Reads::CountedText &word);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
+    friend qsizetype leadingTermLength(const KeyKind &kind, const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);
     friend qsizetype groupGapLength(const Reads::CountedText &text, bool bracketed);
     friend qsizetype closingXLength(const Reads::CountedText &text);
