@@ -45,6 +45,7 @@ private Q_SLOTS:
         QTest::newRow("escaped ;") << "sid=x7%3Bq9z; lang=zh" << "q9z" << "; lang=zh";
         QTest::newRow("escaped twice") << "pwd=Ab%2526cd&n=1" << "%2526cd" << "&n=1";
         QTest::newRow("escaped quote in a quoted value") << "pwd=\"ab%22cdef\" next" << "cdef" << " next";
+        QTest::newRow("escaped quote and blank") << "pwd=\"ab%22 cd9f\" next" << "cd9f" << " next";
         QTest::newRow("escaped # and & before the host") << "mysql://invest:Dragon%26869%23np@10.0.3.17:3306/p2p"
                                                           << "Dragon|869|%23np" << "@10.0.3.17:3306/p2p";
         // A query escaped whole inside a parameter: its own marks are as deep as its separators.
