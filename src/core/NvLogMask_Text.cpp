@@ -680,13 +680,23 @@ private:
     // at `at` (code=u"822729", pin=@"4455"); else `at`.
     qsizetype afterLiteralPrefix(qsizetype at) const
     {
-        for (const Spelling prefix : kLiteralPrefixes) {
-            const qsizetype quote = at + qsizetype(prefix.size());
-            if (quote < n && t.mid(at, qsizetype(prefix.size())).equalsIgnoringCase(view(prefix)) && quoteAt(quote).length > 0
-                && !deeper(quote, m_reading.depth(at - 1)))
-                return quote;
-        }
-        return at;
+        // The few letters and marks before a quote are read once, then compared.
+        static constexpr qsizetype kLongestPrefix = [] {
+            size_t longest = 0;
+            for (const Spelling prefix : kLiteralPrefixes)
+                longest = std::max(longest, prefix.size());
+            return qsizetype(longest);
+        }();
+        qsizetype quote = at;
+        while (quote < n && quote - at < kLongestPrefix && (isAsciiLetter(t.at(quote)) || isAsciiDigit(t.at(quote)) || t.at(quote) == u'@' || t.at(quote) == u'$'))
+            ++quote;
+        if (quote == at || quote >= n || quoteAt(quote).length == 0 || deeper(quote, m_reading.depth(at - 1)))
+            return at;
+        const CountedText written = t.mid(at, quote - at);
+        return std::any_of(std::begin(kLiteralPrefixes), std::end(kLiteralPrefixes),
+                           [&](Spelling prefix) { return written.equalsIgnoringCase(view(prefix)); })
+                   ? quote
+                   : at;
     }
 
     // Whether [from, to) ends with a key that names another field and its
