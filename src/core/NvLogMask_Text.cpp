@@ -382,8 +382,12 @@ private:
             // token="FHmR…="): the quoted text is the value's.
             if ((roles & Quote) && m_wholeValue && i > at && t.at(i - 1) == u'=') {
                 if (const QuoteMark q = quoteAt(i); q.length > 0) {
+                    // Only a quote that the value's end follows closes it: a
+                    // key's closing quote and separator are the next pair's ("a=\"x; k\":\"…").
                     const qsizetype closing = quotedEnd(i + q.length, q);
-                    if (closing < n && t.at(closing) != u'\n') {
+                    const qsizetype after = closing + q.length;
+                    if (closing < n && t.at(closing) != u'\n'
+                        && (after >= n || (has(t.at(after), EndsValue | Gap | LineBreak) && !has(t.at(after), Quote)))) {
                         i = closing + q.length;
                         continue;
                     }
