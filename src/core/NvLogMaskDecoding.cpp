@@ -5,6 +5,8 @@
 
 #include "core/TextScan.h"
 
+#include <algorithm>
+
 namespace NvLogMask::Decoding {
 
 using namespace Rules;
@@ -23,7 +25,7 @@ Decoded unitEscapeAt(const CountedText &in, qsizetype at)
     const EscapedUnit unit = hexUnitAt(in, at + 2);
     if (unit.unit < 0)
         return {};
-    return {QString(QChar(char16_t(unit.unit))), unit.end - at};
+    return {QString(QChar(char16_t(unit.unit))), unit.end - at, 1};
 }
 
 Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
@@ -45,7 +47,9 @@ Decoded percentEscapeAt(const CountedText &in, qsizetype at, bool deep)
     }
     if (length == 0)
         return deep ? percentEscapeAt(in, at, false) : Decoded{};
-    return {QString::fromUtf8(bytes), written};
+    // Each "25" after the lead's "%" is one escape more.
+    const qsizetype leadLength = escapedByteAt(in, at, deep).length;
+    return {QString::fromUtf8(bytes), written, quint8(std::min<qsizetype>(1 + (leadLength - 3) / 2, 255))};
 }
 
 Decoded entityAt(const CountedText &in, qsizetype at)
@@ -137,7 +141,7 @@ namespace {
 
 // `in` with one round of escapes decoded into `out`, and where each character
 // of `out` starts in `in`; false when `in` has none.
-bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
+bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin, QList<quint8> &depth)
 {
     qsizetype first = 0;
     while (first < in.size() && decodedAt(in, first).length == 0)
@@ -146,21 +150,26 @@ bool decodeOnce(const CountedText &in, QString &out, QList<qsizetype> &origin)
         return false;
     out.reserve(in.size());
     origin.reserve(in.size() + 1);
+    depth.reserve(in.size());
     in.left(first).appendTo(out);
-    for (qsizetype at = 0; at < first; ++at)
+    for (qsizetype at = 0; at < first; ++at) {
         origin.append(at);
+        depth.append(0);
+    }
     qsizetype at = first;
     while (at < in.size()) {
         const Decoded decoded = decodedAt(in, at);
         if (decoded.length == 0) {
             out.append(in.at(at));
             origin.append(at);
+            depth.append(0);
             ++at;
             continue;
         }
         for (const QChar c : decoded.text) {
             out.append(c);
             origin.append(at);
+            depth.append(decoded.depth);
         }
         at += decoded.length;
     }
@@ -174,20 +183,26 @@ Reading readingOf(const Reads::WrittenText &text)
 {
     QString decoded;
     QList<qsizetype> origin;
-    if (!decodeOnce(text.read(), decoded, origin))
+    QList<quint8> depth;
+    if (!decodeOnce(text.read(), decoded, origin, depth))
         return Reading(text);
     // Twice more at most: an address inside an address inside a parameter.
     for (int round = 1; round < 3; ++round) {
         QString again;
         QList<qsizetype> againOrigin;
-        if (!decodeOnce(CountedText(decoded), again, againOrigin))
+        QList<quint8> againDepth;
+        if (!decodeOnce(CountedText(decoded), again, againOrigin, againDepth))
             break;
+        // A character decoded again is as deep as what it was read from, and deeper.
+        for (qsizetype i = 0; i < againDepth.size(); ++i)
+            againDepth[i] = quint8(std::min(255, againDepth[i] + depth.at(againOrigin.at(i))));
         for (qsizetype &at : againOrigin)
             at = origin.at(at);
         decoded = std::move(again);
         origin = std::move(againOrigin);
+        depth = std::move(againDepth);
     }
-    return Reading(std::move(decoded), std::move(origin));
+    return Reading(std::move(decoded), std::move(origin), std::move(depth));
 }
 
 std::optional<QString> applied(const Reads::WrittenText &text, const Reading &reading, const Cuts &cuts)

@@ -35,15 +35,27 @@ class Reading
 public:
     // The written text as it stands, nothing decoded.
     explicit Reading(const Reads::WrittenText &written) : m_written(&written) {}
-    Reading(QString decoded, QList<qsizetype> origin) : m_decoded(std::move(decoded)), m_origin(std::move(origin)) {}
+    Reading(QString decoded, QList<qsizetype> origin, QList<quint8> depth)
+        : m_decoded(std::move(decoded)), m_origin(std::move(origin)), m_depth(std::move(depth))
+    {
+    }
 
     Reads::CountedText read() const { return m_written ? m_written->read() : Reads::CountedText(m_decoded); }
     qsizetype written(qsizetype at) const { return m_origin.isEmpty() ? at : m_origin.at(at); }
+    // How many percent-escapes deep the character at `at` of the reading was
+    // written: 0 as it stands ("&"), 1 for "%26", 2 for "%2526". A value's own
+    // characters are escaped deeper than the marks of the structure holding
+    // it ("pwd=Ab%26cd&page=1": the "&" of "%26" is the password's), so only
+    // a mark no deeper than the value's separator ends the value. HTML's
+    // references and JSON's "\u" escapes are the writing of the text a
+    // value stands in, not of the value, and add no depth ("a=1&amp;pwd=x").
+    quint8 depth(qsizetype at) const { return m_depth.isEmpty() || at < 0 || at >= m_depth.size() ? 0 : m_depth.at(at); }
 
 private:
     const Reads::WrittenText *m_written = nullptr;
     QString m_decoded;
     QList<qsizetype> m_origin; // empty when nothing was decoded; else the decoded text's size + 1 positions
+    QList<quint8> m_depth;     // empty when nothing was decoded; else one a character of the reading
 };
 
 // An escape at `at` and what it stands for; length 0 when there is none.
@@ -51,6 +63,7 @@ struct Decoded
 {
     QString text;
     qsizetype length = 0;
+    quint8 depth = 0; // how many percent-escapes deep it was written ("%2526": 2)
 };
 
 // The escape that starts at `at`, or a character nobody sees (read as nothing).

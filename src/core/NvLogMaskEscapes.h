@@ -78,7 +78,7 @@ template <typename Text> qsizetype escapeLetterAt(const Text &text, qsizetype at
     return letter - at > kDeepestEscape || letter >= text.size() ? at : letter;
 }
 
-// JSON's escapes whose backslashes start at `at`, "\u5bc6" and those of one
+// JSON's escapes whose backslashes start at `at`, "\u5bc6", a byte's "\x22" and those of one
 // letter ("\n", "\r", "\t", "\b", "\f", "\/"): the UTF-16 unit it stands for
 // and where it ends; unit -1 when there is none. The one reading of what an
 // escape stands for: the scanner's (no word starts inside an escape; a line
@@ -104,18 +104,18 @@ inline constexpr struct
 
 // The UTF-16 unit four hex digits at `at` write ("5bc6" of "\u5bc6" and of
 // JavaScript's "%u5BC6") and where they end; unit -1 where there are none.
-template <typename Text> EscapedUnit hexUnitAt(const Text &text, qsizetype at)
+template <typename Text> EscapedUnit hexUnitAt(const Text &text, qsizetype at, qsizetype digits = 4)
 {
-    if (at + 4 > text.size())
+    if (at + digits > text.size())
         return {};
     int unit = 0;
-    for (qsizetype h = at; h < at + 4; ++h) {
+    for (qsizetype h = at; h < at + digits; ++h) {
         const int digit = TextScan::hexDigit(text.at(h));
         if (digit < 0)
             return {};
         unit = unit * 16 + digit;
     }
-    return {unit, at + 4};
+    return {unit, at + digits};
 }
 
 template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsizetype letter)
@@ -127,6 +127,9 @@ template <typename Text> EscapedUnit escapedUnitFromLetter(const Text &text, qsi
         if (c == escape.letter)
             return {escape.unit, letter + 1};
     }
+    // "\x22": C's, Python's and a web server's log escape of a byte.
+    if (c == u'x')
+        return hexUnitAt(text, letter + 1, 2);
     return c == u'u' ? hexUnitAt(text, letter + 1) : EscapedUnit{};
 }
 

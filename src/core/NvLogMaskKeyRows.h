@@ -186,6 +186,8 @@ inline constexpr KeyRow kKeys[] = {
     {Family::Secret, Where::Has, u"私钥"},
     {Family::Secret, Where::Has, u"私鑰"},
     {Family::Secret, Where::Has, u"令牌"},
+    {Family::Secret, Where::Has, u"会话"}, // a session ("会话ID")
+    {Family::Secret, Where::Has, u"會話"},
     {Family::Secret, Where::Has, u"凭证"},
     {Family::Secret, Where::Has, u"憑證"},
     // Session cookies and ids as web servers and gateways name them ("session"

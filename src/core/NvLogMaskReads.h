@@ -169,6 +169,7 @@ class RawText
     friend std::optional<QString> base64Text(const Reads::CountedText &run);
     friend qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
     friend qsizetype currencyAmountLength(const Reads::CountedText &text);
+    friend qsizetype leadingTermLength(const KeyKind &kind, const Reads::CountedText &text);
     friend bool keeps(const KeyKind &kind, const Reads::CountedText &value);
     friend bool isResultName(const Reads::CountedText &text);
     friend bool isResultNumber(const Reads::CountedText &text);

@@ -120,6 +120,10 @@ inline constexpr Mark kMarks[] = {
     {u'』', Closes, u'『'},
     {u'《', Opens, u'》'},
     {u'》', Closes, u'《'},
+    // Typographic double quotes pair as brackets do ("“password”: “a b”");
+    // a single one is an apostrophe as often ("don’t"), and no mark.
+    {u'\u201C', Opens, u'\u201D'},
+    {u'\u201D', Closes, u'\u201C'},
 };
 
 // --- Separators: what stands between a key and its value ----------------------
@@ -223,6 +227,15 @@ inline QChar partnerOf(QChar c)
     }
     return QChar();
 }
+
+// A string literal's prefix, written right before its opening quote
+// (u"…", L"…", b'…', rb"…", u8R"…", f"…", Objective-C's and C#'s @"…", C#'s
+// $"…"): the value after a separator is the literal it opens, and the
+// prefix stays. Compared ignoring case; the longer first.
+inline constexpr Spelling kLiteralPrefixes[] = {
+    u"u8r", u"u8", u"lr", u"ur", u"rb", u"br", u"fr", u"rf", u"$@", u"@$",
+    u"u",   u"l",  u"b",  u"r",  u"f",  u"@",  u"$",
+};
 
 // --- Numbers written in groups ------------------------------------------------
 
@@ -415,14 +428,28 @@ inline constexpr qsizetype kLongestReceiver = 64;
 // scheme's word, whatever marks they hold ("Basic aW52…==").
 inline constexpr Spelling kAuthSchemes[] = {
     u"Basic", u"Bearer", u"Digest", u"Negotiate", u"NTLM", u"Token", u"OAuth", u"AWS4-HMAC-SHA256",
+    // A mail server's and a directory's authentication mechanisms ("AUTH PLAIN AGpvaG4A…").
+    u"PLAIN", u"LOGIN", u"XOAUTH2", u"CRAM-MD5",
 };
 inline constexpr qsizetype kShortestCredential = 8;
 // The options of a command line after which a user and a password follow
 // ("curl -u investor0:secret", "--user", "--proxy-user"): hidden whole, as a
 // URL's user information is.
 // A short option may hold its value ("mysql -uroot -pS3cr3t"); "-p" is a
-// port's as often, hidden all the same.
-inline constexpr Spelling kCredentialOptions[] = {u"-u", u"-p", u"--user", u"--password", u"--proxy-user", u"-U"};
+// port's as often, hidden all the same, as is "-w", the directory tools'
+// password ("ldapsearch -D cn=admin -w …") and a format or a wait elsewhere.
+inline constexpr Spelling kCredentialOptions[] = {u"-u", u"-p", u"--user", u"--password", u"--proxy-user", u"-U", u"-w"};
+// A user and a password before "@" and a host with no scheme before them:
+// a Go driver's "user:pass@tcp(10.0.3.17:3306)/db", Oracle's
+// "scott/tiger@//host:1521/svc" (after "jdbc:oracle:thin:"), "user:pass@db.host:5432".
+// The user is a name's characters from where a word starts (or from a ":"
+// before Oracle's "/"); what stands after "@" is one of these, or a host
+// name with a dot (or "localhost") and a port or a path after it. An e-mail
+// address has no such user before its "@", a module's path
+// ("github.com/go-sql-driver/mysql@v1.7.1/") no word's start before its user.
+inline constexpr Spelling kHostsAfterCredentials[] = {u"tcp(", u"unix(", u"udp(", u"//", u"(", u"[", u"/"};
+inline constexpr char16_t kUserPasswordSeparators[] = {u':', u'/'};
+inline constexpr qsizetype kLongestUserAndPassword = 256;
 // A URL under a secret's key is read as a URL, its credentials and secret
 // parameters hidden, what support reads it by kept
 // ("NSErrorFailingURLStringKey=https://…?bondId=88123").
@@ -439,8 +466,9 @@ inline constexpr qsizetype kLongestNamedCode = 8;
 // A key whose value names another key, and where the named key's value then
 // stands: <input name="password" value="…"> (or <meta name="csrf-token"
 // content="…">), a property list's <key>password</key><string>…</string>, a
-// form's part (Content-Disposition: form-data; name="payPwd", a blank line,
-// the value). The name stays readable as a key does; the value beside it is
+// table's cell (<th>payPwd</th><td>477841</td>, <td>pwd</td><td>…</td>: a
+// row's cell that holds a key names the cell beside it), a form's part
+// (Content-Disposition: form-data; name="payPwd", a blank line, the value). The name stays readable as a key does; the value beside it is
 // masked as the named key says.
 enum class Beside : quint8 {
     Attribute, // a later attribute of the same tag, named `value`
@@ -458,7 +486,8 @@ inline constexpr NamedKey kNamedKeys[] = {
     {u"key", Beside::Attribute, u"value"},
     {u"key", Beside::Element, u"string"},     {u"key", Beside::Element, u"integer"},
     {u"key", Beside::Element, u"real"},       {u"key", Beside::Element, u"date"},
-    {u"key", Beside::Element, u"data"},       {u"name", Beside::Part, u"\r\n\r\n"},
+    {u"key", Beside::Element, u"data"},       {u"th", Beside::Element, u"td"},
+    {u"td", Beside::Element, u"td"},          {u"name", Beside::Part, u"\r\n\r\n"},
     {u"name", Beside::Part, u"\n\n"},
 };
 
@@ -496,6 +525,9 @@ inline constexpr Field kShapeFields[] = {
     {u"{f}", u"\\d{1,9}"},             {u"{zone}", u"(?:Z|[+-](?:[01]\\d|2[0-3]):?[0-5]\\d)"},
     // The unit of a lifetime or a term ("300秒", "5 minutes", "30天").
     {u"{unit}", u"(?:秒钟|秒|分钟|小时|小時|天|日|个月|個月|周|週|年|(?i:ms|s|secs?|seconds?|mins?|minutes?|h|hours?|days?|weeks?|months?|years?))"},
+    // A day's and a month's English names, whole or cut to three letters, as HTTP's dates write them.
+    {u"{weekday}", u"(?:Mon|Tue|Wed|Thu|Fri|Sat|Sun)(?:day|sday|nesday|rsday|urday)?"},
+    {u"{month}", u"(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)"},
     // The currency an amount is written with ("123456789.00元").
     {u"{currency}", u"(?:元|万元|亿元|圆|块|人民币|RMB|CNY|USD|美元)"},
 };
@@ -507,7 +539,10 @@ inline constexpr Spelling kCountShapes[] = {
 // What an expiry's key ("有效期", "validDate", "expireTime") shows: the terms
 // of a product or a coupon, a whole date (and its time), a span of dates, a
 // time since 1970, a time of day, a number of seconds, minutes, hours, days,
-// months or years ("300秒", "30天", "1年") or no end ("长期", "永久"); never a card's expiry, a month and a year ("12/28",
+// months or years ("300秒", "30天", "1年"), no end ("长期", "永久") or a
+// date as HTTP writes it (a cookie's "Expires=Wed, 17 Dec 2025 10:00:00 GMT",
+// "Wednesday, 17-Dec-25 …"), whose comma and blanks are the date's; never a
+// card's expiry, a month and a year ("12/28",
 // "1228", "12/2028", "2028-12"), nor what it does not know.
 inline constexpr Spelling kTermShapes[] = {
     u"{date}(?: ?(?:至|到|~|～|-|—|–) ?{date})?",
@@ -515,6 +550,7 @@ inline constexpr Spelling kTermShapes[] = {
     u"{h}:{mm}(?::{ss}(?:\\.{f})?)?{zone}?",
     u"\\d{1,4} ?{unit}",
     u"(?:长期|長期|永久)(?:有效)?",
+    u"{weekday}, ?{D}[ -]{month}[ -](?:{Y}|\\d\\d)(?: {hh}:{mm}:{ss}(?: (?:GMT|UTC))?)?",
 };
 // A lifetime, under a key whose last word names its unit and that names a
 // secret ("sms.code.expire-seconds", "otpTtl"): a figure of at most five
@@ -633,7 +669,7 @@ struct FieldBracket
 inline constexpr FieldBracket kFieldBrackets[] = {
     {u'[', u']', FormField},     {u'\uFF3B', u'\uFF3D', FormField}, {u'(', u')', Group},  {u'{', u'}', Group},
     {u'\uFF08', u'\uFF09', Group}, {u'\uFF5B', u'\uFF5D', Group},     {u'「', u'」', Label}, {u'【', u'】', Label},
-    {u'『', u'』', Label},
+    {u'『', u'』', Label},      {u'\u201C', u'\u201D', Label}, {u'\u2018', u'\u2019', Label},
 };
 // The kinds of bracket a character opens or closes, looked up at once for
 // ASCII (every character of a text asks).

@@ -112,6 +112,12 @@ QString recordPattern(const QString &end)
            + shapesPattern(std::begin(kRecordShapes), std::end(kRecordShapes)) + end;
 }
 
+const CountedPattern &leadingTerm()
+{
+    static const CountedPattern pattern(tablePattern(kTermShapes, valueEndPattern()), kTermRows);
+    return pattern;
+}
+
 const CountedPattern &wholeRecord()
 {
     static const CountedPattern pattern(recordPattern(QStringLiteral("\\z")), kRecordRows);
@@ -408,6 +414,14 @@ qsizetype leadingKeptLength(const KeyKind &kind, QStringView text)
     return groupGoesOn ? 0 : length;
 }
 
+qsizetype leadingTermLength(const KeyKind &kind, QStringView text)
+{
+    if (kind.kept != Kept::Term || text.isEmpty() || !(isAsciiDigit(text.front()) || isAsciiLetter(text.front()) || isChinese(text.front())))
+        return 0;
+    const qsizetype length = leadingLength(leadingTerm(), text);
+    return length > 0 && !(kind.bare && holdsLongDigitRun(text.left(length))) ? length : 0;
+}
+
 qsizetype currencyAmountLength(QStringView text)
 {
     if (text.isEmpty() || !(isAsciiDigit(text.front()) || text.front() == u'-' || text.front() == u'+'))
@@ -429,6 +443,8 @@ bool isShapedSecret(const Reads::CountedText &word) { return isShapedSecret(RawT
 bool startsShapedSecret(const Reads::CountedText &word) { return startsShapedSecret(RawText::of(word)); }
 
 qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text) { return leadingKeptLength(kind, RawText::of(text)); }
+
+qsizetype leadingTermLength(const KeyKind &kind, const Reads::CountedText &text) { return leadingTermLength(kind, RawText::of(text)); }
 
 qsizetype currencyAmountLength(const Reads::CountedText &text) { return currencyAmountLength(RawText::of(text)); }
 

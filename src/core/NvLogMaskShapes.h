@@ -50,6 +50,11 @@ bool isAmountText(QStringView text);
 // end, not between the groups of a number ("orderNo=138 0013 8000"), or 0.
 qsizetype leadingKeptLength(const KeyKind &kind, QStringView text);
 qsizetype leadingKeptLength(const KeyKind &kind, const Reads::CountedText &text);
+// The length of a term at the start of `text` that a key of `kind` shows
+// ("Wed, 17 Dec 2025 10:00:00 GMT; Path=/"), or 0: a term may hold the marks
+// that end a value.
+qsizetype leadingTermLength(const KeyKind &kind, QStringView text);
+qsizetype leadingTermLength(const KeyKind &kind, const Reads::CountedText &text);
 // The length of an amount within its bound and its currency at the start of
 // `text` ("1234567890.50元"), or 0: under any key or none, it is an amount.
 qsizetype currencyAmountLength(QStringView text);

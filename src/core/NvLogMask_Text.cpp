@@ -49,7 +49,10 @@ public:
     // `cut`: the text is the start of a longer one, cut at its end, so a
     // word that its end splits may be the start of a secret. The scanner
     // holds the text only as counted: no read of it escapes the counter.
-    Scanner(const CountedText &text, Scope scope, bool cut = false) : t(text), n(text.size()), m_scope(scope), m_cutAtEnd(cut) {}
+    Scanner(const CountedText &text, const Reading &reading, Scope scope, bool cut = false)
+        : t(text), n(text.size()), m_reading(reading), m_scope(scope), m_cutAtEnd(cut)
+    {
+    }
 
     Cuts run()
     {
@@ -96,7 +99,7 @@ public:
                     if (localStart < 0)
                         localStart = i;
                 } else {
-                    if (c == u'@' && localStart >= 0 && domainFollows(i + 1))
+                    if (c == u'@' && !maskedCredentialsBefore(i) && localStart >= 0 && domainFollows(i + 1))
                         maskLocalPart(localStart, i);
                     localStart = -1;
                 }
@@ -109,6 +112,7 @@ public:
 private:
     const CountedText &t; // every read of the text passes here, and is counted
     qsizetype n;
+    const Reading &m_reading; // how deep each character was escaped
     Scope m_scope;
     bool m_cutAtEnd;
     Cuts m_cuts;
@@ -150,6 +154,22 @@ private:
     // the answer's result.
     bool m_resultCodeKey = false;
     bool m_afterMessage = false;
+    // Whether that value is a query's or a form's parameter, which a blank ends.
+    bool m_queryValue = false;
+
+    // Whether the character at `at` was written escaped deeper than `depth`.
+    bool deeper(qsizetype at, quint8 depth) const { return m_reading.depth(at) > depth; }
+
+    // Whether the key [keyStart, separator) is a parameter of a query or a
+    // form: a "?" or an "&" before it as deep as its "=" ("/login?user=a&pwd=x",
+    // "a=1%26pwd%3Dx").
+    bool isParameter(qsizetype keyStart, qsizetype separator) const
+    {
+        if (keyStart == 0 || separator >= n || t.at(separator) != u'=')
+            return false;
+        const QChar before = t.at(keyStart - 1);
+        return (before == u'?' || before == u'&') && m_reading.depth(keyStart - 1) == m_reading.depth(separator);
+    }
 
     void cut(qsizetype from, qsizetype to, QString with)
     {
@@ -255,6 +275,7 @@ private:
     {
         if (bound < 0)
             bound = n;
+        const quint8 depth = m_reading.depth(from - q.length);
         for (qsizetype at = from; at < bound;) {
             qsizetype mark = at;
             qsizetype escapes = 0;
@@ -270,7 +291,7 @@ private:
             const QChar c = t.at(mark);
             if (c == u'\n')
                 return mark;
-            if (escaped
+            if (escaped && !deeper(mark, depth)
                 && (q.unicode ? escapes == q.escapes && escapedUnitFromLetter(t, mark).unit == u'"'
                               : c == q.mark && (q.mark != u'"' || escapes % (2 * q.escapes + 2) == q.escapes)))
                 return mark - q.escapes;
@@ -364,7 +385,8 @@ private:
     {
         Token out{at};
         qsizetype i = at;
-        if (groups && valueStart && at < n && has(t.at(at), Opens | OpensAtStart)) {
+        const quint8 depth = m_reading.depth(at - 1);
+        if (groups && valueStart && at < n && !deeper(at, depth) && has(t.at(at), Opens | OpensAtStart)) {
             out.firstGroupEnd = bracketEnd(at);
             if (out.firstGroupEnd > 0)
                 i = out.firstGroupEnd;
@@ -372,8 +394,28 @@ private:
         QVarLengthArray<QChar, 8> awaited; // the closers of the brackets open
         bool wrapped = false;              // a bracket opened after a word: "Optional("
         while (i < n) {
+            // A mark escaped deeper than the value's separator is the value's own ("pwd=Ab%26cd").
+            if (deeper(i, depth)) {
+                ++i;
+                continue;
+            }
             const QChar c = t.at(i);
             const quint16 roles = rolesOf(c);
+            // A pair inside a secret's value quotes its own value (Cookie:
+            // token="FHmR…="): the quoted text is the value's.
+            if ((roles & Quote) && m_wholeValue && i > at && t.at(i - 1) == u'=') {
+                if (const QuoteMark q = quoteAt(i); q.length > 0) {
+                    // Only a quote that the value's end follows closes it: a
+                    // key's closing quote and separator are the next pair's ("a=\"x; k\":\"…").
+                    const qsizetype closing = quotedEnd(i + q.length, q);
+                    const qsizetype after = closing + q.length;
+                    if (closing < n && t.at(closing) != u'\n'
+                        && (after >= n || (has(t.at(after), EndsValue | Gap | LineBreak) && !has(t.at(after), Quote)))) {
+                        i = closing + q.length;
+                        continue;
+                    }
+                }
+            }
             if (!awaited.isEmpty() && c == awaited.last()) {
                 awaited.removeLast();
                 ++i;
@@ -505,6 +547,11 @@ private:
                 break;
             if (startsPair(next, after))
                 break;
+            // A query's or a form's parameter runs over a blank only where the
+            // query goes on after it, to its next pair ("?pwd=a b&x=1"); else
+            // the blank ends the query ("?pwd=x HTTP/1.1").
+            if (m_queryValue && !(after < n && t.at(after) == u'&' && !deeper(after, m_reading.depth(at - 1))))
+                break;
             end = after;
         }
         first.end = end;
@@ -621,6 +668,7 @@ private:
     // starts: the value runs on over that key's value.
     Span statedSpan(qsizetype at) const
     {
+        at = afterLiteralPrefix(at);
         QuoteMark q = quoteAt(at);
         Span span = oneValue(at, q);
         qsizetype pieceFrom = span.from;
@@ -653,6 +701,29 @@ private:
             span.next = next.next;
         }
         return span;
+    }
+
+    // Where a string literal's quote opens, when a literal's prefix stands
+    // at `at` (code=u"822729", pin=@"4455"); else `at`.
+    qsizetype afterLiteralPrefix(qsizetype at) const
+    {
+        // The few letters and marks before a quote are read once, then compared.
+        static constexpr qsizetype kLongestPrefix = [] {
+            size_t longest = 0;
+            for (const Spelling prefix : kLiteralPrefixes)
+                longest = std::max(longest, prefix.size());
+            return qsizetype(longest);
+        }();
+        qsizetype quote = at;
+        while (quote < n && quote - at < kLongestPrefix && (isAsciiLetter(t.at(quote)) || isAsciiDigit(t.at(quote)) || t.at(quote) == u'@' || t.at(quote) == u'$'))
+            ++quote;
+        if (quote == at || quote >= n || quoteAt(quote).length == 0 || deeper(quote, m_reading.depth(at - 1)))
+            return at;
+        const CountedText written = t.mid(at, quote - at);
+        return std::any_of(std::begin(kLiteralPrefixes), std::end(kLiteralPrefixes),
+                           [&](Spelling prefix) { return written.equalsIgnoringCase(view(prefix)); })
+                   ? quote
+                   : at;
     }
 
     // Whether [from, to) ends with a key that names another field and its
@@ -782,6 +853,10 @@ private:
         const bool numberGoesOn = digits < span.to && digitRunEnd(digits) > span.to;
         if (!numberGoesOn && (keeps(kind, t.mid(span.from, span.to - span.from)) || isAnswersResult(span)))
             return span.next;
+        // A term that holds a mark which ends a value ("Expires=Wed, 17 Dec
+        // 2025 10:00:00 GMT"): read on over it, the few characters a term takes.
+        if (const qsizetype term = leadingTermLength(kind, t.mid(span.from, kLongestKeptValue + 1)); span.from + term > span.to)
+            return span.from + term;
         if (kind.kind == Kind::Plain)
             return -1;
         if (numberGoesOn) {
@@ -1058,6 +1133,17 @@ private:
         return next > valueAt ? next : valueAt;
     }
 
+    // Whether [start, end) is a tag's name whose element names the next
+    // element's key ("<th>" of <th>pwd</th><td>…</td>), whatever its own kind.
+    bool namesElement(qsizetype start, qsizetype end) const
+    {
+        if (!inTagName(start) || end >= n || t.at(end) != u'>')
+            return false;
+        const CountedText word = t.mid(start, end - start);
+        return std::any_of(std::begin(kNamedKeys), std::end(kNamedKeys),
+                           [&](const NamedKey &row) { return row.beside == Beside::Element && sameWord(word, row.key); });
+    }
+
     // The kind of a key named earlier in its tag, when [start, end) is the
     // attribute that holds that key's value ("value" after name="password").
     const KeyKind *namedAttributeKind(qsizetype start, qsizetype end) const
@@ -1136,7 +1222,10 @@ private:
                 return -1;
             if (const qsizetype next = chinese ? -1 : namedKeyValue(keyStart, keyEnd, valueAt, tag); next > 0)
                 return next;
-            return statedValue(valueAt, kind);
+            m_queryValue = isParameter(keyStart, at);
+            const qsizetype next = statedValue(valueAt, kind);
+            m_queryValue = false;
+            return next;
         }
         if (chinese) {
             // 验证码【482913】, 密码"hunter2", 密码是<x>; a name only in the brackets of a
@@ -1175,6 +1264,16 @@ private:
             return -1;
         if (t.mid(at, 2) == u"is" && spaces(at + 2) > at + 2)
             return statedValue(spaces(at + 2), kind);
+        // A scheme's word and its credentials after it ("AUTH PLAIN AGpvaG4A…").
+        if (qsizetype scheme = at; kind.kind == Kind::Secret) {
+            while (scheme < n && scheme - at < kLongestGroup && (isKeyCharacter(t.at(scheme)) || t.at(scheme) == u'-'))
+                ++scheme;
+            if (const qsizetype credentials = skipBlanks(scheme); credentials > scheme && isAuthScheme(at, scheme)) {
+                const Span word = spanOf(credentials, token(credentials, true, false));
+                if (word.to - word.from >= kShortestCredential)
+                    return maskValue(word, kind);
+            }
+        }
         // A word, quoted or up to the next blank, whatever bracket it opens.
         const QuoteMark q = quoteAt(at);
         const Span word = q.length > 0 ? oneValue(at, q) : spanOf(at, token(at, true, false));
@@ -1261,7 +1360,7 @@ private:
             next = shapedEnd;
         } else if (const qsizetype call = kind.kind == Kind::Plain || keyEnd != wordEnd ? -1 : afterCall(start, keyEnd, kind); call > 0) {
             next = call;
-        } else if (kind.matters() && !namesStatusCode(start, keyEnd)) {
+        } else if ((kind.matters() || namesElement(start, keyEnd)) && !namesStatusCode(start, keyEnd)) {
             // The scan passes over the key with its value: a number that starts
             // in the key ("payee138 0013 8000") is masked first.
             maskDigitRunsIn(start + 1, end);
@@ -1381,11 +1480,22 @@ private:
     qsizetype atChineseKey(qsizetype start, const ChineseKey &key)
     {
         const qsizetype end = start + qsizetype(key.word.size());
+        // A word in letters after the key and before its separator is the
+        // key's ("会话ID：", "令牌Token="): the key runs on over it.
+        qsizetype letters = end;
+        while (letters < n && letters - end < kLongestGroup && isKeyCharacter(t.at(letters)))
+            ++letters;
+        if (letters > end && isAsciiLetter(t.at(end)) && followedBySeparator(ownEnd(end, letters))) {
+            const qsizetype keyEnd = ownEnd(end, letters);
+            const KeyKind whole = cachedKeyKind(t.mid(start, keyEnd - start));
+            m_wordEnd = std::max(m_wordEnd, keyEnd);
+            return afterKey(start, keyEnd, whole.matters() ? whole : key.kind, &key);
+        }
         // "密码[0]：", "密码[first]=", "[[密码]]=", "<data[密码]>": a secret's word wins ("密码[type]=").
         if (const qsizetype nested = keyFieldsEnd(start, end); nested > end) {
             const KeyKind kind = cachedKeyKind(t.mid(start, nested - start));
             m_wordEnd = std::max(m_wordEnd, nested);
-            return kind.matters() ? afterKey(start, nested, kind, nullptr) : nested;
+            return kind.matters() ? afterKey(start, nested, kind, &key) : nested;
         }
         return afterKey(start, end, key.kind, &key);
     }
@@ -1473,7 +1583,8 @@ private:
     qsizetype afterCredentials(qsizetype from)
     {
         qsizetype end = from;
-        while (end < n && !t.at(end).isSpace() && !QStringView(u"/?#@\"'<>").contains(t.at(end)))
+        const quint8 depth = m_reading.depth(from - 1);
+        while (end < n && (deeper(end, depth) || (!t.at(end).isSpace() && !QStringView(u"/?#@\"'<>").contains(t.at(end)))))
             ++end;
         if (end == from || end >= n || t.at(end) != u'@')
             return -1;
@@ -1862,6 +1973,78 @@ private:
         return false;
     }
 
+    // --- Credentials before a host ---
+
+    static bool isUserCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'-' || c == u'.' || c == u'$'; }
+    static bool isUserPasswordSeparator(QChar c)
+    {
+        return std::find(std::begin(kUserPasswordSeparators), std::end(kUserPasswordSeparators), c.unicode()) != std::end(kUserPasswordSeparators);
+    }
+
+    // Whether a host starts at `at` (kHostsAfterCredentials): a driver's
+    // address, or a host name with a dot, or "localhost", that a port or a
+    // path follows. Read no further than the next "@".
+    bool hostFollows(qsizetype at) const
+    {
+        for (const Spelling host : kHostsAfterCredentials) {
+            if (t.mid(at, qsizetype(host.size())).equalsIgnoringCase(view(host)))
+                return true;
+        }
+        qsizetype end = at;
+        bool dot = false;
+        while (end < n && end - at < kLongestUserAndPassword && (isAsciiLetter(t.at(end)) || isAsciiDigit(t.at(end)) || t.at(end) == u'-' || t.at(end) == u'.')) {
+            dot = dot || (t.at(end) == u'.' && end > at);
+            ++end;
+        }
+        if (end == at || !(dot || t.mid(at, end - at).equalsIgnoringCase(u"localhost")))
+            return false;
+        return end < n && ((t.at(end) == u':' && end + 1 < n && isAsciiDigit(t.at(end + 1))) || t.at(end) == u'/');
+    }
+
+    // A user and a password before the "@" at `at` and a host after it
+    // ("app:pw@tcp(…)", "scott/pw@//…"): the password is masked. Read back
+    // no further than a blank, a mark that starts a word or the "@" before.
+    bool maskedCredentialsBefore(qsizetype at)
+    {
+        if (at == 0 || !hostFollows(at + 1))
+            return false;
+        qsizetype word = at;
+        while (word > 0 && at - word < kLongestUserAndPassword) {
+            const QChar c = t.at(word - 1);
+            if ((c == u'@' && !deeper(word - 1, m_reading.depth(at))) || c.unicode() < 0x20
+                || (c != u':' && has(c, Gap | LineBreak | Quote | PairSeparator | Opens)))
+                break;
+            --word;
+        }
+        // Oracle's "user/password" after the last ":" before its "/"; else
+        // the user from the word's start to its first separator.
+        qsizetype password = -1;
+        qsizetype slash = at;
+        while (slash > word && t.at(slash - 1) != u'/')
+            --slash;
+        if (slash > word) {
+            qsizetype user = slash - 1;
+            while (user > word && isUserCharacter(t.at(user - 1)))
+                --user;
+            if (user < slash - 1 && (user == word || t.at(user - 1) == u':'))
+                password = slash;
+        }
+        if (password < 0) {
+            qsizetype user = word;
+            while (user < at && isUserCharacter(t.at(user)))
+                ++user;
+            if (user > word && user < at && isUserPasswordSeparator(t.at(user)))
+                password = user + 1;
+        }
+        // A URL's credentials after its scheme are read as a URL's ("https://user:pw@host").
+        if (password < 0 || password >= at || t.mid(password, 2) == u"//")
+            return false;
+        while (!m_cuts.isEmpty() && m_cuts.last().from >= password)
+            m_cuts.removeLast();
+        cut(password, at, kMask);
+        return true;
+    }
+
     // The domain stays: it tells a mail provider, not a person.
     void maskLocalPart(qsizetype from, qsizetype to)
     {
@@ -1880,7 +2063,7 @@ std::optional<QString> maskedIn(const Reads::WrittenText &text, Scope scope, boo
     if (text.isEmpty())
         return std::nullopt;
     const Reading reading = scope == Scope::Numbers ? Reading(text) : readingOf(text);
-    return applied(text, reading, Scanner(reading.read(), scope, cut).run());
+    return applied(text, reading, Scanner(reading.read(), reading, scope, cut).run());
 }
 
 } // namespace Scan

@@ -595,20 +595,29 @@ private Q_SLOTS:
     }
 
     // The mock's two lines, as the request log's: cut to what a line keeps,
-    // and only that masked, once. A 1.2-million-character parameter and
-    // answer are read for a few thousand characters each.
+    // and only that masked, once. What is read does not grow with what the
+    // line cuts away: a parameter and an answer of 4.8 million characters
+    // cost what ones of 1.2 million cost.
     void mockLinesMaskWhatTheyKeep()
     {
+        const auto readsFor = [this](const QString &longText) {
+            service().setMockEntry(QStringLiteral("/app/x.html"),
+                                   QString::fromUtf8(QJsonDocument(QJsonObject{{"resCode", 1}, {"resMsg", longText}}).toJson()));
+            Captured c;
+            NvLogMask::resetCharactersRead();
+            if (!service().requestMockData(QStringLiteral("/app/x.html"), {{"note", longText}, {"pwd", "p"}}, capture(c)))
+                return qint64(-1);
+            if (!QTest::qWaitFor([&] { return c.calls == 1; }))
+                return qint64(-1);
+            return NvLogMask::charactersRead();
+        };
         const QString longText = QStringLiteral("pwd=x ").repeated(200000);
-        service().setMockEntry(QStringLiteral("/app/x.html"),
-                               QString::fromUtf8(QJsonDocument(QJsonObject{{"resCode", 1}, {"resMsg", longText}}).toJson()));
-        Captured c;
-        NvLogMask::resetCharactersRead();
-        QVERIFY(service().requestMockData(QStringLiteral("/app/x.html"), {{"note", longText}, {"pwd", "p"}}, capture(c)));
-        QTRY_COMPARE(c.calls, 1);
-        const qint64 reads = NvLogMask::charactersRead();
-        QVERIFY2(reads < longText.size() / 4, qPrintable(QString::number(reads)));
-        const QStringList entries = logEntries();
+        // Once before counting, so that both counted runs find the keys' kinds looked up.
+        QVERIFY(readsFor(longText) > 0);
+        const qint64 reads = readsFor(longText);
+        QVERIFY(reads > 0);
+        QCOMPARE(readsFor(longText.repeated(4)), reads);
+        const QStringList entries = logEntries().mid(4);
         QCOMPARE(entries.size(), 2);
         QVERIFY2(entries[0].contains(QStringLiteral("NvAppService[Mock]: requestMockData, apiName = /app/x.html , params = {note = pwd=****** pwd=****** ")),
                  qPrintable(entries[0].left(200)));
