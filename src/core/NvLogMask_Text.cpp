@@ -346,6 +346,36 @@ private:
     };
     static constexpr qsizetype kLongestGroup = 256;
 
+    // One step of a walk over nested brackets and quoted texts, from `i`
+    // (whose character is `c`) up to `bound`: the bracket awaited last
+    // closes, a bracket opens, a quoted text is passed whole; where the walk
+    // goes on. kStepsOver where `c` is none of those; kWalkEnds where the walk
+    // ends unclosed: at a group's end, a closing bracket nobody opened, or a
+    // quote that does not close before `bound` and the line's end.
+    static constexpr qsizetype kWalkEnds = -1;
+    static constexpr qsizetype kStepsOver = -2;
+    qsizetype nestedStep(qsizetype i, QChar c, QVarLengthArray<QChar, 8> &awaited, qsizetype bound) const
+    {
+        if (!awaited.isEmpty() && c == awaited.last()) {
+            awaited.removeLast();
+            return i + 1;
+        }
+        const quint16 roles = rolesOf(c);
+        if (roles & Opens) {
+            awaited.append(partnerOf(c));
+            return i + 1;
+        }
+        if (roles & (EndsGroup | Closes))
+            return kWalkEnds;
+        if (const QuoteMark q = roles & (Quote | Escapes) ? quoteAt(i) : QuoteMark{}; q.length > 0) {
+            const qsizetype end = quotedEnd(i + q.length, q, bound);
+            if (end >= bound || t.at(end) == u'\n')
+                return kWalkEnds;
+            return end + q.length;
+        }
+        return kStepsOver;
+    }
+
     // After the bracket that closes the one at `open`, or -1.
     qsizetype bracketEnd(qsizetype open) const
     {
@@ -353,30 +383,12 @@ private:
         QVarLengthArray<QChar, 8> awaited{partnerOf(t.at(open))};
         qsizetype i = open + 1;
         while (i < bound) {
-            const QChar c = t.at(i);
-            if (c == awaited.last()) {
-                awaited.removeLast();
-                if (awaited.isEmpty())
-                    return i + 1;
-                ++i;
-                continue;
-            }
-            const quint16 roles = rolesOf(c);
-            if (roles & Opens) {
-                awaited.append(partnerOf(c));
-                ++i;
-                continue;
-            }
-            if (roles & (EndsGroup | Closes))
+            const qsizetype next = nestedStep(i, t.at(i), awaited, bound);
+            if (next == kWalkEnds)
                 return -1;
-            if (const QuoteMark q = roles & (Quote | Escapes) ? quoteAt(i) : QuoteMark{}; q.length > 0) {
-                const qsizetype end = quotedEnd(i + q.length, q, bound);
-                if (end >= bound || t.at(end) == u'\n')
-                    return -1;
-                i = end + q.length;
-                continue;
-            }
-            ++i;
+            if (awaited.isEmpty())
+                return next;
+            i = next == kStepsOver ? i + 1 : next;
         }
         return -1;
     }
@@ -1781,28 +1793,16 @@ private:
         QVarLengthArray<QChar, 8> awaited;
         for (qsizetype i = from; i < bound;) {
             const QChar c = t.at(i);
-            if (!awaited.isEmpty() && c == awaited.last()) {
-                awaited.removeLast();
-                ++i;
-                continue;
-            }
             if (awaited.isEmpty() && c == kMessageCloses)
                 return i;
-            const quint16 roles = rolesOf(c);
-            if (roles & Opens) {
-                awaited.append(partnerOf(c));
-                ++i;
-                continue;
-            }
-            if (roles & (EndsGroup | Closes))
+            const qsizetype next = nestedStep(i, c, awaited, bound);
+            if (next == kWalkEnds)
                 return -1;
-            if (const QuoteMark q = roles & (Quote | Escapes) ? quoteAt(i) : QuoteMark{}; q.length > 0) {
-                const qsizetype end = quotedEnd(i + q.length, q, bound);
-                if (end >= bound || t.at(end) == u'\n')
-                    return -1;
-                i = end + q.length;
+            if (next != kStepsOver) {
+                i = next;
                 continue;
             }
+            const quint16 roles = rolesOf(c);
             if (awaited.isEmpty() && (roles & Blank)) {
                 const qsizetype word = skipBlanks(i);
                 qsizetype wordEnd = word;
