@@ -11,6 +11,7 @@
 // later.
 #include "SandboxServer.h"
 #include "SandboxTestSupport.h"
+#include "support/Checked.h"
 #include "SandboxState.h"
 #include "support/SandboxFixture.h"
 #include "support/TestAppHome.h"
@@ -167,13 +168,9 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<TestAppHome>();
-        SandboxServer::Options options;
-        options.seededAt = moment("2027-01-13 10:00");
-        m_sandbox = std::make_unique<SandboxFixture>(options);
-        QVERIFY(m_sandbox->isRunning());
-        m_now = options.seededAt + kHour;
+        m_now = moment("2027-01-13 10:00") + kHour;
+        CHECKED(startSandbox(m_sandbox, moment("2027-01-13 10:00"), &m_now));
         auto guard = state().lock();
-        state().setClock([this] { return m_now; });
         m_demo = state().issueTokens(state().demoUserId);
         demo().authorized = true;
         sandboxRecharge(demo(), 30000000, m_now, QStringLiteral("快捷充值"), SandboxCard{}, QStringLiteral("R202701130002"));
