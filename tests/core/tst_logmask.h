@@ -35,6 +35,19 @@ template <typename Text> concept HoldsText = requires(const Text &text) { text.t
 class LogMaskTest : public QObject
 {
 protected:
+    // A table of lines and what each masks to, and its check.
+    static void addLines()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+    }
+    static void verifyLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(NvLogMask::maskedText(text), expected);
+    }
+
     // What a line shows of each case, masked whole and cut inside its first
     // secret: what must not show does not, what must does.
     static QStringList failures(const QList<LogMaskCases::Case> &cases)

@@ -7,18 +7,6 @@ class TestLogMaskKeyShapes : public LogMaskTest
 {
     Q_OBJECT
 
-    static void addLines()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-    }
-    static void verifyLine()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(NvLogMask::maskedText(text), expected);
-    }
-
     // JSON inside JSON `depth` times over, {"key":"value"} innermost.
     static QString nested(const QString &key, const QString &value, int depth)
     {

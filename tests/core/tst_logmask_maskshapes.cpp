@@ -8,18 +8,6 @@ class TestLogMaskMaskShapes : public LogMaskTest
 {
     Q_OBJECT
 
-    static void addLines()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-    }
-    static void verifyLine()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(NvLogMask::maskedText(text), expected);
-    }
-
 private Q_SLOTS:
     void callArguments_data()
     {

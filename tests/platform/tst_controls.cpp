@@ -461,6 +461,20 @@ class TestControls : public QObject
 private:
     std::unique_ptr<TestAppHome> m_home;
 
+    // A column `width` wide in a white `window`, laid out top to bottom
+    // with no margins and no spacing.
+    static QVBoxLayout *columnIn(QWidget &window, int width)
+    {
+        window.setAutoFillBackground(true);
+        window.resize(400, 900);
+        auto *column = new QWidget(&window);
+        column->setFixedWidth(width);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        return layout;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -1164,12 +1178,8 @@ private Q_SLOTS:
         constexpr int kWidth = 120;
         for (const char *sizedBy : {"a layout", "its height at the width", "its size hint", "the text measured"}) {
             QWidget window;
-            window.setAutoFillBackground(true);
-            window.resize(400, 900);
-            auto *column = new QWidget(&window);
-            column->setFixedWidth(kWidth);
-            auto *layout = new QVBoxLayout(column);
-            layout->setContentsMargins(0, 0, 0, 0);
+            QVBoxLayout *layout = columnIn(window, kWidth);
+            QWidget *column = layout->parentWidget();
             QLabel *label = Label::make(column, QStringLiteral("remark"), 13, Qt::black);
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -1241,13 +1251,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         constexpr int kWidth = 120;
         QWidget window;
-        window.setAutoFillBackground(true);
-        window.resize(400, 900);
-        auto *column = new QWidget(&window);
-        column->setFixedWidth(kWidth);
-        auto *layout = new QVBoxLayout(column);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        QVBoxLayout *layout = columnIn(window, kWidth);
+        QWidget *column = layout->parentWidget();
         QLabel *label = plain ? new QLabel(column) : Label::make(column, QStringLiteral("remark"), 13, Qt::black);
         QFont font = label->font();
         font.setPixelSize(13);

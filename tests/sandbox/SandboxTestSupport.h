@@ -11,6 +11,7 @@
 #include "core/NvAppService.h"
 #include "core/NvAppUserProfile.h"
 #include "support/ScreenTest.h"
+#include "support/TestAppHome.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -99,6 +100,29 @@ inline void startSandbox(std::unique_ptr<SandboxFixture> &sandbox, qint64 seeded
         *now = state.now();
     state.setClock([now] { return *now; });
 }
+
+// What a test of the sandbox holds: a fresh app home and the sandbox, whose
+// clock reads m_now while the test runs (startSandbox()).
+class SandboxTestBase
+{
+protected:
+    std::unique_ptr<TestAppHome> m_home;
+    std::unique_ptr<SandboxFixture> m_sandbox;
+    qint64 m_now = 0; // the sandbox's clock during a test
+
+    SandboxServer &server() { return m_sandbox->server(); }
+    SandboxState &state() { return server().state(); }
+    SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
+
+    // The sandbox given its own clock back and ended, then the app home.
+    void stopSandbox()
+    {
+        if (m_sandbox)
+            state().setClock({});
+        m_sandbox.reset();
+        m_home.reset();
+    }
+};
 
 // An amount in yuan as the answers carry it, in cents.
 inline qint64 cents(const QJsonValue &yuan) { return qRound64(yuan.toDouble() * 100); }

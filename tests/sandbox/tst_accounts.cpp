@@ -42,18 +42,12 @@ const char *const kSeeded = "2027-01-13 10:00";
 
 } // namespace
 
-class TestAccounts : public QObject
+class TestAccounts : public QObject, protected SandboxTestBase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestAppHome> m_home;
-    std::unique_ptr<SandboxFixture> m_sandbox;
     SandboxTokens m_tokens;
-    qint64 m_now = 0; // the sandbox's clock during a test
 
-    SandboxServer &server() { return m_sandbox->server(); }
-    SandboxState &state() { return server().state(); }
-    SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     // A JSON call of the logged-in investor, signed as the app signs it.
     QJsonObject call(const QString &path, QVariantMap params = {}) { return callAs(m_tokens, path, params); }
@@ -290,10 +284,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        state().setClock({});
         NvAppUserProfile::resetSharedInstance();
-        m_sandbox.reset();
-        m_home.reset();
+        stopSandbox();
     }
 
     // The seeded claims, an hour after the seed. 5001: 20,000 of 安鑫计划

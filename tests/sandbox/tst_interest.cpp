@@ -73,18 +73,12 @@ QJsonObject productOf(int type, bool days, int term, qint64 cents, double apr)
 
 } // namespace
 
-class TestInterest : public QObject
+class TestInterest : public QObject, protected SandboxTestBase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestAppHome> m_home;
-    std::unique_ptr<SandboxFixture> m_sandbox;
     SandboxTokens m_demo;
-    qint64 m_now = 0;
 
-    SandboxServer &server() { return m_sandbox->server(); }
-    SandboxState &state() { return server().state(); }
-    SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     QJsonObject call(const QString &path, const QVariantMap &params = {}) { return signedCall(server(), m_demo, path, params); }
     QJsonObject dataOf(const QString &path, const QVariantMap &params = {}) { return call(path, params).value("resData").toObject(); }
@@ -178,10 +172,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_sandbox)
-            state().setClock({});
-        m_sandbox.reset();
-        m_home.reset();
+        stopSandbox();
     }
 
     // Every repayment type, every term of 1 to 36 months and 7 to 360 days,

@@ -74,20 +74,14 @@ QString base64(const QString &text) { return QString::fromLatin1(text.toUtf8().t
 Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(QList<QStringList>)
 
-class TestMoneyRules : public QObject
+class TestMoneyRules : public QObject, protected SandboxTestBase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestAppHome> m_home;
-    std::unique_ptr<SandboxFixture> m_sandbox;
     SandboxTokens m_demo;
     SandboxTokens m_newcomer;
     SandboxTokens m_other;
-    qint64 m_now = 0;
 
-    SandboxServer &server() { return m_sandbox->server(); }
-    SandboxState &state() { return server().state(); }
-    SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     QString payPassword()
     {
@@ -458,10 +452,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (m_sandbox)
-            state().setClock({});
-        m_sandbox.reset();
-        m_home.reset();
+        stopSandbox();
     }
 
     // Every hostile amount of the one list, on every road: refused with a

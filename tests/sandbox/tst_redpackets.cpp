@@ -48,18 +48,12 @@ struct Books {
 
 } // namespace
 
-class TestRedPackets : public QObject
+class TestRedPackets : public QObject, protected SandboxTestBase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestAppHome> m_home;
-    std::unique_ptr<SandboxFixture> m_sandbox;
     SandboxTokens m_tokens;
-    qint64 m_now = 0;
 
-    SandboxServer &server() { return m_sandbox->server(); }
-    SandboxState &state() { return server().state(); }
-    SandboxAccount &demo() { return state().accounts[state().demoUserId]; }
 
     QJsonObject call(const QString &path, const QVariantMap &params) { return signedCall(server(), m_tokens, path, params); }
 
@@ -217,10 +211,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        state().setClock({});
         NvAppUserProfile::resetSharedInstance();
-        m_sandbox.reset();
-        m_home.reset();
+        stopSandbox();
     }
 
     // The preparing answer announces the share its purchase keeps to, and

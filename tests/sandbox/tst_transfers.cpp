@@ -39,18 +39,13 @@ struct Row {
 
 } // namespace
 
-class TestTransfers : public QObject
+class TestTransfers : public QObject, protected SandboxTestBase
 {
     Q_OBJECT
 
-    std::unique_ptr<TestAppHome> m_home;
-    std::unique_ptr<SandboxFixture> m_sandbox;
     SandboxTokens m_seller;
     SandboxTokens m_buyer;
-    qint64 m_now = 0; // the sandbox's clock during a test
 
-    SandboxServer &server() { return m_sandbox->server(); }
-    SandboxState &state() { return server().state(); }
 
     QJsonObject callAs(const SandboxTokens &tokens, const QString &path, const QVariantMap &params)
     {
@@ -135,9 +130,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        state().setClock({});
-        m_sandbox.reset();
-        m_home.reset();
+        stopSandbox();
     }
 
     // The whole of what is to come sold, in two purchases: 100.01 of the
